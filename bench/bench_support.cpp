@@ -1,0 +1,73 @@
+#include "bench_support.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vesk::bench {
+namespace {
+
+// A value in kB from a line of /proc/self/status ("VmHWM:   1234 kB"), or -1.
+int64_t StatusKilobytes(std::string_view key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+      return std::strtoll(line.c_str() + key.size() + 1, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string MissionFolder(const MissionSize& size) {
+  const std::string folder = std::string(VESK_BENCH_DATA) + "/" + std::string(size.name);
+  if (std::filesystem::exists(folder + "/mission.vol")) return folder;
+  std::filesystem::create_directories(VESK_BENCH_DATA);
+  const std::string command = "python3 " + Quoted(VESK_GENMISSION) + " --tiles " +
+                              std::to_string(size.tiles) + " --pictures " +
+                              std::to_string(size.pictures) + " --map " + std::to_string(size.map) +
+                              " --seed 1 --out " + Quoted(folder) + " >&2";
+  std::fprintf(stderr, "Generating %s ...\n", folder.c_str());
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(folder + "/mission.vol")) {
+    std::fprintf(stderr, "Could not generate %s\n", folder.c_str());
+    std::exit(1);
+  }
+  return folder;
+}
+
+std::string MissionFile(const MissionSize& size) { return MissionFolder(size) + "/mission.vol"; }
+
+bool ResetPeakMemory() {
+  // Writing 5 resets the resident-set high-water mark (VmHWM) to the current size.
+  std::ofstream clear("/proc/self/clear_refs");
+  if (!clear) return false;
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear) && StatusKilobytes("VmHWM") >= 0;
+}
+
+int64_t PeakMemoryBytes() {
+  const int64_t kb = StatusKilobytes("VmHWM");
+  if (kb >= 0) return kb * 1024;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+int64_t CurrentMemoryBytes() {
+  const int64_t kb = StatusKilobytes("VmRSS");
+  return kb >= 0 ? kb * 1024 : PeakMemoryBytes();
+}
+
+}  // namespace vesk::bench

@@ -1,0 +1,38 @@
+#pragma once
+
+// What every benchmark executable shares: the generated missions and the peak-memory readings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vesk::bench {
+
+// One of the generated missions: a tile count, a picture count and a map side, all from seed 1.
+struct MissionSize {
+  std::string_view name;  // "n10k": the data folder's name and the benchmarks' argument label
+  int tiles;
+  int pictures;
+  int map;
+};
+
+inline constexpr MissionSize kSize1k{"n1k", 1000, 100, 2048};
+inline constexpr MissionSize kSize10k{"n10k", 10000, 300, 6400};
+inline constexpr MissionSize kSize100k{"n100k", 100000, 1000, 20480};
+
+// The folder of a generated mission (mission.vol and the game folder "game" inside). The generator
+// runs the first time a size is asked for and the result stays in the build folder's bench-data;
+// a failed generation ends the program with a message.
+std::string MissionFolder(const MissionSize& size);
+std::string MissionFile(const MissionSize& size);
+
+// Peak memory of this process. ResetPeakMemory starts a new peak from the current resident size where
+// the system allows it (Linux: /proc/self/clear_refs) and returns false where it does not; the peak
+// is then the process's peak since it started (getrusage).
+bool ResetPeakMemory();
+int64_t PeakMemoryBytes();
+int64_t CurrentMemoryBytes();
+
+inline double Megabytes(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+}  // namespace vesk::bench

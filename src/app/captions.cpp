@@ -1,0 +1,42 @@
+#include "app/captions.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabBar>
+
+namespace vesk {
+namespace {
+
+void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
+  QObject* target = form->objectName() == QLatin1String(row.control)
+                        ? form
+                        : form->findChild<QObject*>(QString::fromLatin1(row.control));
+  if (!target) return;
+  if (auto* tabs = qobject_cast<QTabBar*>(target)) {
+    if (row.index >= 0 && row.index < tabs->count()) tabs->setTabText(row.index, text);
+  } else if (auto* view = qobject_cast<QAbstractItemView*>(target)) {
+    if (view->model()) view->model()->setHeaderData(row.index, Qt::Horizontal, text);
+  } else if (auto* combo = qobject_cast<QComboBox*>(target)) {
+    if (row.index >= 0 && row.index < combo->count()) combo->setItemText(row.index, text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(target)) {
+    label->setText(text);
+  }
+}
+
+}  // namespace
+
+void ApplyCaptions(QWidget* form, const char* form_name, Language language) {
+  for (const CaptionRow& row : CaptionRowsOf(form_name)) SetText(form, row, row.Text(language));
+}
+
+void ApplyDesignedCaptions(QWidget* form, const char* form_name) {
+  for (const CaptionRow& row : CaptionRowsOf(form_name)) {
+    if (row.designed) SetText(form, row, row.Designed());
+  }
+}
+
+}  // namespace vesk

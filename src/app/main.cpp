@@ -1,0 +1,19 @@
+// VeskVOL: an editor for the game's mission files.
+
+#include <QApplication>
+
+#include "app/app_start.h"
+#include "app/ui_texts.h"
+#include "platform/dialogs.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(vesk::kApplicationTitle));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  vesk::QtDialogs dialogs;
+  vesk::Windows windows = vesk::CreateWindows(vesk::ProgramEnvironment(&dialogs));
+  QObject::connect(windows.form1.get(), &vesk::TForm1::Closed, &app, &QApplication::quit);
+  windows.form1->show();
+  return app.exec();
+}

@@ -1,0 +1,212 @@
+#include "app/main_form.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTableView>
+
+#include "app/captions.h"
+#include "compose/compose_form.h"
+#include "create/create_form.h"
+#include "mission/tile_table_model.h"
+#include "platform/busy_cursor.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+
+TForm1::TForm1(const AppEnvironment& environment)
+    : QWidget(nullptr), dialogs_(*environment.dialogs), environment_(environment) {
+  BuildControls();
+
+  connect(tab_control1_, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+  connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(combo_box1_, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+  // Typing into the language box leaves no item selected.
+  connect(combo_box1_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    {
+      const QSignalBlocker block(combo_box1_);
+      QLineEdit* edit = combo_box1_->lineEdit();
+      const int cursor = edit->cursorPosition();
+      combo_box1_->setCurrentIndex(-1);
+      edit->setText(text);
+      edit->setCursorPosition(cursor);
+    }
+    ComboBox1Change();
+  });
+  connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
+    dialogs_.Message(this, QStringLiteral("The text \"%1\" has characters that a mission file "
+                                          "cannot hold (code page 1251); the cell keeps its text.")
+                               .arg(text));
+  });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetOtherWindows(TForm2* form2, TForm3* form3) {
+  form2_ = form2;
+  form3_ = form3;
+}
+
+QString TForm1::SettingsFilePath() const {
+  return environment_.settings_folder + QString::fromLatin1(kSettingsFileName);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    FormClose();
+  }
+  event->accept();
+  emit Closed();
+}
+
+void TForm1::FormShow() { LoadSettings(); }
+
+void TForm1::FormClose() {
+  // The program ends even when the settings cannot be written; the user has seen the error box.
+  SaveSettings();
+  doc_.Clear();
+}
+
+void TForm1::LoadSettings() {
+  for (int slot = kMissionFolder; slot < kFolderSlotCount; ++slot) settings_.folders[slot].clear();
+  SelectLanguage(0);
+  RunGuarded(dialogs_, this, [this] {
+    label3_->setText(environment_.program_folder);
+    const QString path = SettingsFilePath();
+    if (!QFileInfo::exists(path)) return;
+    const std::string content = ReadFileOrOpenError(path);
+    const int language = ApplySettingsFile(content, settings_);
+    SelectLanguage(language == 0 || language == 1 ? language : -1);
+  });
+  ComboBox1Change();
+}
+
+void TForm1::SaveSettings() {
+  RunGuarded(dialogs_, this, [this] {
+    WriteFileAtomic(SettingsFilePath(), FormatSettings(settings_, LanguageIndex()));
+  });
+}
+
+int TForm1::LanguageIndex() const { return combo_box1_->currentIndex(); }
+
+void TForm1::SelectLanguage(int index) {
+  const QSignalBlocker block(combo_box1_);
+  combo_box1_->setCurrentIndex(index);
+}
+
+void TForm1::ComboBox1Change() {
+  const int index = LanguageIndex();
+  if (index == 0 || index == 1) {
+    const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
+    ApplyCaptions(this, "TForm1", language);
+    if (form2_) form2_->ApplyLanguage(language);
+    if (form3_) form3_->ApplyLanguage(language);
+    messages_.finished = MessagesFor(language).finished;
+    if (form2_) form2_->SetMessageLanguage(index);
+    if (form3_) form3_->SetMessageLanguage(index);
+  }
+  string_grid1_->setColumnHidden(kColObject, true);
+  if (form2_) form2_->HideSpareColumns();
+  if (form3_) form3_->SetArrowCaptions();
+}
+
+void TForm1::TabControl1Change(int index) {
+  const bool extraction = index == 1;
+  panel_sg_->setVisible(!extraction);
+  panel_extract_->setVisible(extraction);
+  mode_flag_ = extraction ? 0 : 1;
+  if (index == 2 || index == 3) {
+    QWidget* other = index == 2 ? static_cast<QWidget*>(form3_) : static_cast<QWidget*>(form2_);
+    if (other) {
+      other->show();
+      other->raise();
+      other->activateWindow();
+    }
+    const QSignalBlocker block(tab_control1_);
+    tab_control1_->setCurrentIndex(0);
+  }
+}
+
+void TForm1::Button1Click() {
+  RunGuarded(dialogs_, this, [this] {
+    QString start = settings_.Folder(kGameFolder);
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+      settings_.folders[kGameFolder].clear();
+      start.clear();
+    }
+    const std::optional<QString> folder =
+        dialogs_.BrowseFolder(this, QString::fromLatin1(kSelectFolderTitle), start);
+    if (!folder) return;
+    settings_.SetFolder(kGameFolder, *folder);
+
+    FileRequest request;
+    request.start_folder = settings_.Folder(kMissionFolder);
+    request.filter = QString::fromLatin1(kMissionFilter);
+    const std::optional<QString> file = dialogs_.OpenFile(this, request);
+    if (!file) return;
+
+    button1_->setEnabled(false);
+    OpenMission(*file);
+  });
+}
+
+void TForm1::OpenMission(const QString& path) {
+  doc_.path = path;
+  settings_.SetFolder(kMissionFolder, FolderOfFile(path));
+  {
+    BusyCursor busy;
+    ReadMissionFile(path, doc_);
+    IndexMission(doc_);
+  }
+  FillTileTableAndMemo();
+}
+
+void TForm1::FillTileTableAndMemo() {
+  BusyCursor busy;
+  std::vector<std::string> memo_lines;
+  table_model_->BeginChange();
+  try {
+    FillTileTable(doc_, table_, memo_lines);
+  } catch (...) {
+    // The memo and the table show whatever the fill reached: an error in a POLY line leaves the memo
+    // as it was (no lines handed back), one in a TILE line leaves every tile line in it.
+    table_model_->EndChange();
+    if (!memo_lines.empty()) ShowMemoLines(memo_lines);
+    throw;
+  }
+  table_model_->EndChange();
+  ShowMemoLines(memo_lines);
+}
+
+void TForm1::ShowMemoLines(const std::vector<std::string>& lines) {
+  QString text;
+  size_t total = 0;
+  for (const std::string& line : lines) total += line.size() + 1;
+  text.reserve(static_cast<qsizetype>(total));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += QChar('\n');
+    text += DecodeCp1251(lines[i]);
+  }
+  memo1_->setPlainText(text);
+}
+
+}  // namespace vesk

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/ui_texts.h"
+#include "mission/mission_document.h"
+#include "mission/tile_table.h"
+
+class QCheckBox;
+class QComboBox;
+class QGraphicsView;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableView;
+
+namespace vesk {
+
+class Dialogs;
+class TForm2;
+class TForm3;
+class TileTableModel;
+
+// Where the program runs: the dialogs to use and the folders the settings come from.
+struct AppEnvironment {
+  Dialogs* dialogs = nullptr;
+  QString program_folder;   // the executable's folder, with a trailing separator
+  QString settings_folder;  // where veskvol.ini lives, with a trailing separator
+};
+
+// The main window: map view, tile table and the extraction tools.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(const AppEnvironment& environment);
+  ~TForm1() override;
+
+  // The other two windows; set once they exist.
+  void SetOtherWindows(TForm2* form2, TForm3* form3);
+
+  int ModeFlag() const { return mode_flag_; }
+  const Settings& CurrentSettings() const { return settings_; }
+  Settings& CurrentSettings() { return settings_; }
+  const MissionDocument& Document() const { return doc_; }
+  const TileTable& Table() const { return table_; }
+  const MessageTexts& Messages() const { return messages_; }
+  QString SettingsFilePath() const;
+
+  // Handlers, named after their controls and events.
+  void FormShow();
+  void FormClose();
+  void TabControl1Change(int index);
+  void ComboBox1Change();
+  void Button1Click();
+
+ signals:
+  // The main window has closed: the program ends.
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void LoadSettings();
+  void SaveSettings();
+  void OpenMission(const QString& path);
+  void FillTileTableAndMemo();
+  void ShowMemoLines(const std::vector<std::string>& lines);
+  // The index of the language item selected, or -1 when none.
+  int LanguageIndex() const;
+  void SelectLanguage(int index);
+
+  Dialogs& dialogs_;
+  AppEnvironment environment_;
+  TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
+
+  Settings settings_;
+  int mode_flag_ = 1;
+  bool shown_ = false;
+  bool closed_ = false;
+  MessageTexts messages_ = InitialMessages();
+  MissionDocument doc_;
+  TileTable table_;
+
+  // Controls.
+  QTabBar* tab_control1_ = nullptr;
+  QPushButton* button1_ = nullptr;
+  QPushButton* button2_ = nullptr;
+  QPushButton* button7_ = nullptr;
+  QComboBox* combo_box1_ = nullptr;
+  QGraphicsView* scroll_box1_ = nullptr;
+  QWidget* panel_sg_ = nullptr;
+  QWidget* panel_extract_ = nullptr;
+  QLabel* image_obr_ = nullptr;
+  QLabel* image_m_obr_ = nullptr;
+  QLabel* label3_ = nullptr;
+  QPushButton* button4_ = nullptr;
+  QCheckBox* check_box3_ = nullptr;
+  QPushButton* button5_ = nullptr;
+  QPlainTextEdit* memo1_ = nullptr;
+  QTableView* string_grid1_ = nullptr;
+  TileTableModel* table_model_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QListWidget* list_box1_ = nullptr;
+  QListWidget* list_box2_ = nullptr;
+  QPushButton* button8_ = nullptr;
+  QRadioButton* radio_button1_ = nullptr;
+  QRadioButton* radio_button2_ = nullptr;
+  QCheckBox* check_box1_ = nullptr;
+  QCheckBox* check_box2_ = nullptr;
+  QPushButton* button3_ = nullptr;
+  QCheckBox* check_box4_ = nullptr;
+  QGraphicsView* scroll_box2_ = nullptr;
+};
+
+}  // namespace vesk

@@ -1,0 +1,60 @@
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include "mission/mission_text.h"
+
+namespace vesk {
+
+std::vector<std::string> SplitSettingsLines(std::string_view content) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  size_t i = 0;
+  while (i < content.size()) {
+    const char c = content[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(content.substr(start, i - start));
+      if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < content.size()) lines.emplace_back(content.substr(start));
+  return lines;
+}
+
+int ApplySettingsFile(std::string_view content, Settings& settings) {
+  std::vector<std::string> lines = SplitSettingsLines(content);
+  if (lines.size() != kSettingsLineCount) return 0;
+  for (int i = 0; i < kFolderSlotCount; ++i) settings.folders[i] = std::move(lines[i]);
+  return StrToInt(lines[kSettingsLineCount - 1]);
+}
+
+std::string FormatSettings(const Settings& settings, int language_index) {
+  std::string out;
+  for (const std::string& slot : settings.folders) {
+    out += slot;
+    out += "\r\n";
+  }
+  out += std::to_string(language_index < 0 ? 0 : language_index);
+  out += "\r\n";
+  return out;
+}
+
+QString SettingsFolderFor(const QString& program_folder) {
+  // Probe with a real file: directory permission bits do not tell the whole story (read-only
+  // mounts, access lists).
+  if (!program_folder.isEmpty()) {
+    QTemporaryFile probe(QDir(program_folder).filePath(QStringLiteral("veskvol-probe-XXXXXX")));
+    if (probe.open()) return QDir(program_folder).absolutePath() + '/';
+  }
+  QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QDir().mkpath(config);
+  return QDir(config).absolutePath() + '/';
+}
+
+}  // namespace vesk

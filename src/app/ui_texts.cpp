@@ -1,0 +1,89 @@
+#include "app/ui_texts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vesk {
+namespace {
+
+// clang-format off
+constexpr CaptionRow kRows[] = {
+  // Main window.
+  {"TForm1", "TabControl1", 0, "Основной режим", "Основной режим", "Main mode"},
+  {"TForm1", "TabControl1", 1, "Извлечение объектов", "Извлечение объектов", "Object extraction"},
+  {"TForm1", "TabControl1", 2, "Создание объектов", "Создание объектов", "Object creating"},
+  {"TForm1", "TabControl1", 3, "Компоновка карты", "Компоновка карты", "Map compositing"},
+  {"TForm1", "Button1", -1, "Открыть", "Открыть", "Open"},
+  {"TForm1", "Button2", -1, "Сброс", "Сброс", "Reset"},
+  {"TForm1", "Button7", -1, "Снимок", "Снимок", "Prt Scr"},
+  {"TForm1", "Button4", -1, "Обновить", "Обновить", "Refresh"},
+  {"TForm1", "Button5", -1, "Экспорт TILE", "Экспорт TILE", "Export TILE"},
+  {"TForm1", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
+  {"TForm1", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
+  {"TForm1", "Button8", -1, "Сброс 2", "Сброс", "Reset"},
+  {"TForm1", "CheckBox1", -1, "скрыть", "Скрыть", "Hide"},
+  {"TForm1", "CheckBox2", -1, "запись", "Запись", "Record"},
+  {"TForm1", "CheckBox4", -1, "автозамена номеров", "автозамена номеров", "autochange of numbers"},
+  {"TForm1", "StringGrid1", 0, nullptr, "X", "X"},
+  {"TForm1", "StringGrid1", 1, nullptr, "Y", "Y"},
+  {"TForm1", "StringGrid1", 2, nullptr, "Ширина", "Width"},
+  {"TForm1", "StringGrid1", 3, nullptr, "Высота", "Height"},
+  {"TForm1", "StringGrid1", 4, nullptr, "сд.влево", "sh.left"},
+  {"TForm1", "StringGrid1", 5, nullptr, "сд.вверх", "sh.up"},
+  {"TForm1", "StringGrid1", 6, nullptr, "яркость", "light"},
+  {"TForm1", "StringGrid1", 7, nullptr, "файл", "file"},
+  {"TForm1", "StringGrid1", 8, nullptr, "зеркало", "mirror"},
+  {"TForm1", "StringGrid1", 9, nullptr, "формат", "format"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CaptionRow> CaptionTable() { return kRows; }
+
+std::span<const CaptionRow> CaptionRowsOf(const char* form) {
+  const auto same = [form](const CaptionRow& row) { return std::strcmp(row.form, form) == 0; };
+  const CaptionRow* first = std::find_if(std::begin(kRows), std::end(kRows), same);
+  const CaptionRow* last = std::find_if_not(first, std::end(kRows), same);
+  return {first, last};
+}
+
+QString DesignedText(const char* form, const char* control, int index) {
+  for (const CaptionRow& row : CaptionRowsOf(form)) {
+    if (std::strcmp(row.control, control) == 0 && row.index == index) return row.Designed();
+  }
+  return {};
+}
+
+MessageTexts InitialMessages() {
+  return {
+      QStringLiteral("Закончено."),
+      QStringLiteral("Ошибка!"),
+      QStringLiteral("Объект не выбран!"),
+      QStringLiteral("Поле должно быть пустым. Перезапустите программу."),
+      QStringLiteral("Необходим эскиз."),
+      QStringLiteral("Требуется указать имя!"),
+      QStringLiteral("Не создано ни одного POLY."),
+      QStringLiteral("детали фона"),
+  };
+}
+
+MessageTexts MessagesFor(Language language) {
+  if (language == Language::kRussian) {
+    MessageTexts texts = InitialMessages();
+    texts.no_poly = QStringLiteral("Добавьте POLY!");
+    return texts;
+  }
+  return {
+      QStringLiteral("Finished."),
+      QStringLiteral("Error!"),
+      QStringLiteral("Object is not selected!"),
+      QStringLiteral("Field must be empty. Reload application."),
+      QStringLiteral("Background image is needing."),
+      QStringLiteral("Name needing!"),
+      QStringLiteral("Add POLY!"),
+      QStringLiteral("background details"),
+  };
+}
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+#pragma once
+
+// The interface's vocabulary in both languages. The windows apply these rows by control name; no
+// text of the interface is spelled anywhere else.
+
+#include <QString>
+#include <span>
+
+namespace vesk {
+
+enum class Language { kEnglish = 0, kRussian = 1 };
+
+// Where a text goes: the control's own caption (index -1), a tab of a tab strip, a column header
+// of a grid, or an item of a combo box (index = tab, column or item).
+struct CaptionRow {
+  const char* form;     // "TForm1", "TForm2" or "TForm3"
+  const char* control;  // object name of the control
+  int index;
+  const char* designed;  // the text the window is built with; nullptr: none
+  const char* russian;
+  const char* english;
+
+  QString Text(Language language) const {
+    return QString::fromUtf8(language == Language::kRussian ? russian : english);
+  }
+  QString Designed() const { return designed ? QString::fromUtf8(designed) : QString(); }
+};
+
+// Every text the language switch sets, in its order: main window, map compositing window, object
+// creation window.
+std::span<const CaptionRow> CaptionTable();
+
+// The rows of one window, in table order.
+std::span<const CaptionRow> CaptionRowsOf(const char* form);
+
+// The designed text of a control of a window (index as in CaptionRow), or an empty text.
+QString DesignedText(const char* form, const char* control, int index = -1);
+
+// Message texts that the windows show later, or use as a name.
+struct MessageTexts {
+  QString finished;             // after the extraction and the snapshot
+  QString compositing_error;    // map compositing failures
+  QString object_not_selected;  // deleting with no object chosen
+  QString field_not_empty;      // opening a project over placed objects
+  QString sketch_needed;        // writing an object without a background sketch
+  QString name_needed;          // a figure without a name
+  QString no_poly;              // writing an object without figures
+  QString background_details;   // the list entry of the background-details figure
+
+  bool operator==(const MessageTexts&) const = default;
+};
+
+// The values that hold before the first switch.
+MessageTexts InitialMessages();
+MessageTexts MessagesFor(Language language);
+
+// Texts that no language changes.
+inline constexpr const char* kApplicationTitle = "VeskVOL";
+inline constexpr const char* kMainCaption = "VeskardVOL";
+inline constexpr const char* kSelectFolderTitle = "Select folder";
+inline constexpr const char* kMissionFilter = "VOL|*.vol|...|*";
+inline constexpr const char* kMissingLibraryMessage = "Не найдена библиотека VeskVolBmp.dll";
+
+}  // namespace vesk

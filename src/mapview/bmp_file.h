@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vesk {
+
+// The largest picture a BMP file may describe, in pixels (256 MB at four bytes a pixel). Larger
+// headers are refused before any pixel memory is taken.
+inline constexpr int64_t kMaxBmpPixels = int64_t{64} * 1024 * 1024;
+
+// Decodes the bytes of a BMP file into a picture of 24-bit colour (QImage::Format_RGB32). A header
+// that describes no pixels (width or height 0) gives a null picture. Returns nothing, with a short
+// English `reason`, when the bytes are not a BMP file, the header is inconsistent, the pixel data
+// is shorter than the header promises, or the picture would be larger than kMaxBmpPixels.
+std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
+
+}  // namespace vesk

@@ -1,0 +1,93 @@
+#include "mapview/picture_store.h"
+
+#include <utility>
+
+#include "mapview/bmp_file.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+namespace {
+
+// Error texts name the file the way the game folder and the mission name join, whether or not it
+// was found under another letter case.
+[[noreturn]] void ThrowPictureError(const QString& folder, std::string_view name,
+                                    const QString& reason) {
+  ThrowOpenError(JoinForDisplay(folder, name), reason);
+}
+
+int64_t ImageBytes(const QImage& image) { return image.isNull() ? 0 : image.sizeInBytes(); }
+
+}  // namespace
+
+PictureStore::PictureStore(QString game_folder) : game_folder_(std::move(game_folder)) {}
+
+const StoredPicture& PictureStore::Get(std::string_view name) {
+  const std::string key(name);
+  if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
+
+  const std::optional<QString> path = FindInFolder(game_folder_, name);
+  if (!path) {
+    ThrowPictureError(game_folder_, name,
+                      QStringLiteral("The system cannot find the file specified."));
+  }
+  // Two spellings of one file share its picture.
+  if (auto it = by_path_.constFind(*path); it != by_path_.constEnd()) {
+    by_name_.emplace(key, *it);
+    return pictures_[*it];
+  }
+
+  std::string bytes;
+  ++files_read_;
+  try {
+    bytes = ReadFileBytes(*path);
+  } catch (const Error& error) {
+    ThrowPictureError(game_folder_, name, error.Text());
+  }
+  QString reason;
+  std::optional<QImage> image = DecodeBmp(bytes, reason);
+  if (!image) ThrowPictureError(game_folder_, name, reason);
+
+  const int id = static_cast<int>(pictures_.size());
+  pictures_.push_back(StoredPicture{id, *path, std::move(*image)});
+  by_name_.emplace(key, id);
+  by_path_.insert(*path, id);
+  return pictures_.back();
+}
+
+uint64_t PictureStore::VariantKey(const StoredPicture& picture, Mirror mirror) {
+  return static_cast<uint64_t>(picture.id) * 4 + (mirror.left_right ? 1 : 0) +
+         (mirror.top_bottom ? 2 : 0);
+}
+
+QImage PictureStore::Mirrored(const StoredPicture& picture, Mirror mirror) {
+  if (!mirror.left_right && !mirror.top_bottom) return picture.image;
+  auto [it, inserted] = mirrored_.try_emplace(VariantKey(picture, mirror));
+  if (inserted) it->second = vesk::Mirrored(picture.image, mirror);
+  return it->second;
+}
+
+QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key) {
+  const uint64_t variant = (VariantKey(picture, mirror) << 24) | (key & RGB_MASK);
+  auto [it, inserted] = keyed_.try_emplace(variant);
+  if (inserted) it->second = MakeKeyTransparent(Mirrored(picture, mirror), key);
+  return it->second;
+}
+
+TilePictures ReadTilePictures(PictureStore& store, const PictureFiles& files) {
+  TilePictures pictures;
+  if (files.kind == PictureKind::kNone) return pictures;
+  pictures.picture = &store.Get(files.picture);
+  if (files.kind == PictureKind::kRle) pictures.mask = &store.Get(files.mask);
+  return pictures;
+}
+
+int64_t PictureStore::PixelBytes() const {
+  int64_t total = 0;
+  for (const StoredPicture& picture : pictures_) total += ImageBytes(picture.image);
+  for (const auto& [key, image] : mirrored_) total += ImageBytes(image);
+  for (const auto& [key, image] : keyed_) total += ImageBytes(image);
+  return total;
+}
+
+}  // namespace vesk

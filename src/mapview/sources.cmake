@@ -1,0 +1,9 @@
+list(APPEND VESK_CORE_SOURCES
+  src/mapview/bmp_file.cpp
+  src/mapview/imagery.cpp
+  src/mapview/picture_store.cpp
+  src/mapview/stacking.cpp
+  src/mapview/tile_export.cpp
+  src/mapview/tile_load_plan.cpp
+  src/mapview/tile_refresh_plan.cpp
+)

@@ -1,0 +1,44 @@
+#include "mapview/tile_export.h"
+
+#include <string_view>
+
+namespace vesk {
+
+std::string TileExportLine(const TileRow& row) {
+  std::string line = "\tTILE  ";
+  for (int col = kColX; col <= kColLight; ++col) {
+    line += row[col];
+    line += ", ";
+  }
+  const std::string_view file = row[kColFile];
+  const size_t dot = file.find('.');
+  line += '"';
+  if (dot != std::string_view::npos) line += file.substr(0, dot + 1);
+  line += row[kColFormat];
+  line += "\",\"";
+  line += row[kColMirror];
+  line += '"';
+  return line;
+}
+
+std::vector<std::string> ExportTileLines(const TileTable& table) {
+  std::vector<std::string> lines;
+  for (const TileRow& row : table.Rows()) {
+    if (!row[kColX].empty()) lines.push_back(TileExportLine(row));
+  }
+  return lines;
+}
+
+std::string TileExportFileBytes(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+}  // namespace vesk

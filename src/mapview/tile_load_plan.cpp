@@ -1,0 +1,84 @@
+#include "mapview/tile_load_plan.h"
+
+#include <algorithm>
+#include <string>
+
+#include "mission/mission_text.h"
+
+namespace vesk {
+namespace {
+
+// An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
+// then on; any other text must be a number.
+int32_t SizeFromCell(TileTable& table, int row, int col, int picture_size) {
+  const std::string& cell = table.Cell(row, col);
+  if (!cell.empty() && cell != "0") return StrToInt(cell);
+  table.SetCell(row, col, std::to_string(picture_size));
+  return picture_size;
+}
+
+// Rows past the table's end read as empty cells, as unfilled grid cells do.
+bool HasRow(const TileTable& table, int row) { return row < table.RowCount(); }
+
+// Plans one tile into `placement`; errors propagate with the placement as far as it got.
+void PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& keys,
+              TilePlacement& placement) {
+  const std::string file = table.Cell(row, kColFile);
+  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
+  // give its first three characters, which are no ending).
+  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
+  const PictureFiles files = LookUpPictureFiles(kind, file);
+  placement.kind = files.kind;
+  const TilePictures read = ReadTilePictures(store, files);
+  const QImage picture = read.picture ? read.picture->image : QImage();
+  if (files.kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
+
+  placement.width = SizeFromCell(table, row, kColWidth, picture.width());
+  placement.height = SizeFromCell(table, row, kColHeight, picture.height());
+
+  const Mirror mirror = ReadMirror(table.Cell(row, kColMirror));
+  placement.start_x = TileStart(StrToInt(table.Cell(row, kColShiftLeft)), picture.width());
+  placement.start_y = TileStart(StrToInt(table.Cell(row, kColShiftUp)), picture.height());
+
+  // A picture without pixels cannot be tiled: the tile shows nothing.
+  if (picture.width() > 0 && picture.height() > 0) {
+    placement.picture = store.Mirrored(*read.picture, mirror);
+    placement.map_picture = placement.key
+                                ? store.KeyedTransparent(*read.picture, mirror, *placement.key)
+                                : placement.picture;
+    if (read.mask) placement.mask = store.Mirrored(*read.mask, mirror);
+  }
+}
+
+}  // namespace
+
+TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
+                            const std::function<bool(int tile)>& has_picture) {
+  TileLoadResult result;
+  std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
+  KeyColourTracker keys;
+  for (int n = 0; n < tile_count; ++n) {
+    const int row = n + 1;
+    if (has_picture(n) || !HasRow(table, row)) continue;
+    const std::string& x_cell = table.Cell(row, kColX);
+    if (x_cell.empty() || table.Cell(row, kColFile).starts_with('-')) continue;
+    try {
+      TilePlacement placement;
+      placement.tile = n;
+      placement.x = StrToInt(x_cell);
+      placement.y = StrToInt(table.Cell(row, kColY));
+      result.placements.push_back(std::move(placement));
+      TilePlacement& current = result.placements.back();
+      PlanTile(table, row, store, keys, current);
+      entries[n] = {n, StrToInt(table.Cell(row, kColObject))};
+      current.complete = true;
+    } catch (const Error& error) {
+      result.error = error;
+      return result;
+    }
+  }
+  result.stacking = OrderStacking(std::move(entries));
+  return result;
+}
+
+}  // namespace vesk

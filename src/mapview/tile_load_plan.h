@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "mapview/imagery.h"
+#include "mapview/picture_store.h"
+#include "mapview/stacking.h"
+#include "mission/tile_table.h"
+#include "platform/errors.h"
+
+namespace vesk {
+
+// What the picture load makes for one tile: the tile picture "Image" + tile on the map view, its
+// extraction copy "ImageM" + tile and, for an RLE tile, the mask copy "MaskM" + tile, all three at
+// (x, y) with the size width x height. The pictures are shared: an item paints its picture tiled
+// from (start_x, start_y) with PaintTiled, or draws real pixels with TileInto.
+struct TilePlacement {
+  int32_t tile = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;   // 0 x 0 when the load stopped at this tile before the size was known;
+  int32_t height = 0;  // a negative size (from the cells) shows nothing
+  int64_t start_x = 0;
+  int64_t start_y = 0;
+  PictureKind kind = PictureKind::kNone;
+  // The map's picture: mirrored and, for RLE, with the key colour transparent. Null when nothing
+  // is drawn: a kind other than BMP or RLE, a picture without pixels, or a tile the load stopped at.
+  QImage map_picture;
+  // The extraction copy's picture: mirrored, opaque. Null exactly when map_picture is.
+  QImage picture;
+  // RLE: the key colour, shown transparent in the tile picture and the extraction copy.
+  std::optional<QRgb> key;
+  // RLE: the mirrored mask, drawn into the mask copy with the picture's size as step:
+  // TileInto(target, mask, start_x, start_y, picture.width(), picture.height()).
+  QImage mask;
+  // False for the tile the load stopped at: it keeps its tile picture and extraction copy, with
+  // whatever the load had given them when it failed.
+  bool complete = false;
+
+  bool HasMaskCopy() const { return complete && kind == PictureKind::kRle; }
+};
+
+// The outcome of the picture load; on failure, what was made before it and the error to show.
+struct TileLoadResult {
+  std::vector<TilePlacement> placements;  // in tile order
+  // The stacking list in the order in which the tiles are brought to the front (the last on top);
+  // entries of tile -1 are passed over. Empty when the load stopped on an error.
+  std::vector<StackEntry> stacking;
+  std::optional<Error> error;
+};
+
+// Plans the pictures of tiles 0 .. tile_count - 1 from the tile table (row n + 1 for tile n):
+// - a tile for which `has_picture` is true already has its controls and is left alone;
+// - a tile whose X cell is empty, or whose file cell begins with "-", gets no controls;
+// - otherwise the controls stand at X, Y; the picture kind is the file cell's TileFormat ("BMP" or
+//   "RLE", exactly; a cell without "." has no kind) and the files are read through `store`; the key colour of an RLE tile comes from its mask (the last
+//   one found carries on when a mask gives none); the size comes from the Width and Height cells,
+//   or from the picture when a cell is empty or exactly "0", and then that cell is set to the
+//   number (this is the only change to the table); the mirror, start point and tiling follow.
+// The first conversion error or unreadable file stops the walk: the tiles before keep their
+// placements, the current one keeps a placement that is not complete (none when its X or Y cell is
+// no number), later tiles get none, and no stacking order is made.
+TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
+                            const std::function<bool(int tile)>& has_picture);
+
+}  // namespace vesk

@@ -1,0 +1,62 @@
+#include "mapview/tile_refresh_plan.h"
+
+#include <string>
+
+#include "mission/mission_text.h"
+
+namespace vesk {
+namespace {
+
+// Draws one placed tile into `tile`. Everything is worked out before `tile` changes, so an error
+// leaves it placed but with its former picture and transparency.
+void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, TileRefresh& tile) {
+  // Unlike the load, the kind comes from the format cell: the user may have edited it.
+  const PictureFiles files = LookUpPictureFiles(row[kColFormat], row[kColFile]);
+  const TilePictures read = ReadTilePictures(store, files);
+  const QImage picture = read.picture ? read.picture->image : QImage();
+  std::optional<QRgb> key = tile.key;
+  if (files.kind == PictureKind::kRle) key = keys.Next(read.mask->image, picture);
+
+  const Mirror mirror = ReadMirror(row[kColMirror]);
+  const int64_t start_x = TileStart(StrToInt(row[kColShiftLeft]), tile.width);
+  const int64_t start_y = TileStart(StrToInt(row[kColShiftUp]), tile.height);
+  if (picture.width() > 0 && picture.height() > 0) {
+    tile.map_picture = key ? store.KeyedTransparent(*read.picture, mirror, *key)
+                           : store.Mirrored(*read.picture, mirror);
+  }
+  tile.key = key;
+  tile.start_x = start_x;
+  tile.start_y = start_y;
+  tile.drawn = true;
+}
+
+}  // namespace
+
+TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
+                                  const std::function<ExistingTile(int tile)>& existing) {
+  TileRefreshResult result;
+  KeyColourTracker keys;
+  for (int r = 1; r < table.RowCount(); ++r) {
+    const int n = r - 1;
+    const ExistingTile state = existing(n);
+    const TileRow& row = table.Row(r);
+    if (!state.exists || row[kColX].empty() || row[kColFile].starts_with('-')) continue;
+    try {
+      TileRefresh tile;
+      tile.tile = n;
+      tile.key = state.key;
+      tile.x = StrToInt(row[kColX]);
+      tile.y = StrToInt(row[kColY]);
+      tile.width = StrToInt(row[kColWidth]);
+      tile.height = StrToInt(row[kColHeight]);
+      result.tiles.push_back(std::move(tile));
+      DrawTile(row, store, keys, result.tiles.back());
+    } catch (const Error& error) {
+      result.error = error;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace vesk

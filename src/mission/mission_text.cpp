@@ -1,0 +1,165 @@
+#include "mission/mission_text.h"
+
+#include "platform/errors.h"
+
+namespace vesk {
+namespace {
+
+constexpr std::string_view kPolyKeyword = "POLY";
+constexpr std::string_view kTileKeyword = "TILE";
+constexpr std::string_view kTileIdKeyword = "TILEID";
+
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Hexadecimal digits are a 32-bit pattern: the game's run time accepts up to eight significant
+// digits and takes the pattern as a signed value, so "$FFFFFFFF" is -1 in every mission the game
+// reads. We read them the same way, or a mission would mean one thing to the game and another here.
+bool ParseHex(std::string_view digits, bool negative, int32_t& value) {
+  if (digits.empty()) return false;
+  uint32_t bits = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0 || bits > 0x0FFFFFFFu) return false;
+    bits = (bits << 4) | static_cast<uint32_t>(d);
+  }
+  if (negative) bits = 0u - bits;  // wraps as the run time's negation does: "-$80000000" is INT_MIN
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
+// Decimal digits must give a value inside the signed 32-bit range, -2147483648 included.
+bool ParseDecimal(std::string_view digits, bool negative, int32_t& value) {
+  if (digits.empty()) return false;
+  const uint32_t limit = negative ? 2147483648u : 2147483647u;
+  uint32_t magnitude = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    const uint32_t d = static_cast<uint32_t>(c - '0');
+    if (magnitude > (limit - d) / 10) return false;
+    magnitude = magnitude * 10 + d;
+  }
+  value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+  return true;
+}
+
+// The integer before the first comma of `rest`; then `rest` loses that piece and its comma and is
+// trimmed. Without a comma the piece is empty (a conversion error) and nothing is removed.
+int32_t TakeIntegerPiece(std::string_view& rest) {
+  const size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) ThrowConvertError({});
+  const int32_t value = StrToInt(rest.substr(0, comma));
+  rest = TrimView(rest.substr(comma + 1));
+  return value;
+}
+
+// Removes `rest` up to and including its first comma (nothing without a comma), then trims it.
+void DropPiece(std::string_view& rest) {
+  const size_t comma = rest.find(',');
+  if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
+  rest = TrimView(rest);
+}
+
+}  // namespace
+
+std::string_view TrimView(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  // Only spaces may lead, not other blanks; nothing at all may follow the digits.
+  size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  std::string_view rest = text.substr(pos);
+  bool negative = false;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    negative = rest[0] == '-';
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+    return ParseHex(rest.substr(1), negative, value);
+  }
+  if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    return ParseHex(rest.substr(2), negative, value);
+  }
+  return ParseDecimal(rest, negative, value);
+}
+
+int32_t StrToInt(std::string_view text) {
+  int32_t value = 0;
+  if (!TryStrToInt(text, value)) ThrowConvertError(text);
+  return value;
+}
+
+Statement StatementKind(std::string_view line) {
+  const std::string_view trimmed = TrimView(line);
+  if (trimmed.starts_with(kPolyKeyword)) return Statement::kPoly;
+  if (trimmed.starts_with(kTileKeyword)) return Statement::kTile;
+  return Statement::kOther;
+}
+
+std::string ReadPolyName(std::string_view line) {
+  const std::string_view trimmed = TrimView(line);
+  const size_t open = trimmed.find('"');
+  if (open == std::string_view::npos) return {};
+  const size_t close = trimmed.find('"', open + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(trimmed.substr(open + 1, close - open - 1));
+}
+
+int32_t ReadObjectValue(std::string_view line) {
+  std::string_view rest = TrimView(line);
+  // The keyword with the name, then X, then Y. A comma inside the name shifts every piece: the
+  // game counts commas, not quotes, and so do we.
+  for (int i = 0; i < 3; ++i) DropPiece(rest);
+  const int32_t z = TakeIntegerPiece(rest);
+  const int32_t h = TakeIntegerPiece(rest);
+  // The run time adds without an overflow check; keep its wrap-around instead of undefined behaviour.
+  return static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(h));
+}
+
+TileFields ReadTileFields(std::string_view line) {
+  std::string_view rest = TrimView(line);
+  rest.remove_prefix(rest.starts_with(kTileIdKeyword)   ? kTileIdKeyword.size()
+                     : rest.starts_with(kTileKeyword) ? kTileKeyword.size()
+                                                      : 0);
+  rest = TrimView(rest);
+
+  TileFields fields;
+  fields.x = TakeIntegerPiece(rest);
+  fields.y = TakeIntegerPiece(rest);
+  fields.width = TakeIntegerPiece(rest);
+  fields.height = TakeIntegerPiece(rest);
+  fields.shift_left = TakeIntegerPiece(rest);
+  fields.shift_up = TakeIntegerPiece(rest);
+  fields.light = TakeIntegerPiece(rest);
+
+  // The file is cut by position: the first character (its opening quote) and the character before
+  // the comma (its closing quote) are left out, whatever they are. A blank before the comma thus
+  // keeps the closing quote in the name, as the game reads it.
+  const size_t comma = rest.find(',');
+  if (comma != std::string_view::npos && comma > 2) fields.file = rest.substr(1, comma - 2);
+  DropPiece(rest);
+
+  if (rest.size() >= 3) fields.mirror = rest.substr(1, rest.size() - 2);
+  return fields;
+}
+
+std::string TileFormat(std::string_view file) {
+  const size_t dot = file.find('.');
+  if (dot == std::string_view::npos) return std::string(file.substr(0, 3));
+  return std::string(file.substr(dot + 1, 3));
+}
+
+}  // namespace vesk

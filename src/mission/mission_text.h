@@ -1,0 +1,61 @@
+#pragma once
+
+// The rules for reading one line of a mission file. Lines are byte strings (code page 1251) and are
+// never decoded here.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// What a trimmed line starts with, compared case-sensitively on its first four characters.
+enum class Statement { kPoly, kTile, kOther };
+
+// Blank characters are those of code 32 or less.
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The text without blank characters at either end.
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+
+// Integer conversion: optional leading spaces, an optional sign, then decimal digits or hexadecimal
+// digits after "$", "x", "X", "0x" or "0X"; nothing may follow; the value must fit 32 bits signed.
+// Anything else throws the conversion error "'%s' is not a valid integer value".
+int32_t StrToInt(std::string_view text);
+
+// The same conversion without the error: false when the text is no integer.
+bool TryStrToInt(std::string_view text, int32_t& value);
+
+// The kind of a line, told from its trimmed text: "POLY…", "TILE…" (TILEID included), or other.
+Statement StatementKind(std::string_view line);
+
+// The text between the first and the second double quote of the line; empty without two quotes.
+std::string ReadPolyName(std::string_view line);
+
+// Z + h of a POLY statement: the fourth and fifth comma-separated pieces. Throws the conversion
+// error for a piece that is no integer (a missing comma gives an empty piece).
+int32_t ReadObjectValue(std::string_view line);
+
+// The fields of a TILE (or TILEID) statement.
+struct TileFields {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t shift_left = 0;
+  int32_t shift_up = 0;
+  int32_t light = 0;
+  std::string file;    // without its quotes
+  std::string mirror;  // without its quotes
+};
+
+// Reads the seven integers, the file and the mirror of a TILE statement, cutting by position as the
+// game's reader does. Throws the conversion error for a bad integer.
+TileFields ReadTileFields(std::string_view line);
+
+// The three characters after the first "." of a file name (fewer when the name ends sooner); without
+// a ".", its first three characters.
+std::string TileFormat(std::string_view file);
+
+}  // namespace vesk

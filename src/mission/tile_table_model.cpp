@@ -1,0 +1,66 @@
+#include "mission/tile_table_model.h"
+
+#include "platform/code_page.h"
+
+namespace vesk {
+
+TileTableModel::TileTableModel(TileTable* table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {
+  for (int i = 0; i < kTileColumnCount; ++i) header_ << QString();
+}
+
+int TileTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : table_->RowCount() - 1;
+}
+
+int TileTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kTileColumnCount;
+}
+
+QVariant TileTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  return DecodeCp1251(table_->Cell(index.row() + 1, index.column()));
+}
+
+bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || !editable_) return false;
+  const QString text = value.toString();
+  std::optional<std::string> bytes = EncodeCp1251(text);
+  if (!bytes) {
+    emit EncodingRefused(text);
+    return false;
+  }
+  table_->SetCell(index.row() + 1, index.column(), std::move(*bytes));
+  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  return true;
+}
+
+QVariant TileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) return header_.value(section);
+  return {};
+}
+
+Qt::ItemFlags TileTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags result = QAbstractTableModel::flags(index);
+  if (editable_) result |= Qt::ItemIsEditable;
+  return result;
+}
+
+bool TileTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= header_.size() ||
+      (role != Qt::EditRole && role != Qt::DisplayRole)) {
+    return false;
+  }
+  header_[section] = value.toString();
+  emit headerDataChanged(Qt::Horizontal, section, section);
+  return true;
+}
+
+void TileTableModel::CellsChanged(int first_row, int last_row, int column) {
+  if (first_row > last_row) return;
+  emit dataChanged(index(first_row - 1, column), index(last_row - 1, column));
+}
+
+}  // namespace vesk

@@ -1,0 +1,97 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <new>
+
+#include "platform/errors.h"
+
+namespace vesk {
+namespace {
+
+constexpr QFileDialog::Options kFileOptions = QFileDialog::DontConfirmOverwrite;
+
+std::optional<QString> Answer(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+QString ToQtFilter(const QString& classic_filter) {
+  if (classic_filter.isEmpty()) return {};
+  const QStringList parts = classic_filter.split('|');
+  QStringList choices;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    choices << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return choices.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
+                                               const QString& start_folder) {
+  QString folder = QFileDialog::getExistingDirectory(parent, title, start_folder,
+                                                     QFileDialog::ShowDirsOnly);
+  if (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\'))) folder.chop(1);
+  return Answer(folder);
+}
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const FileRequest& request) {
+  return Answer(QFileDialog::getOpenFileName(parent, request.title, request.start_folder,
+                                             ToQtFilter(request.filter), nullptr, kFileOptions));
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const FileRequest& request) {
+  return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder,
+                                             ToQtFilter(request.filter), nullptr, kFileOptions));
+}
+
+std::optional<QString> QtDialogs::OpenPicture(QWidget* parent, const FileRequest& request) {
+  QString filter = request.filter.isEmpty()
+                       ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
+                       : ToQtFilter(request.filter);
+  return Answer(QFileDialog::getOpenFileName(parent, request.title, request.start_folder, filter,
+                                             nullptr, kFileOptions));
+}
+
+std::optional<QString> QtDialogs::SavePicture(QWidget* parent, const FileRequest& request) {
+  QString filter = request.filter.isEmpty()
+                       ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
+                       : ToQtFilter(request.filter);
+  return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder, filter,
+                                             nullptr, kFileOptions));
+}
+
+std::optional<QColor> QtDialogs::PickColor(QWidget* parent, const QColor& initial) {
+  QColor colour = QColorDialog::getColor(initial, parent);
+  if (!colour.isValid()) return std::nullopt;
+  return colour;
+}
+
+void QtDialogs::Message(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void QtDialogs::ErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QApplication::applicationName(), text);
+}
+
+bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Error& error) {
+    dialogs.ErrorBox(parent, error.Text());
+  } catch (const std::bad_alloc&) {
+    dialogs.ErrorBox(parent, QStringLiteral("Out of memory"));
+  } catch (const std::exception& error) {
+    dialogs.ErrorBox(parent, QString::fromUtf8(error.what()));
+  }
+  return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,9 @@
+list(APPEND VESK_CORE_SOURCES
+  src/platform/code_page.cpp
+  src/platform/errors.cpp
+  src/platform/file_access.cpp
+)
+list(APPEND VESK_UI_SOURCES
+  src/platform/dialogs.cpp
+  src/platform/busy_cursor.cpp
+)

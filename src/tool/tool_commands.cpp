@@ -1,0 +1,170 @@
+#include "tool/tool_commands.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+#include "mission/mission_document.h"
+#include "platform/errors.h"
+
+namespace vesk::tool {
+namespace {
+
+constexpr std::string_view kProgram = "veskvol-tool";
+
+constexpr std::array kCommands = {
+    Command{"table", "table MISSION",
+            "Print the tile table of a mission: one line per tile, its 11 cells separated by tabs.",
+            &RunTable},
+};
+
+bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+
+// A help option anywhere before "--" asks for the usage, whatever else stands on the line.
+bool AsksForHelp(const Args& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (IsHelp(arg)) return true;
+  }
+  return false;
+}
+
+// The arguments that are not options. "--" ends the options, so a file named "-x" can be given;
+// "-" alone is an argument. Commands with options of their own will take them before calling this.
+std::vector<std::string> Positionals(std::string_view command, const Args& args) {
+  std::vector<std::string> positionals;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError(std::string(command) + ": unknown option '" + arg + "'");
+    } else {
+      positionals.push_back(arg);
+    }
+  }
+  return positionals;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+void WriteUsageError(std::ostream& err, std::string_view message) {
+  err << kProgram << ": " << message << "\n\n" << UsageText();
+}
+
+// Runs one command with its output held back: a command that fails half-way must leave standard
+// output empty, so nothing is written until it has finished.
+int RunBuffered(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+  std::ostringstream buffer;
+  int code = kExitFailure;
+  try {
+    code = command.run(args, buffer, err);
+  } catch (const UsageError& e) {
+    WriteUsageError(err, e.what());
+    return kExitUsage;
+  } catch (const Error& e) {
+    err << e.Text().toUtf8().toStdString() << '\n';
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    err << "Out of memory\n";
+    return kExitFailure;
+  }
+  if (code != kExitOk) return code;
+  const std::string text = std::move(buffer).str();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) {
+    err << "Cannot write the output\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+std::string UsageText() {
+  size_t width = std::string_view("-h, --help").size();
+  for (const Command& command : kCommands) width = std::max(width, command.synopsis.size());
+
+  std::ostringstream text;
+  auto item = [&](std::string_view left, std::string_view right) {
+    text << "  " << left << std::string(width - left.size() + 2, ' ') << right << '\n';
+  };
+  text << "Usage: " << kProgram << " COMMAND [ARGUMENTS]\n\nCommands:\n";
+  for (const Command& command : kCommands) item(command.synopsis, command.summary);
+  text << "\nOptions:\n";
+  item("-h, --help", "Show this help and exit.");
+  text << "\nExit status: 0 on success, 1 on failure (the error on standard error), 2 on wrong "
+          "usage.\n";
+  return std::move(text).str();
+}
+
+int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    WriteUsageError(err, "no command given");
+    return kExitUsage;
+  }
+  if (IsHelp(args[0])) {
+    out << UsageText();
+    return kExitOk;
+  }
+  const Command* command = FindCommand(args[0]);
+  if (command == nullptr) {
+    WriteUsageError(err, "unknown command '" + args[0] + "'");
+    return kExitUsage;
+  }
+  const Args rest(args.begin() + 1, args.end());
+  if (AsksForHelp(rest)) {
+    out << UsageText();
+    return kExitOk;
+  }
+  return RunBuffered(*command, rest, out, err);
+}
+
+int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {
+  const std::vector<std::string> files = Positionals("table", args);
+  if (files.size() != 1) throw UsageError("table: expected one mission file");
+
+  // Command-line arguments are in the system's file-name encoding.
+  MissionDocument doc;
+  ReadMissionFile(QFile::decodeName(QByteArray::fromStdString(files[0])), doc);
+  IndexMission(doc);
+  TileTable table;
+  std::vector<std::string> memo;
+  FillTileTable(doc, table, memo);
+
+  const std::string text = FormatTileRows(table, doc.tiles.size());
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return kExitOk;
+}
+
+std::string FormatTileRows(const TileTable& table, size_t tile_count) {
+  const size_t rows = std::min(tile_count, static_cast<size_t>(table.RowCount() - 1));
+  size_t size = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    for (const std::string& cell : table.Rows()[r]) size += cell.size() + 1;
+  }
+  std::string text;
+  text.reserve(size);
+  for (size_t r = 0; r < rows; ++r) {
+    const TileRow& row = table.Rows()[r];
+    for (int col = 0; col < kTileColumnCount; ++col) {
+      text += row[col];
+      text += col + 1 < kTileColumnCount ? '\t' : '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace vesk::tool

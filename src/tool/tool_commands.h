@@ -1,0 +1,60 @@
+#pragma once
+
+// The subcommands of veskvol-tool and the dispatcher that runs them. Everything here works on
+// argument lists and streams, so a command runs the same in the program and in a test.
+
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mission/tile_table.h"
+
+namespace vesk::tool {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+using Args = std::vector<std::string>;
+
+// A wrong use of the command line. The dispatcher prints the message and the usage text on the
+// error stream and exits with kExitUsage.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One subcommand. `run` gets the arguments after the command's name (a help option among them is
+// handled before), writes its result to `out` and returns an exit code. It reports a failure by
+// throwing vesk::Error and a wrong use by throwing UsageError.
+struct Command {
+  std::string_view name;
+  std::string_view synopsis;  // the command with its arguments, as the usage text shows it
+  std::string_view summary;   // one line for the usage text
+  int (*run)(const Args& args, std::ostream& out, std::ostream& err);
+};
+
+// Every subcommand, in the order the usage text lists them.
+std::span<const Command> Commands();
+
+// The help text: the synopsis, every subcommand, the options and the exit codes.
+std::string UsageText();
+
+// Runs a command line (without the program's name). "-h" or "--help" prints the usage on `out` and
+// returns kExitOk. A command's output reaches `out` only when it succeeds: on failure `out` gets
+// nothing and `err` gets the error's text (as the error box shows it, UTF-8) and a line feed
+// (kExitFailure); on a usage error `err` gets the message and the usage text (kExitUsage).
+int RunTool(const Args& args, std::ostream& out, std::ostream& err);
+
+// `table MISSION`: reads and indexes the mission, fills the tile table and writes every row that
+// holds a tile.
+int RunTable(const Args& args, std::ostream& out, std::ostream& err);
+
+// The first `tile_count` data rows of the table: each row's eleven cells joined by a tab, a line feed
+// after each row; the cells' bytes are written unchanged.
+std::string FormatTileRows(const TileTable& table, size_t tile_count);
+
+}  // namespace vesk::tool

@@ -1,0 +1,202 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "gui/gui_fixture.h"
+
+namespace vesk::test {
+
+void WindowsTest::OpenMission(const QString& game_folder, const QString& mission) {
+  dialogs_.Answer(Kind::kFolder, game_folder);
+  dialogs_.Answer(Kind::kOpen, mission);
+  QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+}
+
+namespace {
+
+QStringList TabTexts(QTabBar* tabs) {
+  QStringList out;
+  for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+  return out;
+}
+
+QString Header(QTableView* grid, int column) {
+  return grid->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
+  Start();
+  EXPECT_EQ(form1()->windowTitle(), "VeskardVOL");
+  EXPECT_EQ(form1()->size(), QSize(1159, 809));
+  EXPECT_EQ(form1()->minimumSize(), QSize(825, 625));
+  EXPECT_EQ(TabTexts(Find<QTabBar>("TabControl1")),
+            QStringList({"Main mode", "Object extraction", "Object creating", "Map compositing"}));
+  EXPECT_EQ(Find<QPushButton>("Button1")->text(), "Open");
+  EXPECT_EQ(Find<QPushButton>("Button7")->text(), "Prt Scr");
+  EXPECT_EQ(Find<QCheckBox>("CheckBox4")->text(), "autochange of numbers");
+  EXPECT_EQ(Find<QLabel>("Label3")->text(), folder_.Path() + '/');
+  auto* grid = Find<QTableView>("StringGrid1");
+  EXPECT_EQ(Header(grid, 2), "Width");
+  EXPECT_EQ(Header(grid, 10), "");
+  EXPECT_TRUE(grid->isColumnHidden(10));
+  EXPECT_EQ(GridRowCount(), 2);
+  EXPECT_EQ(form1()->Messages().finished, "Finished.");
+  EXPECT_EQ(form2()->Messages().compositing_error, "Error!");
+  EXPECT_EQ(form3()->Messages().no_poly, "Add POLY!");
+
+  EXPECT_EQ(form1()->ModeFlag(), 1);
+  EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
+  EXPECT_FALSE(Find<QWidget>("PanelExtract")->isVisible());
+  EXPECT_FALSE(form2()->isVisible());
+  EXPECT_FALSE(form3()->isVisible());
+  EXPECT_EQ(form2()->size(), QSize(1121, 655));
+  EXPECT_EQ(form2()->minimumSize(), QSize(850, 550));
+  EXPECT_EQ(form3()->size(), QSize(1017, 655));
+  EXPECT_EQ(form3()->minimumSize(), QSize(800, 550));
+  EXPECT_TRUE(form2()->windowTitle().isEmpty());
+  EXPECT_TRUE(dialogs_.History().empty());
+}
+
+TEST_F(WindowsTest, SettingsThatSelectRussianRestoreTheFoldersAndTheLanguage) {
+  folder_.Write("veskvol.ini", Crlf("/games/one\n/missions/\n\n/export/\n\n\n\n/pics/\n1\n"));
+  Start();
+  EXPECT_EQ(Find<QPushButton>("Button1")->text(), "Открыть");
+  EXPECT_EQ(Find<QPushButton>("Button8")->text(), "Сброс");
+  EXPECT_EQ(Find<QCheckBox>("CheckBox1")->text(), "Скрыть");
+  EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 4), "сд.влево");
+  EXPECT_EQ(form1()->Messages().finished, "Закончено.");
+  EXPECT_EQ(form3()->Messages().no_poly, "Добавьте POLY!");
+  EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), 1);
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), "/games/one");
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kCreationPictureFolder), "/pics/");
+}
+
+TEST_F(WindowsTest, SettingsFilesThatAreIgnoredOrBrokenFallBackToEnglish) {
+  struct Case {
+    const char* name;
+    std::string content;
+    QString game_folder;  // what slot 0 holds afterwards
+    int language_item;
+    const char* error;  // error box text, or nullptr
+  };
+  const std::vector<Case> cases = {
+      {"ten lines", Crlf("/g\n\n\n\n\n\n\n\n1\n\n"), "", 0, nullptr},
+      {"eight lines", Crlf("/g\n\n\n\n\n\n\n\n"), "", 0, nullptr},
+      {"bad language", Crlf("/g\n\n\n\n\n\n\n\nru\n"), "/g", 0,
+       "'ru' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs_ = ScriptedDialogs();
+    folder_.Write("veskvol.ini", c.content);
+    Start();
+    EXPECT_EQ(Find<QPushButton>("Button1")->text(), "Open");
+    EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), c.language_item);
+    EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), c.game_folder);
+    const std::vector<QString> errors = dialogs_.Errors();
+    if (c.error) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], c.error);
+    } else {
+      EXPECT_TRUE(errors.empty());
+    }
+    form1()->close();
+  }
+}
+
+TEST_F(WindowsTest, NoLanguageItemKeepsTheDesignedTextsButStillHidesTheObjectColumn) {
+  folder_.Write("veskvol.ini", Crlf(" /g \n\n\n\n\n\n\n\n5\n"));
+  Start();
+  EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), -1);
+  EXPECT_EQ(Find<QPushButton>("Button8")->text(), "Сброс 2");
+  EXPECT_EQ(Find<QCheckBox>("CheckBox1")->text(), "скрыть");
+  EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(2), "Создание объектов");
+  EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 0), "");
+  EXPECT_TRUE(Find<QTableView>("StringGrid1")->isColumnHidden(10));
+  EXPECT_EQ(form3()->Messages().no_poly, "Не создано ни одного POLY.");
+  form1()->close();
+  // No item selected is stored as 0; the slot with blanks is written back as it was read.
+  EXPECT_EQ(ReadAllBytes(SettingsPath()), Crlf(" /g \n\n\n\n\n\n\n\n0\n"));
+}
+
+TEST_F(WindowsTest, SwitchingLanguagesBackAndForthAndTypingIntoTheBox) {
+  Start();
+  auto* combo = Find<QComboBox>("ComboBox1");
+  auto* reset2 = Find<QPushButton>("Button8");
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  EXPECT_EQ(reset2->text(), "Сброс");
+  EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Основной режим");
+  combo->setCurrentIndex(0);
+  emit combo->activated(0);
+  EXPECT_EQ(reset2->text(), "Reset");
+  EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Main mode");
+
+  // Typing leaves no item selected and every text as it is; the close stores English.
+  combo->lineEdit()->setFocus();
+  QTest::keyClick(combo->lineEdit(), Qt::Key_A);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(reset2->text(), "Reset");
+  form1()->close();
+  EXPECT_EQ(ReadAllBytes(SettingsPath()), Crlf("\n\n\n\n\n\n\n\n0\n"));
+}
+
+TEST_F(WindowsTest, TabsSwitchModesAndOpenTheOtherWindows) {
+  Start();
+  auto* tabs = Find<QTabBar>("TabControl1");
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(form1()->ModeFlag(), 0);
+  EXPECT_FALSE(Find<QWidget>("PanelSG")->isVisible());
+  EXPECT_TRUE(Find<QWidget>("PanelExtract")->isVisible());
+  tabs->setCurrentIndex(0);
+  EXPECT_EQ(form1()->ModeFlag(), 1);
+
+  tabs->setCurrentIndex(1);
+  tabs->setCurrentIndex(2);
+  EXPECT_TRUE(form3()->isVisible());
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(form1()->ModeFlag(), 1);
+  EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
+
+  form3()->close();  // only hides it
+  EXPECT_FALSE(form3()->isVisible());
+  tabs->setCurrentIndex(3);
+  EXPECT_TRUE(form2()->isVisible());
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  tabs->setCurrentIndex(2);
+  EXPECT_TRUE(form3()->isVisible());
+}
+
+TEST_F(WindowsTest, ClosingWritesNineLinesWithTheFoldersOfTheRun) {
+  TempFolder game;
+  const QString mission = game.Write("m.vol", "");
+  Start();
+  OpenMission(game.Path(), mission);
+  bool closed = false;
+  QObject::connect(form1(), &TForm1::Closed, [&] { closed = true; });
+  form1()->close();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadAllBytes(SettingsPath()),
+            (game.Path() + "\r\n" + game.Path() + "/\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n")
+                .toStdString());
+}
+
+TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
+  // A folder standing where the file should be makes the write fail.
+  QDir().mkpath(SettingsPath());
+  Start();
+  bool closed = false;
+  QObject::connect(form1(), &TForm1::Closed, [&] { closed = true; });
+  form1()->close();
+  EXPECT_TRUE(closed);
+  ASSERT_FALSE(dialogs_.Errors().empty());
+  EXPECT_TRUE(dialogs_.Errors().back().startsWith("Cannot create file \"")) << dialogs_.Errors().back().toStdString();
+}
+
+}  // namespace
+}  // namespace vesk::test

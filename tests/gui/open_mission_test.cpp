@@ -1,0 +1,118 @@
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/gui_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+// Two figures; the second has a Russian name; a TILEID line, a hexadecimal field and a tile that
+// stands before any POLY.
+const char kMission[] =
+    "; mission\n"
+    "TILE 1, 2, 0, 0, 0, 0, 0, \"LOOSE.BMP\",\"   \"\n"
+    "POLY \"HOUSE1\",120,340,10,40,4,2 ;!\n"
+    "\tTILE 100, 200, 64, $20, 0, -5, 3, \"A.RLE\",\"X- \"\n"
+    "\n"
+    "POLY \"\xc4\xce\xcc\",1,2,3,4,5\n"
+    "TILEID 5, 6, 7, 8, 9, 10, 11, \"\xc4\xce\xcc.BMP\",\"XY \"\n";
+
+TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
+  TempFolder game;
+  const QString mission = game.Write("maps/m.vol", Crlf(kMission));
+  Start();
+  OpenMission(game.Path(), mission);
+
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  auto folder = dialogs_.Last(Kind::kFolder);
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->text, "Select folder");
+  auto open = dialogs_.Last(Kind::kOpen);
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->filter, "VOL|*.vol|...|*");
+  EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(),
+            "TILE 1, 2, 0, 0, 0, 0, 0, \"LOOSE.BMP\",\"   \"\n"
+            "TILE 100, 200, 64, $20, 0, -5, 3, \"A.RLE\",\"X- \"\n"
+            "TILEID 5, 6, 7, 8, 9, 10, 11, \"ДОМ.BMP\",\"XY \"");
+  ASSERT_EQ(GridRowCount(), 4);
+  const QStringList row1 = {"1", "2", "0", "0", "0", "0", "0", "LOOSE.BMP", "   ", "BMP", "0"};
+  const QStringList row2 = {"100", "200", "64", "32", "0", "-5", "3", "A.RLE", "X- ", "RLE", "50"};
+  const QStringList row3 = {"5", "6", "7", "8", "9", "10", "11", "ДОМ.BMP", "XY ", "BMP", "7"};
+  for (int c = 0; c < 11; ++c) {
+    EXPECT_EQ(Cell(1, c), row1[c]) << c;
+    EXPECT_EQ(Cell(2, c), row2[c]) << c;
+    EXPECT_EQ(Cell(3, c), row3[c]) << c;
+  }
+  EXPECT_EQ(form1()->Document().polys.at(1).name, "\xc4\xce\xcc");
+  EXPECT_EQ(form1()->Document().tiles.at(0).poly, -1);
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kMissionFolder), game.Path() + "/maps/");
+}
+
+TEST_F(WindowsTest, OpeningTheExampleMission) {
+  const QString examples = QStringLiteral(VESK_EXAMPLES_DIR);
+  Start();
+  OpenMission(examples + "/game", examples + "/mission.vol");
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  EXPECT_GT(GridRowCount(), 10);
+  EXPECT_FALSE(Cell(1, 7).isEmpty());
+}
+
+TEST_F(WindowsTest, CancellingTheFileDialogKeepsTheNewGameFolderAndTheOpenButton) {
+  TempFolder game;
+  Start();
+  dialogs_.Answer(Kind::kFolder, game.Path());
+  QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+  EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), game.Path());
+
+  // Cancelling the folder browser changes nothing; the next browse starts at the chosen folder.
+  QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Last(Kind::kFolder)->start_folder, game.Path());
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), game.Path());
+  EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+}
+
+TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
+  struct Case {
+    const char* name;
+    const char* mission;  // nullptr: the file is missing
+    const char* error;
+    int rows;              // table rows afterwards
+    const char* memo;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", nullptr, "File not found", 2, ""},
+      {"bad POLY number", "POLY \"A\",1,2,Z,4,\nTILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n",
+       "'Z' is not a valid integer value", 2, ""},
+      {"bad TILE number",
+       "POLY \"A\",1,2,3,4,\nTILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n"
+       "TILE 100 , 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\nTILE 1, 2, 3, 4, 5, 6, 7, \"B\",\"\"\n",
+       "'100 ' is not a valid integer value", 3,
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\nTILE 100 , 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n"
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"B\",\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder game;
+    const QString path = c.mission ? game.Write("m.vol", Crlf(c.mission)) : game.File("none.vol");
+    dialogs_ = ScriptedDialogs();
+    Start();
+    OpenMission(game.Path(), path);
+    ASSERT_EQ(dialogs_.Errors().size(), 1u);
+    EXPECT_EQ(dialogs_.Errors()[0], c.error);
+    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(GridRowCount(), c.rows);
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), c.memo);
+    if (c.rows == 3) {
+      EXPECT_EQ(Cell(1, 0), "1");
+      EXPECT_EQ(Cell(2, 0), "");
+    }
+    form1()->close();
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace vesk::test {
+
+// Dialogs answered from a script: each call takes the next answer of its kind from the queue (a
+// dialog with no answer queued is cancelled) and is recorded with what it was shown.
+class ScriptedDialogs : public Dialogs {
+ public:
+  enum class Kind { kFolder, kOpen, kSave, kOpenPicture, kSavePicture, kColor, kMessage, kError };
+
+  struct Shown {
+    Kind kind;
+    QString text;          // title of a folder browser, text of a message or error box
+    QString start_folder;  // where a file dialog or the folder browser started
+    QString filter;
+  };
+
+  // Queue an answer for the next dialog of this kind; std::nullopt cancels it.
+  void Answer(Kind kind, std::optional<QString> answer);
+  void AnswerColor(std::optional<QColor> answer);
+
+  std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
+                                      const QString& start_folder) override;
+  std::optional<QString> OpenFile(QWidget* parent, const FileRequest& request) override;
+  std::optional<QString> SaveFile(QWidget* parent, const FileRequest& request) override;
+  std::optional<QString> OpenPicture(QWidget* parent, const FileRequest& request) override;
+  std::optional<QString> SavePicture(QWidget* parent, const FileRequest& request) override;
+  std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
+  void Message(QWidget* parent, const QString& text) override;
+  void ErrorBox(QWidget* parent, const QString& text) override;
+
+  const std::vector<Shown>& History() const { return shown_; }
+  // Texts of the error boxes / message boxes shown so far.
+  std::vector<QString> Errors() const;
+  std::vector<QString> Messages() const;
+  // The last dialog of a kind that was shown, if any.
+  std::optional<Shown> Last(Kind kind) const;
+  // Answers queued but never asked for.
+  size_t Unused() const;
+
+ private:
+  std::optional<QString> Take(Kind kind, Shown shown);
+
+  std::deque<std::pair<Kind, std::optional<QString>>> answers_;
+  std::deque<std::optional<QColor>> colors_;
+  std::vector<Shown> shown_;
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,161 @@
+#include "mission/tile_table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/errors.h"
+
+namespace vesk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+MissionDocument Indexed(std::vector<std::string> lines) {
+  MissionDocument doc;
+  doc.lines = std::move(lines);
+  IndexMission(doc);
+  return doc;
+}
+
+// A table and memo that already hold something, to see what a fill keeps and what it replaces.
+struct Filled {
+  TileTable table;
+  std::vector<std::string> memo{"old memo line"};
+  Filled() {
+    table.SetCell(1, kColX, "old");
+    table.AddRow();
+    table.SetCell(2, kColFile, "old.bmp");
+  }
+};
+
+// Fills and returns the conversion error's text, or an empty text when there was none.
+QString FillError(const MissionDocument& doc, Filled& filled) {
+  try {
+    FillTileTable(doc, filled.table, filled.memo);
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kConvert);
+    return e.Text();
+  }
+  return {};
+}
+
+TEST(FillTileTableTest, OneRowPerTileInDecimalWithTheObjectValue) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,10,40,0",
+      "POINT 1,2",
+      "TILE 1, 2, 3, 4, 5, 6, 7, \"A.RLE\",\"X  \"",
+      "\tTILEID +5, 007, $10, -0x10, 0, 0, 9, \"NOEXT\",\"XY \"",
+      "POLY \"B\",1,2,-3,1,0",
+      "TILE 9,9,0,0,0,0,0,\"\xC4.BMP\",\" Y \"",
+  });
+  Filled filled;
+  ASSERT_EQ(FillError(doc, filled), QString());
+
+  EXPECT_THAT(filled.memo, ElementsAre(doc.lines[2], "TILEID +5, 007, $10, -0x10, 0, 0, 9, "
+                                                     "\"NOEXT\",\"XY \"",
+                                       doc.lines[5]));
+  ASSERT_EQ(filled.table.RowCount(), 4);
+  EXPECT_EQ(filled.table.Row(1),
+            (TileRow{"1", "2", "3", "4", "5", "6", "7", "A.RLE", "X  ", "RLE", "50"}));
+  EXPECT_EQ(filled.table.Row(2),
+            (TileRow{"5", "7", "16", "-16", "0", "0", "9", "NOEXT", "XY ", "NOE", "50"}));
+  EXPECT_EQ(filled.table.Row(3),
+            (TileRow{"9", "9", "0", "0", "0", "0", "0", "\xC4.BMP", " Y ", "BMP", "-2"}));
+}
+
+TEST(FillTileTableTest, RowCountIsTileCountPlusOneAndAtLeastTwo) {
+  for (int tiles : {0, 1, 3}) {
+    std::vector<std::string> lines = {"POLY \"A\",1,2,3,4,5"};
+    for (int i = 0; i < tiles; ++i) lines.push_back("TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"");
+    Filled filled;
+    ASSERT_EQ(FillError(Indexed(lines), filled), QString());
+    EXPECT_EQ(filled.memo.size(), static_cast<size_t>(tiles));
+    ASSERT_EQ(filled.table.RowCount(), std::max(2, tiles + 1)) << tiles;
+    // The last row holds the last tile, or nothing at all when there is none.
+    EXPECT_EQ(filled.table.Cell(filled.table.RowCount() - 1, kColX), tiles ? "1" : "");
+    EXPECT_EQ(filled.table.Cell(1, kColFile), tiles ? "A.BMP" : "");
+  }
+}
+
+TEST(FillTileTableTest, BadPolyLineChangesNothing) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,3,4,5",
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+      "POLY \"B\",1,2,3 ,4,5",
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+  });
+  Filled filled;
+  const Filled before;
+  EXPECT_EQ(FillError(doc, filled), "'3 ' is not a valid integer value");
+  EXPECT_EQ(filled.memo, before.memo);
+  EXPECT_EQ(filled.table.Rows(), before.table.Rows());
+}
+
+TEST(FillTileTableTest, PolyLinesWithoutTilesAreNotRead) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,bad,4,5",
+      "POLY \"B\",1,2,3,4,5",
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+  });
+  Filled filled;
+  EXPECT_EQ(FillError(doc, filled), QString());
+  EXPECT_EQ(filled.table.Cell(1, kColObject), "7");
+}
+
+TEST(FillTileTableTest, BadTileLineLeavesTheRowsBeforeItAndOneEmptyRow) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,3,4,5",
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+      "TILE 2,2,3,4,5,6,7,\"B.BMP\",\"   \"",
+      "TILE 100 , 200, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
+      "TILE 4,2,3,4,5,6,7,\"D.BMP\",\"   \"",
+  });
+  Filled filled;
+  EXPECT_EQ(FillError(doc, filled), "'100 ' is not a valid integer value");
+  EXPECT_EQ(filled.memo.size(), 4u);
+  EXPECT_EQ(filled.memo[2], doc.lines[3]);
+  ASSERT_EQ(filled.table.RowCount(), 4);
+  EXPECT_EQ(filled.table.Cell(1, kColFile), "A.BMP");
+  EXPECT_EQ(filled.table.Cell(2, kColFile), "B.BMP");
+  EXPECT_EQ(filled.table.Row(3), TileRow{});
+}
+
+TEST(FillTileTableTest, BadFirstTileLeavesOneEmptyRow) {
+  const MissionDocument doc = Indexed({"POLY \"A\",1,2,3,4,5", "TILE 1,2,3,4,5,6,7 \"A\""});
+  Filled filled;
+  EXPECT_EQ(FillError(doc, filled), "'' is not a valid integer value");
+  EXPECT_THAT(filled.memo, ElementsAre(doc.lines[1]));
+  ASSERT_EQ(filled.table.RowCount(), 2);
+  EXPECT_EQ(filled.table.Row(1), TileRow{});
+}
+
+TEST(FillTileTableTest, TileWithoutPolyHasObjectZero) {
+  const MissionDocument doc = Indexed({
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+      "POLY \"A\",1,2,30,4,5",
+      "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"",
+  });
+  Filled filled;
+  ASSERT_EQ(FillError(doc, filled), QString());
+  EXPECT_EQ(filled.table.Cell(1, kColObject), "0");
+  EXPECT_EQ(filled.table.Cell(2, kColObject), "34");
+}
+
+TEST(TileTableTest, StartsAndResetsWithOneEmptyDataRow) {
+  TileTable table;
+  EXPECT_EQ(table.RowCount(), 2);
+  table.SetCell(1, kColX, "1");
+  table.AddRow();
+  table.Reset();
+  EXPECT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.Row(1), TileRow{});
+  table.RemoveLastRow();
+  EXPECT_EQ(table.RowCount(), 2);
+  EXPECT_THAT(table.Cell(1, kColFile), IsEmpty());
+}
+
+}  // namespace
+}  // namespace vesk
