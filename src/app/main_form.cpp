@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "app/captions.h"
 #include "compose/compose_form.h"
 #include "create/create_form.h"
+#include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/code_page.h"
@@ -42,6 +44,22 @@ TForm1::TForm1(const AppEnvironment& environment)
       edit->setCursorPosition(cursor);
     }
     ComboBox1Change();
+  });
+  const auto guarded = [this](auto handler) {
+    return [this, handler](auto&&... args) {
+      RunGuarded(dialogs_, this, [&] { (this->*handler)(args...); });
+    };
+  };
+  connect(scroll_box1_, &MapSurface::PictureClicked, this, guarded(&TForm1::ImageObrClick));
+  connect(scroll_box1_, &MapSurface::PointerMoved, this, &TForm1::ShowPointer);
+  connect(scroll_box2_, &MapSurface::PointerMoved, this, &TForm1::ShowPointer);
+  connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(check_box3_, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+  connect(button4_, &QPushButton::clicked, this, [this] {
+    RunGuarded(dialogs_, this, [this] { Button4Click(); });
+  });
+  connect(button5_, &QPushButton::clicked, this, [this] {
+    RunGuarded(dialogs_, this, [this] { Button5Click(); });
   });
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, QStringLiteral("The text \"%1\" has characters that a mission file "
@@ -178,6 +196,7 @@ void TForm1::OpenMission(const QString& path) {
     IndexMission(doc_);
   }
   FillTileTableAndMemo();
+  LoadTilePictures();
 }
 
 void TForm1::FillTileTableAndMemo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGraphicsView;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -24,6 +24,8 @@ class QTableView;
 namespace vesk {
 
 class Dialogs;
+class MapSurface;
+class TilePicture;
 class TForm2;
 class TForm3;
 class TileTableModel;
@@ -60,6 +62,14 @@ class TForm1 : public QWidget {
   void TabControl1Change(int index);
   void ComboBox1Change();
   void Button1Click();
+  // The map view.
+  void LoadTilePictures();
+  void ImageObrClick(TilePicture* picture);
+  void ShowPointer(QPoint map_point);
+  void Button2Click();
+  void CheckBox3Click();
+  void Button4Click();
+  void Button5Click();
 
  signals:
   // The main window has closed: the program ends.
@@ -99,7 +109,7 @@ class TForm1 : public QWidget {
   QPushButton* button2_ = nullptr;
   QPushButton* button7_ = nullptr;
   QComboBox* combo_box1_ = nullptr;
-  QGraphicsView* scroll_box1_ = nullptr;
+  MapSurface* scroll_box1_ = nullptr;
   QWidget* panel_sg_ = nullptr;
   QWidget* panel_extract_ = nullptr;
   QLabel* image_obr_ = nullptr;
@@ -122,7 +132,7 @@ class TForm1 : public QWidget {
   QCheckBox* check_box2_ = nullptr;
   QPushButton* button3_ = nullptr;
   QCheckBox* check_box4_ = nullptr;
-  QGraphicsView* scroll_box2_ = nullptr;
+  MapSurface* scroll_box2_ = nullptr;
 };
 
 }  // namespace vesk

@@ -3,8 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +18,7 @@
 
 #include "app/captions.h"
 #include "app/main_form.h"
+#include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 
 namespace vesk {
@@ -32,15 +31,8 @@ T* Named(QWidget* parent, const char* name) {
   return widget;
 }
 
-QGraphicsView* MakeView(QWidget* parent, const char* name) {
-  auto* view = Named<QGraphicsView>(parent, name);
-  auto* scene = new QGraphicsScene(view);
-  scene->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scene"));
-  view->setScene(scene);
-  view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  view->setMouseTracking(true);
-  view->setBackgroundRole(QPalette::Window);
-  return view;
+MapSurface* MakeView(QWidget* parent, const char* name) {
+  return Named<MapSurface>(parent, name);
 }
 
 // Designed column widths of the tile table.

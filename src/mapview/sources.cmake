@@ -7,3 +7,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mapview/tile_load_plan.cpp
   src/mapview/tile_refresh_plan.cpp
 )
+
+list(APPEND VESK_UI_SOURCES
+  src/mapview/map_surface.cpp
+)

@@ -1,7 +1,6 @@
 #include "mission/mission_document.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "mission/mission_text.h"
 #include "platform/errors.h"
@@ -15,11 +14,17 @@ constexpr char kEndOfFile = 26;  // Ctrl+Z: the old text-file reader stops there
 // A trimmed line with every CR inside it dropped. Trimming first is safe: a CR is itself a blank, so
 // dropping it before or after trimming leaves the same text.
 std::string KeptLine(std::string_view trimmed) {
-  if (trimmed.find('\r') == std::string_view::npos) return std::string(trimmed);
+  size_t cr = trimmed.find('\r');
+  if (cr == std::string_view::npos) return std::string(trimmed);
   std::string line;
-  line.reserve(trimmed.size());
-  std::copy_if(trimmed.begin(), trimmed.end(), std::back_inserter(line),
-               [](char c) { return c != '\r'; });
+  line.reserve(trimmed.size() - 1);
+  size_t start = 0;
+  while (cr != std::string_view::npos) {
+    line.append(trimmed.substr(start, cr - start));
+    start = cr + 1;
+    cr = trimmed.find('\r', start);
+  }
+  line.append(trimmed.substr(start));
   return line;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 
 #include "mission/mission_document.h"
 #include "platform/errors.h"
@@ -61,13 +62,33 @@ void WriteUsageError(std::ostream& err, std::string_view message) {
   err << kProgram << ": " << message << "\n\n" << UsageText();
 }
 
-// Runs one command with its output held back: a command that fails half-way must leave standard
-// output empty, so nothing is written until it has finished.
-int RunBuffered(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
-  std::ostringstream buffer;
+// A command's output, held until the command has finished: a command that fails half-way must leave
+// standard output empty. A plain string behind the stream, so a command that writes its result in
+// one piece costs one copy (a string stream would copy it again on every growth).
+class HeldOutput : public std::streambuf {
+ public:
+  std::string Take() && { return std::move(text_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text_.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    text_.append(data, static_cast<size_t>(size));
+    return size;
+  }
+
+ private:
+  std::string text_;
+};
+
+int RunHeld(const Command& command, const Args& args, std::ostream& out, std::ostream& err) {
+  HeldOutput held;
+  std::ostream held_stream(&held);
   int code = kExitFailure;
   try {
-    code = command.run(args, buffer, err);
+    code = command.run(args, held_stream, err);
   } catch (const UsageError& e) {
     WriteUsageError(err, e.what());
     return kExitUsage;
@@ -79,7 +100,7 @@ int RunBuffered(const Command& command, const Args& args, std::ostream& out, std
     return kExitFailure;
   }
   if (code != kExitOk) return code;
-  const std::string text = std::move(buffer).str();
+  const std::string text = std::move(held).Take();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   if (!out) {
@@ -129,7 +150,7 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
     out << UsageText();
     return kExitOk;
   }
-  return RunBuffered(*command, rest, out, err);
+  return RunHeld(*command, rest, out, err);
 }
 
 int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {

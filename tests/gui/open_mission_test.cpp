@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
+#include "mapview/picture_fixtures.h"
 
 namespace vesk::test {
 namespace {
@@ -21,6 +22,10 @@ const char kMission[] =
 TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
   TempFolder game;
   const QString mission = game.Write("maps/m.vol", Crlf(kMission));
+  for (const char* name : {"LOOSE.BMP", "A.BMP", "ДОМ.BMP"}) {
+    SaveBmp(game, QString::fromUtf8(name), DistinctPicture(4, 4));
+  }
+  SaveBmp(game, "A.MASK.BMP", MaskWithBlack(4, 4, {{1, 1}}));
   Start();
   OpenMission(game.Path(), mission);
 
@@ -38,7 +43,8 @@ TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
             "TILE 100, 200, 64, $20, 0, -5, 3, \"A.RLE\",\"X- \"\n"
             "TILEID 5, 6, 7, 8, 9, 10, 11, \"ДОМ.BMP\",\"XY \"");
   ASSERT_EQ(GridRowCount(), 4);
-  const QStringList row1 = {"1", "2", "0", "0", "0", "0", "0", "LOOSE.BMP", "   ", "BMP", "0"};
+  // Width and Height 0 take the picture's size.
+  const QStringList row1 = {"1", "2", "4", "4", "0", "0", "0", "LOOSE.BMP", "   ", "BMP", "0"};
   const QStringList row2 = {"100", "200", "64", "32", "0", "-5", "3", "A.RLE", "X- ", "RLE", "50"};
   const QStringList row3 = {"5", "6", "7", "8", "9", "10", "11", "ДОМ.BMP", "XY ", "BMP", "7"};
   for (int c = 0; c < 11; ++c) {

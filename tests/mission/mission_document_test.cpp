@@ -59,12 +59,17 @@ TEST(SplitMissionLinesTest, BinaryGarbageGivesOnlyTrimmedLines) {
 }
 
 TEST(SplitMissionLinesTest, AFiftyMegabyteLineIsOneLine) {
-  std::string data = "\t" + std::string(50 << 20, 'x') + "\r\nB";
+  constexpr size_t kSize = 50u << 20;
+  std::string data;
+  data.reserve(kSize + 3);
+  data.assign(kSize, 'x');
+  data[0] = '\t';
   data[1000] = '\r';
+  data += "\nB";
   const std::vector<std::string> lines = SplitMissionLines(data);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), (50u << 20) - 1);
-  EXPECT_EQ(lines[0].find('\r'), std::string::npos);
+  EXPECT_EQ(lines[0].size(), kSize - 2);
+  EXPECT_EQ(lines[0].find_first_not_of('x'), std::string::npos);
   EXPECT_EQ(lines[1], "B");
 }
 

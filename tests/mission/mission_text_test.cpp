@@ -85,7 +85,6 @@ TEST(StrToIntTest, ReadsTheGameIntegerForms) {
       {"-2147483649", std::nullopt},
       {"99999999999999999999", std::nullopt},
       {"$100000000", std::nullopt},
-      {"12\0"s, std::nullopt},
       {"\xB3", std::nullopt},
   };
   for (const IntCase& c : cases) {
@@ -99,6 +98,12 @@ TEST(StrToIntTest, ReadsTheGameIntegerForms) {
       EXPECT_EQ(ConvertErrorOf([&] { StrToInt(c.text); }), ConvertText(c.text));
     }
   }
+}
+
+TEST(StrToIntTest, ANulByteIsNoDigit) {
+  int32_t value = 0;
+  EXPECT_FALSE(TryStrToInt("12\0"s, value));
+  EXPECT_FALSE(TryStrToInt("\0"s "12", value));
 }
 
 TEST(StrToIntTest, ErrorTextShowsTheFieldDecodedFromTheCodePage) {

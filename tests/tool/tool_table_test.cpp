@@ -122,7 +122,9 @@ TEST(ToolTableTest, UsageAndHelp) {
     EXPECT_THAT(usage, HasSubstr("Usage: veskvol-tool COMMAND"));
     EXPECT_THAT(usage, HasSubstr("table MISSION"));
     EXPECT_THAT(other, IsEmpty());
-    if (c.code == 2) EXPECT_THAT(run.err, StartsWith("veskvol-tool: "));
+    if (c.code == 2) {
+      EXPECT_THAT(run.err, StartsWith("veskvol-tool: "));
+    }
   }
 }
 
@@ -139,13 +141,17 @@ TEST(ToolTableTest, DoubleDashLetsAFileNameStartWithADash) {
 
 TEST(ToolTableTest, HugeLineAndBinaryGarbageDoNotCrash) {
   test::TempFolder folder;
-  // A single TILE line of 50 MB, its file name taking nearly all of it, without a line end.
-  const std::string name(50 << 20, 'N');
-  ToolRun run = RunTable(folder.Write("huge.vol", "TILE 1,2,3,4,5,6,7,\"" + name + "\",\"X  \""));
+  // A remark line of 50 MB without a CR LF of its own, then a tile.
+  const std::string tile = "POLY \"A\",1,2,3,4,5\nTILE 1,2,3,4,5,6,7,\"A.BMP\",\"X  \"";
+  std::string text;
+  text.reserve((50u << 20) + tile.size());
+  text.assign(50u << 20, ';');
+  text.back() = '\n';
+  text += tile;
+  ToolRun run = RunTable(folder.Write("huge.vol", text));
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.out.size(), name.size() + 25);
-  EXPECT_EQ(run.out.compare(0, 14, "1\t2\t3\t4\t5\t6\t7\t"), 0);
+  EXPECT_EQ(run.out, "1\t2\t3\t4\t5\t6\t7\tA.BMP\tX  \tBMP\t7\n");
 
   std::mt19937 random(11);
   std::string garbage(1 << 20, '\0');

@@ -1,0 +1,222 @@
+#include <QCheckBox>
+#include <QGraphicsScene>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "gui/gui_fixture.h"
+#include "mapview/map_surface.h"
+#include "mapview/picture_fixtures.h"
+
+namespace vesk::test {
+namespace {
+
+using Role = TilePicture::Role;
+
+// Two figures: the first (Object value 10) holds an opaque tile and a mirrored RLE tile, the second
+// (Object value 1) a tiled opaque picture, a tile without picture and one far away that makes the
+// map larger than the view.
+const char kMission[] =
+    "POLY \"P0\",0,0,5,5,\n"
+    "TILE 10, 20, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"\n"
+    "TILE 100, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"\n"
+    "POLY \"P1\",0,0,1,0,\n"
+    "TILE 300, 40, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
+    "TILE 5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"\n"
+    "TILE 2000, 1500, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n";
+
+class MapViewTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    SaveBmp(game_, "G.BMP", DistinctPicture(4, 4, 1));
+    SaveBmp(game_, "r.bmp", DistinctPicture(4, 4, 2));
+    SaveBmp(game_, "R.MASK.BMP", MaskWithBlack(4, 4, {{1, 1}}));
+  }
+
+  void OpenGame(const char* mission) {
+    Start();
+    OpenMission(game_.Path(), game_.Write("m.vol", Crlf(mission)));
+  }
+
+  MapSurface* Map() { return Find<MapSurface>("ScrollBox1"); }
+  MapSurface* Extract() { return Find<MapSurface>("ScrollBox2"); }
+  TilePicture* Image(int n) { return Map()->Find(Role::kImage, n); }
+  TilePicture* ImageM(int n) { return Extract()->Find(Role::kImageM, n); }
+
+  // Clicks the map view at a map point.
+  void ClickMap(QPoint map_point) {
+    QTest::mouseClick(Map()->viewport(), Qt::LeftButton, {}, Map()->mapFromScene(map_point));
+  }
+
+  // What the map view shows at a map point (the scene drawn over white).
+  QRgb Shown(QPoint map_point) {
+    QImage out(1, 1, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    Map()->scene()->render(&painter, QRectF(0, 0, 1, 1), QRectF(map_point, QSizeF(1, 1)));
+    return out.pixel(0, 0);
+  }
+
+  TempFolder game_;
+};
+
+TEST_F(MapViewTest, OpeningPlacesEveryPictureAtItsCellsAndStacksByObjectValue) {
+  OpenGame(kMission);
+  ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
+
+  struct Expect {
+    int tile;
+    QRect rect;
+  };
+  for (const Expect& e : {Expect{0, {10, 20, 4, 4}}, Expect{1, {100, 50, 10, 6}},
+                          Expect{2, {300, 40, 8, 8}}}) {
+    SCOPED_TRACE(e.tile);
+    ASSERT_NE(Image(e.tile), nullptr);
+    EXPECT_EQ(QRect(Image(e.tile)->Left(), Image(e.tile)->Top(), Image(e.tile)->Width(),
+                    Image(e.tile)->Height()),
+              e.rect);
+    EXPECT_TRUE(Image(e.tile)->isVisible());
+    ASSERT_NE(ImageM(e.tile), nullptr);
+    EXPECT_FALSE(ImageM(e.tile)->isVisible());
+    EXPECT_EQ(ImageM(e.tile)->pos(), Image(e.tile)->pos());
+  }
+  EXPECT_EQ(Image(3), nullptr);  // file "-"
+  EXPECT_EQ(Map()->FindByName("ImageM1"), nullptr);
+  EXPECT_EQ(Extract()->FindByName("ImageM1"), ImageM(1));
+  ASSERT_NE(Extract()->FindByName("MaskM1"), nullptr);
+  EXPECT_FALSE(Extract()->FindByName("MaskM1")->isVisible());
+  EXPECT_EQ(Extract()->FindByName("MaskM0"), nullptr);  // BMP tiles have no mask copy
+  // Width and Height 0 take the picture's size, and the table shows it.
+  EXPECT_EQ(Cell(1, 2), "4");
+  EXPECT_EQ(Cell(1, 3), "4");
+  // Object values 10, 10, 1, none, 1: the selection's swaps leave the order 2, 4, 0, 1, so tile 1
+  // ends on top of its equal tile 0.
+  EXPECT_LT(Image(2)->zValue(), Image(4)->zValue());
+  EXPECT_LT(Image(4)->zValue(), Image(0)->zValue());
+  EXPECT_LT(Image(0)->zValue(), Image(1)->zValue());
+  EXPECT_LT(ImageM(0)->zValue(), ImageM(1)->zValue());
+
+  // Pixels: the opaque picture tiled (8 x 8 from a 4 x 4 picture), the RLE tile mirrored with its
+  // key colour see-through.
+  EXPECT_EQ(Shown({300 + 5, 40 + 6}), FixtureColour(1, 2, 1));
+  EXPECT_EQ(Shown({100 + 0, 50 + 0}), FixtureColour(3, 0, 2));
+  EXPECT_EQ(Shown({100 + 2, 50 + 1}), qRgb(255, 255, 255));  // picture (1, 1) is the key colour
+}
+
+TEST_F(MapViewTest, MainModeClickSelectsTheRowAndTheReadoutIgnoresScrolling) {
+  OpenGame(kMission);
+  ClickMap({301, 41});
+  auto* grid = Find<QTableView>("StringGrid1");
+  EXPECT_EQ(grid->currentIndex().row() + 1, 3);  // tile 2 is row 3
+  EXPECT_TRUE(Image(2)->isVisible());            // the blink ends with the picture shown
+
+  Map()->resize(300, 300);
+  Map()->horizontalScrollBar()->setValue(100);
+  Map()->verticalScrollBar()->setValue(10);
+  QTest::mouseMove(Map()->viewport(), Map()->mapFromScene(QPointF(305, 47)));
+  EXPECT_EQ(form1()->windowTitle(), "X: 305; Y: 47");
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+  QTest::mouseMove(Extract()->viewport(), QPoint(7, 9));
+  EXPECT_EQ(form1()->windowTitle(), "X: 7; Y: 9");
+}
+
+TEST_F(MapViewTest, ExtractionClicksHideAndRecordByFigureOrTile) {
+  OpenGame(kMission);
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+  Find<QCheckBox>("CheckBox2")->setChecked(true);  // record
+
+  ClickMap({101, 51});  // tile 1; Poly: its figure holds tiles 0 and 1
+  EXPECT_FALSE(Image(0)->isVisible());
+  EXPECT_FALSE(Image(1)->isVisible());
+  EXPECT_TRUE(Image(2)->isVisible());
+  EXPECT_TRUE(ImageM(0)->isVisible());
+  EXPECT_TRUE(ImageM(1)->isVisible());
+  ASSERT_EQ(Find<QListWidget>("ListBox1")->count(), 1);
+  EXPECT_EQ(Find<QListWidget>("ListBox1")->item(0)->text(), "0");
+
+  Find<QRadioButton>("RadioButton2")->setChecked(true);  // Tile
+  ClickMap({301, 41});
+  ASSERT_EQ(Find<QListWidget>("ListBox2")->count(), 1);
+  EXPECT_EQ(Find<QListWidget>("ListBox2")->item(0)->text(), "2");
+  EXPECT_FALSE(Image(2)->isVisible());
+  EXPECT_TRUE(ImageM(2)->isVisible());
+
+  // With neither box ticked a click does nothing.
+  Find<QCheckBox>("CheckBox1")->setChecked(false);
+  Find<QCheckBox>("CheckBox2")->setChecked(false);
+  ClickMap({2001, 1501});
+  EXPECT_TRUE(Image(4)->isVisible());
+  EXPECT_EQ(Find<QListWidget>("ListBox2")->count(), 1);
+
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);  // Reset
+  for (int n : {0, 1, 2, 4}) EXPECT_TRUE(Image(n)->isVisible()) << n;
+  EXPECT_TRUE(ImageM(2)->isVisible());  // extraction copies stay
+}
+
+TEST_F(MapViewTest, RefreshRedrawsFromEditedCellsAndKeepsTheScrollPosition) {
+  OpenGame(kMission);
+  auto* grid = Find<QTableView>("StringGrid1");
+  QAbstractItemModel* model = grid->model();
+  EXPECT_FALSE(model->setData(model->index(0, 0), "110"));  // editing is off at start
+  QTest::mouseClick(Find<QCheckBox>("CheckBox3"), Qt::LeftButton);
+  ASSERT_TRUE(model->setData(model->index(0, 0), "110"));
+  ASSERT_TRUE(model->setData(model->index(0, 2), "9"));
+  EXPECT_FALSE(model->setData(model->index(0, 7), "日本"));  // not in the code page
+  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+
+  Map()->resize(300, 300);
+  Map()->horizontalScrollBar()->setValue(50);
+  QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  EXPECT_EQ(Image(0)->Left(), 110);
+  EXPECT_EQ(Image(0)->Width(), 9);
+  EXPECT_EQ(Map()->horizontalScrollBar()->value(), 50);
+  EXPECT_EQ(ImageM(0)->Left(), 10);  // the extraction copy keeps what the load gave it
+  EXPECT_EQ(Shown({110 + 8, 20 + 0}), FixtureColour(0, 0, 1));  // tiled across the new width
+}
+
+TEST_F(MapViewTest, ExportWritesEveryRowAsATileLine) {
+  OpenGame(kMission);
+  const QString out = game_.File("export.txt");
+  dialogs_.Answer(Kind::kSave, out);
+  QTest::mouseClick(Find<QPushButton>("Button5"), Qt::LeftButton);
+  EXPECT_EQ(ReadAllBytes(out),
+            "\tTILE  10, 20, 4, 4, 0, 0, 0, \"g.BMP\",\"   \"\r\n"
+            "\tTILE  100, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"\r\n"
+            "\tTILE  300, 40, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\r\n"
+            "\tTILE  5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"\r\n"
+            "\tTILE  2000, 1500, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\r\n");
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kExportFolder), game_.Path() + '/');
+  EXPECT_TRUE(Find<QPlainTextEdit>("Memo1")->toPlainText().startsWith("\tTILE  10, 20, 4, 4"));
+
+  // Cancelling keeps the memo's new lines and writes nothing.
+  QFile::remove(out);
+  QTest::mouseClick(Find<QPushButton>("Button5"), Qt::LeftButton);
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText().count('\n'), 4);
+}
+
+TEST_F(MapViewTest, AMissingPictureStopsTheLoadAtItsTile) {
+  OpenGame(
+      "POLY \"P0\",0,0,5,5,\n"
+      "TILE 10, 20, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 30, 40, 0, 0, 0, 0, 0, \"NONE.BMP\",\"   \"\n"
+      "TILE 50, 60, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n");
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file \"" + game_.Path() + "\\NONE.BMP\""))
+      << dialogs_.Errors()[0].toStdString();
+  ASSERT_NE(Image(0), nullptr);
+  EXPECT_EQ(Image(0)->Width(), 4);
+  ASSERT_NE(Image(1), nullptr);  // the failing tile keeps an empty picture
+  EXPECT_TRUE(Image(1)->Picture().isNull());
+  EXPECT_EQ(Image(2), nullptr);
+  EXPECT_EQ(Cell(2, 2), "0");
+}
+
+}  // namespace
+}  // namespace vesk::test

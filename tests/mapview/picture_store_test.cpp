@@ -1,0 +1,144 @@
+#include "mapview/picture_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "mapview/bmp_file.h"
+#include "mapview/picture_fixtures.h"
+#include "platform/errors.h"
+
+namespace vesk {
+namespace {
+
+using test::BmpBytes;
+using test::DistinctPicture;
+using test::SaveBmp;
+using test::TempFolder;
+
+// The text of the error that Get throws, or "" when it throws none.
+QString ErrorOf(PictureStore& store, std::string_view name) {
+  try {
+    store.Get(name);
+  } catch (const Error& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::kFileOpen);
+    return error.Text();
+  }
+  return {};
+}
+
+void PutLe32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+TEST(PictureStoreTest, DecodesOnceWhateverTheSpelling) {
+  TempFolder game;
+  const QImage picture = DistinctPicture(4, 4);
+  SaveBmp(game, "Tiles/Grass.bmp", picture);
+  PictureStore store(game.Path());
+
+  const StoredPicture& first = store.Get("TILES\\GRASS.BMP");
+  EXPECT_EQ(first.image, picture);
+  EXPECT_EQ(first.image.format(), QImage::Format_RGB32);
+  EXPECT_EQ(&store.Get("tiles\\grass.bmp"), &first);
+  EXPECT_EQ(&store.Get("Tiles/Grass.bmp"), &first);
+  EXPECT_EQ(&store.Get("TILES\\GRASS.BMP"), &first);
+  EXPECT_EQ(store.FilesRead(), 1);
+}
+
+TEST(PictureStoreTest, VariantsAreMadeOnceAndShared) {
+  TempFolder game;
+  SaveBmp(game, "A.BMP", DistinctPicture(4, 4));
+  PictureStore store(game.Path());
+  const StoredPicture& picture = store.Get("A.BMP");
+  const Mirror flip{true, false};
+  const QImage flipped = store.Mirrored(picture, flip);
+  EXPECT_EQ(flipped, vesk::Mirrored(picture.image, flip));
+  EXPECT_EQ(store.Mirrored(picture, flip).cacheKey(), flipped.cacheKey());
+  EXPECT_EQ(store.Mirrored(picture, {}).cacheKey(), picture.image.cacheKey());
+
+  const QRgb key = picture.image.pixel(1, 1);
+  const QImage keyed = store.KeyedTransparent(picture, flip, key);
+  EXPECT_EQ(keyed, MakeKeyTransparent(flipped, key));
+  EXPECT_EQ(store.KeyedTransparent(picture, flip, key).cacheKey(), keyed.cacheKey());
+  EXPECT_NE(store.KeyedTransparent(picture, {}, key).cacheKey(), keyed.cacheKey());
+  EXPECT_NE(store.KeyedTransparent(picture, flip, picture.image.pixel(2, 2)).cacheKey(),
+            keyed.cacheKey());
+}
+
+TEST(PictureStoreTest, ErrorsNameTheFileAsTheMissionJoinsIt) {
+  TempFolder temp;
+  const std::string good = BmpBytes(DistinctPicture(4, 4));
+  temp.Write("OUTSIDE.BMP", good);
+  temp.Write("game/TRUNC.BMP", good.substr(0, good.size() - 5));
+  temp.Write("game/TEXT.BMP", "not a picture at all");
+  std::string huge = good;
+  PutLe32(huge, 18, 100000);  // 100000 x 100000 claimed by a file of a few bytes
+  PutLe32(huge, 22, 100000);
+  temp.Write("game/HUGE.BMP", huge);
+  std::string header_only = good.substr(0, 54);
+  PutLe32(header_only, 18, 30000);
+  PutLe32(header_only, 22, 30000);
+  temp.Write("game/BIG.BMP", header_only);
+  std::string bad_bits = good;
+  bad_bits[28] = 7;
+  temp.Write("game/BITS.BMP", bad_bits);
+  QDir(temp.File("game")).mkdir("FOLDER.BMP");
+
+  const QString game = temp.File("game");
+  PictureStore store(game);
+  const QString prefix = "Cannot open file \"" + game + "\\";
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"MISSING.BMP", "The system cannot find the file specified."},
+      {"..\\OUTSIDE.BMP", "The system cannot find the file specified."},
+      {"FOLDER.BMP", "The system cannot find the file specified."},
+      {"TRUNC.BMP", "The BMP picture is truncated."},
+      {"TEXT.BMP", "The file is not a BMP picture."},
+      {"HUGE.BMP", "The BMP picture is too large (100000 x 100000)."},
+      {"BIG.BMP", "The BMP picture is too large (30000 x 30000)."},
+      {"BITS.BMP", "The BMP header is not valid."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(store, c.name), prefix + c.name + "\". " + c.reason);
+  }
+}
+
+TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
+  TempFolder game;
+  std::string empty = BmpBytes(DistinctPicture(4, 4)).substr(0, 54);
+  PutLe32(empty, 18, 0);
+  game.Write("EMPTY.BMP", empty);
+  PictureStore store(game.Path());
+  EXPECT_TRUE(store.Get("EMPTY.BMP").image.isNull());
+}
+
+TEST(BmpFileTest, TopDownAndPalettePicturesDecode) {
+  const QImage picture = DistinctPicture(3, 2);
+  // A negative height stores the rows top-down.
+  std::string bytes = BmpBytes(picture);
+  const int stride = 12;  // 3 pixels x 3 bytes, padded to 4
+  std::string top_down = bytes.substr(0, 54);
+  PutLe32(top_down, 22, static_cast<uint32_t>(-2));
+  top_down += bytes.substr(54 + stride, stride) + bytes.substr(54, stride);
+  QString reason;
+  const std::optional<QImage> decoded = DecodeBmp(top_down, reason);
+  ASSERT_TRUE(decoded) << reason.toStdString();
+  EXPECT_EQ(*decoded, picture);
+
+  const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  indexed.save(&buffer, "BMP");
+  const std::optional<QImage> from_palette = DecodeBmp(data.toStdString(), reason);
+  ASSERT_TRUE(from_palette) << reason.toStdString();
+  EXPECT_EQ(from_palette->format(), QImage::Format_RGB32);
+  EXPECT_EQ(*from_palette, indexed.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+}  // namespace vesk

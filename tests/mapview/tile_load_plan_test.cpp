@@ -1,0 +1,248 @@
+#include "mapview/tile_load_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "mapview/picture_fixtures.h"
+
+namespace vesk {
+namespace {
+
+using test::DistinctPicture;
+using test::MakeTable;
+using test::MaskWithBlack;
+using test::Row;
+using test::SaveBmp;
+using test::TempFolder;
+
+bool NoneYet(int) { return false; }
+
+// A game folder with a BMP picture A, an RLE picture B whose mask is black at (1, 1), and an RLE
+// picture C whose mask has no black probe.
+class LoadPlanTest : public testing::Test {
+ protected:
+  LoadPlanTest() {
+    SaveBmp(game_, "A.BMP", a_);
+    SaveBmp(game_, "B.BMP", b_);
+    SaveBmp(game_, "B.MASK.BMP", b_mask_);
+    SaveBmp(game_, "C.BMP", c_);
+    SaveBmp(game_, "C.MASK.BMP", MaskWithBlack(4, 4, {}));
+  }
+
+  TileLoadResult Load(TileTable& table, const std::function<bool(int)>& has_picture = NoneYet) {
+    return PlanTileLoad(table, table.RowCount() - 1, store_, has_picture);
+  }
+
+  TempFolder game_;
+  const QImage a_ = DistinctPicture(4, 4, 1);
+  const QImage b_ = DistinctPicture(4, 4, 2);
+  const QImage b_mask_ = MaskWithBlack(4, 4, {{1, 1}});
+  const QImage c_ = DistinctPicture(4, 4, 3);
+  PictureStore store_{game_.Path()};
+};
+
+TEST_F(LoadPlanTest, PlacesPicturesAndFillsInTheirSize) {
+  TileTable table = MakeTable({
+      Row({"10", "20", "0", "", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+      Row({"30", "40", "120", "7", "-1", "2", "0", "B.RLE", "X ", "RLE", "1"}),
+      Row({"", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"1", "0", "0", "0", "0", "0", "0", "-", "", "", "0"}),
+      Row({"1", "0", "0", "0", "0", "0", "0", "-A.BMP", "", "", "0"}),
+      Row({"1", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+  });
+  const TileTable before = table;
+  const TileLoadResult result = Load(table, [](int tile) { return tile == 5; });
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(result.placements.size(), 2u);
+
+  const TilePlacement& bmp = result.placements[0];
+  EXPECT_EQ(bmp.tile, 0);
+  EXPECT_EQ(std::tie(bmp.x, bmp.y, bmp.width, bmp.height), std::tuple(10, 20, 4, 4));
+  EXPECT_EQ(table.Cell(1, kColWidth), "4");
+  EXPECT_EQ(table.Cell(1, kColHeight), "4");
+  EXPECT_EQ(bmp.kind, PictureKind::kBmp);
+  EXPECT_EQ(bmp.picture, a_);
+  EXPECT_EQ(bmp.map_picture.cacheKey(), bmp.picture.cacheKey()) << "a BMP tile is opaque";
+  EXPECT_FALSE(bmp.key);
+  EXPECT_FALSE(bmp.HasMaskCopy());
+  EXPECT_TRUE(bmp.complete);
+
+  const TilePlacement& rle = result.placements[1];
+  EXPECT_EQ(rle.tile, 1);
+  EXPECT_EQ(std::tie(rle.x, rle.y, rle.width, rle.height), std::tuple(30, 40, 120, 7));
+  EXPECT_EQ(std::tie(rle.start_x, rle.start_y), std::tuple(int64_t{-3}, int64_t{-2}));
+  // The key is probed before the flip; the picture and its mask are flipped alike.
+  ASSERT_TRUE(rle.key);
+  EXPECT_EQ(*rle.key, b_.pixel(1, 1));
+  EXPECT_EQ(rle.picture, Mirrored(b_, {true, false}));
+  EXPECT_EQ(rle.mask, Mirrored(b_mask_, {true, false}));
+  EXPECT_EQ(rle.map_picture, MakeKeyTransparent(rle.picture, *rle.key));
+  EXPECT_TRUE(rle.HasMaskCopy());
+
+  // Only the Width and Height cells of tile 0 changed.
+  table.SetCell(1, kColWidth, "0");
+  table.SetCell(1, kColHeight, "");
+  EXPECT_EQ(table.Rows(), before.Rows());
+
+  // Object 1 comes forward before Object 5; the tiles without pictures take part as (-1, 0).
+  std::vector<int> tiles;
+  for (const StackEntry& entry : result.stacking) {
+    if (entry.tile >= 0) tiles.push_back(entry.tile);
+  }
+  EXPECT_EQ(result.stacking.size(), 6u);
+  EXPECT_EQ(tiles, (std::vector<int>{1, 0}));
+}
+
+TEST_F(LoadPlanTest, EachFileIsReadOnceAndItsPicturesShared) {
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"9", "0", "8", "8", "-3", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "B.RLE", "XY", "RLE", "0"}),
+      Row({"5", "5", "0", "0", "0", "0", "0", "b.RLE", "XY", "RLE", "0"}),
+  });
+  const TileLoadResult result = Load(table);
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(store_.FilesRead(), 3);  // A.BMP, B.BMP, B.MASK.BMP
+  ASSERT_EQ(result.placements.size(), 4u);
+  EXPECT_EQ(result.placements[0].map_picture.cacheKey(),
+            result.placements[1].map_picture.cacheKey());
+  EXPECT_EQ(result.placements[2].map_picture.cacheKey(),
+            result.placements[3].map_picture.cacheKey());
+  EXPECT_EQ(result.placements[2].mask.cacheKey(), result.placements[3].mask.cacheKey());
+}
+
+TEST_F(LoadPlanTest, FilesAreFoundWithoutRegardToCaseAndBelowFolders) {
+  SaveBmp(game_, "Sub/Deep.bmp", a_);
+  SaveBmp(game_, "Sub/deep.mask.bmp", b_mask_);
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "SUB\\DEEP.BMP", "", "BMP", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "sub\\Deep.RLE", "", "RLE", "0"}),
+  });
+  const TileLoadResult result = Load(table);
+  ASSERT_FALSE(result.error) << result.error->what();
+  EXPECT_EQ(result.placements[0].picture, a_);
+  EXPECT_EQ(*result.placements[1].key, a_.pixel(1, 1));
+  EXPECT_EQ(store_.FilesRead(), 2);
+}
+
+TEST_F(LoadPlanTest, TheLastKeyCarriesOnBlackBeforeAny) {
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "C.RLE", "", "RLE", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "B.RLE", "", "RLE", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "C.RLE", "", "RLE", "0"}),
+  });
+  const TileLoadResult result = Load(table);
+  ASSERT_EQ(result.placements.size(), 3u);
+  EXPECT_EQ(*result.placements[0].key, qRgb(0, 0, 0));
+  EXPECT_EQ(*result.placements[1].key, b_.pixel(1, 1));
+  EXPECT_EQ(*result.placements[2].key, b_.pixel(1, 1));
+  EXPECT_EQ(result.placements[2].map_picture, MakeKeyTransparent(c_, b_.pixel(1, 1)));
+}
+
+TEST_F(LoadPlanTest, TilesWithoutPixelsAreNotTiled) {
+  std::string empty = test::BmpBytes(a_).substr(0, 54);
+  empty[18] = 0;  // width 0
+  game_.Write("EMPTY.BMP", empty);
+  TileTable table = MakeTable({
+      Row({"0", "0", "", "", "0", "0", "0", "A.TGA", "", "TGA", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.bmp", "", "bmp", "0"}),
+      Row({"0", "0", "0", "0", "-5", "0", "0", "ABMP", "", "ABM", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "", "", "", "0"}),
+      Row({"0", "0", "0", "6", "0", "0", "0", "EMPTY.BMP", "", "BMP", "0"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+  });
+  const TileLoadResult result = Load(table);
+  ASSERT_FALSE(result.error) << result.error->what();
+  ASSERT_EQ(result.placements.size(), 6u);
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(result.placements[n].complete);
+    EXPECT_TRUE(result.placements[n].map_picture.isNull());
+    EXPECT_TRUE(result.placements[n].picture.isNull());
+  }
+  EXPECT_EQ(table.Cell(1, kColWidth), "0");
+  EXPECT_EQ(table.Cell(1, kColHeight), "0");
+  EXPECT_EQ(result.placements[4].height, 6);
+  EXPECT_EQ(result.placements[5].picture, a_);
+  EXPECT_EQ(store_.FilesRead(), 2);
+}
+
+// The text of a result's error, or "".
+std::string ErrorText(const TileLoadResult& result) {
+  return result.error ? result.error->what() : "";
+}
+
+TEST_F(LoadPlanTest, AMissingFileStopsTheLoadWithWhatWasMade) {
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"7", "8", "0", "0", "0", "0", "0", "A.RLE", "", "RLE", "0"}),  // A.MASK.BMP missing
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+  });
+  const TileLoadResult result = Load(table);
+  EXPECT_EQ(ErrorText(result), "Cannot open file \"" + game_.Path().toStdString() +
+                                   "\\A.MASK.BMP\". The system cannot find the file specified.");
+  ASSERT_EQ(result.placements.size(), 2u);
+  EXPECT_TRUE(result.placements[0].complete);
+  const TilePlacement& stopped = result.placements[1];
+  EXPECT_FALSE(stopped.complete);
+  EXPECT_EQ(std::tie(stopped.x, stopped.y, stopped.width, stopped.height),
+            std::tuple(7, 8, 0, 0));
+  EXPECT_TRUE(stopped.map_picture.isNull());
+  EXPECT_FALSE(stopped.HasMaskCopy());
+  EXPECT_TRUE(result.stacking.empty());
+  EXPECT_EQ(table.Cell(3, kColWidth), "0") << "later tiles are not reached";
+}
+
+TEST_F(LoadPlanTest, ABadCellStopsTheLoadAtItsStep) {
+  struct Case {
+    int col;
+    bool placed;
+    int width;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {kColX, false, 0, false},     {kColY, false, 0, false},
+      {kColWidth, true, 0, false},  {kColHeight, true, 4, false},
+      {kColShiftLeft, true, 4, false}, {kColShiftUp, true, 4, false},
+      {kColObject, true, 4, true},  // the picture was drawn before the Object cell is read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    TileTable table = MakeTable({
+        Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+        Row({"3", "4", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+        Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+    });
+    table.SetCell(2, c.col, "1x");
+    const TileLoadResult result = Load(table);
+    EXPECT_EQ(ErrorText(result), "'1x' is not a valid integer value");
+    ASSERT_EQ(result.placements.size(), c.placed ? 2u : 1u);
+    EXPECT_TRUE(result.stacking.empty());
+    if (!c.placed) continue;
+    const TilePlacement& stopped = result.placements[1];
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_EQ(stopped.width, c.width);
+    EXPECT_EQ(stopped.picture.isNull(), !c.drawn);
+  }
+  // The Width cell filled in before a bad Height cell stays filled in.
+  TileTable table = MakeTable({Row({"0", "0", "", "h", "0", "0", "0", "A.BMP", "", "BMP", "0"})});
+  Load(table);
+  EXPECT_EQ(table.Cell(1, kColWidth), "4");
+  EXPECT_EQ(table.Cell(1, kColHeight), "h");
+}
+
+TEST_F(LoadPlanTest, NoTilesNoPlacements) {
+  TileTable table;
+  const TileLoadResult none = PlanTileLoad(table, 0, store_, NoneYet);
+  EXPECT_TRUE(none.placements.empty());
+  EXPECT_TRUE(none.stacking.empty());
+  EXPECT_FALSE(none.error);
+  // Tiles past the table's rows read as empty rows.
+  const TileLoadResult past = PlanTileLoad(table, 3, store_, NoneYet);
+  EXPECT_TRUE(past.placements.empty());
+  EXPECT_EQ(past.stacking.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vesk
