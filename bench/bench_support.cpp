@@ -2,6 +2,10 @@
 
 #include <sys/resource.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +53,9 @@ std::string MissionFolder(const MissionSize& size) {
 std::string MissionFile(const MissionSize& size) { return MissionFolder(size) + "/mission.vol"; }
 
 bool ResetPeakMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
   // Writing 5 resets the resident-set high-water mark (VmHWM) to the current size.
   std::ofstream clear("/proc/self/clear_refs");
   if (!clear) return false;

@@ -1,10 +1,13 @@
 // The text part of opening a mission, step by step and whole, on the generated missions of 10k and
 // 100k tiles.
 //
-// Memory: each benchmark resets the process's resident-set peak before its loop and reports, as
-// counters, the resident size before (rss_before_MB) and the peak during the loop (peak_MB), both
-// for the whole process. For a figure free of other benchmarks' leftovers, run one benchmark per
-// process, e.g. --benchmark_filter='OpenText/n100k'.
+// Memory: before its loop each benchmark hands the allocator's free memory back to the system and
+// resets the process's resident-set peak; it reports, as counters, the resident size then
+// (rss_before_MB: the program, the loaded input, what earlier benchmarks still hold) and the peak
+// during its loop (peak_MB), both for the whole process; the difference is what one pass needs.
+// To see the whole process's peak alone, run one benchmark per process, e.g.
+//   veskvol_bench_mission --benchmark_filter='^OpenText/n100k$'
+// and read its maximum resident size (/usr/bin/time -v) or its peak_MB.
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +30,20 @@ QString MissionPath(const MissionSize& size) { return QString::fromStdString(Mis
 // the timing: it belongs to closing a mission, not to opening one.
 class MemoryReading {
  public:
-  MemoryReading() : before_(CurrentMemoryBytes()), reset_(ResetPeakMemory()) {}
+  MemoryReading() : reset_(ResetPeakMemory()), before_(CurrentMemoryBytes()) {}
   void Finish(benchmark::State& state, int tiles) const {
     state.counters["rss_before_MB"] = Megabytes(before_);
-    state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
+    const int64_t peak = PeakMemoryBytes();
+    state.counters["peak_MB"] = Megabytes(peak);
+    state.counters["pass_MB"] = Megabytes(peak - before_);
     if (!reset_) state.counters["peak_is_process_wide"] = 1;
     state.counters["tiles"] = tiles;
     state.SetItemsProcessed(state.iterations() * tiles);
   }
 
  private:
-  int64_t before_;
   bool reset_;
+  int64_t before_;
 };
 
 template <typename T>

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -61,6 +62,9 @@ TForm1::TForm1(const AppEnvironment& environment)
   connect(button5_, &QPushButton::clicked, this, [this] {
     RunGuarded(dialogs_, this, [this] { Button5Click(); });
   });
+  connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
+  list_box1_->viewport()->installEventFilter(this);
+  list_box2_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, QStringLiteral("The text \"%1\" has characters that a mission file "
                                           "cannot hold (code page 1251); the cell keeps its text.")

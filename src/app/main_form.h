@@ -70,6 +70,10 @@ class TForm1 : public QWidget {
   void CheckBox3Click();
   void Button4Click();
   void Button5Click();
+  // The extraction panel.
+  void ListBox1DblClick();
+  void ListBox2DblClick();
+  void Button8Click();
 
  signals:
   // The main window has closed: the program ends.
@@ -78,6 +82,7 @@ class TForm1 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -86,6 +91,8 @@ class TForm1 : public QWidget {
   void OpenMission(const QString& path);
   void FillTileTableAndMemo();
   void ShowMemoLines(const std::vector<std::string>& lines);
+  // Shows the tile pictures of these tiles again and hides their extraction copies.
+  void TakeBackTiles(const std::vector<int32_t>& tiles);
   // The index of the language item selected, or -1 when none.
   int LanguageIndex() const;
   void SelectLanguage(int index);

@@ -99,21 +99,20 @@ void FlipBitmap(QImage& bitmap, bool horizontal) {
   const int w = bitmap.width();
   const int h = bitmap.height();
   if (w <= 0 || h <= 0) return;
-  const int bpp = bitmap.depth() / 8;
   if (horizontal) {
-    std::array<uchar, 4> tmp;
     for (int y = 0; y < h; ++y) {
       uchar* row = bitmap.scanLine(y);
-      for (int x = 0; x <= (w - 1) / 2; ++x) {
-        uchar* a = row + static_cast<size_t>(x) * bpp;
-        uchar* b = row + static_cast<size_t>(w - 1 - x) * bpp;
-        std::memcpy(tmp.data(), a, bpp);
-        std::memmove(a, b, bpp);
-        std::memcpy(b, tmp.data(), bpp);
+      if (bitmap.depth() == 32) {
+        auto* pixels = reinterpret_cast<quint32*>(row);
+        std::reverse(pixels, pixels + w);
+      } else {
+        for (int x = 0; x <= (w - 1) / 2; ++x) {
+          std::swap_ranges(row + 3 * x, row + 3 * x + 3, row + 3 * (w - 1 - x));
+        }
       }
     }
   } else {
-    const size_t row_bytes = static_cast<size_t>(w) * bpp;
+    const size_t row_bytes = static_cast<size_t>(w) * (bitmap.depth() / 8);
     for (int y = 0; y <= (h - 1) / 2; ++y) {
       uchar* a = bitmap.scanLine(y);
       uchar* b = bitmap.scanLine(h - 1 - y);
@@ -153,13 +152,18 @@ QRgb KeyColourTracker::Next(const QImage& mask, const QImage& picture) {
 }
 
 QImage MakeKeyTransparent(const QImage& picture, QRgb key) {
-  QImage result = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage source = picture.format() == QImage::Format_RGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_RGB32);
+  const int w = source.width();
+  const int h = source.height();
+  QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
   const QRgb wanted = key & RGB_MASK;
-  for (int y = 0; y < result.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-    for (int x = 0; x < result.width(); ++x) {
-      if ((row[x] & RGB_MASK) == wanted) row[x] = 0;
-    }
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+    // Opaque pixels are their own premultiplied value.
+    for (int x = 0; x < w; ++x) out[x] = (in[x] & RGB_MASK) == wanted ? 0 : (in[x] | ~RGB_MASK);
   }
   return result;
 }

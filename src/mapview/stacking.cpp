@@ -46,7 +46,7 @@ std::vector<StackEntry> OrderStacking(std::vector<StackEntry> entries) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const size_t chosen = tree.FirstMinimum();
     // Position i leaves the search for good; the entry that stood there moves to `chosen`.
-    tree.Remove(i); if (chosen != i && entries[chosen].object == entries[i].object) {}
+    tree.Remove(i);
     if (chosen != i) {
       std::swap(entries[i], entries[chosen]);
       tree.Set(chosen, entries[chosen].object);
