@@ -27,10 +27,10 @@ std::string MissionFolder(const MissionSize& size);
 std::string MissionFile(const MissionSize& size);
 
 // Peak memory of this process. ResetPeakMemory first gives the allocator's free memory back to the
-// system (glibc keeps freed blocks resident, which would hide a benchmark's own needs), then starts a
-// new peak from the current resident size where the system allows it (Linux: /proc/self/clear_refs).
-// It returns false where it cannot; the peak is then the process's peak since it started
-// (getrusage ru_maxrss).
+// system (glibc keeps freed blocks resident, which would hide a benchmark's own needs), then starts
+// a new peak from the current resident size where the system allows it (Linux:
+// /proc/self/clear_refs). It returns false where it cannot; the peak is then the process's peak
+// since it started (getrusage ru_maxrss).
 bool ResetPeakMemory();
 int64_t PeakMemoryBytes();
 int64_t CurrentMemoryBytes();

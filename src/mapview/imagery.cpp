@@ -122,10 +122,14 @@ void FlipBitmap(QImage& bitmap, bool horizontal) {
 }
 
 QImage Mirrored(const QImage& picture, Mirror mirror) {
-  QImage result = picture;
-  if (mirror.left_right) FlipBitmap(result, true);
-  if (mirror.top_bottom) FlipBitmap(result, false);
-  return result;
+  if (!mirror.left_right && !mirror.top_bottom) return picture;
+  // The same permutation of pixels as FlipBitmap, written into a new picture in one pass instead
+  // of copying first and swapping after.
+  if (IsTwentyFourBitColour(picture.format())) {
+    return picture.mirrored(mirror.left_right, mirror.top_bottom);
+  }
+  return picture.convertToFormat(QImage::Format_RGB888)
+      .mirrored(mirror.left_right, mirror.top_bottom);
 }
 
 std::optional<QRgb> FindKeyColour(const QImage& mask, const QImage& picture) {
@@ -174,8 +178,7 @@ int64_t TileStart(int32_t shift, int32_t size) {
   return sum < 0 ? sum : -sum;
 }
 
-void TileInto(QImage& target, const QImage& stamp, int64_t sx, int64_t sy, int step_w,
-              int step_h) {
+void TileInto(QImage& target, const QImage& stamp, int64_t sx, int64_t sy, int step_w, int step_h) {
   if (target.isNull() || stamp.isNull() || step_w <= 0 || step_h <= 0) return;
   const int width = target.width();
   const int height = target.height();
@@ -196,8 +199,8 @@ void TileInto(QImage& target, const QImage& stamp, int64_t sx, int64_t sy, int s
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (int64_t j = first_j; j <= last_j; ++j) {
     for (int64_t i = first_i; i <= last_i; ++i) {
-      painter.drawImage(QPoint(static_cast<int>(sx + i * step_w), static_cast<int>(sy + j * step_h)),
-                        stamp);
+      painter.drawImage(
+          QPoint(static_cast<int>(sx + i * step_w), static_cast<int>(sy + j * step_h)), stamp);
     }
   }
 }

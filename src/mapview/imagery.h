@@ -47,7 +47,8 @@ Mirror ReadMirror(std::string_view mirror_cell);
 // first, dropping any alpha.
 void FlipBitmap(QImage& bitmap, bool horizontal);
 
-// A copy mirrored as `mirror` asks, the left-right flip first.
+// The picture mirrored as `mirror` asks: the pixels FlipBitmap gives (left-right first), in a new
+// picture, or the picture itself when nothing flips.
 QImage Mirrored(const QImage& picture, Mirror mirror);
 
 // The key colour of an RLE tile: the mask is probed at (1, 1), (mw-1, 1), (mw-1, mh-1), (1, mh-1)

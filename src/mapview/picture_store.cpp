@@ -70,7 +70,13 @@ QImage PictureStore::Mirrored(const StoredPicture& picture, Mirror mirror) {
 QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key) {
   const uint64_t variant = (VariantKey(picture, mirror) << 24) | (key & RGB_MASK);
   auto [it, inserted] = keyed_.try_emplace(variant);
-  if (inserted) it->second = MakeKeyTransparent(Mirrored(picture, mirror), key);
+  if (inserted) {
+    // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
+    // copies); the refresh needs the keyed one alone.
+    auto opaque = mirrored_.find(VariantKey(picture, mirror));
+    it->second = MakeKeyTransparent(
+        opaque != mirrored_.end() ? opaque->second : vesk::Mirrored(picture.image, mirror), key);
+  }
   return it->second;
 }
 

@@ -15,9 +15,9 @@ namespace vesk {
 
 // One decoded picture file of the game folder.
 struct StoredPicture {
-  int id = 0;     // distinct per store
-  QString path;   // the real path the name was found at
-  QImage image;   // Format_RGB32; null when the file holds no pixels
+  int id = 0;    // distinct per store
+  QString path;  // the real path the name was found at
+  QImage image;  // Format_RGB32; null when the file holds no pixels
 };
 
 // The picture files of one action (a load or a refresh). Each file is read and decoded once,

@@ -28,7 +28,7 @@ struct TilePlacement {
   int64_t start_y = 0;
   PictureKind kind = PictureKind::kNone;
   // The map's picture: mirrored and, for RLE, with the key colour transparent. Null when nothing
-  // is drawn: a kind other than BMP or RLE, a picture without pixels, or a tile the load stopped at.
+  // is drawn: a kind other than BMP or RLE, a picture without pixels, or the load stopped first.
   QImage map_picture;
   // The extraction copy's picture: mirrored, opaque. Null exactly when map_picture is.
   QImage picture;
@@ -57,10 +57,11 @@ struct TileLoadResult {
 // - a tile for which `has_picture` is true already has its controls and is left alone;
 // - a tile whose X cell is empty, or whose file cell begins with "-", gets no controls;
 // - otherwise the controls stand at X, Y; the picture kind is the file cell's TileFormat ("BMP" or
-//   "RLE", exactly; a cell without "." has no kind) and the files are read through `store`; the key colour of an RLE tile comes from its mask (the last
-//   one found carries on when a mask gives none); the size comes from the Width and Height cells,
-//   or from the picture when a cell is empty or exactly "0", and then that cell is set to the
-//   number (this is the only change to the table); the mirror, start point and tiling follow.
+//   "RLE", exactly; a cell without "." has no kind) and the files are read through `store`; the key
+//   colour of an RLE tile comes from its mask (the last one found carries on when a mask gives
+//   none); the size comes from the Width and Height cells, or from the picture when a cell is empty
+//   or exactly "0", and then that cell is set to the number (this is the only change to the table);
+//   the mirror, start point and tiling follow.
 // The first conversion error or unreadable file stops the walk: the tiles before keep their
 // placements, the current one keeps a placement that is not complete (none when its X or Y cell is
 // no number), later tiles get none, and no stacking order is made.

@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl+Z: the old text-file reader stops there.
 
-// A trimmed line with every CR inside it dropped. Trimming first is safe: a CR is itself a blank, so
-// dropping it before or after trimming leaves the same text.
+// A trimmed line with every CR inside it dropped. Trimming first is safe: a CR is itself a blank,
+// so dropping it before or after trimming leaves the same text.
 std::string KeptLine(std::string_view trimmed) {
   size_t cr = trimmed.find('\r');
   if (cr == std::string_view::npos) return std::string(trimmed);

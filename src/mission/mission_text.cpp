@@ -125,13 +125,14 @@ int32_t ReadObjectValue(std::string_view line) {
   for (int i = 0; i < 3; ++i) DropPiece(rest);
   const int32_t z = TakeIntegerPiece(rest);
   const int32_t h = TakeIntegerPiece(rest);
-  // The run time adds without an overflow check; keep its wrap-around instead of undefined behaviour.
+  // The run time adds without an overflow check; keep its wrap-around instead of undefined
+  // behaviour.
   return static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(h));
 }
 
 TileFields ReadTileFields(std::string_view line) {
   std::string_view rest = TrimView(line);
-  rest.remove_prefix(rest.starts_with(kTileIdKeyword)   ? kTileIdKeyword.size()
+  rest.remove_prefix(rest.starts_with(kTileIdKeyword) ? kTileIdKeyword.size()
                      : rest.starts_with(kTileKeyword) ? kTileKeyword.size()
                                                       : 0);
   rest = TrimView(rest);

@@ -1,5 +1,6 @@
 #include "mission/tile_table.h"
 
+#include <cstdint>
 #include <optional>
 
 #ifdef __linux__
@@ -18,9 +19,10 @@ const std::string& LineAt(const MissionDocument& doc, int32_t line) {
   return doc.lines[line];
 }
 
-// The Object values of every tile, in tile order. Each POLY line is read once, however many tiles it
-// has, and only when a tile needs it: a POLY without tiles is never read, so its fields cannot fail
-// the fill. The first failure in tile order is the same as when every tile reads its POLY line.
+// The Object values of every tile, in tile order. Each POLY line is read once, however many tiles
+// it has, and only when a tile needs it: a POLY without tiles is never read, so its fields cannot
+// fail the fill. The first failure in tile order is the same as when every tile reads its POLY
+// line.
 std::vector<int32_t> ObjectValues(const MissionDocument& doc) {
   std::vector<std::optional<int32_t>> by_poly(doc.polys.size());
   std::vector<int32_t> values;
@@ -88,22 +90,18 @@ void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std
   const std::vector<int32_t> objects = ObjectValues(doc);
   memo = std::move(memo_lines);
 
-  // Rows are appended whole rather than filled in place and followed by an empty one: the same
-  // table, without first clearing every cell of every row (a third of the fill on a big mission).
-  std::vector<TileRow>& rows = table.Rows();
-  rows.clear();
-  rows.reserve(memo.size() + 1);
-  AdviseHugePages(rows.data(), rows.capacity() * sizeof(TileRow));
-  try {
-    // The whole line is read before its row exists, so a bad field adds no half-filled row.
-    for (size_t i = 0; i < memo.size(); ++i) rows.push_back(RowOf(ReadTileFields(memo[i]), objects[i]));
-  } catch (...) {
-    // The bad tile's row stays empty and is the last: rows 1..i hold the tiles before it.
+  table.Reset();
+  table.Rows().reserve(memo.size() + 1);
+  AdviseHugePages(table.Rows().data(), table.Rows().capacity() * sizeof(TileRow));
+  for (size_t i = 0; i < memo.size(); ++i) {
+    // The whole line is read before its row is written: a bad field leaves that row empty. It is
+    // the last row, and rows 1..i keep the tiles before it.
+    table.Rows().back() = RowOf(ReadTileFields(memo[i]), objects[i]);
     table.AddRow();
-    throw;
   }
-  // No tile: the table keeps its one empty data row.
-  if (rows.empty()) table.AddRow();
+  // Every tile added one row too many: the empty one after the last tile. With no tile, the single
+  // empty data row stays (RemoveLastRow keeps it).
+  table.RemoveLastRow();
 }
 
 }  // namespace vesk

@@ -53,8 +53,8 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err);
 // holds a tile.
 int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 
-// The first `tile_count` data rows of the table: each row's eleven cells joined by a tab, a line feed
-// after each row; the cells' bytes are written unchanged.
+// The first `tile_count` data rows of the table: each row's eleven cells joined by a tab, a line
+// feed after each row; the cells' bytes are written unchanged.
 std::string FormatTileRows(const TileTable& table, size_t tile_count);
 
 }  // namespace vesk::tool

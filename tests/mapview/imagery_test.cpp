@@ -94,11 +94,20 @@ TEST(FlipBitmapTest, SwapsColumnsOrRowsInEveryColourMode) {
   EXPECT_TRUE(empty.isNull());
 }
 
-TEST(FlipBitmapTest, MirroredFlipsBothWays) {
+TEST(FlipBitmapTest, MirroredGivesWhatTheFlipsGive) {
+  for (QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_ARGB32}) {
+    const QImage source = DistinctPicture(5, 4).convertToFormat(format);
+    for (const Mirror mirror : {Mirror{true, false}, Mirror{false, true}, Mirror{true, true}}) {
+      SCOPED_TRACE(testing::Message() << format << " " << mirror.left_right << mirror.top_bottom);
+      QImage flipped = source;
+      if (mirror.left_right) FlipBitmap(flipped, true);
+      if (mirror.top_bottom) FlipBitmap(flipped, false);
+      EXPECT_EQ(Mirrored(source, mirror), flipped);
+    }
+  }
   const QImage source = DistinctPicture(4, 4);
-  const QImage both = Mirrored(source, {true, true});
-  EXPECT_EQ(both.pixel(0, 0), source.pixel(3, 3));
-  EXPECT_EQ(both.pixel(1, 2), source.pixel(2, 1));
+  EXPECT_EQ(Mirrored(source, {true, true}).pixel(1, 2), source.pixel(2, 1));
   EXPECT_EQ(Mirrored(source, {}).cacheKey(), source.cacheKey()) << "no flip, no copy";
 }
 
@@ -166,9 +175,14 @@ TEST(TileStartTest, NegativeShiftsAddTheSize) {
     int64_t start;
   };
   const Case cases[] = {
-      {10, 64, -10},   {-10, 64, -54}, {-100, 64, -36}, {0, 64, 0},
+      {10, 64, -10},
+      {-10, 64, -54},
+      {-100, 64, -36},
+      {0, 64, 0},
       {-10, 150, -140},  // the refresh passes the tile's width
-      {-64, 64, 0},    {-10, 0, -10},  {INT_MIN, 0, int64_t{INT_MIN}},
+      {-64, 64, 0},
+      {-10, 0, -10},
+      {INT_MIN, 0, int64_t{INT_MIN}},
       {INT_MIN, -1, int64_t{INT_MIN} - 1},
   };
   for (const Case& c : cases) {
@@ -235,8 +249,8 @@ TEST(TilingTest, MatchesTheDrawingLoop) {
       {4, 4, 4, 4, 17, 0, QImage::Format_RGB32},   // starts past the right edge: nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.stamp_w << "x" << c.stamp_h << " step " << c.step_w
-                                    << "x" << c.step_h << " at " << c.sx << "," << c.sy);
+    SCOPED_TRACE(testing::Message() << c.stamp_w << "x" << c.stamp_h << " step " << c.step_w << "x"
+                                    << c.step_h << " at " << c.sx << "," << c.sy);
     const QImage stamp = DistinctPicture(c.stamp_w, c.stamp_h, 1);
     QImage want(13, 11, c.target_format);
     want.fill(Qt::white);
@@ -280,7 +294,8 @@ TEST(TilingTest, PaintingEqualsTheTiledBitmap) {
   struct Case {
     int64_t sx, sy;
   };
-  for (const Case c : {Case{0, 0}, Case{-1, -1}, Case{-3, -2}, Case{-54, -10}, Case{-1000001, -7}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{-1, -1}, Case{-3, -2}, Case{-54, -10}, Case{-1000001, -7}}) {
     SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
     QImage tile(w, h, QImage::Format_RGB32);
     TileInto(tile, picture, c.sx, c.sy);
@@ -305,7 +320,8 @@ TEST(TilingTest, PaintingAKeyedPictureShowsWhatLiesBelow) {
   const QImage keyed = MakeKeyTransparent(picture, key);
   QImage background(10, 10, QImage::Format_RGB32);
   background.fill(qRgb(0, 128, 0));
-  const QImage scene = PaintAt(background, QPoint(0, 0), QRectF(0, 0, 10, 10), keyed, -1, 0, 10, 10);
+  const QImage scene =
+      PaintAt(background, QPoint(0, 0), QRectF(0, 0, 10, 10), keyed, -1, 0, 10, 10);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x) {
       const QRgb source = picture.pixel((x + 1) % 4, y % 4);

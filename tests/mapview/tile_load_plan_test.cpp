@@ -186,8 +186,7 @@ TEST_F(LoadPlanTest, AMissingFileStopsTheLoadWithWhatWasMade) {
   EXPECT_TRUE(result.placements[0].complete);
   const TilePlacement& stopped = result.placements[1];
   EXPECT_FALSE(stopped.complete);
-  EXPECT_EQ(std::tie(stopped.x, stopped.y, stopped.width, stopped.height),
-            std::tuple(7, 8, 0, 0));
+  EXPECT_EQ(std::tie(stopped.x, stopped.y, stopped.width, stopped.height), std::tuple(7, 8, 0, 0));
   EXPECT_TRUE(stopped.map_picture.isNull());
   EXPECT_FALSE(stopped.HasMaskCopy());
   EXPECT_TRUE(result.stacking.empty());
@@ -202,9 +201,8 @@ TEST_F(LoadPlanTest, ABadCellStopsTheLoadAtItsStep) {
     bool drawn;
   };
   const Case cases[] = {
-      {kColX, false, 0, false},     {kColY, false, 0, false},
-      {kColWidth, true, 0, false},  {kColHeight, true, 4, false},
-      {kColShiftLeft, true, 4, false}, {kColShiftUp, true, 4, false},
+      {kColX, false, 0, false},     {kColY, false, 0, false},        {kColWidth, true, 0, false},
+      {kColHeight, true, 4, false}, {kColShiftLeft, true, 4, false}, {kColShiftUp, true, 4, false},
       {kColObject, true, 4, true},  // the picture was drawn before the Object cell is read
   };
   for (const Case& c : cases) {

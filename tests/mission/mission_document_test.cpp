@@ -31,7 +31,10 @@ TEST(SplitMissionLinesTest, LineEndsBlanksAndEndOfFile) {
       {"CR at the start of a line", "A\n\rB", {"A", "B"}},
       {"trimmed, blank lines dropped", "  A  \r\n\r\n\t\n \x01\n B\t", {"A", "B"}},
       {"byte 26 ends the file", "A\nB\x1A\nC\n", {"A", "B"}},
-      {"byte 26 first", "\x1A" "A\n", {}},
+      {"byte 26 first",
+       "\x1A"
+       "A\n",
+       {}},
       {"empty", "", {}},
       {"only line ends", "\r\n\n\r\r\n\r", {}},
       {"NUL inside kept, NUL-only line dropped", "A\0B\n\0\0\n"s, {"A\0B"s}},
@@ -109,17 +112,17 @@ MissionDocument Indexed(std::vector<std::string> lines) {
 
 TEST(IndexMissionTest, EveryTileBelongsToTheLastPolyAboveIt) {
   const MissionDocument doc = Indexed({
-      "; remark",                      // 0
-      "POLY \"A\",1,2,3,4,5",          // 1  POLY 0
-      "POINT 1,2",                     // 2
+      "; remark",                       // 0
+      "POLY \"A\",1,2,3,4,5",           // 1  POLY 0
+      "POINT 1,2",                      // 2
       "TILE 1,2,3,4,5,6,7,\"a\",\"\"",  // 3  tile 0
-      "TILEID 1,2",                    // 4  tile 1
-      "tile 1,2",                      // 5  not a tile
-      "POLY \"EMPTY\",1",              // 6  POLY 1, no tiles
-      "RADIO 5",                       // 7
-      "POLYGON \"B,C\"",               // 8  POLY 2
-      "EXTRAINFO 0",                   // 9
-      "TILES",                         // 10 tile 2
+      "TILEID 1,2",                     // 4  tile 1
+      "tile 1,2",                       // 5  not a tile
+      "POLY \"EMPTY\",1",               // 6  POLY 1, no tiles
+      "RADIO 5",                        // 7
+      "POLYGON \"B,C\"",                // 8  POLY 2
+      "EXTRAINFO 0",                    // 9
+      "TILES",                          // 10 tile 2
   });
   ASSERT_EQ(doc.polys.size(), 3u);
   EXPECT_EQ(doc.polys[0].line, 1);

@@ -103,7 +103,10 @@ TEST(StrToIntTest, ReadsTheGameIntegerForms) {
 TEST(StrToIntTest, ANulByteIsNoDigit) {
   int32_t value = 0;
   EXPECT_FALSE(TryStrToInt("12\0"s, value));
-  EXPECT_FALSE(TryStrToInt("\0"s "12", value));
+  EXPECT_FALSE(
+      TryStrToInt("\0"s
+                  "12",
+                  value));
 }
 
 TEST(StrToIntTest, ErrorTextShowsTheFieldDecodedFromTheCodePage) {
@@ -113,7 +116,10 @@ TEST(StrToIntTest, ErrorTextShowsTheFieldDecodedFromTheCodePage) {
 
 TEST(MissionTextTest, TrimRemovesEveryControlCharacterAndSpace) {
   EXPECT_EQ(Trim("\t\r\n \x01 A B \x1F\0"s), "A B");
-  EXPECT_EQ(Trim("\xA0" "A\xA0"), "\xA0" "A\xA0");  // 160 is no blank: bytes above 32 stay
+  EXPECT_EQ(Trim("\xA0"
+                 "A\xA0"),
+            "\xA0"
+            "A\xA0");  // 160 is no blank: bytes above 32 stay
   EXPECT_EQ(Trim(" \t "), "");
 }
 
@@ -169,11 +175,9 @@ TEST(MissionTextTest, ObjectValueIsZPlusHCountingCommas) {
 
 TEST(MissionTextTest, ObjectValueErrorNamesTheBadPiece) {
   const std::pair<std::string, std::string> cases[] = {
-      {"POLY \"X\",1,2,3 ,4,5", "3 "},
-      {"POLY \"X\",1,2,3,h,5", "h"},
+      {"POLY \"X\",1,2,3 ,4,5", "3 "}, {"POLY \"X\",1,2,3,h,5", "h"},
       {"POLY \"X\",1,2,3,4", ""},  // no comma after h
-      {"POLY \"X\",1,2", ""},
-      {"POLY", ""},
+      {"POLY \"X\",1,2", ""},          {"POLY", ""},
       {"POLY \"X\",1,2,,4,5", ""},
   };
   for (const auto& [line, field] : cases) {

@@ -54,8 +54,9 @@ TEST(FillTileTableTest, OneRowPerTileInDecimalWithTheObjectValue) {
   Filled filled;
   ASSERT_EQ(FillError(doc, filled), QString());
 
-  EXPECT_THAT(filled.memo, ElementsAre(doc.lines[2], "TILEID +5, 007, $10, -0x10, 0, 0, 9, "
-                                                     "\"NOEXT\",\"XY \"",
+  EXPECT_THAT(filled.memo, ElementsAre(doc.lines[2],
+                                       "TILEID +5, 007, $10, -0x10, 0, 0, 9, "
+                                       "\"NOEXT\",\"XY \"",
                                        doc.lines[5]));
   ASSERT_EQ(filled.table.RowCount(), 4);
   EXPECT_EQ(filled.table.Row(1),

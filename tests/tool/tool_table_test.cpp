@@ -44,13 +44,13 @@ ToolRun RunTable(const QString& mission) { return RunTool({"table", mission}); }
 
 TEST(ToolTableTest, PrintsOneTabSeparatedLinePerTile) {
   test::TempFolder folder;
-  const QString mission = folder.Write("m.vol", test::Crlf(
-                                                    "; \xEA\xE0\xF0\xF2\xE0\n"
-                                                    "POLY \"A\",1,2,10,40,0 ;!\n"
-                                                    "POINT 1,2\n"
-                                                    "\tTILE  +5, 007, $10, 0, 0, 0, 3, \"A.RLE\",\"X  \"\n"
-                                                    "POLY \"B\",1,2,-3,1,0\n"
-                                                    "TILEID 9,9,0,0,-1,-2,0,\"\xC4\xEE\xEC.BMP\",\" Y \"\n"));
+  const QString mission =
+      folder.Write("m.vol", test::Crlf("; \xEA\xE0\xF0\xF2\xE0\n"
+                                       "POLY \"A\",1,2,10,40,0 ;!\n"
+                                       "POINT 1,2\n"
+                                       "\tTILE  +5, 007, $10, 0, 0, 0, 3, \"A.RLE\",\"X  \"\n"
+                                       "POLY \"B\",1,2,-3,1,0\n"
+                                       "TILEID 9,9,0,0,-1,-2,0,\"\xC4\xEE\xEC.BMP\",\" Y \"\n"));
   const ToolRun run = RunTable(mission);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 0);
@@ -62,8 +62,8 @@ TEST(ToolTableTest, PrintsOneTabSeparatedLinePerTile) {
 
 TEST(ToolTableTest, MissionWithoutTilesPrintsNothing) {
   test::TempFolder folder;
-  for (const std::string& text : {std::string(), std::string("POLY \"A\",1,2,3,4,5\r\n"),
-                                  std::string("\r\n \r\n\t\r\n")}) {
+  for (const std::string& text :
+       {std::string(), std::string("POLY \"A\",1,2,3,4,5\r\n"), std::string("\r\n \r\n\t\r\n")}) {
     const ToolRun run = RunTable(folder.Write("m.vol", text));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.code, 0);
@@ -156,7 +156,8 @@ TEST(ToolTableTest, HugeLineAndBinaryGarbageDoNotCrash) {
   std::mt19937 random(11);
   std::string garbage(1 << 20, '\0');
   for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
-  for (size_t i = 0; i + 4 < garbage.size(); i += 4096) garbage.replace(i, 4, i % 3 ? "TILE" : "POLY");
+  for (size_t i = 0; i + 4 < garbage.size(); i += 4096)
+    garbage.replace(i, 4, i % 3 ? "TILE" : "POLY");
   run = RunTable(folder.Write("garbage.vol", garbage));
   ASSERT_TRUE(run.finished);
   EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code;

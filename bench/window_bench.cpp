@@ -1,0 +1,134 @@
+// The open action as the user sees it, in the real main window on the offscreen platform: reading,
+// indexing, the table, the picture load, the stacking and the first paint of the map; then the
+// paint of one viewport of a scrolled map, and the refresh.
+//
+// Each open needs a fresh window (one mission per run), made outside the timing.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <memory>
+
+#include "app/app_start.h"
+#include "bench_support.h"
+#include "mapview/map_surface.h"
+#include "platform/dialogs.h"
+
+namespace vesk::bench {
+namespace {
+
+// Answers the folder browser and the open dialog; every other dialog is cancelled.
+class BenchDialogs : public Dialogs {
+ public:
+  QString folder;
+  QString file;
+  int errors = 0;
+  std::optional<QString> BrowseFolder(QWidget*, const QString&, const QString&) override {
+    return folder;
+  }
+  std::optional<QString> OpenFile(QWidget*, const FileRequest&) override { return file; }
+  std::optional<QString> SaveFile(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QString> OpenPicture(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QString> SavePicture(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QColor> PickColor(QWidget*, const QColor&) override { return {}; }
+  void Message(QWidget*, const QString&) override {}
+  void ErrorBox(QWidget*, const QString& text) override {
+    ++errors;
+    fprintf(stderr, "error box: %s\n", qPrintable(text));
+  }
+};
+
+struct OpenWindow {
+  BenchDialogs dialogs;
+  Windows windows;
+  MapSurface* map = nullptr;
+
+  explicit OpenWindow(const MissionSize& size) {
+    dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
+    dialogs.file = QString::fromStdString(MissionFile(size));
+    AppEnvironment environment;
+    environment.dialogs = &dialogs;
+    environment.program_folder = QDir::tempPath() + '/';
+    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
+    windows = CreateWindows(environment);
+    windows.form1->show();
+    QApplication::processEvents();
+    map = windows.form1->findChild<MapSurface*>("ScrollBox1");
+  }
+  void Open() {
+    windows.form1->findChild<QPushButton*>("Button1")->click();
+    map->viewport()->repaint();
+  }
+};
+
+void Report(benchmark::State& state, const MissionSize& size, int64_t before) {
+  state.counters["tiles"] = size.tiles;
+  state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
+  state.counters["pass_MB"] = Megabytes(PeakMemoryBytes() - before);
+}
+
+void BM_OpenAndFirstPaint(benchmark::State& state, const MissionSize* size) {
+  MissionFolder(*size);
+  ResetPeakMemory();
+  const int64_t before = CurrentMemoryBytes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<OpenWindow>(*size);
+    state.ResumeTiming();
+    window->Open();
+    state.PauseTiming();
+    if (window->dialogs.errors) state.SkipWithError("the open failed");
+    Report(state, *size, before);
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_PaintViewport(benchmark::State& state, const MissionSize* size) {
+  OpenWindow window(*size);
+  window.Open();
+  // The middle of the map, where the tiles are densest.
+  QScrollBar* h = window.map->horizontalScrollBar();
+  QScrollBar* v = window.map->verticalScrollBar();
+  int step = 0;
+  for (auto _ : state) {
+    h->setValue(h->maximum() / 2 + (step % 7) * 37);
+    v->setValue(v->maximum() / 2 + (step % 5) * 53);
+    ++step;
+    window.map->viewport()->repaint();
+  }
+  state.counters["viewport_px"] = window.map->viewport()->width() * window.map->viewport()->height();
+}
+
+void BM_Refresh(benchmark::State& state, const MissionSize* size) {
+  OpenWindow window(*size);
+  window.Open();
+  auto* refresh = window.windows.form1->findChild<QPushButton*>("Button4");
+  for (auto _ : state) {
+    refresh->click();
+    window.map->viewport()->repaint();
+  }
+  if (window.dialogs.errors) state.SkipWithError("the refresh failed");
+}
+
+BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n100k, &kSize100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PaintViewport, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vesk::bench
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The picture folder of an object package: copies of the extracted tiles' picture files, taken
+// from the game folder under the names the mission gives them.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "mission/tile_table.h"
+
+namespace vesk {
+
+// The picture files of tile `tile` as the file cell of its table row names them (mission bytes):
+// the kind is TileFormat of the cell, compared exactly; "BMP" gives the cell itself, "RLE" the cell
+// up to and including its first "." followed by "BMP", then the same followed by "MASK.BMP";
+// anything else, or a tile without a table row, gives none.
+std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t tile);
+
+// The path that the relative name `name` (mission bytes, "\" or "/" between folders) takes inside
+// `folder`, making the folders on the way. A part of the name that matches an existing entry
+// without regard to letter case takes that entry (the game's names come from a case-insensitive
+// system, where they would name the same file); other parts are used as written. Nothing when the
+// folder does not exist, the name is empty or absolute (a leading separator or a drive), has a "."
+// or ".." part, leads through or to an existing link that points outside the folder, ends on a
+// folder, or a folder on the way cannot be made.
+std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name);
+
+// Copies picture files from the game folder into a picture folder during one extraction. A source
+// is found with FindInFolder (letter case ignored, never outside the game folder); the copy is
+// written atomically over any file of that name. A name that was copied already by this copier is
+// not written again: the same bytes would land on the same file. Failures are not errors: the
+// name goes to the list of missing files.
+class PictureFolderCopier {
+ public:
+  PictureFolderCopier(QString game_folder, QString picture_folder);
+
+  // Copies one file; false when it could not be copied (missing, unreadable, or no place for it).
+  bool Copy(const std::string& name);
+
+  // Copies the picture files of a tile (TilePictureFileNames), in order.
+  void CopyTile(const TileTable& table, int32_t tile);
+
+  // The names that could not be copied, each once, in the order they first failed.
+  const std::vector<std::string>& Missing() const { return missing_; }
+
+ private:
+  QString game_folder_;
+  QString picture_folder_;
+  std::unordered_map<std::string, bool> done_;  // name -> copied
+  std::vector<std::string> missing_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,170 @@
+#include "tool/tool_extract.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/extraction.h"
+#include "mapview/picture_store.h"
+#include "mapview/tile_load_plan.h"
+#include "mission/mission_document.h"
+#include "mission/tile_table.h"
+
+namespace vesk::tool {
+namespace {
+
+constexpr std::string_view kCommand = "extract";
+
+struct ExtractOptions {
+  std::optional<std::string> game;
+  std::vector<int32_t> polys;
+  std::vector<int32_t> tiles;
+  bool renumber = true;
+  QRgb fill = kDefaultFillColour;
+  std::vector<std::string> files;
+};
+
+[[noreturn]] void Usage(const std::string& message) {
+  throw UsageError(std::string(kCommand) + ": " + message);
+}
+
+// A POLY or tile number as the editor's lists hold them: decimal, an optional minus sign.
+int32_t ParseNumber(std::string_view option, std::string_view text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    Usage(std::string(option) + " expects a whole number, not '" + std::string(text) + "'");
+  }
+  return value;
+}
+
+QRgb ParseColour(std::string_view text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
+  if (text.size() != 6 || ec != std::errc() || ptr != end) {
+    Usage("--fill expects six hexadecimal digits RRGGBB, not '" + std::string(text) + "'");
+  }
+  return 0xFF000000u | value;
+}
+
+ExtractOptions ParseOptions(const Args& args) {
+  ExtractOptions options;
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_done || arg == "-" || !arg.starts_with('-')) {
+      options.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    if (arg == "--no-renumber") {
+      options.renumber = false;
+      continue;
+    }
+    if (arg != "--game" && arg != "--poly" && arg != "--tile" && arg != "--fill") {
+      Usage("unknown option '" + arg + "'");
+    }
+    if (i + 1 >= args.size()) Usage(arg + " needs a value");
+    const std::string& value = args[++i];
+    if (arg == "--game") {
+      if (options.game) Usage("--game given twice");
+      options.game = value;
+    } else if (arg == "--poly") {
+      options.polys.push_back(ParseNumber(arg, value));
+    } else if (arg == "--tile") {
+      options.tiles.push_back(ParseNumber(arg, value));
+    } else {
+      options.fill = ParseColour(value);
+    }
+  }
+  if (!options.game) Usage("--game DIR is required");
+  if (options.files.size() != 2) Usage("expected a mission file and a base path");
+  return options;
+}
+
+// Command-line arguments are in the system's file-name encoding.
+QString PathArgument(const std::string& arg) {
+  return QFile::decodeName(QByteArray::fromStdString(arg));
+}
+
+void CheckChoice(const MissionDocument& doc, const ExtractOptions& options) {
+  for (const int32_t p : options.polys) {
+    if (p < 0 || static_cast<size_t>(p) >= doc.polys.size()) {
+      Usage("--poly " + std::to_string(p) + " names no POLY of the mission (it has " +
+            std::to_string(doc.polys.size()) + ")");
+    }
+  }
+  for (const int32_t n : options.tiles) {
+    if (n < 0 || static_cast<size_t>(n) >= doc.tiles.size()) {
+      Usage("--tile " + std::to_string(n) + " names no tile of the mission (it has " +
+            std::to_string(doc.tiles.size()) + ")");
+    }
+  }
+}
+
+// The extraction copies the choice shows: every tile of each chosen POLY and each chosen tile, as
+// far as the picture load gave it one.
+std::vector<ExtractionCopy> ShownCopies(const MissionDocument& doc, const ExtractOptions& options,
+                                        const TileLoadResult& load) {
+  std::vector<bool> shown(doc.tiles.size(), false);
+  for (const int32_t p : options.polys) {
+    for (const int32_t n : doc.polys[static_cast<size_t>(p)].tiles) shown[static_cast<size_t>(n)] = true;
+  }
+  for (const int32_t n : options.tiles) shown[static_cast<size_t>(n)] = true;
+  std::vector<ExtractionCopy> copies;
+  for (const TilePlacement& placement : load.placements) {
+    if (shown[static_cast<size_t>(placement.tile)]) copies.push_back(ExtractionCopyOf(placement));
+  }
+  return copies;
+}
+
+}  // namespace
+
+int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
+  const ExtractOptions options = ParseOptions(args);
+
+  MissionDocument doc;
+  ReadMissionFile(PathArgument(options.files[0]), doc);
+  IndexMission(doc);
+  CheckChoice(doc, options);
+  TileTable table;
+  std::vector<std::string> memo;
+  FillTileTable(doc, table, memo);
+
+  const QString game_folder = PathArgument(*options.game);
+  PictureStore store(game_folder);
+  const TileLoadResult load = PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store,
+                                           [](int) { return false; });
+  // A load that stopped leaves the editor with part of the map; a script gets the error instead
+  // of a package cut from an unfinished map.
+  if (load.error) throw *load.error;
+
+  ExtractionRequest request;
+  request.doc = &doc;
+  request.table = &table;
+  request.polys = options.polys;
+  request.tiles = options.tiles;
+  request.copies = ShownCopies(doc, options, load);
+  request.game_folder = game_folder;
+  request.base_path = PathArgument(options.files[1]);
+  request.renumber = options.renumber;
+  const QRgb fill = options.fill;
+  request.ask_fill_colour = [fill] { return std::optional<QRgb>(fill); };
+
+  const ExtractionOutcome outcome = ExtractObjects(request);
+  for (const std::string& name : outcome.missing_files) out << name << '\n';
+  return kExitOk;
+}
+
+}  // namespace vesk::tool
