@@ -7,8 +7,10 @@
 // have no place on the map and are not chosen.
 //
 // What the window already holds when the button is pressed is made before the loop: the mission,
-// its tile table and the picture load's placements (the shown extraction copies). Each iteration
-// writes the package over the previous one, as a repeated extraction under one name does.
+// its tile table and the picture load's placements (the shown extraction copies). "First" writes
+// each iteration's package into a new, empty folder (the first extraction under a name: every
+// picture file is a new file); "Again" writes over the previous iteration's package, as a repeated
+// extraction under one name does. Times are wall-clock: writing files waits for the disk.
 //
 // Memory: as in the other benchmarks, the resident-set peak is reset before the loop; peak_MB is
 // the process's peak during it, pass_MB the part above the resident size before it.
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,7 +116,7 @@ ExtractionRequest Request(const OpenedMission& mission, const std::vector<int32_
   return request;
 }
 
-void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_picture) {
+void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_picture, bool fresh) {
   const OpenedMission& mission = Opened(*size);
   if (mission.load.error) {
     state.SkipWithError(mission.load.error->what());
@@ -121,18 +124,25 @@ void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_pict
   }
   const double middle = size->map / 2.0;
   const std::vector<int32_t> polys = PolysNear(mission, middle, middle, kChosenPolys);
-  QTemporaryDir folder;
-  const QString base = folder.path() + "/object";
-  const ExtractionRequest request = Request(mission, polys, with_picture, base);
+  auto folder = std::make_unique<QTemporaryDir>();
+  ExtractionRequest request = Request(mission, polys, with_picture, folder->path() + "/object");
+  if (!fresh) ExtractObjects(request);  // the package that the loop writes over
 
   const bool reset = ResetPeakMemory();
   const int64_t before = CurrentMemoryBytes();
   ExtractionOutcome outcome;
   for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      folder = std::make_unique<QTemporaryDir>();
+      request.base_path = folder->path() + "/object";
+      state.ResumeTiming();
+    }
     outcome = ExtractObjects(request);
     benchmark::DoNotOptimize(outcome.missing_files.data());
   }
   const int64_t peak = PeakMemoryBytes();
+  const QString base = request.base_path;
 
   size_t tiles = 0;
   for (const int32_t p : polys) tiles += mission.doc.polys[static_cast<size_t>(p)].tiles.size();
@@ -156,10 +166,22 @@ void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_pict
 }
 
 void RegisterAll() {
-  benchmark::RegisterBenchmark("Extract1000Polys/n100k", &BM_Extract, &kSize100k, true)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Extract1000PolysNoPicture/n100k", &BM_Extract, &kSize100k, false)
-      ->Unit(benchmark::kMillisecond);
+  const struct {
+    const char* name;
+    bool with_picture;
+    bool fresh;
+  } kVariants[] = {
+      {"Extract1000Polys/first/n100k", true, true},
+      {"Extract1000Polys/again/n100k", true, false},
+      {"Extract1000PolysNoPicture/first/n100k", false, true},
+  };
+  for (const auto& variant : kVariants) {
+    benchmark::RegisterBenchmark(variant.name, &BM_Extract, &kSize100k, variant.with_picture,
+                                 variant.fresh)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3.0);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <new>
 
 #include "extract/package_text.h"
 #include "extract/picture_copy.h"
@@ -44,13 +43,7 @@ void WritePackagePicture(const ExtractionRequest& request,
   }
   std::optional<QRgb> fill;
   if (request.ask_fill_colour) fill = request.ask_fill_colour();
-  std::string bytes;
-  try {
-    bytes = RenderPackageBmp(copies, bounds, fill.value_or(kDefaultFillColour));
-  } catch (const std::bad_alloc&) {
-    ThrowCreateError(QDir::toNativeSeparators(path), QStringLiteral("Not enough memory."));
-  }
-  WriteFileAtomic(path, bytes);
+  SavePackagePicture(path, copies, bounds, fill.value_or(kDefaultFillColour));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 // colour, saved as a 32-bit BMP file.
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "mapview/tile_load_plan.h"
 
@@ -66,8 +69,20 @@ std::optional<int64_t> PackagePictureFileBytes(const PackageBounds& bounds);
 //   is black wherever no draw of its mask reaches (a mask smaller than its picture leaves such
 //   gaps), as the shown mask copy is, so those pixels are left out too.
 // Pixels are computed from the shared pictures, one lookup each; no copy's bitmap is made.
+// The bytes go to `sink` in file order, the headers first and then bands of whole rows of about
+// `band_bytes` (at least one row), so that the whole picture is never held in memory.
 // `bounds` must have a size that PackagePictureFileBytes accepts (std::length_error otherwise).
+void RenderPackageBmp(std::span<const ExtractionCopy> copies, const PackageBounds& bounds,
+                      QRgb fill, const std::function<void(std::string_view bytes)>& sink,
+                      int64_t band_bytes = int64_t{4} << 20);
+
+// The same bytes in one string.
 std::string RenderPackageBmp(std::span<const ExtractionCopy> copies, const PackageBounds& bounds,
                              QRgb fill);
+
+// Renders the package picture into the file `path`, atomically. Throws the create error of `path`
+// when the file cannot be written, std::length_error for bounds PackagePictureFileBytes refuses.
+void SavePackagePicture(const QString& path, std::span<const ExtractionCopy> copies,
+                        const PackageBounds& bounds, QRgb fill);
 
 }  // namespace vesk

@@ -18,21 +18,49 @@ bool IsInside(const QString& root, const QString& canonical) {
   return !canonical.isEmpty() && canonical.startsWith(root + '/');
 }
 
-// The entry of `folder` named `part`: the exact name when it exists, else the first entry that
-// matches without regard to letter case; empty when there is none. Links count as entries even
-// when they point nowhere, so a dangling link is never replaced by a new file behind it.
-QString FindEntry(const QString& folder, const QString& part) {
-  const QFileInfo exact(folder + '/' + part);
-  if (exact.exists() || exact.isSymLink()) return part;
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
-    if (entry.compare(part, Qt::CaseInsensitive) == 0) return entry;
+// Without a folder's listing at hand, the one call lists what it needs.
+QString FindEntry(FolderEntries* entries, const QString& folder, const QString& part) {
+  if (entries != nullptr) return entries->Find(folder, part);
+  FolderEntries once;
+  return once.Find(folder, part);
+}
+
+bool HoldsBytes(const QString& path, std::string_view bytes) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() != static_cast<qint64>(bytes.size())) return false;
+  try {
+    return ReadFileBytes(path) == bytes;
+  } catch (const Error&) {
+    return false;
   }
-  return QString();
 }
 
 }  // namespace
+
+QString FolderEntries::Find(const QString& folder, const QString& part) {
+  const QFileInfo exact(folder + '/' + part);
+  if (exact.exists() || exact.isSymLink()) return part;
+  return Listing(folder).value(part.toCaseFolded());
+}
+
+void FolderEntries::Add(const QString& folder, const QString& entry) {
+  const auto it = folders_.find(folder);
+  if (it != folders_.end()) it->insert(entry.toCaseFolded(), entry);
+}
+
+const QHash<QString, QString>& FolderEntries::Listing(const QString& folder) {
+  auto it = folders_.find(folder);
+  if (it != folders_.end()) return *it;
+  QHash<QString, QString> listing;
+  const QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  // The first of several names that differ only in letter case wins, in the listing's order.
+  for (const QString& name : names) {
+    const QString key = name.toCaseFolded();
+    if (!listing.contains(key)) listing.insert(key, name);
+  }
+  return *folders_.insert(folder, std::move(listing));
+}
 
 std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t tile) {
   if (tile < 0 || tile + 1 >= table.RowCount()) return {};
@@ -46,7 +74,8 @@ std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t ti
   return {};
 }
 
-std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name) {
+std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name,
+                                     FolderEntries* entries) {
   QString normal = DecodeCp1251(name);
   normal.replace('\\', '/');
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
@@ -60,10 +89,11 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
     const QString& part = parts[i];
     if (part == QLatin1String(".") || part == QLatin1String("..")) return std::nullopt;
     const bool last = i + 1 == parts.size();
-    const QString entry = FindEntry(current, part);
+    const QString entry = FindEntry(entries, current, part);
     if (entry.isEmpty()) {
       if (last) return current + '/' + part;
       if (!QDir(current).mkdir(part)) return std::nullopt;
+      if (entries != nullptr) entries->Add(current, part);
       current += '/' + part;
       continue;
     }
@@ -90,8 +120,14 @@ bool PictureFolderCopier::Copy(const std::string& name) {
   if (const std::optional<QString> source = FindInFolder(game_folder_, name)) {
     try {
       const std::string bytes = ReadFileBytes(*source);
-      if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name)) {
-        WriteFileAtomic(*target, bytes);
+      if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_)) {
+        // Writing a file atomically costs a new file and a flush to disk; a package written again
+        // under the same name finds most of its pictures in place already.
+        if (!HoldsBytes(*target, bytes)) {
+          WriteFileAtomic(*target, bytes);
+          const QFileInfo written(*target);
+          entries_.Add(written.path(), written.fileName());
+        }
         copied = true;
       }
     } catch (const Error&) {

@@ -3,6 +3,7 @@
 // The picture folder of an object package: copies of the extracted tiles' picture files, taken
 // from the game folder under the names the mission gives them.
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -21,19 +22,40 @@ namespace vesk {
 // anything else, or a tile without a table row, gives none.
 std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t tile);
 
+// The entries of the folders below one picture folder, each folder listed once and kept up to date
+// by what is added through it: a copy into a folder of many files must not list it again for
+// every new file. It assumes nothing else changes those folders while it is in use.
+class FolderEntries {
+ public:
+  // The entry of `folder` named `part`: the exact name when it exists (a link counts even when it
+  // points nowhere), else the first entry that matches without regard to letter case; empty when
+  // there is none.
+  QString Find(const QString& folder, const QString& part);
+  // Records an entry made in `folder`.
+  void Add(const QString& folder, const QString& entry);
+
+ private:
+  const QHash<QString, QString>& Listing(const QString& folder);
+
+  QHash<QString, QHash<QString, QString>> folders_;  // folder -> case-folded name -> entry
+};
+
 // The path that the relative name `name` (mission bytes, "\" or "/" between folders) takes inside
 // `folder`, making the folders on the way. A part of the name that matches an existing entry
 // without regard to letter case takes that entry (the game's names come from a case-insensitive
 // system, where they would name the same file); other parts are used as written. Nothing when the
 // folder does not exist, the name is empty or absolute (a leading separator or a drive), has a "."
 // or ".." part, leads through or to an existing link that points outside the folder, ends on a
-// folder, or a folder on the way cannot be made.
-std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name);
+// folder, or a folder on the way cannot be made. `entries` remembers the folders' listings between
+// calls; without it each call lists what it needs.
+std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name,
+                                     FolderEntries* entries = nullptr);
 
 // Copies picture files from the game folder into a picture folder during one extraction. A source
 // is found with FindInFolder (letter case ignored, never outside the game folder); the copy is
-// written atomically over any file of that name. A name that was copied already by this copier is
-// not written again: the same bytes would land on the same file. Failures are not errors: the
+// written atomically over any file of that name (PlaceInFolder). A file that already holds exactly
+// the source's bytes is left as it is, and a name this copier has copied already is not copied
+// again: either write would leave the same bytes under the same name. Failures are not errors: the
 // name goes to the list of missing files.
 class PictureFolderCopier {
  public:
@@ -51,6 +73,7 @@ class PictureFolderCopier {
  private:
   QString game_folder_;
   QString picture_folder_;
+  FolderEntries entries_;
   std::unordered_map<std::string, bool> done_;  // name -> copied
   std::vector<std::string> missing_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mission/bulk_memory.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -54,6 +55,7 @@ std::vector<std::string> SplitMissionLines(std::string_view data) {
   // One pass to size the list saves the reallocations (and the peak of two copies) on big missions.
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
+  AdviseBulkWrite(lines.data(), lines.capacity() * sizeof(std::string));
 
   size_t start = 0;
   while (start < data.size()) {

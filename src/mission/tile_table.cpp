@@ -1,12 +1,8 @@
 #include "mission/tile_table.h"
 
-#include <cstdint>
 #include <optional>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
+#include "mission/bulk_memory.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 
@@ -57,21 +53,6 @@ TileRow RowOf(TileFields fields, int32_t object) {
                  std::to_string(object)};
 }
 
-// The rows of a big mission take tens of megabytes that are all written at once. Where the system
-// offers transparent huge pages on request, asking for them turns hundreds of page faults per
-// megabyte into one per two megabytes, which on some machines is most of the fill's time.
-void AdviseHugePages(const void* begin, size_t bytes) {
-#ifdef __linux__
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kHuge - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)begin;
-  (void)bytes;
-#endif
-}
-
 }  // namespace
 
 TileTable::TileTable() : rows_(1) {}
@@ -86,13 +67,14 @@ void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std
   // Everything that can fail on a POLY line is done before the memo or the table is touched.
   std::vector<std::string> memo_lines;
   memo_lines.reserve(doc.tiles.size());
+  AdviseBulkWrite(memo_lines.data(), memo_lines.capacity() * sizeof(std::string));
   for (const TATile& tile : doc.tiles) memo_lines.push_back(Trim(LineAt(doc, tile.line)));
   const std::vector<int32_t> objects = ObjectValues(doc);
   memo = std::move(memo_lines);
 
   table.Reset();
   table.Rows().reserve(memo.size() + 1);
-  AdviseHugePages(table.Rows().data(), table.Rows().capacity() * sizeof(TileRow));
+  AdviseBulkWrite(table.Rows().data(), table.Rows().capacity() * sizeof(TileRow));
   for (size_t i = 0; i < memo.size(); ++i) {
     // The whole line is read before its row is written: a bad field leaves that row empty. It is
     // the last row, and rows 1..i keep the tiles before it.

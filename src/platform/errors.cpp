@@ -5,7 +5,7 @@
 namespace vesk {
 
 Error::Error(ErrorKind kind, const QString& text)
-    : std::runtime_error(text.toUtf8().toStdString()), kind_(kind) {}
+    : std::runtime_error(text.toUtf8().toStdString()), kind_(kind), text_(text) {}
 
 const char* Error::KindName() const {
   switch (kind_) {

@@ -15,16 +15,18 @@ enum class ErrorKind {
   kListIndex,  // a list position out of range: EStringListError
 };
 
-// A failure raised by a handler. what() holds the message in UTF-8; Text() as a QString.
+// A failure raised by a handler. Text() is the message the error box shows; what() holds it in
+// UTF-8.
 class Error : public std::runtime_error {
  public:
   Error(ErrorKind kind, const QString& text);
   ErrorKind kind() const { return kind_; }
   const char* KindName() const;
-  QString Text() const { return QString::fromUtf8(what()); }
+  QString Text() const { return text_; }
 
  private:
   ErrorKind kind_;
+  QString text_;  // whole, also when it holds a NUL byte that what() would stop at
 };
 
 // "'%s' is not a valid integer value"; the text is the field's bytes in code page 1251.

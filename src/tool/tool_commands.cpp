@@ -11,6 +11,7 @@
 
 #include "mission/mission_document.h"
 #include "platform/errors.h"
+#include "tool/tool_extract.h"
 
 namespace vesk::tool {
 namespace {
@@ -21,6 +22,11 @@ constexpr std::array kCommands = {
     Command{"table", "table MISSION",
             "Print the tile table of a mission: one line per tile, its 11 cells separated by tabs.",
             &RunTable},
+    Command{"extract",
+            "extract --game DIR [--poly P]... [--tile N]... [--no-renumber] [--fill RRGGBB] "
+            "MISSION BASE",
+            "Write the object package BASE.txt, BASE.bmp, BASE_WAD of the chosen POLYs and tiles.",
+            &RunExtract},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -116,18 +122,14 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
 std::span<const Command> Commands() { return kCommands; }
 
 std::string UsageText() {
-  size_t width = std::string_view("-h, --help").size();
-  for (const Command& command : kCommands) width = std::max(width, command.synopsis.size());
-
+  // Synopses differ too much in length for columns: each summary goes on its own line below.
   std::ostringstream text;
-  auto item = [&](std::string_view left, std::string_view right) {
-    text << "  " << left << std::string(width - left.size() + 2, ' ') << right << '\n';
-  };
   text << "Usage: " << kProgram << " COMMAND [ARGUMENTS]\n\nCommands:\n";
-  for (const Command& command : kCommands) item(command.synopsis, command.summary);
-  text << "\nOptions:\n";
-  item("-h, --help", "Show this help and exit.");
-  text << "\nExit status: 0 on success, 1 on failure (the error on standard error), 2 on wrong "
+  for (const Command& command : kCommands) {
+    text << "  " << command.synopsis << "\n      " << command.summary << '\n';
+  }
+  text << "\nOptions:\n  -h, --help\n      Show this help and exit.\n"
+       << "\nExit status: 0 on success, 1 on failure (the error on standard error), 2 on wrong "
           "usage.\n";
   return std::move(text).str();
 }

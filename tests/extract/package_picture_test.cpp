@@ -211,6 +211,31 @@ TEST(PackagePictureTest, TiledCopiesMatchTheTilingOfTheirBitmaps) {
   }
 }
 
+TEST(PackagePictureTest, BandsOfAnyHeightGiveTheSameBytes) {
+  const QImage picture = DistinctPicture(4, 4, 5);
+  const std::vector copies = {
+      Copy(0, 0, 9, 7, picture, -1, -2),
+      WithMask(Copy(3, 2, 6, 9, DistinctPicture(4, 4, 6), -3, 0), MaskWithBlack(3, 5, {{1, 1}})),
+      Copy(5, 10, 2, 1, picture),
+  };
+  const PackageBounds bounds = *PackagePictureBounds(copies);
+  const std::string whole = RenderPackageBmp(copies, bounds, kFill);
+  ASSERT_EQ(bounds.Height(), 11);
+  // The headers, then 11 bands of one row, 4 of three rows (the top one shorter), 2 of ten.
+  const std::pair<int64_t, int> cases[] = {{1, 12}, {3 * 9 * 4, 5}, {10 * 9 * 4, 3}};
+  for (const auto& [band_bytes, expected_parts] : cases) {
+    SCOPED_TRACE(band_bytes);
+    std::string banded;
+    int parts = 0;
+    RenderPackageBmp(copies, bounds, kFill, [&](std::string_view part) {
+      banded += part;
+      ++parts;
+    }, band_bytes);
+    EXPECT_EQ(banded, whole);
+    EXPECT_EQ(parts, expected_parts);
+  }
+}
+
 TEST(PackagePictureTest, CopiesWithoutPicturesOrMasksWriteNothingButCountInTheBox) {
   const QImage picture = DistinctPicture(4, 4);
   ExtractionCopy no_mask = WithMask(Copy(4, 0, 4, 4, picture), QImage());
