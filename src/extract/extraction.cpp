@@ -19,14 +19,16 @@ std::vector<ExtractionCopy> GatherCopies(const std::vector<ExtractionCopy>& show
   for (const ExtractionCopy& copy : shown) {
     if (copy.width > 0 && copy.height > 0) gathered.push_back(copy);
   }
-  std::stable_sort(gathered.begin(), gathered.end(),
-                   [](const ExtractionCopy& a, const ExtractionCopy& b) { return a.tile < b.tile; });
+  std::stable_sort(
+      gathered.begin(), gathered.end(),
+      [](const ExtractionCopy& a, const ExtractionCopy& b) { return a.tile < b.tile; });
   return gathered;
 }
 
 QString TooLargeReason(const PackageBounds& bounds) {
-  return QStringLiteral("The picture would be %1 x %2 pixels; a package picture may take at most "
-                        "%3 bytes.")
+  return QStringLiteral(
+             "The picture would be %1 x %2 pixels; a package picture may take at most "
+             "%3 bytes.")
       .arg(bounds.Width())
       .arg(bounds.Height())
       .arg(kMaxPackagePictureFileBytes);
@@ -34,8 +36,7 @@ QString TooLargeReason(const PackageBounds& bounds) {
 
 // Makes and saves the package picture.
 void WritePackagePicture(const ExtractionRequest& request,
-                                  const std::vector<ExtractionCopy>& copies,
-                                  const PackageBounds& bounds) {
+                         const std::vector<ExtractionCopy>& copies, const PackageBounds& bounds) {
   const QString path = PackagePicturePath(request.base_path);
   // Refused before the colour is asked for: the user is not asked a question for nothing.
   if (!PackagePictureFileBytes(bounds)) {

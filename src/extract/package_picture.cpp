@@ -38,7 +38,7 @@ std::string Headers(int64_t width, int64_t height) {
   out[0] = 'B';
   out[1] = 'M';
   PutU32(out, 2, static_cast<uint32_t>(kHeaderBytes) + image_bytes);  // file size
-  PutU32(out, 10, static_cast<uint32_t>(kHeaderBytes));                // pixel data offset
+  PutU32(out, 10, static_cast<uint32_t>(kHeaderBytes));               // pixel data offset
   PutU32(out, 14, static_cast<uint32_t>(kInfoHeaderBytes));
   PutU32(out, 18, static_cast<uint32_t>(width));
   PutU32(out, 22, static_cast<uint32_t>(height));  // positive: rows stored bottom-up
@@ -84,7 +84,8 @@ class Band {
     uchar* first_row = data_;
     for (int64_t x = 0; x < width_; ++x) Put(first_row, x, colour);
     const size_t row_bytes = static_cast<size_t>(width_ * kPixelBytes);
-    for (int64_t y = 1; y < end_ - first_; ++y) std::memcpy(data_ + y * row_bytes, first_row, row_bytes);
+    for (int64_t y = 1; y < end_ - first_; ++y)
+      std::memcpy(data_ + y * row_bytes, first_row, row_bytes);
   }
 
  private:
@@ -215,7 +216,8 @@ std::optional<int64_t> PackagePictureFileBytes(const PackageBounds& bounds) {
 void RenderPackageBmp(std::span<const ExtractionCopy> copies, const PackageBounds& bounds,
                       QRgb fill, const std::function<void(std::string_view bytes)>& sink,
                       int64_t band_bytes) {
-  if (!PackagePictureFileBytes(bounds)) throw std::length_error("package picture size out of range");
+  if (!PackagePictureFileBytes(bounds))
+    throw std::length_error("package picture size out of range");
   const int64_t width = bounds.Width();
   const int64_t height = bounds.Height();
   sink(Headers(width, height));
@@ -223,7 +225,8 @@ void RenderPackageBmp(std::span<const ExtractionCopy> copies, const PackageBound
   std::vector<PreparedCopy> prepared;
   prepared.reserve(copies.size());
   for (const ExtractionCopy& copy : copies) {
-    if (std::optional<PreparedCopy> ready = Prepare(copy, bounds)) prepared.push_back(std::move(*ready));
+    if (std::optional<PreparedCopy> ready = Prepare(copy, bounds))
+      prepared.push_back(std::move(*ready));
   }
   // One band of rows is made at a time, from the bottom of the picture up as the file stores
   // them: a picture of a whole region is tens of megabytes, and touching fresh memory for all of

@@ -61,10 +61,11 @@ inline constexpr int64_t kMaxPackagePictureFileBytes = (int64_t{1} << 31) - 1;
 std::optional<int64_t> PackagePictureFileBytes(const PackageBounds& bounds);
 
 // The package picture as the bytes of a BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER (40 bytes),
-// 32 bits a pixel, BI_RGB, rows bottom-up, the fourth byte of every pixel 0. Its pixel (0, 0) is the
-// map point (left, top). Every pixel starts as `fill`; then each copy in the given order writes
+// 32 bits a pixel, BI_RGB, rows bottom-up, the fourth byte of every pixel 0. Its pixel (0, 0) is
+// the map point (left, top). Every pixel starts as `fill`; then each copy in the given order writes
 // its pixel (x, y) over whatever lies there, unless
-// - the copy has no picture, or no draw of its picture reaches (x, y): the copy shows nothing there;
+// - the copy has no picture, or no draw of its picture reaches (x, y): the copy shows nothing
+// there;
 // - it has a mask copy whose pixel (x, y) is black (red, green and blue 0). The mask copy's bitmap
 //   is black wherever no draw of its mask reaches (a mask smaller than its picture leaves such
 //   gaps), as the shown mask copy is, so those pixels are left out too.

@@ -67,9 +67,12 @@ std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t ti
   const std::string& file = table.Cell(tile + 1, kColFile);
   const PictureFiles files = LookUpPictureFiles(TileFormat(file), file);
   switch (files.kind) {
-    case PictureKind::kBmp: return {files.picture};
-    case PictureKind::kRle: return {files.picture, files.mask};
-    case PictureKind::kNone: break;
+    case PictureKind::kBmp:
+      return {files.picture};
+    case PictureKind::kRle:
+      return {files.picture, files.mask};
+    case PictureKind::kNone:
+      break;
   }
   return {};
 }

@@ -27,6 +27,10 @@ constexpr std::array kCommands = {
             "MISSION BASE",
             "Write the object package BASE.txt, BASE.bmp, BASE_WAD of the chosen POLYs and tiles.",
             &RunExtract},
+    Command{"export", "export [--game DIR] MISSION OUT",
+            "Write the TILE export of a mission's tile table to OUT; with --game the pictures' "
+            "sizes fill Width and Height cells that are empty or 0.",
+            &RunExport},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -156,17 +160,24 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
   return RunHeld(*command, rest, out, err);
 }
 
+QString PathArgument(const std::string& arg) {
+  return QFile::decodeName(QByteArray::fromStdString(arg));
+}
+
+void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table) {
+  ReadMissionFile(PathArgument(path), doc);
+  IndexMission(doc);
+  std::vector<std::string> memo;
+  FillTileTable(doc, table, memo);
+}
+
 int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   const std::vector<std::string> files = Positionals("table", args);
   if (files.size() != 1) throw UsageError("table: expected one mission file");
 
-  // Command-line arguments are in the system's file-name encoding.
   MissionDocument doc;
-  ReadMissionFile(QFile::decodeName(QByteArray::fromStdString(files[0])), doc);
-  IndexMission(doc);
   TileTable table;
-  std::vector<std::string> memo;
-  FillTileTable(doc, table, memo);
+  OpenMissionTable(files[0], doc, table);
 
   const std::string text = FormatTileRows(table, doc.tiles.size());
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "mission/tile_table.h"
 
 namespace vesk::tool {
@@ -49,6 +51,13 @@ std::string UsageText();
 // (kExitFailure); on a usage error `err` gets the message and the usage text (kExitUsage).
 int RunTool(const Args& args, std::ostream& out, std::ostream& err);
 
+// A path given on the command line, in the system's file-name encoding.
+QString PathArgument(const std::string& arg);
+
+// Opens a mission as the editor's open action does: reads and indexes it and fills the tile table.
+// Throws the editor's errors.
+void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table);
+
 // `table MISSION`: reads and indexes the mission, fills the tile table and writes every row that
 // holds a tile.
 int RunTable(const Args& args, std::ostream& out, std::ostream& err);
@@ -56,5 +65,10 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 // The first `tile_count` data rows of the table: each row's eleven cells joined by a tab, a line
 // feed after each row; the cells' bytes are written unchanged.
 std::string FormatTileRows(const TileTable& table, size_t tile_count);
+
+// `export [--game DIR] MISSION OUT`: opens the mission; with --game also loads the pictures from
+// DIR, so that Width and Height cells left empty or "0" take the pictures' sizes; writes the TILE
+// export of the table to OUT as "Export TILE" does. On failure OUT is not written.
+int RunExport(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vesk::tool

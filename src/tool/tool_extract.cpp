@@ -93,11 +93,6 @@ ExtractOptions ParseOptions(const Args& args) {
   return options;
 }
 
-// Command-line arguments are in the system's file-name encoding.
-QString PathArgument(const std::string& arg) {
-  return QFile::decodeName(QByteArray::fromStdString(arg));
-}
-
 void CheckChoice(const MissionDocument& doc, const ExtractOptions& options) {
   for (const int32_t p : options.polys) {
     if (p < 0 || static_cast<size_t>(p) >= doc.polys.size()) {
@@ -119,7 +114,8 @@ std::vector<ExtractionCopy> ShownCopies(const MissionDocument& doc, const Extrac
                                         const TileLoadResult& load) {
   std::vector<bool> shown(doc.tiles.size(), false);
   for (const int32_t p : options.polys) {
-    for (const int32_t n : doc.polys[static_cast<size_t>(p)].tiles) shown[static_cast<size_t>(n)] = true;
+    for (const int32_t n : doc.polys[static_cast<size_t>(p)].tiles)
+      shown[static_cast<size_t>(n)] = true;
   }
   for (const int32_t n : options.tiles) shown[static_cast<size_t>(n)] = true;
   std::vector<ExtractionCopy> copies;
@@ -135,17 +131,14 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   const ExtractOptions options = ParseOptions(args);
 
   MissionDocument doc;
-  ReadMissionFile(PathArgument(options.files[0]), doc);
-  IndexMission(doc);
-  CheckChoice(doc, options);
   TileTable table;
-  std::vector<std::string> memo;
-  FillTileTable(doc, table, memo);
+  OpenMissionTable(options.files[0], doc, table);
+  CheckChoice(doc, options);
 
   const QString game_folder = PathArgument(*options.game);
   PictureStore store(game_folder);
-  const TileLoadResult load = PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store,
-                                           [](int) { return false; });
+  const TileLoadResult load =
+      PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
   // A load that stopped leaves the editor with part of the map; a script gets the error instead
   // of a package cut from an unfinished map.
   if (load.error) throw *load.error;

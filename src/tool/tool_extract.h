@@ -13,7 +13,8 @@ namespace vesk::tool {
 // scrolled: POLYs and single tiles in the order given, renumbering unless --no-renumber, the fill
 // colour --fill (hexadecimal red, green, blue; white by default). Writes the picture files that
 // could not be copied to `out`, one name a line.
-// Usage errors (nothing written): a missing --game, MISSION or BASE, a malformed option, a --poly or
+// Usage errors (nothing written): a missing --game, MISSION or BASE, a malformed option, a --poly
+// or
 // --tile that names no POLY or tile of the mission. Failures (vesk::Error): the mission cannot be
 // read, a cell or a Z is no integer, a picture file cannot be read, a file cannot be written; what
 // was written before a Z failure stays.

@@ -1,5 +1,7 @@
 // "Extract selected" as one operation: what it writes, in which order, and where it stops.
 
+#include "extract/extraction.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "extract/extraction.h"
 #include "mapview/picture_fixtures.h"
 #include "mission/mission_document.h"
 #include "platform/errors.h"
@@ -19,11 +20,11 @@
 namespace vesk {
 namespace {
 
+using test::Crlf;
+using test::ReadAllBytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using test::Crlf;
-using test::ReadAllBytes;
 
 constexpr QRgb kChosen = 0xFF336699u;
 
@@ -46,7 +47,8 @@ class ExtractionTest : public ::testing::Test {
     doc_.lines = SplitMissionLines(mission);
     IndexMission(doc_);
     std::vector<TileRow> rows;
-    for (const char* file : files) rows.push_back(test::Row({"0", "0", "4", "4", "0", "0", "0", file}));
+    for (const char* file : files)
+      rows.push_back(test::Row({"0", "0", "4", "4", "0", "0", "0", file}));
     table_ = test::MakeTable(rows);
     for (const char* name : {"A.BMP", "B.BMP", "B.MASK.BMP", "C.BMP", "D.BMP"}) {
       root_.Write(QStringLiteral("game/") + name, name);
@@ -61,7 +63,9 @@ class ExtractionTest : public ::testing::Test {
     };
   }
 
-  QString Package(const char* suffix) const { return root_.File(QStringLiteral("house.txt") + suffix); }
+  QString Package(const char* suffix) const {
+    return root_.File(QStringLiteral("house.txt") + suffix);
+  }
 
   QStringList WadFiles() const {
     return QDir(Package("_WAD")).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -103,20 +107,19 @@ TEST_F(ExtractionTest, WritesTextPictureAndPictureFolder) {
   request_.scroll_x = 500;  // not used: the package has a picture
   const ExtractionOutcome outcome = ExtractObjects(request_);
 
-  EXPECT_EQ(ReadAllBytes(Package(".txt")),
-            Crlf(";10,20,-4\n"
-                 "TILE 50,50,4,4,0,0,0,\"D.BMP\",\"   \"\n"
-                 "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
-                 "POLY \"HUT!\",0,0,2,5,0,2\n"
-                 "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
-                 "TILE 12,22,4,4,0,0,0,\"B.RLE\",\"   \"\n"
-                 "POLY \"HUT!EXP1\",0,0,1,1,0,1\n"
-                 "TILE 0,0,4,4,0,0,0,\"C.BMP\",\"   \"\n"
-                 "POLY \"ROCK!\",0,0,-4,5,0,1\n"
-                 "TILE 30,40,4,4,0,0,0,\"GONE.BMP\",\"   \"\n"
-                 "POLY \"HUT!\",0,0,2,5,0,2\n"
-                 "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
-                 "TILE 12,22,4,4,0,0,0,\"B.RLE\",\"   \"\n"));
+  EXPECT_EQ(ReadAllBytes(Package(".txt")), Crlf(";10,20,-4\n"
+                                                "TILE 50,50,4,4,0,0,0,\"D.BMP\",\"   \"\n"
+                                                "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
+                                                "POLY \"HUT!\",0,0,2,5,0,2\n"
+                                                "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
+                                                "TILE 12,22,4,4,0,0,0,\"B.RLE\",\"   \"\n"
+                                                "POLY \"HUT!EXP1\",0,0,1,1,0,1\n"
+                                                "TILE 0,0,4,4,0,0,0,\"C.BMP\",\"   \"\n"
+                                                "POLY \"ROCK!\",0,0,-4,5,0,1\n"
+                                                "TILE 30,40,4,4,0,0,0,\"GONE.BMP\",\"   \"\n"
+                                                "POLY \"HUT!\",0,0,2,5,0,2\n"
+                                                "TILE 10,20,4,4,0,0,0,\"A.BMP\",\"   \"\n"
+                                                "TILE 12,22,4,4,0,0,0,\"B.RLE\",\"   \"\n"));
 
   EXPECT_TRUE(outcome.picture_written);
   EXPECT_EQ(colour_asked_, 1);
@@ -152,8 +155,9 @@ TEST_F(ExtractionTest, NothingShownGivesTextAtTheScrollPositionAndAnEmptyFolder)
   flat.height = 0;
   request_.copies = {flat};
   outcome = ExtractObjects(request_);
-  EXPECT_EQ(ReadAllBytes(Package(".txt")),
-            Crlf(";30,40,3\nPOLY \"WELL\",0,0,3,5,0,1;!\nTILE 50,50,4,4,0,0,0,\"D.BMP\",\"   \"\n"));
+  EXPECT_EQ(
+      ReadAllBytes(Package(".txt")),
+      Crlf(";30,40,3\nPOLY \"WELL\",0,0,3,5,0,1;!\nTILE 50,50,4,4,0,0,0,\"D.BMP\",\"   \"\n"));
   EXPECT_FALSE(QFileInfo::exists(Package(".bmp")));
   EXPECT_EQ(colour_asked_, 0);
   EXPECT_THAT(WadFiles(), ElementsAre("D.BMP"));
@@ -174,9 +178,10 @@ TEST_F(ExtractionTest, CancelledOrAbsentColourDialogFillsWhite) {
 TEST_F(ExtractionTest, BadZStopsBeforeTheTextAfterThePictureAndTheSingleTiles) {
   // The commas in the name let the table read Z + h, while the mark finds only three commas after
   // the name.
-  Open("POLY \"A1\",0,0,1,1,0,1\nTILE 1,1,4,4,0,0,0,\"A.BMP\",\"   \"\n"
-       "POLY \"B,C,D2\",0,0,1\nTILE 2,2,4,4,0,0,0,\"D.BMP\",\"   \"\n",
-       {"A.BMP", "D.BMP"});
+  Open(
+      "POLY \"A1\",0,0,1,1,0,1\nTILE 1,1,4,4,0,0,0,\"A.BMP\",\"   \"\n"
+      "POLY \"B,C,D2\",0,0,1\nTILE 2,2,4,4,0,0,0,\"D.BMP\",\"   \"\n",
+      {"A.BMP", "D.BMP"});
   request_.tiles = {0};
   request_.polys = {1};
   request_.copies = {Copy(1, 2, 2, test::DistinctPicture(4, 4))};

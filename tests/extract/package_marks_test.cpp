@@ -1,12 +1,13 @@
 // The number marks of the package text: POLY statements, explosion companions, base names.
 
+#include "extract/package_marks.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "extract/package_marks.h"
 #include "platform/errors.h"
 
 namespace vesk {
@@ -94,7 +95,7 @@ TEST(MarkCompanionNumberTest, MarksTheNumberBeforeExp1) {
 
 TEST(CompanionBaseNameTest, EndsInTheNameNumber) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"HOUSE12", "HOUSE12"}, {"HOUSE12a", "HOUSE12"}, {"12a", "12"},      {"7", "7"},
+      {"HOUSE12", "HOUSE12"}, {"HOUSE12a", "HOUSE12"}, {"12a", "12"},          {"7", "7"},
       {"a1", "a1"},           {"HOUSE", std::nullopt}, {"A1bc", std::nullopt}, {"", std::nullopt},
   };
   for (const auto& [name, base] : cases) {

@@ -1,5 +1,7 @@
 // The package picture: its bounding box, its pixels on small pictures and its BMP bytes.
 
+#include "extract/package_picture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "extract/package_picture.h"
 #include "mapview/imagery.h"
 #include "mapview/picture_fixtures.h"
 
@@ -139,8 +140,9 @@ TEST(PackagePictureTest, OpaqueCopyCoversItsRectangleAndTheRestIsFill) {
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 7; ++x) {
       SCOPED_TRACE(testing::Message() << x << "," << y);
-      const QRgb expected = x < 4 ? picture.pixel(x, y) : (x == 6 && y == 2) ? picture.pixel(0, 0)
-                                                                               : kFill;
+      const QRgb expected = x < 4                ? picture.pixel(x, y)
+                            : (x == 6 && y == 2) ? picture.pixel(0, 0)
+                                                 : kFill;
       EXPECT_EQ(Rgb(read.pixel(x, y)), Rgb(expected));
     }
   }
@@ -165,7 +167,7 @@ TEST(PackagePictureTest, BlackMaskPixelsLeaveTheFillOrTheEarlierCopy) {
     }
   }
   EXPECT_EQ(Rgb(read.pixel(2, 0)), Rgb(under.pixel(2, 0)));  // mask (0, 0) black over a copy
-  EXPECT_EQ(Rgb(read.pixel(5, 1)), Rgb(kFill));             // mask (3, 1) black over the fill
+  EXPECT_EQ(Rgb(read.pixel(5, 1)), Rgb(kFill));              // mask (3, 1) black over the fill
 }
 
 // The copy's and the mask copy's bitmaps as the map's controls hold them: black, the picture (or
@@ -192,8 +194,8 @@ TEST(PackagePictureTest, TiledCopiesMatchTheTilingOfTheirBitmaps) {
       // A larger one overlaps the next draw, which wins.
       {"large mask", WithMask(Copy(0, 0, 10, 9, picture, 0, -2),
                               MaskWithBlack(6, 5, {{0, 0}, {4, 1}, {5, 4}, {1, 4}}))},
-      {"start far left", WithMask(Copy(0, 0, 9, 9, picture, -4001, -77),
-                                  MaskWithBlack(4, 4, {{3, 3}, {0, 2}}))},
+      {"start far left",
+       WithMask(Copy(0, 0, 9, 9, picture, -4001, -77), MaskWithBlack(4, 4, {{3, 3}, {0, 2}}))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,10 +229,13 @@ TEST(PackagePictureTest, BandsOfAnyHeightGiveTheSameBytes) {
     SCOPED_TRACE(band_bytes);
     std::string banded;
     int parts = 0;
-    RenderPackageBmp(copies, bounds, kFill, [&](std::string_view part) {
-      banded += part;
-      ++parts;
-    }, band_bytes);
+    RenderPackageBmp(
+        copies, bounds, kFill,
+        [&](std::string_view part) {
+          banded += part;
+          ++parts;
+        },
+        band_bytes);
     EXPECT_EQ(banded, whole);
     EXPECT_EQ(parts, expected_parts);
   }

@@ -1,12 +1,13 @@
 // The package text: header, single tiles, POLY blocks with their marks and companions.
 
+#include "extract/package_text.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "extract/package_text.h"
 #include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "test_support.h"
@@ -64,7 +65,7 @@ TEST(PackageTextTest, HeaderSingleTilesThenBlocksWithMarksAndCompanions) {
                  "TILE 7,8,0,0,0,0,0,\"D.RLE\",\"XY \"\n"
                  "; end\n"
                  "POLY \"HOUSE!a\",100,200,-3,30,0,2 ;x\n"  // chosen twice: the block twice,
-                 "POINT 0,0\n"                                // the companion once
+                 "POINT 0,0\n"                              // the companion once
                  "TILE 1,2,0,0,0,0,0,\"A.BMP\",\"   \"\n"));
 }
 
@@ -95,7 +96,8 @@ TEST(PackageTextTest, EmptyChoiceOrNumbersNamingNothingGiveTheHeaderAlone) {
 }
 
 TEST(PackageTextTest, TileBeforeTheFirstPolyIsASingleTileLikeAnyOther) {
-  const MissionDocument doc = Indexed("TILE 9,9,0,0,0,0,0,\"A.BMP\",\"   \"\nPOLY \"B1\",0,0,2,0\n");
+  const MissionDocument doc =
+      Indexed("TILE 9,9,0,0,0,0,0,\"A.BMP\",\"   \"\nPOLY \"B1\",0,0,2,0\n");
   const std::vector<int32_t> tiles = {0};
   EXPECT_EQ(BuildPackageText(doc, tiles, {}, true, 0, 0),
             Crlf(";0,0,0\nTILE 9,9,0,0,0,0,0,\"A.BMP\",\"   \"\n"));

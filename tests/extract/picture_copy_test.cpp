@@ -1,5 +1,7 @@
 // The picture folder: which files a tile names, where their copies go, and what is refused.
 
+#include "extract/picture_copy.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,17 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "extract/picture_copy.h"
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using test::ReadAllBytes;
 using test::TempFolder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 TEST(TilePictureFileNamesTest, KindComesFromTheFileCell) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -39,7 +40,8 @@ TEST(TilePictureFileNamesTest, KindComesFromTheFileCell) {
     const TileTable table = test::MakeTable({test::Row({"0", "0", "4", "4", "0", "0", "0", file})});
     EXPECT_EQ(TilePictureFileNames(table, 0), names);
   }
-  const TileTable table = test::MakeTable({test::Row({"0", "0", "4", "4", "0", "0", "0", "A.BMP"})});
+  const TileTable table =
+      test::MakeTable({test::Row({"0", "0", "4", "4", "0", "0", "0", "A.BMP"})});
   EXPECT_THAT(TilePictureFileNames(table, 1), IsEmpty());
   EXPECT_THAT(TilePictureFileNames(table, -1), IsEmpty());
 }

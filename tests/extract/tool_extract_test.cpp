@@ -16,11 +16,11 @@
 namespace vesk {
 namespace {
 
+using test::ReadAllBytes;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
-using test::ReadAllBytes;
 
 struct ToolRun {
   bool finished = false;
@@ -63,8 +63,9 @@ TEST(ToolExtractTest, WritesThePackageOfTheExampleMission) {
   EXPECT_THAT(run.err, IsEmpty());
 
   const std::string text = ReadAllBytes(base + ".txt");
-  EXPECT_THAT(text, StartsWith(";24,0,-2\r\nTILE 352, 0, 352, 600, -20, 12, 0, \"GRASS.BMP\",\"X  \"\r\n"
-                               "POLY \"ROCKS!\",440,305,-2,14,4,4 ;"));
+  EXPECT_THAT(text,
+              StartsWith(";24,0,-2\r\nTILE 352, 0, 352, 600, -20, 12, 0, \"GRASS.BMP\",\"X  \"\r\n"
+                         "POLY \"ROCKS!\",440,305,-2,14,4,4 ;"));
   EXPECT_THAT(text, HasSubstr("\r\nPOLY \"\xC4\xCE\xCC!\",48,460,0,40,4,5 ;"));
   EXPECT_THAT(text, HasSubstr("TILE 280, 236, 64, 64, 0, 0, 0, \"CRATE.RLE\",\"   \"\r\n"));
   EXPECT_THAT(text, Not(HasSubstr("TOWER")));
@@ -139,8 +140,9 @@ TEST(ToolExtractTest, BadZFailsAfterThePictureWithoutText) {
   test::SaveBmp(folder, "game/A.BMP", test::DistinctPicture(4, 4));
   // The commas in the name let the table read an Object value, while after the name there are
   // only three commas: no Z field for the mark.
-  const QString mission = folder.Write("m.vol", "POLY \"B,C,D2\",0,0,1\r\n"
-                                                "TILE 5,6,0,0,0,0,0,\"A.BMP\",\"   \"\r\n");
+  const QString mission = folder.Write("m.vol",
+                                       "POLY \"B,C,D2\",0,0,1\r\n"
+                                       "TILE 5,6,0,0,0,0,0,\"A.BMP\",\"   \"\r\n");
   const QString base = folder.File("obj");
   const ToolRun run = RunExtract({"--game", folder.File("game"), "--poly", "0", mission, base});
   ASSERT_TRUE(run.finished);

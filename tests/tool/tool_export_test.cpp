@@ -1,0 +1,83 @@
+// veskvol-tool export run as a program.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "mapview/picture_fixtures.h"
+#include "test_support.h"
+
+namespace vesk {
+namespace {
+
+struct ToolRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun Export(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(VESK_TOOL_PATH), QStringList{"export"} + args);
+  ToolRun run;
+  if (!process.waitForFinished(30000)) return run;
+  run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+const char kMission[] =
+    "POLY \"A\",1,2,10,40,0\n"
+    "TILEID 10, 20, 0, 0, 0, -5, 3, \"g.BMP\",\"X- \"\n"
+    "TILE 1, 2, 30, 0, 0, 0, 0, \"-\",\"   \"\n";
+
+TEST(ToolExportTest, WritesTheTableAsTileLinesWithPictureSizesFromTheGameFolder) {
+  test::TempFolder folder;
+  test::SaveBmp(folder, "G.BMP", test::DistinctPicture(6, 5));
+  const QString mission = folder.Write("m.vol", test::Crlf(kMission));
+
+  const QString plain = folder.File("plain.txt");
+  ToolRun run = Export({mission, plain});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(test::ReadAllBytes(plain),
+            "\tTILE  10, 20, 0, 0, 0, -5, 3, \"g.BMP\",\"X- \"\r\n"
+            "\tTILE  1, 2, 30, 0, 0, 0, 0, \"-\",\"   \"\r\n");
+
+  const QString sized = folder.File("sized.txt");
+  run = Export({"--game", folder.Path(), mission, sized});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // The picture load fills the empty sizes of tiles with a picture; the "-" tile keeps its 0.
+  EXPECT_EQ(test::ReadAllBytes(sized),
+            "\tTILE  10, 20, 6, 5, 0, -5, 3, \"g.BMP\",\"X- \"\r\n"
+            "\tTILE  1, 2, 30, 0, 0, 0, 0, \"-\",\"   \"\r\n");
+  EXPECT_TRUE(run.out.empty());
+}
+
+TEST(ToolExportTest, FailuresWriteNothing) {
+  test::TempFolder folder;
+  const QString mission = folder.Write("m.vol", test::Crlf(kMission));
+  const QString out = folder.File("out.txt");
+  struct Case {
+    QStringList args;
+    int code;
+    const char* err_start;
+  };
+  const std::vector<Case> cases = {
+      {{folder.File("none.vol"), out}, 1, "File not found\n"},
+      {{"--game", folder.Path(), mission, out}, 1, "Cannot open file \""},  // no G.BMP
+      {{mission}, 2, "veskvol-tool: export: expected"},
+      {{"--game"}, 2, "veskvol-tool: export: --game needs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ToolRun run = Export(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.err.rfind(c.err_start, 0), 0u) << run.err;
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+}  // namespace
+}  // namespace vesk
