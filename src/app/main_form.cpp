@@ -221,13 +221,18 @@ void TForm1::FillTileTableAndMemo() {
 }
 
 void TForm1::ShowMemoLines(const std::vector<std::string>& lines) {
+  // A text box lays a line out whole: a line of megabytes (a damaged file) would freeze the window
+  // for minutes, so the memo shows such a line cut short. The table keeps every byte.
+  constexpr size_t kShownLineLength = 65536;
   QString text;
   size_t total = 0;
-  for (const std::string& line : lines) total += line.size() + 1;
+  for (const std::string& line : lines) total += std::min(line.size(), kShownLineLength) + 2;
   text.reserve(static_cast<qsizetype>(total));
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i) text += QChar('\n');
-    text += DecodeCp1251(lines[i]);
+    const std::string_view line = lines[i];
+    text += DecodeCp1251(line.substr(0, kShownLineLength));
+    if (line.size() > kShownLineLength) text += QChar(0x2026);
   }
   memo1_->setPlainText(text);
 }

@@ -122,3 +122,32 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(WindowsTest, GarbageMissionsNeverBringTheEditorDown) {
+  const std::string huge_tile = "TILE " + std::string(50 * 1024 * 1024, '7') + "\n";
+  std::string binary;
+  for (int i = 0; i < 200000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a 50 MB line", "POLY \"A\",1,2,3,4,\n" + huge_tile},
+      {"only commas", "POLY ,,,,,,,,\nTILE ,,,,,,,,,,\n"},
+      {"a NUL byte", std::string("POLY \"A\",1,2,3,4,\nTILE 1\0, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"\"\n", 44)},
+      {"binary garbage", binary},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    TempFolder game;
+    const QString path = game.Write("m.vol", content);
+    dialogs_ = ScriptedDialogs();
+    Start();
+    OpenMission(game.Path(), path);
+    for (const QString& error : dialogs_.Errors()) EXPECT_LT(error.size(), 1000);
+    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    form1()->close();
+  }
+}
+
+}  // namespace
+}  // namespace vesk::test
