@@ -63,6 +63,9 @@ TForm1::TForm1(const AppEnvironment& environment)
     RunGuarded(dialogs_, this, [this] { Button5Click(); });
   });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
+  connect(button3_, &QPushButton::clicked, this, [this] {
+    RunGuarded(dialogs_, this, [this] { Button3Click(); });
+  });
   list_box1_->viewport()->installEventFilter(this);
   list_box2_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
@@ -143,6 +146,7 @@ void TForm1::ComboBox1Change() {
     if (form2_) form2_->ApplyLanguage(language);
     if (form3_) form3_->ApplyLanguage(language);
     messages_.finished = MessagesFor(language).finished;
+    messages_.files_not_copied = MessagesFor(language).files_not_copied;
     if (form2_) form2_->SetMessageLanguage(index);
     if (form3_) form3_->SetMessageLanguage(index);
   }

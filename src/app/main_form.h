@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
@@ -74,6 +75,7 @@ class TForm1 : public QWidget {
   void ListBox1DblClick();
   void ListBox2DblClick();
   void Button8Click();
+  void Button3Click();
 
  signals:
   // The main window has closed: the program ends.
@@ -93,6 +95,8 @@ class TForm1 : public QWidget {
   void ShowMemoLines(const std::vector<std::string>& lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
+  // The numbers of a choice list, in list order.
+  std::vector<int32_t> ListNumbers(QListWidget* list) const;
   // The index of the language item selected, or -1 when none.
   int LanguageIndex() const;
   void SelectLanguage(int index);
@@ -107,6 +111,7 @@ class TForm1 : public QWidget {
   bool shown_ = false;
   bool closed_ = false;
   MessageTexts messages_ = InitialMessages();
+  QColor fill_colour_ = Qt::white;  // the colour dialog offers the colour chosen last
   MissionDocument doc_;
   TileTable table_;
 

@@ -1,14 +1,18 @@
 // The main window's extraction panel: taking choices away again, and the reset of the choice.
 
 #include <QEvent>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "app/main_form.h"
+#include "extract/extraction.h"
 #include "mapview/map_surface.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 
 namespace vesk {
 namespace {
@@ -51,6 +55,63 @@ void TForm1::Button8Click() {
   }
   list_box1_->clear();
   list_box2_->clear();
+}
+
+std::vector<int32_t> TForm1::ListNumbers(QListWidget* list) const {
+  std::vector<int32_t> numbers;
+  numbers.reserve(static_cast<size_t>(list->count()));
+  for (int i = 0; i < list->count(); ++i) numbers.push_back(StrToInt(list->item(i)->text().toStdString()));
+  return numbers;
+}
+
+void TForm1::Button3Click() {
+  FileRequest request;
+  request.start_folder = settings_.Folder(kExportFolder);
+  const std::optional<QString> base = dialogs_.SaveFile(this, request);
+  if (base) {
+    settings_.SetFolder(kExportFolder, FolderOfFile(*base));
+    ExtractionRequest extraction;
+    extraction.doc = &doc_;
+    extraction.table = &table_;
+    extraction.polys = ListNumbers(list_box1_);
+    extraction.tiles = ListNumbers(list_box2_);
+    for (TilePicture* copy : scroll_box2_->All(Role::kImageM)) {
+      if (!copy || !copy->isVisible()) continue;
+      ExtractionCopy piece;
+      piece.tile = copy->Tag();
+      piece.x = copy->Left();
+      piece.y = copy->Top();
+      piece.width = copy->Width();
+      piece.height = copy->Height();
+      piece.start_x = copy->StartX();
+      piece.start_y = copy->StartY();
+      piece.picture = copy->Opaque();
+      if (TilePicture* mask = scroll_box2_->Find(Role::kMaskM, copy->Tag())) {
+        piece.has_mask_copy = true;
+        piece.mask = mask->Picture();
+      }
+      extraction.copies.push_back(std::move(piece));
+    }
+    extraction.scroll_x = scroll_box2_->horizontalScrollBar()->value();
+    extraction.scroll_y = scroll_box2_->verticalScrollBar()->value();
+    extraction.game_folder = settings_.Folder(kGameFolder);
+    extraction.base_path = *base;
+    extraction.renumber = check_box4_->isChecked();
+    extraction.ask_fill_colour = [this]() -> std::optional<QRgb> {
+      const std::optional<QColor> colour = dialogs_.PickColor(this, fill_colour_);
+      if (!colour) return std::nullopt;
+      fill_colour_ = *colour;
+      return colour->rgb();
+    };
+    const ExtractionOutcome outcome = ExtractObjects(extraction);
+    if (!outcome.missing_files.empty()) {
+      QString text = messages_.finished + QStringLiteral("\n\n") + messages_.files_not_copied;
+      for (const std::string& name : outcome.missing_files) text += '\n' + DecodeCp1251(name);
+      dialogs_.Message(this, text);
+      return;
+    }
+  }
+  dialogs_.Message(this, messages_.finished);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

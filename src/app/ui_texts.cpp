@@ -65,6 +65,7 @@ MessageTexts InitialMessages() {
       QStringLiteral("Требуется указать имя!"),
       QStringLiteral("Не создано ни одного POLY."),
       QStringLiteral("детали фона"),
+      QStringLiteral("Не скопированы файлы изображений:"),
   };
 }
 
@@ -83,6 +84,7 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Name needing!"),
       QStringLiteral("Add POLY!"),
       QStringLiteral("background details"),
+      QStringLiteral("Picture files not copied:"),
   };
 }
 

@@ -46,6 +46,7 @@ struct MessageTexts {
   QString name_needed;          // a figure without a name
   QString no_poly;              // writing an object without figures
   QString background_details;   // the list entry of the background-details figure
+  QString files_not_copied;     // below the finished message: picture files that were not copied
 
   bool operator==(const MessageTexts&) const = default;
 };

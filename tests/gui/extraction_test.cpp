@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +79,95 @@ TEST_F(ExtractionTest, TheChoiceSurvivesModeSwitches) {
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
   EXPECT_EQ(List("ListBox1")->count(), 1);
   EXPECT_TRUE(ImageM(2)->isVisible());
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+class ExtractWriteTest : public ExtractionTest {
+ protected:
+  // Chooses figure 0 by a click on tile 1, then tile 2 alone.
+  void ChooseFigureAndTile() {
+    OpenGame(kMission);
+    Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+    Find<QCheckBox>("CheckBox2")->setChecked(true);
+    ClickMap({101, 51});
+    Find<QRadioButton>("RadioButton2")->setChecked(true);
+    ClickMap({301, 41});
+  }
+  void Extract() { QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton); }
+};
+
+TEST_F(ExtractWriteTest, WritesTheTextThePictureAndThePictureFolder) {
+  ChooseFigureAndTile();
+  const QString base = game_.File("out/house");
+  QDir().mkpath(game_.File("out"));
+  dialogs_.Answer(Kind::kSave, base);
+  dialogs_.AnswerColor(QColor(255, 0, 0));
+  Extract();
+  ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
+  EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Finished."});
+  EXPECT_EQ(form1()->CurrentSettings().Folder(kExportFolder), game_.File("out/"));
+
+  EXPECT_EQ(ReadAllBytes(base + ".txt"),
+            ";10,20,5\r\n"
+            "TILE 300, 40, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\r\n"
+            "POLY \"P!\",0,0,5,5,\r\n"
+            "TILE 10, 20, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"\r\n"
+            "TILE 100, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"\r\n");
+
+  QImage picture(base + ".bmp");
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(298, 36));
+  EXPECT_EQ(picture.depth(), 32);
+  EXPECT_EQ(picture.pixel(50, 0) & 0xFFFFFF, 0xFF0000u);                // fill
+  EXPECT_EQ(picture.pixel(290 + 5, 20 + 6) & 0xFFFFFF, FixtureColour(1, 2, 1) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, FixtureColour(0, 0, 1) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(90 + 2, 30 + 1) & 0xFFFFFF, 0xFF0000u);  // under the mask's black
+  EXPECT_EQ(picture.pixel(90 + 0, 30 + 0) & 0xFFFFFF, FixtureColour(3, 0, 2) & 0xFFFFFF);
+
+  QStringList copied = QDir(base + "_WAD").entryList(QDir::Files);
+  copied.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(copied.join(','), "G.BMP,R.BMP,R.MASK.BMP");
+
+  // The choice is read, not changed.
+  EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 1);
+  EXPECT_TRUE(ImageM(2)->isVisible());
+}
+
+TEST_F(ExtractWriteTest, CancellingStillSaysFinishedAndMissingFilesAreListed) {
+  ChooseFigureAndTile();
+  Extract();  // the save dialog is cancelled
+  EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Finished."});
+  EXPECT_FALSE(QFile::exists(game_.File("pack.txt")));
+
+  QFile::remove(game_.File("R.MASK.BMP"));
+  dialogs_.Answer(Kind::kSave, game_.File("pack"));
+  Extract();
+  ASSERT_EQ(dialogs_.Messages().size(), 2u);
+  EXPECT_EQ(dialogs_.Messages()[1], "Finished.\n\nPicture files not copied:\nR.MASK.BMP");
+  EXPECT_TRUE(QFile::exists(game_.File("pack.txt")));
+}
+
+TEST_F(ExtractWriteTest, ABadZStopsBeforeTheTextIsWritten) {
+  OpenGame(
+      // The table reads Z and h past the commas of the name; the mark reads past the name: no Z.
+      "POLY \"A,B,C\",1,2,\n"
+      "TILE 10, 20, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n");
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+  Find<QCheckBox>("CheckBox2")->setChecked(true);
+  dialogs_.Answer(Kind::kSave, game_.File("bad"));
+  ClickMap({11, 21});
+  Extract();
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_EQ(dialogs_.Errors()[0], "'' is not a valid integer value");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_FALSE(QFile::exists(game_.File("bad.txt")));
+  EXPECT_TRUE(QFile::exists(game_.File("bad.bmp")));  // what was made before stays
+  EXPECT_TRUE(QDir(game_.File("bad_WAD")).exists());
 }
 
 }  // namespace
