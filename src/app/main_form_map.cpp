@@ -20,6 +20,7 @@
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
+#include "platform/progress.h"
 
 namespace vesk {
 namespace {
@@ -34,14 +35,18 @@ void TForm1::LoadTilePictures() {
   BusyCursor busy;
   PictureStore store(settings_.Folder(kGameFolder));
   const int tile_count = static_cast<int>(doc_.tiles.size());
-  TileLoadResult result = PlanTileLoad(table_, tile_count, store, [this](int tile) {
-    return scroll_box1_->Find(Role::kImage, tile) != nullptr;
-  });
+  // Reading the pictures is the first half of the work, making the controls the second.
+  Progress progress(this, QString(), 2 * tile_count);
+  TileLoadResult result = PlanTileLoad(
+      table_, tile_count, store,
+      [this](int tile) { return scroll_box1_->Find(Role::kImage, tile) != nullptr; },
+      [&progress](int tile) { progress.Step(tile); });
   // The load may have filled Width and Height cells from the pictures.
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
 
   for (const TilePlacement& place : result.placements) {
+    if (place.tile % 1024 == 0) progress.Step(tile_count + place.tile);
     TilePicture* image = scroll_box1_->Create(Role::kImage, place.tile);
     TilePicture* copy = scroll_box2_->Create(Role::kImageM, place.tile);
     for (TilePicture* item : {image, copy}) {

@@ -50,14 +50,19 @@ void PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& 
   }
 }
 
+// How many tiles pass between two progress reports.
+constexpr int kProgressStep = 1024;
+
 }  // namespace
 
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
-                            const std::function<bool(int tile)>& has_picture) {
+                            const std::function<bool(int tile)>& has_picture,
+                            const std::function<void(int tile)>& progress) {
   TileLoadResult result;
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
   for (int n = 0; n < tile_count; ++n) {
+    if (progress && n % kProgressStep == 0) progress(n);
     const int row = n + 1;
     if (has_picture(n) || !HasRow(table, row)) continue;
     const std::string& x_cell = table.Cell(row, kColX);

@@ -65,7 +65,9 @@ struct TileLoadResult {
 // The first conversion error or unreadable file stops the walk: the tiles before keep their
 // placements, the current one keeps a placement that is not complete (none when its X or Y cell is
 // no number), later tiles get none, and no stacking order is made.
+// `progress`, when given, hears every so many tiles which tile the walk has reached.
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
-                            const std::function<bool(int tile)>& has_picture);
+                            const std::function<bool(int tile)>& has_picture,
+                            const std::function<void(int tile)>& progress = {});
 
 }  // namespace vesk

@@ -6,4 +6,5 @@ list(APPEND VESK_CORE_SOURCES
 list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
   src/platform/busy_cursor.cpp
+  src/platform/progress.cpp
 )
