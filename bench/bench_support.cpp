@@ -77,4 +77,36 @@ int64_t CurrentMemoryBytes() {
   return kb >= 0 ? kb * 1024 : PeakMemoryBytes();
 }
 
+// The reset comes first: the size before is then what stays resident after the allocator gave its
+// free memory back, the same base the peak starts from.
+MemoryReading::MemoryReading() : reset_(ResetPeakMemory()), before_(CurrentMemoryBytes()) {}
+
+void MemoryReading::Finish(benchmark::State& state, int64_t items) const {
+  const int64_t peak = PeakMemoryBytes();
+  state.counters["rss_before_MB"] = Megabytes(before_);
+  state.counters["peak_MB"] = Megabytes(peak);
+  state.counters["pass_MB"] = Megabytes(peak - before_);
+  if (!reset_) state.counters["peak_is_process_wide"] = 1;
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+void RegisterForSizes(std::initializer_list<std::pair<const char*, MissionBenchmark>> benchmarks,
+                      std::initializer_list<const MissionSize*> sizes) {
+  for (const auto& [name, function] : benchmarks) {
+    for (const MissionSize* size : sizes) {
+      const std::string label = std::string(name) + "/" + std::string(size->name);
+      benchmark::RegisterBenchmark(label.c_str(), function, size)->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+int RunBenchmarks(int argc, char** argv, void (*register_benchmarks)()) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (register_benchmarks != nullptr) register_benchmarks();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace vesk::bench

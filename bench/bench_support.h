@@ -1,10 +1,15 @@
 #pragma once
 
-// What every benchmark executable shares: the generated missions and the peak-memory readings.
+// What every benchmark executable shares: the generated missions, the peak-memory readings, the
+// registration of one benchmark per mission size and the main() body.
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesk::bench {
 
@@ -36,5 +41,33 @@ int64_t PeakMemoryBytes();
 int64_t CurrentMemoryBytes();
 
 inline double Megabytes(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// One benchmark's memory reading: made just before its loop, it resets the peak (ResetPeakMemory)
+// and then notes the resident size.
+class MemoryReading {
+ public:
+  MemoryReading();
+  // Reports, as counters, the resident size at the start (rss_before_MB), the peak since then
+  // (peak_MB), the part of the peak above the start (pass_MB) and, where the peak could not be
+  // reset, peak_is_process_wide = 1; and `items` items processed in each iteration.
+  void Finish(benchmark::State& state, int64_t items) const;
+
+ private:
+  bool reset_;
+  int64_t before_;
+};
+
+// A benchmark that runs on one generated mission.
+using MissionBenchmark = void (*)(benchmark::State&, const MissionSize*);
+
+// Registers each benchmark once for each size, in that order, as "<name>/<size name>" in
+// milliseconds.
+void RegisterForSizes(std::initializer_list<std::pair<const char*, MissionBenchmark>> benchmarks,
+                      std::initializer_list<const MissionSize*> sizes);
+
+// The main() body of a benchmark executable: reads the benchmark options from the command line
+// (unknown options end it with 1), calls `register_benchmarks` where given, runs the benchmarks the
+// options select and returns 0.
+int RunBenchmarks(int argc, char** argv, void (*register_benchmarks)() = nullptr);
 
 }  // namespace vesk::bench

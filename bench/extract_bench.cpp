@@ -128,8 +128,7 @@ void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_pict
   ExtractionRequest request = Request(mission, polys, with_picture, folder->path() + "/object");
   if (!fresh) ExtractObjects(request);  // the package that the loop writes over
 
-  const bool reset = ResetPeakMemory();
-  const int64_t before = CurrentMemoryBytes();
+  const MemoryReading memory;
   ExtractionOutcome outcome;
   for (auto _ : state) {
     if (fresh) {
@@ -141,7 +140,7 @@ void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_pict
     outcome = ExtractObjects(request);
     benchmark::DoNotOptimize(outcome.missing_files.data());
   }
-  const int64_t peak = PeakMemoryBytes();
+  memory.Finish(state, static_cast<int64_t>(polys.size()));
   const QString base = request.base_path;
 
   size_t tiles = 0;
@@ -158,11 +157,6 @@ void BM_Extract(benchmark::State& state, const MissionSize* size, bool with_pict
   state.counters["text_KB"] =
       static_cast<double>(ReadFileBytes(PackageTextPath(base)).size()) / 1024.0;
   state.counters["missing"] = static_cast<double>(outcome.missing_files.size());
-  state.counters["rss_before_MB"] = Megabytes(before);
-  state.counters["peak_MB"] = Megabytes(peak);
-  state.counters["pass_MB"] = Megabytes(peak - before);
-  if (!reset) state.counters["peak_is_process_wide"] = 1;
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(polys.size()));
 }
 
 void RegisterAll() {
@@ -188,10 +182,5 @@ void RegisterAll() {
 }  // namespace vesk::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  vesk::bench::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vesk::bench::RunBenchmarks(argc, argv, vesk::bench::RegisterAll);
 }

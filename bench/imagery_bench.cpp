@@ -3,16 +3,16 @@
 // refresh plan over the loaded tiles, and the TILE export.
 //
 // Memory: each benchmark resets the process's resident-set peak before its loop and reports the
-// resident size before (rss_before_MB), the peak during the loop (peak_MB), and the pixel memory
-// the action's pictures and variants hold (pixels_MB). Run one benchmark per process for a peak
-// free of other benchmarks' leftovers, e.g. --benchmark_filter='LoadPlan/n100k'.
+// resident size before (rss_before_MB), the peak during the loop (peak_MB), their difference
+// (pass_MB), and the pixel memory the action's pictures and variants hold (pixels_MB). Run one
+// benchmark per process for a peak free of other benchmarks' leftovers, e.g.
+// --benchmark_filter='LoadPlan/n100k'.
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -47,21 +47,11 @@ OpenedMission Open(const MissionSize& size) {
   return mission;
 }
 
-class MemoryReading {
- public:
-  MemoryReading() : before_(CurrentMemoryBytes()), reset_(ResetPeakMemory()) {}
-  void Finish(benchmark::State& state, int items, int64_t pixel_bytes) const {
-    state.counters["rss_before_MB"] = Megabytes(before_);
-    state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
-    state.counters["pixels_MB"] = Megabytes(pixel_bytes);
-    if (!reset_) state.counters["peak_is_process_wide"] = 1;
-    state.SetItemsProcessed(state.iterations() * items);
-  }
-
- private:
-  int64_t before_;
-  bool reset_;
-};
+// Reports the memory reading, `items` items and the pixel memory the action's pictures hold.
+void Finish(benchmark::State& state, const MemoryReading& memory, int items, int64_t pixel_bytes) {
+  memory.Finish(state, items);
+  state.counters["pixels_MB"] = Megabytes(pixel_bytes);
+}
 
 bool NoPictureYet(int) { return false; }
 
@@ -86,7 +76,7 @@ void BM_DecodeFloor(benchmark::State& state, const MissionSize* size) {
     pixel_bytes = store.PixelBytes();
   }
   state.counters["files"] = static_cast<double>(names.size());
-  memory.Finish(state, static_cast<int>(names.size()), pixel_bytes);
+  Finish(state, memory, static_cast<int>(names.size()), pixel_bytes);
 }
 
 void BM_LoadPlan(benchmark::State& state, const MissionSize* size) {
@@ -110,7 +100,7 @@ void BM_LoadPlan(benchmark::State& state, const MissionSize* size) {
     state.ResumeTiming();
   }
   state.counters["placements"] = static_cast<double>(placements);
-  memory.Finish(state, mission.tiles, pixel_bytes);
+  Finish(state, memory, mission.tiles, pixel_bytes);
 }
 
 void BM_RefreshPlan(benchmark::State& state, const MissionSize* size) {
@@ -139,7 +129,7 @@ void BM_RefreshPlan(benchmark::State& state, const MissionSize* size) {
     result = {};
     state.ResumeTiming();
   }
-  memory.Finish(state, mission.tiles, pixel_bytes);
+  Finish(state, memory, mission.tiles, pixel_bytes);
 }
 
 void BM_Export(benchmark::State& state, const MissionSize* size) {
@@ -152,33 +142,23 @@ void BM_Export(benchmark::State& state, const MissionSize* size) {
     benchmark::DoNotOptimize(file.data());
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  memory.Finish(state, mission.tiles, 0);
+  Finish(state, memory, mission.tiles, 0);
 }
 
 void RegisterAll() {
-  static constexpr const MissionSize* kSizes[] = {&kSize10k, &kSize100k};
-  const std::pair<const char*, void (*)(benchmark::State&, const MissionSize*)> kBenchmarks[] = {
-      {"DecodeFloor", &BM_DecodeFloor},
-      {"LoadPlan", &BM_LoadPlan},
-      {"RefreshPlan", &BM_RefreshPlan},
-      {"Export", &BM_Export},
-  };
-  for (const auto& [name, function] : kBenchmarks) {
-    for (const MissionSize* size : kSizes) {
-      const std::string label = std::string(name) + "/" + std::string(size->name);
-      benchmark::RegisterBenchmark(label.c_str(), function, size)->Unit(benchmark::kMillisecond);
-    }
-  }
+  RegisterForSizes(
+      {
+          {"DecodeFloor", &BM_DecodeFloor},
+          {"LoadPlan", &BM_LoadPlan},
+          {"RefreshPlan", &BM_RefreshPlan},
+          {"Export", &BM_Export},
+      },
+      {&kSize10k, &kSize100k});
 }
 
 }  // namespace
 }  // namespace vesk::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  vesk::bench::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vesk::bench::RunBenchmarks(argc, argv, vesk::bench::RegisterAll);
 }

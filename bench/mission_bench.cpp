@@ -26,26 +26,14 @@ namespace {
 
 QString MissionPath(const MissionSize& size) { return QString::fromStdString(MissionFile(size)); }
 
-// Starts the memory reading; Finish reports it. Freeing the last iteration's results is left out of
-// the timing: it belongs to closing a mission, not to opening one.
-class MemoryReading {
- public:
-  MemoryReading() : reset_(ResetPeakMemory()), before_(CurrentMemoryBytes()) {}
-  void Finish(benchmark::State& state, int tiles) const {
-    state.counters["rss_before_MB"] = Megabytes(before_);
-    const int64_t peak = PeakMemoryBytes();
-    state.counters["peak_MB"] = Megabytes(peak);
-    state.counters["pass_MB"] = Megabytes(peak - before_);
-    if (!reset_) state.counters["peak_is_process_wide"] = 1;
-    state.counters["tiles"] = tiles;
-    state.SetItemsProcessed(state.iterations() * tiles);
-  }
+// Reports the memory reading and the mission's tiles, as items and as a counter.
+void Finish(benchmark::State& state, const MemoryReading& memory, int tiles) {
+  memory.Finish(state, tiles);
+  state.counters["tiles"] = tiles;
+}
 
- private:
-  bool reset_;
-  int64_t before_;
-};
-
+// Freeing the last iteration's results is left out of the timing: it belongs to closing a mission,
+// not to opening one.
 template <typename T>
 void FreeUntimed(benchmark::State& state, T& value) {
   state.PauseTiming();
@@ -64,7 +52,7 @@ void BM_Read(benchmark::State& state, const MissionSize* size) {
     FreeUntimed(state, data);
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  memory.Finish(state, size->tiles);
+  Finish(state, memory, size->tiles);
 }
 
 void BM_SplitIndex(benchmark::State& state, const MissionSize* size) {
@@ -78,7 +66,7 @@ void BM_SplitIndex(benchmark::State& state, const MissionSize* size) {
     FreeUntimed(state, doc);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
-  memory.Finish(state, size->tiles);
+  Finish(state, memory, size->tiles);
 }
 
 void BM_Fill(benchmark::State& state, const MissionSize* size) {
@@ -94,7 +82,7 @@ void BM_Fill(benchmark::State& state, const MissionSize* size) {
     FreeUntimed(state, table);
     FreeUntimed(state, memo);
   }
-  memory.Finish(state, size->tiles);
+  Finish(state, memory, size->tiles);
 }
 
 // What the open action does with the text before any picture: read, split, index, fill.
@@ -113,33 +101,23 @@ void BM_OpenText(benchmark::State& state, const MissionSize* size) {
     FreeUntimed(state, table);
     FreeUntimed(state, memo);
   }
-  memory.Finish(state, size->tiles);
+  Finish(state, memory, size->tiles);
 }
 
 void RegisterAll() {
-  static constexpr const MissionSize* kSizes[] = {&kSize10k, &kSize100k};
-  const std::pair<const char*, void (*)(benchmark::State&, const MissionSize*)> kBenchmarks[] = {
-      {"Read", &BM_Read},
-      {"SplitIndex", &BM_SplitIndex},
-      {"Fill", &BM_Fill},
-      {"OpenText", &BM_OpenText},
-  };
-  for (const auto& [name, function] : kBenchmarks) {
-    for (const MissionSize* size : kSizes) {
-      const std::string label = std::string(name) + "/" + std::string(size->name);
-      benchmark::RegisterBenchmark(label.c_str(), function, size)->Unit(benchmark::kMillisecond);
-    }
-  }
+  RegisterForSizes(
+      {
+          {"Read", &BM_Read},
+          {"SplitIndex", &BM_SplitIndex},
+          {"Fill", &BM_Fill},
+          {"OpenText", &BM_OpenText},
+      },
+      {&kSize10k, &kSize100k});
 }
 
 }  // namespace
 }  // namespace vesk::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  vesk::bench::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vesk::bench::RunBenchmarks(argc, argv, vesk::bench::RegisterAll);
 }

@@ -101,7 +101,8 @@ void BM_PaintViewport(benchmark::State& state, const MissionSize* size) {
     ++step;
     window.map->viewport()->repaint();
   }
-  state.counters["viewport_px"] = window.map->viewport()->width() * window.map->viewport()->height();
+  state.counters["viewport_px"] =
+      window.map->viewport()->width() * window.map->viewport()->height();
 }
 
 void BM_Refresh(benchmark::State& state, const MissionSize* size) {
@@ -115,8 +116,12 @@ void BM_Refresh(benchmark::State& state, const MissionSize* size) {
   if (window.dialogs.errors) state.SkipWithError("the refresh failed");
 }
 
-BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n100k, &kSize100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n100k, &kSize100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PaintViewport, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 
@@ -126,9 +131,5 @@ BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vesk::bench::RunBenchmarks(argc, argv);
 }

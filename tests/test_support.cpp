@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace vesk::test {
 
@@ -29,6 +30,23 @@ std::string Crlf(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+ToolRun RunToolProcess(const QString& tool_path, const QStringList& args) {
+  QProcess process;
+  process.start(tool_path, args);
+  ToolRun run;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.finished = process.exitStatus() == QProcess::NormalExit;
+  // After a crash the exit code means nothing; -1 keeps it from passing for a real one.
+  run.code = run.finished ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
 }
 
 }  // namespace vesk::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <string_view>
@@ -25,5 +26,17 @@ std::string ReadAllBytes(const QString& path);
 
 // Turns "\n" into "\r\n": fixtures are written with LF and stored with CR LF.
 std::string Crlf(std::string_view text);
+
+// How a program run by RunToolProcess ended.
+struct ToolRun {
+  bool finished = false;  // ended by itself, not by a crash or the timeout
+  int code = -1;          // the exit code; -1 unless finished
+  std::string out;
+  std::string err;
+};
+
+// Runs the program at `tool_path` with these arguments and waits for it to end; a program still
+// running after 60 seconds is killed and counts as not finished.
+ToolRun RunToolProcess(const QString& tool_path, const QStringList& args);
 
 }  // namespace vesk::test

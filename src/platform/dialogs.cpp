@@ -18,6 +18,12 @@ std::optional<QString> Answer(const QString& path) {
   return path;
 }
 
+// The picture dialogs offer bitmaps when the caller names no filter of its own.
+QString PictureFilter(const FileRequest& request) {
+  return request.filter.isEmpty() ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
+                                  : ToQtFilter(request.filter);
+}
+
 }  // namespace
 
 QString ToQtFilter(const QString& classic_filter) {
@@ -34,8 +40,8 @@ QString ToQtFilter(const QString& classic_filter) {
 
 std::optional<QString> QtDialogs::BrowseFolder(QWidget* parent, const QString& title,
                                                const QString& start_folder) {
-  QString folder = QFileDialog::getExistingDirectory(parent, title, start_folder,
-                                                     QFileDialog::ShowDirsOnly);
+  QString folder =
+      QFileDialog::getExistingDirectory(parent, title, start_folder, QFileDialog::ShowDirsOnly);
   if (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\'))) folder.chop(1);
   return Answer(folder);
 }
@@ -51,19 +57,13 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const FileRequest& r
 }
 
 std::optional<QString> QtDialogs::OpenPicture(QWidget* parent, const FileRequest& request) {
-  QString filter = request.filter.isEmpty()
-                       ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
-                       : ToQtFilter(request.filter);
-  return Answer(QFileDialog::getOpenFileName(parent, request.title, request.start_folder, filter,
-                                             nullptr, kFileOptions));
+  return Answer(QFileDialog::getOpenFileName(parent, request.title, request.start_folder,
+                                             PictureFilter(request), nullptr, kFileOptions));
 }
 
 std::optional<QString> QtDialogs::SavePicture(QWidget* parent, const FileRequest& request) {
-  QString filter = request.filter.isEmpty()
-                       ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
-                       : ToQtFilter(request.filter);
-  return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder, filter,
-                                             nullptr, kFileOptions));
+  return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder,
+                                             PictureFilter(request), nullptr, kFileOptions));
 }
 
 std::optional<QColor> QtDialogs::PickColor(QWidget* parent, const QColor& initial) {

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QtEndian>
 #include <string>
@@ -17,32 +16,14 @@ namespace vesk {
 namespace {
 
 using test::ReadAllBytes;
+using test::ToolRun;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-struct ToolRun {
-  bool finished = false;
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
 ToolRun RunExtract(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VESK_TOOL_PATH), QStringList{"extract"} + args);
-  ToolRun run;
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.finished = process.exitStatus() == QProcess::NormalExit;
-  run.code = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), QStringList{"extract"} + args);
 }
 
 QString Examples(const char* name) { return QStringLiteral(VESK_EXAMPLES_DIR "/") + name; }

@@ -2,6 +2,8 @@
 
 // Small pictures for the map view tests, drawn here and saved as BMP files into a TempFolder.
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mapview/picture_store.h"
 #include "mission/tile_table.h"
 #include "test_support.h"
 
@@ -65,5 +68,26 @@ inline TileRow Row(std::initializer_list<const char*> cells) {
   for (const char* cell : cells) row[col++] = cell;
   return row;
 }
+
+// A fixture with a game folder holding three 4 x 4 pictures: a BMP picture A, an RLE picture B
+// whose mask is black at `b_black`, and an RLE picture C whose mask has no black probe; and a
+// picture store reading from that folder.
+class PictureGameTest : public testing::Test {
+ protected:
+  explicit PictureGameTest(QPoint b_black) : b_mask_(MaskWithBlack(4, 4, {b_black})) {
+    SaveBmp(game_, "A.BMP", a_);
+    SaveBmp(game_, "B.BMP", b_);
+    SaveBmp(game_, "B.MASK.BMP", b_mask_);
+    SaveBmp(game_, "C.BMP", c_);
+    SaveBmp(game_, "C.MASK.BMP", MaskWithBlack(4, 4, {}));
+  }
+
+  TempFolder game_;
+  const QImage a_ = DistinctPicture(4, 4, 1);
+  const QImage b_ = DistinctPicture(4, 4, 2);
+  const QImage b_mask_;
+  const QImage c_ = DistinctPicture(4, 4, 3);
+  PictureStore store_{game_.Path()};
+};
 
 }  // namespace vesk::test

@@ -9,37 +9,20 @@
 namespace vesk {
 namespace {
 
-using test::DistinctPicture;
 using test::MakeTable;
-using test::MaskWithBlack;
 using test::Row;
 using test::SaveBmp;
-using test::TempFolder;
 
 bool NoneYet(int) { return false; }
 
-// A game folder with a BMP picture A, an RLE picture B whose mask is black at (1, 1), and an RLE
-// picture C whose mask has no black probe.
-class LoadPlanTest : public testing::Test {
+// The pictures A, B (its mask black at (1, 1)) and C.
+class LoadPlanTest : public test::PictureGameTest {
  protected:
-  LoadPlanTest() {
-    SaveBmp(game_, "A.BMP", a_);
-    SaveBmp(game_, "B.BMP", b_);
-    SaveBmp(game_, "B.MASK.BMP", b_mask_);
-    SaveBmp(game_, "C.BMP", c_);
-    SaveBmp(game_, "C.MASK.BMP", MaskWithBlack(4, 4, {}));
-  }
+  LoadPlanTest() : PictureGameTest({1, 1}) {}
 
   TileLoadResult Load(TileTable& table, const std::function<bool(int)>& has_picture = NoneYet) {
     return PlanTileLoad(table, table.RowCount() - 1, store_, has_picture);
   }
-
-  TempFolder game_;
-  const QImage a_ = DistinctPicture(4, 4, 1);
-  const QImage b_ = DistinctPicture(4, 4, 2);
-  const QImage b_mask_ = MaskWithBlack(4, 4, {{1, 1}});
-  const QImage c_ = DistinctPicture(4, 4, 3);
-  PictureStore store_{game_.Path()};
 };
 
 TEST_F(LoadPlanTest, PlacesPicturesAndFillsInTheirSize) {

@@ -12,23 +12,13 @@ namespace {
 
 using test::DistinctPicture;
 using test::MakeTable;
-using test::MaskWithBlack;
 using test::Row;
 using test::SaveBmp;
-using test::TempFolder;
 
-// A game folder with a BMP picture A (also saved under the name A.RLE), an RLE picture B whose
-// mask is black at (3, 1), and an RLE picture C whose mask has no black probe.
-class RefreshPlanTest : public testing::Test {
+// The pictures A (also saved under the name A.RLE), B (its mask black at (3, 1)) and C.
+class RefreshPlanTest : public test::PictureGameTest {
  protected:
-  RefreshPlanTest() {
-    SaveBmp(game_, "A.BMP", a_);
-    SaveBmp(game_, "A.RLE", a_);
-    SaveBmp(game_, "B.BMP", b_);
-    SaveBmp(game_, "B.MASK.BMP", MaskWithBlack(4, 4, {{3, 1}}));
-    SaveBmp(game_, "C.BMP", c_);
-    SaveBmp(game_, "C.MASK.BMP", MaskWithBlack(4, 4, {}));
-  }
+  RefreshPlanTest() : PictureGameTest({3, 1}) { SaveBmp(game_, "A.RLE", a_); }
 
   // Refreshes with tile pictures for every tile of `existing`, with their keys.
   TileRefreshResult Refresh(const TileTable& table,
@@ -38,12 +28,6 @@ class RefreshPlanTest : public testing::Test {
       return it == existing.end() ? ExistingTile{} : ExistingTile{true, it->second};
     });
   }
-
-  TempFolder game_;
-  const QImage a_ = DistinctPicture(4, 4, 1);
-  const QImage b_ = DistinctPicture(4, 4, 2);
-  const QImage c_ = DistinctPicture(4, 4, 3);
-  PictureStore store_{game_.Path()};
 };
 
 TEST_F(RefreshPlanTest, RedrawsFromTheCellsAsTheyStand) {

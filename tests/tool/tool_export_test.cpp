@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
@@ -11,21 +10,10 @@
 namespace vesk {
 namespace {
 
-struct ToolRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
+using test::ToolRun;
 
 ToolRun Export(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VESK_TOOL_PATH), QStringList{"export"} + args);
-  ToolRun run;
-  if (!process.waitForFinished(30000)) return run;
-  run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), QStringList{"export"} + args);
 }
 
 const char kMission[] =

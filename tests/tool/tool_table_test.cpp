@@ -13,31 +13,13 @@
 namespace vesk {
 namespace {
 
+using test::ToolRun;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-struct ToolRun {
-  bool finished = false;  // ended by itself, not by a crash or the timeout
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
 ToolRun RunTool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VESK_TOOL_PATH), args);
-  ToolRun run;
-  if (!process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.finished = process.exitStatus() == QProcess::NormalExit;
-  run.code = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), args);
 }
 
 ToolRun RunTable(const QString& mission) { return RunTool({"table", mission}); }
