@@ -122,8 +122,12 @@ std::string BuildPackageText(const MissionDocument& doc, std::span<const int32_t
   for (const int32_t p : polys) {
     if (NamesPoly(doc, p)) writer.Poly(p);
   }
-  std::string text = ";" + std::to_string(left) + "," + std::to_string(top) + "," +
-                     std::to_string(writer.MinimumZ());
+  std::string text = ";";
+  text += std::to_string(left);
+  text += ',';
+  text += std::to_string(top);
+  text += ',';
+  text += std::to_string(writer.MinimumZ());
   text += kLineEnd;
   text += body;
   return text;

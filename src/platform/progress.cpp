@@ -15,6 +15,12 @@ Progress::Progress(QWidget* parent, const QString& label, int total)
 
 Progress::~Progress() = default;
 
-void Progress::Step(int done) { dialog_->setValue(std::min(done, dialog_->maximum())); }
+void Progress::Step(int done) {
+  // Each shown step lets the windows repaint; fifty of them are enough for the eye.
+  const int stride = std::max(1, dialog_->maximum() / 50);
+  if (done < next_) return;
+  next_ = done + stride;
+  dialog_->setValue(std::min(done, dialog_->maximum()));
+}
 
 }  // namespace vesk

@@ -19,6 +19,7 @@ class Progress {
 
  private:
   std::unique_ptr<QProgressDialog> dialog_;
+  int next_ = 0;  // the next value worth showing
 };
 
 }  // namespace vesk
