@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "extract/extraction.h"
+#include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
@@ -37,14 +38,12 @@ void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
 }
 
 void TForm1::ListBox1DblClick() {
-  const int p = SelectedNumber(list_box1_);
-  if (p >= 0 && p < static_cast<int>(doc_.polys.size())) TakeBackTiles(doc_.polys[p].tiles);
+  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box1_), true));
   delete list_box1_->takeItem(list_box1_->currentRow());
 }
 
 void TForm1::ListBox2DblClick() {
-  const int n = SelectedNumber(list_box2_);
-  TakeBackTiles({n});
+  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box2_), false));
   delete list_box2_->takeItem(list_box2_->currentRow());
 }
 

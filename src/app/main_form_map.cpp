@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/main_form.h"
+#include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mapview/picture_store.h"
 #include "mapview/tile_export.h"
@@ -93,21 +94,18 @@ void TForm1::ImageObrClick(TilePicture* picture) {
     scroll_box1_->RepaintNow();
     return;
   }
+  // A tile that stands before every POLY has no figure to take in the Poly choice: nothing.
   const bool tile_mode = radio_button2_->isChecked();
-  const int poly = n < static_cast<int>(doc_.tiles.size()) ? doc_.tiles[n].poly : -1;
-  // A tile that stands before every POLY has no figure to take in the Poly choice.
-  if (!tile_mode && poly < 0) return;
-  const std::vector<int32_t> single{n};
-  const std::vector<int32_t>& tiles = tile_mode ? single : doc_.polys[poly].tiles;
+  const std::optional<ClickChoice> choice = ChooseByClick(doc_, n, !tile_mode);
+  if (!choice) return;
   if (check_box1_->isChecked()) {
-    for (int32_t k : tiles) {
+    for (int32_t k : choice->tiles) {
       if (TilePicture* image = scroll_box1_->Find(Role::kImage, k)) image->hide();
     }
   }
   if (check_box2_->isChecked()) {
-    QListWidget* list = tile_mode ? list_box2_ : list_box1_;
-    list->addItem(QString::number(tile_mode ? n : poly));
-    for (int32_t k : tiles) {
+    (tile_mode ? list_box2_ : list_box1_)->addItem(QString::number(choice->number));
+    for (int32_t k : choice->tiles) {
       if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->show();
     }
   }
