@@ -56,16 +56,13 @@ TForm1::TForm1(const AppEnvironment& environment)
   connect(scroll_box2_, &MapSurface::PointerMoved, this, &TForm1::ShowPointer);
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(check_box3_, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
-  connect(button4_, &QPushButton::clicked, this, [this] {
-    RunGuarded(dialogs_, this, [this] { Button4Click(); });
-  });
-  connect(button5_, &QPushButton::clicked, this, [this] {
-    RunGuarded(dialogs_, this, [this] { Button5Click(); });
-  });
+  connect(button4_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { Button4Click(); }); });
+  connect(button5_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
-  connect(button3_, &QPushButton::clicked, this, [this] {
-    RunGuarded(dialogs_, this, [this] { Button3Click(); });
-  });
+  connect(button3_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
   list_box1_->viewport()->installEventFilter(this);
   list_box2_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
@@ -214,8 +211,8 @@ void TForm1::FillTileTableAndMemo() {
   try {
     FillTileTable(doc_, table_, memo_lines);
   } catch (...) {
-    // The memo and the table show whatever the fill reached: an error in a POLY line leaves the memo
-    // as it was (no lines handed back), one in a TILE line leaves every tile line in it.
+    // The memo and the table show whatever the fill reached: an error in a POLY line leaves the
+    // memo as it was (no lines handed back), one in a TILE line leaves every tile line in it.
     table_model_->EndChange();
     if (!memo_lines.empty()) ShowMemoLines(memo_lines);
     throw;

@@ -1,7 +1,7 @@
 // The main window's extraction panel: taking choices away again, and the reset of the choice.
 
-#include <QEvent>
 #include <QCheckBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -59,7 +59,8 @@ void TForm1::Button8Click() {
 std::vector<int32_t> TForm1::ListNumbers(QListWidget* list) const {
   std::vector<int32_t> numbers;
   numbers.reserve(static_cast<size_t>(list->count()));
-  for (int i = 0; i < list->count(); ++i) numbers.push_back(StrToInt(list->item(i)->text().toStdString()));
+  for (int i = 0; i < list->count(); ++i)
+    numbers.push_back(StrToInt(list->item(i)->text().toStdString()));
   return numbers;
 }
 

@@ -1,5 +1,5 @@
-// The main window's controls and their arrangement. The map view and the tab strip take the room the
-// window gains; the right-hand panels keep their width and follow the right edge.
+// The main window's controls and their arrangement. The map view and the tab strip take the room
+// the window gains; the right-hand panels keep their width and follow the right edge.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,9 +31,7 @@ T* Named(QWidget* parent, const char* name) {
   return widget;
 }
 
-MapSurface* MakeView(QWidget* parent, const char* name) {
-  return Named<MapSurface>(parent, name);
-}
+MapSurface* MakeView(QWidget* parent, const char* name) { return Named<MapSurface>(parent, name); }
 
 // Designed column widths of the tile table.
 constexpr int kColumnWidths[kTileColumnCount] = {47, 47, 48, 51, 55, 53, 51, 79, 53, 51, 64};

@@ -11,8 +11,8 @@ namespace vesk {
 // What a click on the picture of a tile chooses in the extraction mode: the number that goes into a
 // choice list and the tiles whose pictures the click hides and whose extraction copies it shows.
 struct ClickChoice {
-  int32_t number = 0;           // the tile number ("Tile") or its POLY number ("Poly")
-  std::vector<int32_t> tiles;   // the tile alone, or every tile of the POLY in its order
+  int32_t number = 0;          // the tile number ("Tile") or its POLY number ("Poly")
+  std::vector<int32_t> tiles;  // the tile alone, or every tile of the POLY in its order
 };
 
 // The choice of a click on tile `tile`: with `whole_poly` its POLY and all of that POLY's tiles,

@@ -15,9 +15,12 @@ namespace {
 
 const char* Prefix(TilePicture::Role role) {
   switch (role) {
-    case TilePicture::Role::kImage: return "Image";
-    case TilePicture::Role::kImageM: return "ImageM";
-    case TilePicture::Role::kMaskM: return "MaskM";
+    case TilePicture::Role::kImage:
+      return "Image";
+    case TilePicture::Role::kImageM:
+      return "ImageM";
+    case TilePicture::Role::kMaskM:
+      return "MaskM";
   }
   return "";
 }
@@ -90,8 +93,7 @@ void TilePicture::Paint(QPainter& painter, const QRectF& exposed) const {
   painter.restore();
 }
 
-TileLayer::TileLayer()
-    : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent) {
+TileLayer::TileLayer() : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent) {
   setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
 }
 
@@ -146,7 +148,8 @@ void TileLayer::BuildIndex() {
     const int r0 = (rect.top() - grid_origin_.y()) / cell_;
     const int r1 = (rect.bottom() - grid_origin_.y()) / cell_;
     for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) cells_[static_cast<size_t>(r) * columns_ + c].push_back(picture.get());
+      for (int c = c0; c <= c1; ++c)
+        cells_[static_cast<size_t>(r) * columns_ + c].push_back(picture.get());
     }
   }
 }
@@ -236,7 +239,8 @@ void MapSurface::BringToFront(TilePicture* item) { layer_->BringToFront(item); }
 
 void MapSurface::UpdateScrollRange() {
   const QRectF extent = layer_->Extent();
-  setSceneRect(0, 0, std::max<qreal>(1, extent.right() + 1), std::max<qreal>(1, extent.bottom() + 1));
+  setSceneRect(0, 0, std::max<qreal>(1, extent.right() + 1),
+               std::max<qreal>(1, extent.bottom() + 1));
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }

@@ -54,8 +54,8 @@ struct TileFields {
 // game's reader does. Throws the conversion error for a bad integer.
 TileFields ReadTileFields(std::string_view line);
 
-// The three characters after the first "." of a file name (fewer when the name ends sooner); without
-// a ".", its first three characters.
+// The three characters after the first "." of a file name (fewer when the name ends sooner);
+// without a ".", its first three characters.
 std::string TileFormat(std::string_view file);
 
 }  // namespace vesk

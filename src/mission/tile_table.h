@@ -53,11 +53,11 @@ class TileTable {
   std::vector<TileRow> rows_;
 };
 
-// Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row per
-// tile with the seven integers in decimal, the file, the mirror, the format and the Object value of
-// the tile's POLY ("0" for a tile without POLY).
-// On a conversion error in a POLY line nothing is changed; on one in the line of tile i, the memo
-// holds every tile line, rows 1..i hold the tiles before it and row i + 1 is empty and last.
+// Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
+// per tile with the seven integers in decimal, the file, the mirror, the format and the Object
+// value of the tile's POLY ("0" for a tile without POLY). On a conversion error in a POLY line
+// nothing is changed; on one in the line of tile i, the memo holds every tile line, rows 1..i hold
+// the tiles before it and row i + 1 is empty and last.
 void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std::string>& memo);
 
 }  // namespace vesk

@@ -9,11 +9,16 @@ Error::Error(ErrorKind kind, const QString& text)
 
 const char* Error::KindName() const {
   switch (kind_) {
-    case ErrorKind::kConvert: return "EConvertError";
-    case ErrorKind::kFileOpen: return "EFOpenError";
-    case ErrorKind::kFileCreate: return "EFCreateError";
-    case ErrorKind::kInOut: return "EInOutError";
-    case ErrorKind::kListIndex: return "EStringListError";
+    case ErrorKind::kConvert:
+      return "EConvertError";
+    case ErrorKind::kFileOpen:
+      return "EFOpenError";
+    case ErrorKind::kFileCreate:
+      return "EFCreateError";
+    case ErrorKind::kInOut:
+      return "EInOutError";
+    case ErrorKind::kListIndex:
+      return "EStringListError";
   }
   return "Exception";
 }
@@ -24,7 +29,8 @@ void ThrowConvertError(std::string_view field_bytes) {
 }
 
 void ThrowOpenError(const QString& path, const QString& reason) {
-  throw Error(ErrorKind::kFileOpen, QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+  throw Error(ErrorKind::kFileOpen,
+              QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
 }
 
 void ThrowCreateError(const QString& path, const QString& reason) {

@@ -8,11 +8,11 @@ namespace vesk {
 
 // The kinds of failure a handler can run into. Each carries the English text the error box shows.
 enum class ErrorKind {
-  kConvert,    // a text that is no integer: EConvertError
-  kFileOpen,   // a file that cannot be opened for reading: EFOpenError
-  kFileCreate, // a file that cannot be created or written: EFCreateError
-  kInOut,      // reading a file failed: EInOutError
-  kListIndex,  // a list position out of range: EStringListError
+  kConvert,     // a text that is no integer: EConvertError
+  kFileOpen,    // a file that cannot be opened for reading: EFOpenError
+  kFileCreate,  // a file that cannot be created or written: EFCreateError
+  kInOut,       // reading a file failed: EInOutError
+  kListIndex,   // a list position out of range: EStringListError
 };
 
 // A failure raised by a handler. Text() is the message the error box shows; what() holds it in

@@ -23,22 +23,28 @@ bool IsInside(const QString& canonical_folder, const QString& canonical_path) {
 QString RuntimeReason(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("File not found");
+    case ENOTDIR:
+      return QStringLiteral("File not found");
     case EACCES:
     case EPERM:
-    case EISDIR: return QStringLiteral("File access denied");
-    default: return QStringLiteral("I/O error %1").arg(err);
+    case EISDIR:
+      return QStringLiteral("File access denied");
+    default:
+      return QStringLiteral("I/O error %1").arg(err);
   }
 }
 
 QString SystemReason(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("The system cannot find the file specified.");
+    case ENOTDIR:
+      return QStringLiteral("The system cannot find the file specified.");
     case EACCES:
     case EPERM:
-    case EISDIR: return QStringLiteral("Access is denied.");
-    default: return QString::fromLocal8Bit(std::strerror(err));
+    case EISDIR:
+      return QStringLiteral("Access is denied.");
+    default:
+      return QString::fromLocal8Bit(std::strerror(err));
   }
 }
 
@@ -120,7 +126,8 @@ std::string ReadFileBytes(const QString& path) {
 
 std::string ReadFileOrOpenError(const QString& path) {
   std::string out;
-  if (int err = ReadAll(path, out)) ThrowOpenError(QDir::toNativeSeparators(path), SystemReason(err));
+  if (int err = ReadAll(path, out))
+    ThrowOpenError(QDir::toNativeSeparators(path), SystemReason(err));
   return out;
 }
 

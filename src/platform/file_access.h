@@ -9,8 +9,8 @@ namespace vesk {
 
 // Finds a file named by a mission (bytes in code page 1251) inside `folder`. The game's files come
 // from a case-insensitive system: every part of the name matches without regard to letter case, and
-// "\" separates folders as "/" does. A name that would leave the folder (an absolute name, "..", or a
-// link that points outside) is never found. Returns the real path, or nothing.
+// "\" separates folders as "/" does. A name that would leave the folder (an absolute name, "..", or
+// a link that points outside) is never found. Returns the real path, or nothing.
 std::optional<QString> FindInFolder(const QString& folder, std::string_view name_bytes);
 
 // Same for a name already decoded.

@@ -3,14 +3,13 @@
 // The subcommands of veskvol-tool and the dispatcher that runs them. Everything here works on
 // argument lists and streams, so a command runs the same in the program and in a test.
 
+#include <QString>
 #include <iosfwd>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QString>
 
 #include "mission/tile_table.h"
 

@@ -22,8 +22,8 @@ TEST(ExtractionChoiceTest, ClicksChooseTheTileOrItsWholePoly) {
     std::vector<int32_t> tiles;
   };
   const Case cases[] = {
-      {2, false, 2, {2}},       {2, true, 0, {1, 2}}, {3, true, 2, {3}},
-      {0, false, 0, {0}},       {0, true, std::nullopt, {}},  // the loose tile has no POLY
+      {2, false, 2, {2}},           {2, true, 0, {1, 2}},         {3, true, 2, {3}},
+      {0, false, 0, {0}},           {0, true, std::nullopt, {}},  // the loose tile has no POLY
       {4, false, std::nullopt, {}}, {-1, true, std::nullopt, {}},
   };
   for (const Case& c : cases) {

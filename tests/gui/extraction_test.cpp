@@ -123,7 +123,7 @@ TEST_F(ExtractWriteTest, WritesTheTextThePictureAndThePictureFolder) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), QSize(298, 36));
   EXPECT_EQ(picture.depth(), 32);
-  EXPECT_EQ(picture.pixel(50, 0) & 0xFFFFFF, 0xFF0000u);                // fill
+  EXPECT_EQ(picture.pixel(50, 0) & 0xFFFFFF, 0xFF0000u);  // fill
   EXPECT_EQ(picture.pixel(290 + 5, 20 + 6) & 0xFFFFFF, FixtureColour(1, 2, 1) & 0xFFFFFF);
   EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, FixtureColour(0, 0, 1) & 0xFFFFFF);
   EXPECT_EQ(picture.pixel(90 + 2, 30 + 1) & 0xFFFFFF, 0xFF0000u);  // under the mask's black

@@ -181,9 +181,9 @@ TEST_F(WindowsTest, ClosingWritesNineLinesWithTheFoldersOfTheRun) {
   QObject::connect(form1(), &TForm1::Closed, [&] { closed = true; });
   form1()->close();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(ReadAllBytes(SettingsPath()),
-            (game.Path() + "\r\n" + game.Path() + "/\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n")
-                .toStdString());
+  EXPECT_EQ(
+      ReadAllBytes(SettingsPath()),
+      (game.Path() + "\r\n" + game.Path() + "/\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n").toStdString());
 }
 
 TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
@@ -195,7 +195,8 @@ TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStill
   form1()->close();
   EXPECT_TRUE(closed);
   ASSERT_FALSE(dialogs_.Errors().empty());
-  EXPECT_TRUE(dialogs_.Errors().back().startsWith("Cannot create file \"")) << dialogs_.Errors().back().toStdString();
+  EXPECT_TRUE(dialogs_.Errors().back().startsWith("Cannot create file \""))
+      << dialogs_.Errors().back().toStdString();
 }
 
 }  // namespace

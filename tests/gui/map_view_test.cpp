@@ -22,8 +22,8 @@ TEST_F(MapViewTest, OpeningPlacesEveryPictureAtItsCellsAndStacksByObjectValue) {
     int tile;
     QRect rect;
   };
-  for (const Expect& e : {Expect{0, {10, 20, 4, 4}}, Expect{1, {100, 50, 10, 6}},
-                          Expect{2, {300, 40, 8, 8}}}) {
+  for (const Expect& e :
+       {Expect{0, {10, 20, 4, 4}}, Expect{1, {100, 50, 10, 6}}, Expect{2, {300, 40, 8, 8}}}) {
     SCOPED_TRACE(e.tile);
     ASSERT_NE(Image(e.tile), nullptr);
     EXPECT_EQ(QRect(Image(e.tile)->Left(), Image(e.tile)->Top(), Image(e.tile)->Width(),
@@ -157,7 +157,8 @@ TEST_F(MapViewTest, AMissingPictureStopsTheLoadAtItsTile) {
       "TILE 30, 40, 0, 0, 0, 0, 0, \"NONE.BMP\",\"   \"\n"
       "TILE 50, 60, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n");
   ASSERT_EQ(dialogs_.Errors().size(), 1u);
-  EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file \"" + game_.Path() + "\\NONE.BMP\""))
+  EXPECT_TRUE(
+      dialogs_.Errors()[0].startsWith("Cannot open file \"" + game_.Path() + "\\NONE.BMP\""))
       << dialogs_.Errors()[0].toStdString();
   ASSERT_NE(Image(0), nullptr);
   EXPECT_EQ(Image(0)->Width(), 4);

@@ -86,7 +86,7 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
     const char* name;
     const char* mission;  // nullptr: the file is missing
     const char* error;
-    int rows;              // table rows afterwards
+    int rows;  // table rows afterwards
     const char* memo;
   };
   const std::vector<Case> cases = {
@@ -97,7 +97,8 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
        "POLY \"A\",1,2,3,4,\nTILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n"
        "TILE 100 , 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\nTILE 1, 2, 3, 4, 5, 6, 7, \"B\",\"\"\n",
        "'100 ' is not a valid integer value", 3,
-       "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\nTILE 100 , 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n"
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\nTILE 100 , 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   "
+       "\"\n"
        "TILE 1, 2, 3, 4, 5, 6, 7, \"B\",\"\""},
   };
   for (const Case& c : cases) {
@@ -133,7 +134,8 @@ TEST_F(WindowsTest, GarbageMissionsNeverBringTheEditorDown) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"a 50 MB line", "POLY \"A\",1,2,3,4,\n" + huge_tile},
       {"only commas", "POLY ,,,,,,,,\nTILE ,,,,,,,,,,\n"},
-      {"a NUL byte", std::string("POLY \"A\",1,2,3,4,\nTILE 1\0, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"\"\n", 44)},
+      {"a NUL byte",
+       std::string("POLY \"A\",1,2,3,4,\nTILE 1\0, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"\"\n", 44)},
       {"binary garbage", binary},
   };
   for (const auto& [name, content] : cases) {
