@@ -9,10 +9,11 @@ namespace vesk {
 
 Windows CreateWindows(const AppEnvironment& environment) {
   Windows windows;
-  windows.form1 = std::make_unique<TForm1>(environment);
-  windows.form2 = std::make_unique<TForm2>(*environment.dialogs);
-  windows.form3 = std::make_unique<TForm3>(*environment.dialogs);
-  windows.form1->SetOtherWindows(windows.form2.get(), windows.form3.get());
+  windows.settings = std::make_unique<Settings>();
+  windows.form1 = std::make_unique<TForm1>(environment, *windows.settings);
+  windows.compose = std::make_unique<ComposeWindow>(*environment.dialogs, *windows.settings);
+  windows.creation = std::make_unique<CreationWindow>(*environment.dialogs, *windows.settings);
+  windows.form1->SetOtherWindows(windows.compose.get(), windows.creation.get());
   return windows;
 }
 

@@ -3,17 +3,21 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "compose/compose_form.h"
-#include "create/create_form.h"
+#include "app/settings.h"
+#include "compose/compose_window.h"
+#include "create/creation_window.h"
 
 namespace vesk {
 
 // The program's three windows, made in their order: the main window first, then the map
 // compositing window, then the object creation window. Only the main window is shown.
 struct Windows {
+  // The settings slots, shared by the three windows: read and written by the main window, used by
+  // every file dialog. Declared first so that it outlives the windows.
+  std::unique_ptr<Settings> settings;
   std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
-  std::unique_ptr<TForm3> form3;
+  std::unique_ptr<ComposeWindow> compose;
+  std::unique_ptr<CreationWindow> creation;
 };
 
 Windows CreateWindows(const AppEnvironment& environment);

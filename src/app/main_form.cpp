@@ -15,8 +15,8 @@
 #include <QTableView>
 
 #include "app/captions.h"
-#include "compose/compose_form.h"
-#include "create/create_form.h"
+#include "compose/compose_window.h"
+#include "create/creation_window.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
@@ -27,8 +27,11 @@
 
 namespace vesk {
 
-TForm1::TForm1(const AppEnvironment& environment)
-    : QWidget(nullptr), dialogs_(*environment.dialogs), environment_(environment) {
+TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
+    : QWidget(nullptr),
+      dialogs_(*environment.dialogs),
+      environment_(environment),
+      settings_(settings) {
   BuildControls();
 
   connect(tab_control1_, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
@@ -74,9 +77,9 @@ TForm1::TForm1(const AppEnvironment& environment)
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetOtherWindows(TForm2* form2, TForm3* form3) {
-  form2_ = form2;
-  form3_ = form3;
+void TForm1::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
+  compose_window_ = compose_window;
+  creation_window_ = creation_window;
 }
 
 QString TForm1::SettingsFilePath() const {
@@ -140,16 +143,16 @@ void TForm1::ComboBox1Change() {
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
     ApplyCaptions(this, "TForm1", language);
-    if (form2_) form2_->ApplyLanguage(language);
-    if (form3_) form3_->ApplyLanguage(language);
+    if (compose_window_) compose_window_->ApplyLanguage(language);
+    if (creation_window_) creation_window_->ApplyLanguage(language);
     messages_.finished = MessagesFor(language).finished;
     messages_.files_not_copied = MessagesFor(language).files_not_copied;
-    if (form2_) form2_->SetMessageLanguage(index);
-    if (form3_) form3_->SetMessageLanguage(index);
+    if (compose_window_) compose_window_->SetMessageLanguage(index);
+    if (creation_window_) creation_window_->SetMessageLanguage(index);
   }
   string_grid1_->setColumnHidden(kColObject, true);
-  if (form2_) form2_->HideSpareColumns();
-  if (form3_) form3_->SetArrowCaptions();
+  if (compose_window_) compose_window_->HideSpareColumns();
+  if (creation_window_) creation_window_->SetArrowCaptions();
 }
 
 void TForm1::TabControl1Change(int index) {
@@ -158,7 +161,8 @@ void TForm1::TabControl1Change(int index) {
   panel_extract_->setVisible(extraction);
   mode_flag_ = extraction ? 0 : 1;
   if (index == 2 || index == 3) {
-    QWidget* other = index == 2 ? static_cast<QWidget*>(form3_) : static_cast<QWidget*>(form2_);
+    QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
+                                : static_cast<QWidget*>(compose_window_);
     if (other) {
       other->show();
       other->raise();

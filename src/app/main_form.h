@@ -27,8 +27,8 @@ namespace vesk {
 class Dialogs;
 class MapSurface;
 class TilePicture;
-class TForm2;
-class TForm3;
+class ComposeWindow;
+class CreationWindow;
 class TileTableModel;
 
 // Where the program runs: the dialogs to use and the folders the settings come from.
@@ -43,11 +43,11 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(const AppEnvironment& environment);
+  TForm1(const AppEnvironment& environment, Settings& settings);
   ~TForm1() override;
 
   // The other two windows; set once they exist.
-  void SetOtherWindows(TForm2* form2, TForm3* form3);
+  void SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window);
 
   int ModeFlag() const { return mode_flag_; }
   const Settings& CurrentSettings() const { return settings_; }
@@ -103,10 +103,10 @@ class TForm1 : public QWidget {
 
   Dialogs& dialogs_;
   AppEnvironment environment_;
-  TForm2* form2_ = nullptr;
-  TForm3* form3_ = nullptr;
+  ComposeWindow* compose_window_ = nullptr;
+  CreationWindow* creation_window_ = nullptr;
 
-  Settings settings_;
+  Settings& settings_;  // shared with the other two windows
   int mode_flag_ = 1;
   bool shown_ = false;
   bool closed_ = false;

@@ -1,3 +1,1 @@
-list(APPEND VESK_UI_SOURCES
-  src/compose/compose_form.cpp
-)
+list(APPEND VESK_UI_SOURCES src / compose / compose_window.cpp)

@@ -1,3 +1,1 @@
-list(APPEND VESK_UI_SOURCES
-  src/create/create_form.cpp
-)
+list(APPEND VESK_UI_SOURCES src / create / creation_window.cpp)

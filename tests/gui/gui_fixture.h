@@ -36,8 +36,8 @@ class WindowsTest : public ::testing::Test {
   }
 
   TForm1* form1() { return windows_.form1.get(); }
-  TForm2* form2() { return windows_.form2.get(); }
-  TForm3* form3() { return windows_.form3.get(); }
+  ComposeWindow* compose() { return windows_.compose.get(); }
+  CreationWindow* creation() { return windows_.creation.get(); }
 
   template <typename T>
   T* Find(const char* name) {

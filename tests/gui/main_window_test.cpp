@@ -46,19 +46,19 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_TRUE(grid->isColumnHidden(10));
   EXPECT_EQ(GridRowCount(), 2);
   EXPECT_EQ(form1()->Messages().finished, "Finished.");
-  EXPECT_EQ(form2()->Messages().compositing_error, "Error!");
-  EXPECT_EQ(form3()->Messages().no_poly, "Add POLY!");
+  EXPECT_EQ(compose()->Messages().compositing_error, "Error!");
+  EXPECT_EQ(creation()->Messages().no_poly, "Add POLY!");
 
   EXPECT_EQ(form1()->ModeFlag(), 1);
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
   EXPECT_FALSE(Find<QWidget>("PanelExtract")->isVisible());
-  EXPECT_FALSE(form2()->isVisible());
-  EXPECT_FALSE(form3()->isVisible());
-  EXPECT_EQ(form2()->size(), QSize(1121, 655));
-  EXPECT_EQ(form2()->minimumSize(), QSize(850, 550));
-  EXPECT_EQ(form3()->size(), QSize(1017, 655));
-  EXPECT_EQ(form3()->minimumSize(), QSize(800, 550));
-  EXPECT_TRUE(form2()->windowTitle().isEmpty());
+  EXPECT_FALSE(compose()->isVisible());
+  EXPECT_FALSE(creation()->isVisible());
+  EXPECT_EQ(compose()->size(), QSize(1121, 655));
+  EXPECT_EQ(compose()->minimumSize(), QSize(850, 550));
+  EXPECT_EQ(creation()->size(), QSize(1017, 655));
+  EXPECT_EQ(creation()->minimumSize(), QSize(800, 550));
+  EXPECT_TRUE(compose()->windowTitle().isEmpty());
   EXPECT_TRUE(dialogs_.History().empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(WindowsTest, SettingsThatSelectRussianRestoreTheFoldersAndTheLanguage) {
   EXPECT_EQ(Find<QCheckBox>("CheckBox1")->text(), "Скрыть");
   EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 4), "сд.влево");
   EXPECT_EQ(form1()->Messages().finished, "Закончено.");
-  EXPECT_EQ(form3()->Messages().no_poly, "Добавьте POLY!");
+  EXPECT_EQ(creation()->Messages().no_poly, "Добавьте POLY!");
   EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), 1);
   EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), "/games/one");
   EXPECT_EQ(form1()->CurrentSettings().Folder(kCreationPictureFolder), "/pics/");
@@ -118,7 +118,7 @@ TEST_F(WindowsTest, NoLanguageItemKeepsTheDesignedTextsButStillHidesTheObjectCol
   EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(2), "Создание объектов");
   EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 0), "");
   EXPECT_TRUE(Find<QTableView>("StringGrid1")->isColumnHidden(10));
-  EXPECT_EQ(form3()->Messages().no_poly, "Не создано ни одного POLY.");
+  EXPECT_EQ(creation()->Messages().no_poly, "Не создано ни одного POLY.");
   form1()->close();
   // No item selected is stored as 0; the slot with blanks is written back as it was read.
   EXPECT_EQ(ReadAllBytes(SettingsPath()), Crlf(" /g \n\n\n\n\n\n\n\n0\n"));
@@ -158,18 +158,18 @@ TEST_F(WindowsTest, TabsSwitchModesAndOpenTheOtherWindows) {
 
   tabs->setCurrentIndex(1);
   tabs->setCurrentIndex(2);
-  EXPECT_TRUE(form3()->isVisible());
+  EXPECT_TRUE(creation()->isVisible());
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(form1()->ModeFlag(), 1);
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
 
-  form3()->close();  // only hides it
-  EXPECT_FALSE(form3()->isVisible());
+  creation()->close();  // only hides it
+  EXPECT_FALSE(creation()->isVisible());
   tabs->setCurrentIndex(3);
-  EXPECT_TRUE(form2()->isVisible());
+  EXPECT_TRUE(compose()->isVisible());
   EXPECT_EQ(tabs->currentIndex(), 0);
   tabs->setCurrentIndex(2);
-  EXPECT_TRUE(form3()->isVisible());
+  EXPECT_TRUE(creation()->isVisible());
 }
 
 TEST_F(WindowsTest, ClosingWritesNineLinesWithTheFoldersOfTheRun) {

@@ -1,10 +1,11 @@
-#include "create/create_form.h"
+#include "create/creation_window.h"
 
 #include "app/captions.h"
 
 namespace vesk {
 
-TForm3::TForm3(Dialogs& dialogs) : QWidget(nullptr), dialogs_(dialogs) {
+CreationWindow::CreationWindow(Dialogs& dialogs, Settings& settings)
+    : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QString());
   resize(1017, 655);
@@ -12,9 +13,9 @@ TForm3::TForm3(Dialogs& dialogs) : QWidget(nullptr), dialogs_(dialogs) {
   ApplyDesignedCaptions(this, "TForm3");
 }
 
-void TForm3::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm3", language); }
+void CreationWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm3", language); }
 
-void TForm3::SetMessageLanguage(int index) {
+void CreationWindow::SetMessageLanguage(int index) {
   const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);
   messages_.sketch_needed = texts.sketch_needed;
   messages_.name_needed = texts.name_needed;
@@ -22,6 +23,6 @@ void TForm3::SetMessageLanguage(int index) {
   messages_.background_details = texts.background_details;
 }
 
-void TForm3::SetArrowCaptions() {}
+void CreationWindow::SetArrowCaptions() {}
 
 }  // namespace vesk

@@ -7,25 +7,27 @@
 namespace vesk {
 
 class Dialogs;
+struct Settings;
 
-// The object creation window: figures drawn in the game's oblique projection over a sketch.
-class TForm3 : public QWidget {
+// The map compositing window: object packages laid over a background picture.
+class ComposeWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm3(Dialogs& dialogs);
+  ComposeWindow(Dialogs& dialogs, Settings& settings);
 
   // The language switch: control texts, and the message texts of this window (0 English,
   // 1 Russian).
   void ApplyLanguage(Language language);
   void SetMessageLanguage(int index);
-  // The four arrow buttons show their arrows in the symbol font.
-  void SetArrowCaptions();
+  // Hides the grid's two working columns.
+  void HideSpareColumns();
 
   const MessageTexts& Messages() const { return messages_; }
 
  private:
   Dialogs& dialogs_;
+  Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
 };
 

@@ -1,10 +1,11 @@
-#include "compose/compose_form.h"
+#include "compose/compose_window.h"
 
 #include "app/captions.h"
 
 namespace vesk {
 
-TForm2::TForm2(Dialogs& dialogs) : QWidget(nullptr), dialogs_(dialogs) {
+ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
+    : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString());
   resize(1121, 655);
@@ -12,15 +13,15 @@ TForm2::TForm2(Dialogs& dialogs) : QWidget(nullptr), dialogs_(dialogs) {
   ApplyDesignedCaptions(this, "TForm2");
 }
 
-void TForm2::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm2", language); }
+void ComposeWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm2", language); }
 
-void TForm2::SetMessageLanguage(int index) {
+void ComposeWindow::SetMessageLanguage(int index) {
   const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);
   messages_.compositing_error = texts.compositing_error;
   messages_.object_not_selected = texts.object_not_selected;
   messages_.field_not_empty = texts.field_not_empty;
 }
 
-void TForm2::HideSpareColumns() {}
+void ComposeWindow::HideSpareColumns() {}
 
 }  // namespace vesk
