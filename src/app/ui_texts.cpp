@@ -34,6 +34,38 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "StringGrid1", 7, nullptr, "файл", "file"},
   {"TForm1", "StringGrid1", 8, nullptr, "зеркало", "mirror"},
   {"TForm1", "StringGrid1", 9, nullptr, "формат", "format"},
+  // Object creation window.
+  {"TForm3", "Button6", -1, "Обновить", "Обновить", "Refresh"},
+  {"TForm3", "Button13", -1, "Фоновый эскиз", "Фоновый эскиз", "Backgr. image"},
+  {"TForm3", "Label8", -1, "Режим:", "Режим:", "Mode:"},
+  {"TForm3", "RadioButton3", -1, "отображение фигуры", "отображение фигуры", "view figure"},
+  {"TForm3", "RadioButton4", -1, "перемещение изображений", "перемещение изображений", "move images"},
+  {"TForm3", "CheckBox2", -1, "отображать все фигуры", "отображать все фигуры", "show all figures"},
+  {"TForm3", "Button19", -1, "все", "все", "all"},
+  {"TForm3", "Button15", -1, "все", "все", "all"},
+  {"TForm3", "Button20", -1, "осн.", "осн.", "base"},
+  {"TForm3", "Button16", -1, "осн.", "осн.", "base"},
+  {"TForm3", "Button21", -1, "деф.", "деф.", "dest"},
+  {"TForm3", "Button17", -1, "деф.", "деф.", "dest"},
+  {"TForm3", "Button22", -1, "скрыть", "скрыть", "hide"},
+  {"TForm3", "Button18", -1, "скрыть", "скрыть", "hide"},
+  {"TForm3", "Button7", -1, "Записать", "Записать", "Write"},
+  {"TForm3", "Label7", -1, "Масштаб:", "Масштаб", "Scale"},
+  {"TForm3", "ComboBox1", 0, "белый", "белый", "white"},
+  {"TForm3", "ComboBox1", 1, "серый", "серый", "gray"},
+  {"TForm3", "ComboBox1", 2, "чёрный", "чёрный", "black"},
+  {"TForm3", "Button5", -1, "Имя", "Имя", "Name"},
+  {"TForm3", "Label2", -1, "Координата Z:", "Координата Z:", "Coordinate Z:"},
+  {"TForm3", "Label3", -1, "Высота h:", "Высота h:", "Height h:"},
+  {"TForm3", "RadioButton1", -1, "призма", "призма", "prism"},
+  {"TForm3", "RadioButton2", -1, "цилиндр", "цилиндр", "cylinder"},
+  {"TForm3", "Label4", -1, "Точки", "Точки:", "Points:"},
+  {"TForm3", "Label5", -1, "Радиус:", "Радиус:", "Radius:"},
+  {"TForm3", "CheckBox4", -1, "прозрачн.", "прозрачн.", "transpar."},
+  {"TForm3", "Button8", -1, "Добавить изображение", "Добавить изображение", "Add image"},
+  {"TForm3", "Button14", -1, "Заменить изображение", "Заменить изображение", "Change image"},
+  {"TForm3", "Button4", -1, "Добавить взрыв", "Добавить взрыв", "Add explosion"},
+  {"TForm3", "Label9", -1, "Фаза:", "Фаза:", "Phase:"},
 };
 // clang-format on
 
@@ -66,6 +98,12 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не создано ни одного POLY."),
       QStringLiteral("детали фона"),
       QStringLiteral("Не скопированы файлы изображений:"),
+      QStringLiteral("Имя не может содержать кавычку или запятую: файл миссии прочтёт такую "
+                     "строку иначе."),
+      QStringLiteral("Имя «%1» содержит знаки, которых нет в кодировке файлов миссии "
+                     "(Windows-1251)."),
+      QStringLiteral("Изображение «%1» не принято: имя его файла не может стоять в строке TILE "
+                     "(кавычка, запятая или знак вне кодировки Windows-1251)."),
   };
 }
 
@@ -85,6 +123,12 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Add POLY!"),
       QStringLiteral("background details"),
       QStringLiteral("Picture files not copied:"),
+      QStringLiteral("A name may not hold a double quote or a comma: the mission file would read "
+                     "such a line differently."),
+      QStringLiteral("The name \"%1\" has characters that a mission file cannot hold (code page "
+                     "1251)."),
+      QStringLiteral("The picture \"%1\" is not taken: its file name cannot stand in a TILE line "
+                     "(a double quote, a comma or a character outside code page 1251)."),
   };
 }
 
