@@ -65,7 +65,7 @@ void CreationWindow::BuildControls() {
   sketch_shown_box_ = Control<QCheckBox>(this, "CheckBox1");
   sketch_lock_box_ = Control<QCheckBox>(this, "CheckBox3");
   sketch_button_ = Control<QPushButton>(this, "Button13");
-  sketch_button_->setMinimumSize(59, 33);
+  sketch_button_->setMinimumHeight(33);
   colour_box_ = Control<QComboBox>(this, "ComboBox1");
   colour_box_->addItems({QString(), QString(), QString()});
   colour_box_->setCurrentIndex(0);
@@ -224,7 +224,7 @@ void CreationWindow::BuildControls() {
   point_grid_->verticalHeader()->hide();
   point_grid_->verticalHeader()->setDefaultSectionSize(24);
   point_grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  point_grid_->horizontalHeader()->setDefaultSectionSize(64);
+  point_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   point_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   point_grid_->setMinimumSize(168, 161);
   point_grid_->setEnabled(false);

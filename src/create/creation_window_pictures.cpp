@@ -28,13 +28,15 @@ constexpr int kFlashOutlineWidth = 5;
 // New pictures and explosion areas start at this surface position.
 constexpr QPoint kNewItemPlace(10, 10);
 
-// Every picture format this program reads, bitmaps first.
+// Every picture format this program reads. The game's files have upper-case names, and a file
+// dialog may match patterns by case: both spellings are offered.
 QString PictureFilter() {
   QStringList patterns;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-    patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString extension = QString::fromLatin1(format);
+    patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
   }
-  return QStringLiteral("Pictures|%1|Bitmaps|*.bmp|All files|*").arg(patterns.join(';'));
+  return QStringLiteral("Pictures|%1|Bitmaps|*.bmp;*.BMP|All files|*").arg(patterns.join(';'));
 }
 
 bool ShowsLook(std::string_view image_name, CreationWindow::Look look) {
