@@ -121,6 +121,8 @@ void ComposeWindow::BuildControls() {
   grid_->setRowCount(1);
   for (int column = 0; column < kColumnCount; ++column) {
     grid_->setColumnWidth(column, kColumnWidths[column]);
+    // Title cells without a text until the language switch gives them one.
+    grid_->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
   }
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
