@@ -6,25 +6,12 @@
 #include <QTemporaryFile>
 
 #include "mission/mission_text.h"
+#include "platform/text_lines.h"
 
 namespace vesk {
 
 std::vector<std::string> SplitSettingsLines(std::string_view content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < content.size()) {
-    const char c = content[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(content.substr(start, i - start));
-      if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < content.size()) lines.emplace_back(content.substr(start));
-  return lines;
+  return SplitFileLines(content);
 }
 
 int ApplySettingsFile(std::string_view content, Settings& settings) {

@@ -2,6 +2,8 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/code_page.cpp
   src/platform/errors.cpp
   src/platform/file_access.cpp
+  src/platform/text_lines.cpp
+  src/platform/pause.cpp
 )
 list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
