@@ -9,7 +9,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QThread>
 
 #include "app/settings.h"
 #include "create/creation_surface.h"
@@ -19,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/pause.h"
 
 namespace vesk {
 namespace {
@@ -144,7 +144,7 @@ void CreationWindow::SelectAttachedItem() {
     // The flash: a wide outline for a moment, so that the user sees which area it is.
     area->SetOutlineWidth(kFlashOutlineWidth);
     surface_->RepaintNow();
-    QThread::msleep(kFlashMilliseconds);
+    PauseBlocking(kFlashMilliseconds);
     area->SetOutlineWidth(1);
     surface_->RepaintNow();
   } else {
