@@ -56,14 +56,16 @@ QRectF SurfaceItem::boundingRect() const {
   return QRectF(0, 0, std::max(size_.width(), 0), std::max(size_.height(), 0));
 }
 
+// The pointer's place inside the item is mapped afresh: the event's own item position can be
+// stale when the item was moved by the previous event of the same drag.
 void SurfaceItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
   event->accept();
-  surface_->ItemPressed(this, WholePixels(event->pos()));
+  surface_->ItemPressed(this, WholePixels(mapFromScene(event->scenePos())));
 }
 
 void SurfaceItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   event->accept();
-  surface_->ItemMoved(this, WholePixels(event->pos()));
+  surface_->ItemMoved(this, WholePixels(mapFromScene(event->scenePos())));
 }
 
 void SurfaceItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
