@@ -83,9 +83,15 @@ std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift) {
 }
 
 std::string ShiftTileLine(std::string_view line, const ObjectShift& shift) {
-  const size_t keyword = line.find("TILE");
-  std::string_view rest =
-      TrimView(keyword == std::string_view::npos ? line : line.substr(keyword + 4));
+  size_t keyword = line.find("TILE");
+  if (keyword == std::string_view::npos) {
+    keyword = 0;
+  } else {
+    // A TILEID statement's fields follow its longer keyword; it is written back as TILE, as the
+    // TILE export writes it.
+    keyword += line.substr(keyword).starts_with("TILEID") ? 6 : 4;
+  }
+  std::string_view rest = TrimView(line.substr(keyword));
   const int32_t x = TakeField(rest);
   const int32_t y = TakeField(rest);
   std::string out = "\tTILE  ";

@@ -92,8 +92,7 @@ void ComposeWindow::BuildControls() {
   open_project_button_ = Named<QPushButton>(this, "Button5");
   save_project_button_ = Named<QPushButton>(this, "Button4");
   for (QPushButton* button : {open_project_button_, save_project_button_}) {
-    button->setFixedSize(65, 33);
-    button->setStyleSheet(QStringLiteral("text-align: center;"));
+    button->setMinimumSize(65, 33);
   }
   altitude_label_ = Named<QLabel>(this, "Label3");
   altitude_edit_ = Named<QLineEdit>(this, "Edit1");
@@ -111,6 +110,7 @@ void ComposeWindow::BuildControls() {
   generate_button_ = Named<QPushButton>(this, "Button2");
   generate_button_->setMinimumWidth(145);
   view_ = new CompositionView(this);
+  view_->setBackgroundBrush(palette().window());
 
   single_tiles_label_ = Named<QLabel>(this, "Label1");
   single_tiles_memo_ = MakeMemo(this, "Memo2");
