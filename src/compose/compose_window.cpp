@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/named_widget.h"
 #include "platform/pause.h"
 
 namespace vesk {
@@ -32,13 +33,6 @@ constexpr int kBaseNameColumn = 5;
 constexpr int kRightPanelWidth = 329;
 constexpr int kMemoHeight = 89;
 constexpr const char* kProjectFilter = "txt|*.txt";
-
-template <typename T>
-T* Named(QWidget* parent, const char* name) {
-  T* widget = new T(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   auto* memo = Named<QPlainTextEdit>(parent, name);
