@@ -56,7 +56,11 @@ int64_t RoundHalfEven(double value) {
   return std::fmod(down, 2.0) == 0.0 ? static_cast<int64_t>(down) : static_cast<int64_t>(down) + 1;
 }
 
-std::string OrdinalText(int ordinal) { return (ordinal < 10 ? "0" : "") + std::to_string(ordinal); }
+std::string OrdinalText(int ordinal) {
+  std::string text = std::to_string(ordinal);
+  if (ordinal < 10) text.insert(text.begin(), '0');
+  return text;
+}
 
 std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift) {
   const size_t comma = line.find(',');
@@ -79,9 +83,15 @@ std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift) {
 }
 
 std::string ShiftTileLine(std::string_view line, const ObjectShift& shift) {
-  const size_t keyword = line.find("TILE");
-  std::string_view rest =
-      TrimView(keyword == std::string_view::npos ? line : line.substr(keyword + 4));
+  size_t keyword = line.find("TILE");
+  if (keyword == std::string_view::npos) {
+    keyword = 0;
+  } else {
+    // A TILEID statement's fields follow its longer keyword; it is written back as TILE, as the
+    // TILE export writes it.
+    keyword += line.substr(keyword).starts_with("TILEID") ? 6 : 4;
+  }
+  std::string_view rest = TrimView(line.substr(keyword));
   const int32_t x = TakeField(rest);
   const int32_t y = TakeField(rest);
   std::string out = "\tTILE  ";
@@ -91,10 +101,7 @@ std::string ShiftTileLine(std::string_view line, const ObjectShift& shift) {
 }
 
 std::string ReadPackageText(const QString& folder, const QString& name) {
-  const QString file = name + QStringLiteral(".TXT");
-  // Package files are matched without regard to letter case; a missing one is reported under the
-  // name the composition asks for.
-  return ReadFileOrOpenError(FindInFolder(folder, file).value_or(folder + file));
+  return ReadFileOrOpenError(PackageFilePath(folder, name, QStringLiteral(".TXT")));
 }
 
 void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,

@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/named_widget.h"
 #include "platform/pause.h"
 
 namespace vesk {
@@ -32,13 +33,6 @@ constexpr int kBaseNameColumn = 5;
 constexpr int kRightPanelWidth = 329;
 constexpr int kMemoHeight = 89;
 constexpr const char* kProjectFilter = "txt|*.txt";
-
-template <typename T>
-T* Named(QWidget* parent, const char* name) {
-  T* widget = new T(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   auto* memo = Named<QPlainTextEdit>(parent, name);
@@ -92,8 +86,7 @@ void ComposeWindow::BuildControls() {
   open_project_button_ = Named<QPushButton>(this, "Button5");
   save_project_button_ = Named<QPushButton>(this, "Button4");
   for (QPushButton* button : {open_project_button_, save_project_button_}) {
-    button->setFixedSize(65, 33);
-    button->setStyleSheet(QStringLiteral("text-align: center;"));
+    button->setMinimumSize(65, 33);
   }
   altitude_label_ = Named<QLabel>(this, "Label3");
   altitude_edit_ = Named<QLineEdit>(this, "Edit1");
@@ -111,6 +104,7 @@ void ComposeWindow::BuildControls() {
   generate_button_ = Named<QPushButton>(this, "Button2");
   generate_button_->setMinimumWidth(145);
   view_ = new CompositionView(this);
+  view_->setBackgroundBrush(palette().window());
 
   single_tiles_label_ = Named<QLabel>(this, "Label1");
   single_tiles_memo_ = MakeMemo(this, "Memo2");

@@ -6,6 +6,7 @@
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/text_lines.h"
 
 namespace vesk {
@@ -22,6 +23,15 @@ PackageRef PackageOfFile(const QString& picked_file) {
   // Both the package text and its picture may be picked: their last four characters are the
   // extension with its dot.
   return {folder, info.fileName().chopped(std::min<qsizetype>(4, info.fileName().size()))};
+}
+
+QString PackageFilePath(const QString& folder, const QString& name, const QString& extension) {
+  // The extraction writes lower-case extensions and the reader asks for upper-case ones: both
+  // spellings are tried before the folder is searched letter case aside.
+  for (const QString& spelling : {name + extension.toLower(), name + extension.toUpper()}) {
+    if (QFileInfo(folder + spelling).isFile()) return folder + spelling;
+  }
+  return FindInFolder(folder, name + extension).value_or(folder + name + extension);
 }
 
 std::string FormatProjectFile(const std::vector<CompositionRow>& rows) {

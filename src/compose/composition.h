@@ -32,6 +32,10 @@ struct PackageRef {
 };
 PackageRef PackageOfFile(const QString& picked_file);
 
+// The path of the package file F + N + extension (".TXT" or ".BMP"), matched without regard to
+// letter case; when there is no such file, the path as asked for, for the error text.
+QString PackageFilePath(const QString& folder, const QString& name, const QString& extension);
+
 // The project file's bytes: the grid's row count (objects + 2), then the name, X, Y, altitude and
 // folder of every object, one a line, CR LF after every line. Texts are written in UTF-8.
 std::string FormatProjectFile(const std::vector<CompositionRow>& rows);

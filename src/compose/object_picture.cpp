@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "compose/composition.h"
 #include "mapview/bmp_file.h"
 #include "mapview/imagery.h"
 #include "platform/errors.h"
@@ -10,19 +11,17 @@
 namespace vesk {
 
 QImage ReadBmpPicture(const QString& path) {
-  const std::string bytes = ReadFileOrOpenError(path);
   QString reason;
-  std::optional<QImage> picture = DecodeBmp(bytes, reason);
+  std::optional<QImage> picture = ReadBmpFile(path, kMaxComposePixels, reason);
   if (!picture) ThrowOpenError(QDir::toNativeSeparators(path), reason);
   if (picture->isNull()) {
-    ThrowOpenError(QDir::toNativeSeparators(path), QStringLiteral("The picture has no pixels"));
+    ThrowOpenError(QDir::toNativeSeparators(path), QStringLiteral("The picture has no pixels."));
   }
   return *std::move(picture);
 }
 
 QImage ReadObjectPicture(const QString& folder, const QString& name) {
-  const QString file = name + QStringLiteral(".BMP");
-  const QImage picture = ReadBmpPicture(FindInFolder(folder, file).value_or(folder + file));
+  const QImage picture = ReadBmpPicture(PackageFilePath(folder, name, QStringLiteral(".BMP")));
   // The package picture's fill colour reaches its bottom-left corner: that colour is the key.
   return MakeKeyTransparent(picture, picture.pixel(0, picture.height() - 1));
 }

@@ -5,8 +5,12 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <cstdint>
 
 namespace vesk {
+
+// The largest background or package picture, in pixels: a whole map of 32768 × 32768.
+inline constexpr int64_t kMaxComposePixels = int64_t{32768} * 32768;
 
 // A BMP file read into a picture. Throws "Cannot open file "<path>". <reason>" when it is missing,
 // cannot be read, or is no valid BMP picture (one that holds no pixels included).

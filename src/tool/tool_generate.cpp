@@ -29,10 +29,9 @@ int RunGenerate(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) 
   try {
     const ProjectContent project = ParseProjectFile(ReadFileOrOpenError(PathArgument(files[0])));
     if (!project.complete) {
-      throw Error(ErrorKind::kInOut,
-                  QStringLiteral("The project promises %1 objects but holds %2")
-                      .arg(project.row_count - 2)
-                      .arg(project.rows.size()));
+      throw Error(ErrorKind::kInOut, QStringLiteral("The project promises %1 objects but holds %2")
+                                         .arg(project.row_count - 2)
+                                         .arg(project.rows.size()));
     }
     GenerateMissionCode(project.rows, ReadPackageText, code);
   } catch (const Error& error) {

@@ -38,7 +38,8 @@ TEST(CodeGenerationTest, MovesTilesAndMarkedPolysToTheObjectsPlaceAndAltitude) {
       "TILE 110, 60, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\r\n"
       "POLY \"HOUSE!\",120,80,5,30,0,2 ;x\r\n"
       "TILE 120, 70, 4, 4, 0, 0, 0, \"B.BMP\",\"X \"\r\n"
-      "POINT 1,2\r\n";
+      "POINT 1,2\r\n"
+      "TILEID 1, 2, 3\r\n";
   packages.texts["well"] = ";0,0,0\r\nPOLY \"WELL\",10,20,0,8,0,1;!\r\nTILE 5,6,1\r\n";
   const GeneratedCode code =
       Generate(packages, {Row("house", "301", "201", "20"), Row("well", "40", "60", "0")});
@@ -48,6 +49,7 @@ TEST(CodeGenerationTest, MovesTilesAndMarkedPolysToTheObjectsPlaceAndAltitude) {
                            "POLY \"HOUSE01\",321,333,20,30,0,2 ;x",
                            "\tTILE  321,221, 4, 4, 0, 0, 0, \"B.BMP\",\"X \"",
                            "POINT 1,2",
+                           "\tTILE  202,153, 3",
                            "POLY \"WELL\",50,113,0,8,0,1;01",
                            "\tTILE  45,66,1",
                        }));

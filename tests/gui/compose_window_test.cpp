@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "compose/composition_view.h"
 #include "gui/gui_fixture.h"
+#include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
 
 namespace vesk::test {
@@ -29,14 +30,6 @@ QImage PackagePicture(int width, int height) {
   return picture;
 }
 
-std::string BmpOf(const QImage& picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "BMP");
-  return bytes.toStdString();
-}
-
 class ComposeWindowTest : public WindowsTest {
  protected:
   void SetUp() override {
@@ -45,10 +38,10 @@ class ComposeWindowTest : public WindowsTest {
     QApplication::processEvents();
     packages_.Write("house.txt", Crlf(";100,50,5\nTILE 110, 60, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\n"
                                       "POLY \"HOUSE!\",120,80,5,30,0,2 ;x\n"));
-    packages_.Write("house.bmp", BmpOf(PackagePicture(40, 30)));
+    packages_.Write("house.bmp", BmpBytes(PackagePicture(40, 30)));
     packages_.Write("WELL.TXT", Crlf(";0,0,0\nPOLY \"WELL\",10,20,0,8,0,1;!\nTILE 1,2,3\n"));
-    packages_.Write("WELL.BMP", BmpOf(PackagePicture(20, 20)));
-    packages_.Write("map.bmp", BmpOf(QImage(900, 900, QImage::Format_RGB32)));
+    packages_.Write("WELL.BMP", BmpBytes(PackagePicture(20, 20)));
+    packages_.Write("map.bmp", BmpBytes(QImage(900, 900, QImage::Format_RGB32)));
     SetPauseHandler([this](int milliseconds) {
       pauses_.push_back(milliseconds);
       hidden_during_pause_ = view()->Find(1) && !view()->Find(1)->isVisible();

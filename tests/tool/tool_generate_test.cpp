@@ -19,8 +19,9 @@ class ToolGenerateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Package texts are found without regard to letter case; no pictures are needed.
-    folder_.Write("pk/HOUSE.TXT", test::Crlf(";100,50,5\nTILE 110, 60, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\n"
-                                             "POLY \"HOUSE!\",120,80,5,30,0,2 ;x\n"));
+    folder_.Write("pk/HOUSE.TXT",
+                  test::Crlf(";100,50,5\nTILE 110, 60, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\n"
+                             "POLY \"HOUSE!\",120,80,5,30,0,2 ;x\n"));
     folder_.Write("pk/well.txt", test::Crlf(";0,0,0\nPOLY \"WELL\",10,20,0,8,0,1;!\n"));
   }
   QString Project(const std::string& house_altitude) {
@@ -32,7 +33,8 @@ class ToolGenerateTest : public ::testing::Test {
 };
 
 TEST_F(ToolGenerateTest, WritesBothMemosWithCrLf) {
-  const ToolRun run = Generate({Project("20"), folder_.File("tiles.txt"), folder_.File("poly.txt")});
+  const ToolRun run =
+      Generate({Project("20"), folder_.File("tiles.txt"), folder_.File("poly.txt")});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(test::ReadAllBytes(folder_.File("tiles.txt")),
             "1\r\n\tTILE  311,211, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\r\n");
@@ -53,16 +55,15 @@ TEST_F(ToolGenerateTest, FailuresWriteNothingAndSayWhatTheWindowSays) {
   for (const Case& c : cases) {
     const QString project =
         c.project.empty() ? Project("abc") : folder_.Write("bad.txt", c.project);
-    const ToolRun run =
-        Generate({project, folder_.File("tiles.txt"), folder_.File("poly.txt")});
+    const ToolRun run = Generate({project, folder_.File("tiles.txt"), folder_.File("poly.txt")});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, c.message);
     EXPECT_FALSE(QFile::exists(folder_.File("tiles.txt")));
     EXPECT_FALSE(QFile::exists(folder_.File("poly.txt")));
   }
   // An empty composition gives the count line and an empty POLY file.
-  const ToolRun run = Generate({folder_.Write("empty.txt", "2\r\n"), folder_.File("tiles.txt"),
-                                folder_.File("poly.txt")});
+  const ToolRun run = Generate(
+      {folder_.Write("empty.txt", "2\r\n"), folder_.File("tiles.txt"), folder_.File("poly.txt")});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(test::ReadAllBytes(folder_.File("tiles.txt")), "0\r\n");
   EXPECT_EQ(test::ReadAllBytes(folder_.File("poly.txt")), "");
