@@ -22,27 +22,20 @@
 #include "create/creation_window.h"
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
+#include "platform/named_widget.h"
 
 namespace vesk {
 namespace {
 
-// A control with its designed object name.
-template <typename T>
-T* Control(QWidget* parent, const char* name) {
-  T* control = new T(parent);
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
-
 QFrame* Panel(QWidget* parent, const char* name) {
-  QFrame* panel = Control<QFrame>(parent, name);
+  QFrame* panel = Named<QFrame>(parent, name);
   panel->setFrameShape(QFrame::StyledPanel);
   panel->setFrameShadow(QFrame::Raised);
   return panel;
 }
 
 QPushButton* FixedButton(QWidget* parent, const char* name, int width, int height) {
-  auto* button = Control<QPushButton>(parent, name);
+  auto* button = Named<QPushButton>(parent, name);
   button->setFixedSize(width, height);
   return button;
 }
@@ -62,11 +55,11 @@ void CreationWindow::BuildControls() {
 
   // Sketch tools.
   refresh_button_ = FixedButton(this, "Button6", 75, 25);
-  sketch_shown_box_ = Control<QCheckBox>(this, "CheckBox1");
-  sketch_lock_box_ = Control<QCheckBox>(this, "CheckBox3");
-  sketch_button_ = Control<QPushButton>(this, "Button13");
+  sketch_shown_box_ = Named<QCheckBox>(this, "CheckBox1");
+  sketch_lock_box_ = Named<QCheckBox>(this, "CheckBox3");
+  sketch_button_ = Named<QPushButton>(this, "Button13");
   sketch_button_->setMinimumHeight(33);
-  colour_box_ = Control<QComboBox>(this, "ComboBox1");
+  colour_box_ = Named<QComboBox>(this, "ComboBox1");
   colour_box_->addItems({QString(), QString(), QString()});
   colour_box_->setCurrentIndex(0);
   colour_box_->setFixedWidth(73);
@@ -100,11 +93,11 @@ void CreationWindow::BuildControls() {
   arrow_column->addStretch(1);
 
   // Display mode and the all-figures filters.
-  mode_label_ = Control<QLabel>(this, "Label8");
-  view_figure_button_ = Control<QRadioButton>(this, "RadioButton3");
-  move_images_button_ = Control<QRadioButton>(this, "RadioButton4");
+  mode_label_ = Named<QLabel>(this, "Label8");
+  view_figure_button_ = Named<QRadioButton>(this, "RadioButton3");
+  move_images_button_ = Named<QRadioButton>(this, "RadioButton4");
   move_images_button_->setChecked(true);
-  all_figures_box_ = Control<QCheckBox>(this, "CheckBox2");
+  all_figures_box_ = Named<QCheckBox>(this, "CheckBox2");
   const char* all_filter_names[4] = {"Button19", "Button20", "Button21", "Button22"};
   auto* all_filters = new QHBoxLayout;
   all_filters->setSpacing(7);
@@ -124,8 +117,8 @@ void CreationWindow::BuildControls() {
 
   // Writing and the scale.
   write_button_ = FixedButton(this, "Button7", 75, 25);
-  scale_label_ = Control<QLabel>(this, "Label7");
-  scale_edit_ = Control<QLineEdit>(this, "Edit2");
+  scale_label_ = Named<QLabel>(this, "Label7");
+  scale_edit_ = Named<QLineEdit>(this, "Edit2");
   scale_edit_->setText(QStringLiteral("1"));
   scale_edit_->setFixedWidth(73);
   auto* writing = new QVBoxLayout;
@@ -136,7 +129,7 @@ void CreationWindow::BuildControls() {
   writing->addWidget(scale_edit_);
   writing->addStretch(1);
 
-  code_memo_ = Control<QPlainTextEdit>(this, "Memo1");
+  code_memo_ = Named<QPlainTextEdit>(this, "Memo1");
   code_memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   code_memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   code_memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -150,13 +143,13 @@ void CreationWindow::BuildControls() {
   top->addLayout(writing);
   top->addWidget(code_memo_, 1, Qt::AlignTop);
 
-  surface_ = Control<CreationSurface>(this, "ScrollBox1");
+  surface_ = Named<CreationSurface>(this, "ScrollBox1");
   surface_->setMinimumSize(200, 200);
 
   // Figure panel: the figure buttons and the figure list.
   figure_panel_ = Panel(this, "Panel1");
   figure_panel_->setFixedSize(kPanelWidth, 153);
-  auto* poly_label = Control<QLabel>(figure_panel_, "Label1");
+  auto* poly_label = Named<QLabel>(figure_panel_, "Label1");
   poly_label->setText(QStringLiteral("POLY:"));
   details_button_ = FixedButton(figure_panel_, "Button3", 25, 25);
   details_button_->setText(QStringLiteral("0"));
@@ -164,7 +157,7 @@ void CreationWindow::BuildControls() {
   explosion_figure_button_->setText(QStringLiteral("EXP1"));
   ordinary_figure_button_ = FixedButton(figure_panel_, "Button1", 25, 25);
   ordinary_figure_button_->setText(QStringLiteral("+"));
-  figure_list_ = Control<QListWidget>(figure_panel_, "ListBox1");
+  figure_list_ = Named<QListWidget>(figure_panel_, "ListBox1");
   auto* figure_buttons = new QHBoxLayout;
   figure_buttons->addWidget(poly_label);
   figure_buttons->addStretch(1);
@@ -182,16 +175,16 @@ void CreationWindow::BuildControls() {
   name_panel_ = Panel(this, "Panel2");
   name_panel_->setFixedWidth(kPanelWidth);
   rename_button_ = FixedButton(name_panel_, "Button5", 49, 25);
-  name_edit_ = Control<QLineEdit>(name_panel_, "Edit1");
+  name_edit_ = Named<QLineEdit>(name_panel_, "Edit1");
   name_edit_->setText(QStringLiteral("NONAME"));
-  auto* elevation_label = Control<QLabel>(name_panel_, "Label2");
-  auto* height_label = Control<QLabel>(name_panel_, "Label3");
-  elevation_edit_ = Control<SpinEdit>(name_panel_, "SpinEdit1");
-  height_edit_ = Control<SpinEdit>(name_panel_, "SpinEdit2");
+  auto* elevation_label = Named<QLabel>(name_panel_, "Label2");
+  auto* height_label = Named<QLabel>(name_panel_, "Label3");
+  elevation_edit_ = Named<SpinEdit>(name_panel_, "SpinEdit1");
+  height_edit_ = Named<SpinEdit>(name_panel_, "SpinEdit2");
   height_edit_->setMinimum(0);  // a height is never below 0
-  prism_button_ = Control<QRadioButton>(name_panel_, "RadioButton1");
+  prism_button_ = Named<QRadioButton>(name_panel_, "RadioButton1");
   prism_button_->setChecked(true);
-  cylinder_button_ = Control<QRadioButton>(name_panel_, "RadioButton2");
+  cylinder_button_ = Named<QRadioButton>(name_panel_, "RadioButton2");
   auto* naming = new QGridLayout(name_panel_);
   naming->setContentsMargins(8, 8, 8, 8);
   naming->setHorizontalSpacing(8);
@@ -210,13 +203,13 @@ void CreationWindow::BuildControls() {
   // Corner points (a prism) or the radius (a cylinder), in the same place.
   points_panel_ = Panel(this, "Panel4");
   points_panel_->setFixedWidth(kPanelWidth);
-  auto* points_label = Control<QLabel>(points_panel_, "Label4");
-  point_count_edit_ = Control<SpinEdit>(points_panel_, "SpinEdit3");
+  auto* points_label = Named<QLabel>(points_panel_, "Label4");
+  point_count_edit_ = Named<SpinEdit>(points_panel_, "SpinEdit3");
   // The count is one byte in the figure's record: the field stops at 255.
   point_count_edit_->setRange(0, kMaxPointCount);
   point_count_edit_->setValue(kNewFigurePointCount);
   point_count_edit_->setEnabled(false);
-  point_grid_ = Control<QTableView>(points_panel_, "StringGrid1");
+  point_grid_ = Named<QTableView>(points_panel_, "StringGrid1");
   point_grid_model_ = new PointGridModel(point_grid_);
   point_grid_->setModel(point_grid_model_);
   point_grid_model_->SetRowCount(kNewFigurePointCount);
@@ -238,8 +231,8 @@ void CreationWindow::BuildControls() {
 
   radius_panel_ = Panel(this, "Panel5");
   radius_panel_->setFixedWidth(kPanelWidth);
-  auto* radius_label = Control<QLabel>(radius_panel_, "Label5");
-  radius_edit_ = Control<SpinEdit>(radius_panel_, "SpinEdit4");
+  auto* radius_label = Named<QLabel>(radius_panel_, "Label5");
+  radius_edit_ = Named<SpinEdit>(radius_panel_, "SpinEdit4");
   radius_edit_->setMinimum(0);  // a radius is never below 0
   radius_edit_->setValue(kNewFigureRadius);
   radius_edit_->setEnabled(false);
@@ -271,7 +264,7 @@ void CreationWindow::BuildControls() {
   for (int i = 0; i < 4; ++i) {
     current_figure_filters_[i] = FixedButton(items_panel_, filter_names[i], i == 3 ? 49 : 33, 25);
   }
-  see_through_box_ = Control<QCheckBox>(items_panel_, "CheckBox4");
+  see_through_box_ = Named<QCheckBox>(items_panel_, "CheckBox4");
   see_through_box_->setChecked(true);
   see_through_box_->hide();
   filters->addWidget(current_figure_filters_[0]);
@@ -280,16 +273,16 @@ void CreationWindow::BuildControls() {
   filters->addWidget(see_through_box_);
   filters->addStretch(1);
   filters->addWidget(current_figure_filters_[3]);
-  auto* tile_label = Control<QLabel>(items_panel_, "Label6");
+  auto* tile_label = Named<QLabel>(items_panel_, "Label6");
   tile_label->setText(QStringLiteral("TILE:"));
-  item_list_ = Control<QListWidget>(items_panel_, "ListBox2");
+  item_list_ = Named<QListWidget>(items_panel_, "ListBox2");
   item_list_->setEnabled(false);
 
   explosion_panel_ = Panel(items_panel_, "Panel6");
   explosion_panel_->setFixedHeight(73);
-  add_explosion_button_ = Control<QPushButton>(explosion_panel_, "Button4");
-  auto* phase_label = Control<QLabel>(explosion_panel_, "Label9");
-  phase_box_ = Control<QComboBox>(explosion_panel_, "ComboBox2");
+  add_explosion_button_ = Named<QPushButton>(explosion_panel_, "Button4");
+  auto* phase_label = Named<QLabel>(explosion_panel_, "Label9");
+  phase_box_ = Named<QComboBox>(explosion_panel_, "ComboBox2");
   for (const char* phase : kExplosionPhases) phase_box_->addItem(QString::fromLatin1(phase));
   phase_box_->setCurrentIndex(0);
   auto* explosion = new QGridLayout(explosion_panel_);
@@ -300,9 +293,9 @@ void CreationWindow::BuildControls() {
 
   picture_panel_ = Panel(items_panel_, "Panel7");
   picture_panel_->setFixedHeight(73);
-  add_picture_button_ = Control<QPushButton>(picture_panel_, "Button8");
+  add_picture_button_ = Named<QPushButton>(picture_panel_, "Button8");
   add_picture_button_->setEnabled(false);
-  replace_picture_button_ = Control<QPushButton>(picture_panel_, "Button14");
+  replace_picture_button_ = Named<QPushButton>(picture_panel_, "Button14");
   replace_picture_button_->setEnabled(false);
   auto* picture = new QVBoxLayout(picture_panel_);
   picture->addWidget(add_picture_button_);
