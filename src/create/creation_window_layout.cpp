@@ -68,7 +68,7 @@ void CreationWindow::BuildControls() {
   sketch_boxes->addWidget(sketch_shown_box_);
   sketch_boxes->addWidget(sketch_lock_box_);
   auto* sketch_row = new QHBoxLayout;
-  sketch_row->setSpacing(0);
+  sketch_row->setSpacing(4);
   sketch_row->addLayout(sketch_boxes);
   sketch_row->addWidget(sketch_button_);
   auto* sketch_tools = new QVBoxLayout;
