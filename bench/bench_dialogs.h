@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "platform/dialogs.h"
 
 namespace vesk::bench {
@@ -32,5 +34,12 @@ class BenchDialogs : public Dialogs {
     fprintf(stderr, "error box: %s\n", qPrintable(text));
   }
 };
+
+// The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RunBenchmarks(argc, argv);
+}
 
 }  // namespace vesk::bench

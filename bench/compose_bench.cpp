@@ -29,11 +29,7 @@ namespace {
 constexpr int kObjects = 500;
 constexpr int kPackageLines = 200;
 
-QString DataFolder() {
-  const QString folder = QStringLiteral(VESK_BENCH_DATA) + QStringLiteral("/compose");
-  QDir().mkpath(folder);
-  return folder + '/';
-}
+QString DataFolder() { return BenchDataFolder("compose"); }
 
 std::string BmpBytes(const QImage& picture) {
   QByteArray bytes;
@@ -185,8 +181,4 @@ BENCHMARK(BM_WholeViewportRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

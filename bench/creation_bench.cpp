@@ -29,11 +29,7 @@ namespace {
 constexpr int kFigures = 200;
 constexpr int kPicturesPerFigure = 10;
 
-QString DataFolder() {
-  const QString folder = QStringLiteral(VESK_BENCH_DATA) + QStringLiteral("/creation");
-  QDir().mkpath(folder);
-  return folder + '/';
-}
+QString DataFolder() { return BenchDataFolder("creation"); }
 
 // A picture file of this size, made once.
 QString PictureFile(const QString& name, QSize size) {
@@ -170,8 +166,4 @@ BENCHMARK(BM_WriteCore)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

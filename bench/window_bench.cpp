@@ -108,8 +108,4 @@ BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "compose/composition_view.h"
 #include "gui/gui_fixture.h"
+#include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
 
@@ -79,16 +80,7 @@ class ComposeWindowTest : public WindowsTest {
   }
   // A pointer event at a map point.
   void Mouse(QEvent::Type type, QPoint map_point) {
-    QWidget* viewport = view()->viewport();
-    const QPointF local = map_point - view()->VisibleTopLeft();
-    const bool held = type == QEvent::MouseMove && pressed_;
-    QMouseEvent event(type, local, viewport->mapToGlobal(local),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      (type == QEvent::MouseButtonPress || held) ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-    if (type == QEvent::MouseButtonPress) pressed_ = true;
-    if (type == QEvent::MouseButtonRelease) pressed_ = false;
+    pointer_.Send(view()->viewport(), type, map_point - view()->VisibleTopLeft());
   }
   void Drag(QPoint from, QPoint to) {
     Mouse(QEvent::MouseButtonPress, from);
@@ -109,7 +101,7 @@ class ComposeWindowTest : public WindowsTest {
   TempFolder packages_;
   std::vector<int> pauses_;
   bool hidden_during_pause_ = false;
-  bool pressed_ = false;
+  Pointer pointer_;
 };
 
 TEST_F(ComposeWindowTest, AddPutsThePictureAtTheVisibleCornerWithTheAltitudeAsTyped) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include "create/creation_surface.h"
 #include "create/spin_edit.h"
 #include "gui/gui_fixture.h"
+#include "gui/pointer.h"
 #include "platform/pause.h"
 
 namespace vesk::test {
@@ -97,16 +97,7 @@ class CreationWindowTest : public WindowsTest {
 
   // A pointer event at a surface point.
   void Mouse(QEvent::Type type, QPoint surface_point) {
-    QWidget* viewport = Surface()->viewport();
-    const QPointF local = surface_point - Surface()->ScrollOffset();
-    const bool held = type == QEvent::MouseMove && pressed_;
-    QMouseEvent event(type, local, viewport->mapToGlobal(local),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      (type == QEvent::MouseButtonPress || held) ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-    if (type == QEvent::MouseButtonPress) pressed_ = true;
-    if (type == QEvent::MouseButtonRelease) pressed_ = false;
+    pointer_.Send(Surface()->viewport(), type, surface_point - Surface()->ScrollOffset());
   }
   void Drag(QPoint from, QPoint to) {
     Mouse(QEvent::MouseButtonPress, from);
@@ -118,7 +109,7 @@ class CreationWindowTest : public WindowsTest {
   TempFolder files_;
   std::vector<int> pauses_;
   int width_during_pause_ = 0;
-  bool pressed_ = false;
+  Pointer pointer_;
 };
 
 TEST_F(CreationWindowTest, NewFiguresGetHandlesAtTheVisibleCornerAndHideTheOthers) {
