@@ -143,7 +143,7 @@ void BM_WriteCore(benchmark::State& state) {
   input.sketch_loaded = true;
   input.sketch = surface->Sketch()->TopLeft();
   input.reference_handle = surface->Find(creation_state.reference_handle_name)->TopLeft();
-  input.scale_text = "2";
+  input.scale_text = std::to_string(2);  // the scale divides every measure
   input.item_rect = [surface](const QString& name) -> std::optional<QRect> {
     const SurfaceItem* item = surface->Find(name);
     if (!item) return std::nullopt;
