@@ -144,7 +144,10 @@ void CreationWindow::SelectFigure() {
   state_.last_control_name.clear();
   HideAllShapes();
   HideAllFigurePictures();
-  item_list_->clear();
+  {
+    const QSignalBlocker block(item_list_);
+    item_list_->clear();
+  }
   const int f = figure_list_->currentRow();
   state_.current_figure = f;
   state_.current_image = -1;

@@ -1,9 +1,6 @@
 #include "create/spin_edit.h"
 
-#include <QLineEdit>
 #include <limits>
-
-#include "mission/mission_text.h"
 
 namespace vesk {
 
@@ -11,12 +8,13 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   setKeyboardTracking(true);
   setAccelerated(true);
-  connect(this, &QSpinBox::textChanged, this, [this] { emit Changed(TextValue()); });
+  connect(this, &QSpinBox::valueChanged, this, &SpinEdit::Changed);
 }
 
-int SpinEdit::TextValue() const {
-  int32_t value = 0;
-  return TryStrToInt(lineEdit()->text().trimmed().toStdString(), value) ? value : 0;
+void SpinEdit::fixup(QString& input) const {
+  bool number = false;
+  input.trimmed().toInt(&number);
+  if (!number) input = QStringLiteral("0");
 }
 
 }  // namespace vesk

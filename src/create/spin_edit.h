@@ -4,19 +4,20 @@
 
 namespace vesk {
 
-// A number field whose value is its text read as a whole number, 0 when the text is none (empty,
-// a lone sign): it reports every change of its text with that value, as the user types.
+// A whole-number field without bounds of its own (a caller may set some). A text left behind that
+// is no number (an empty field, a lone sign) is read as 0 when editing ends. Every change of the
+// value, typed or set by the program, is reported as the user types.
 class SpinEdit : public QSpinBox {
   Q_OBJECT
 
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
 
-  // The text's value, 0 when it is no whole number.
-  int TextValue() const;
-
  signals:
   void Changed(int value);
+
+ protected:
+  void fixup(QString& input) const override;
 };
 
 }  // namespace vesk

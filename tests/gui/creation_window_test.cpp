@@ -205,6 +205,17 @@ TEST_F(CreationWindowTest, PointCountMakesAndRemovesHandlesAndCylindersShowOnlyT
   EXPECT_NE(Item("shPoint0_255"), nullptr);
   count->setValue(4);
 
+  // A field left empty reads as 0.
+  auto* elevation = Control<SpinEdit>("SpinEdit1");
+  elevation->setValue(7);
+  EXPECT_EQ(creation()->State().figures[0].z, 7);
+  elevation->selectAll();
+  QTest::keyClick(elevation, Qt::Key_Delete);
+  EXPECT_EQ(creation()->State().figures[0].z, 7);  // nothing is read while the field is empty
+  elevation->interpretText();
+  EXPECT_EQ(creation()->State().figures[0].z, 0);
+  EXPECT_EQ(elevation->text(), "0");
+
   Control<QRadioButton>("RadioButton2")->click();
   EXPECT_TRUE(creation()->State().figures[0].is_cylinder);
   EXPECT_TRUE(Item("shPoint0_0")->isVisible());
