@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/ui_texts.h"
 #include "create/creation_state.h"
