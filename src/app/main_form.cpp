@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/qt_translation.h"
 
 namespace vesk {
 
@@ -69,9 +70,7 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
   list_box1_->viewport()->installEventFilter(this);
   list_box2_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
-    dialogs_.Message(this, QStringLiteral("The text \"%1\" has characters that a mission file "
-                                          "cannot hold (code page 1251); the cell keeps its text.")
-                               .arg(text));
+    dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
 }
 
@@ -145,8 +144,13 @@ void TForm1::ComboBox1Change() {
     ApplyCaptions(this, "TForm1", language);
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
-    messages_.finished = MessagesFor(language).finished;
-    messages_.files_not_copied = MessagesFor(language).files_not_copied;
+    const MessageTexts texts = MessagesFor(language);
+    messages_.finished = texts.finished;
+    messages_.files_not_copied = texts.files_not_copied;
+    messages_.encoding_refused = texts.encoding_refused;
+    messages_.loading_pictures = texts.loading_pictures;
+    messages_.placing_pictures = texts.placing_pictures;
+    UseQtTranslation(language == Language::kRussian);
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }

@@ -80,6 +80,10 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не создано ни одного POLY."),
       QStringLiteral("детали фона"),
       QStringLiteral("Не скопированы файлы изображений:"),
+      QStringLiteral("В тексте \"%1\" есть символы, которых не может быть в файле миссии "
+                     "(кодовая страница 1251); в ячейке остаётся прежний текст."),
+      QStringLiteral("Загрузка изображений: %1 из %2"),
+      QStringLiteral("Размещение изображений: %1 из %2"),
   };
 }
 
@@ -99,6 +103,10 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Add POLY!"),
       QStringLiteral("background details"),
       QStringLiteral("Picture files not copied:"),
+      QStringLiteral("The text \"%1\" has characters that a mission file cannot hold (code page "
+                     "1251); the cell keeps its text."),
+      QStringLiteral("Loading pictures: %1 of %2"),
+      QStringLiteral("Placing pictures: %1 of %2"),
   };
 }
 

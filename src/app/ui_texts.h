@@ -47,6 +47,9 @@ struct MessageTexts {
   QString no_poly;              // writing an object without figures
   QString background_details;   // the list entry of the background-details figure
   QString files_not_copied;     // below the finished message: picture files that were not copied
+  QString encoding_refused;     // a typed cell text the mission code page cannot hold (%1: text)
+  QString loading_pictures;     // progress of a long load: %1 of %2 tiles read
+  QString placing_pictures;     // progress of a long load: %1 of %2 pictures placed
 
   bool operator==(const MessageTexts&) const = default;
 };

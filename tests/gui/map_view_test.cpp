@@ -116,7 +116,8 @@ TEST_F(MapViewTest, RefreshRedrawsFromEditedCellsAndKeepsTheScrollPosition) {
   ASSERT_TRUE(model->setData(model->index(0, 0), "110"));
   ASSERT_TRUE(model->setData(model->index(0, 2), "9"));
   EXPECT_FALSE(model->setData(model->index(0, 7), "日本"));  // not in the code page
-  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_TRUE(dialogs_.Messages()[0].startsWith("The text \"日本\" has characters"));
 
   Map()->resize(300, 300);
   Map()->horizontalScrollBar()->setValue(50);
