@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
@@ -64,6 +65,10 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { Button4Click(); }); });
   connect(button5_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
+  connect(save_mission_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
+  auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
+  connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
   connect(button3_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
@@ -150,6 +155,7 @@ void TForm1::ComboBox1Change() {
     messages_.encoding_refused = texts.encoding_refused;
     messages_.loading_pictures = texts.loading_pictures;
     messages_.placing_pictures = texts.placing_pictures;
+    messages_.mission_saved = texts.mission_saved;
     UseQtTranslation(language == Language::kRussian);
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);

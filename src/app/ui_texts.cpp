@@ -18,6 +18,7 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "Button7", -1, "Снимок", "Снимок", "Prt Scr"},
   {"TForm1", "Button4", -1, "Обновить", "Обновить", "Refresh"},
   {"TForm1", "Button5", -1, "Экспорт TILE", "Экспорт TILE", "Export TILE"},
+  {"TForm1", "SaveMission", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
   {"TForm1", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"TForm1", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
   {"TForm1", "Button8", -1, "Сброс 2", "Сброс", "Reset"},
@@ -84,6 +85,7 @@ MessageTexts InitialMessages() {
                      "(кодовая страница 1251); в ячейке остаётся прежний текст."),
       QStringLiteral("Загрузка изображений: %1 из %2"),
       QStringLiteral("Размещение изображений: %1 из %2"),
+      QStringLiteral("Миссия сохранена; прежний файл сохранён как %1."),
   };
 }
 
@@ -107,6 +109,7 @@ MessageTexts MessagesFor(Language language) {
                      "1251); the cell keeps its text."),
       QStringLiteral("Loading pictures: %1 of %2"),
       QStringLiteral("Placing pictures: %1 of %2"),
+      QStringLiteral("The mission is saved; the previous file is kept as %1."),
   };
 }
 

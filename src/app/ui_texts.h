@@ -50,6 +50,7 @@ struct MessageTexts {
   QString encoding_refused;     // a typed cell text the mission code page cannot hold (%1: text)
   QString loading_pictures;     // progress of a long load: %1 of %2 tiles read
   QString placing_pictures;     // progress of a long load: %1 of %2 pictures placed
+  QString mission_saved;        // after "Save mission" (%1: the kept previous file's name)
 
   bool operator==(const MessageTexts&) const = default;
 };
