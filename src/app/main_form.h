@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ class TForm1 : public QWidget {
   void CheckBox3Click();
   void Button4Click();
   void Button5Click();
+  // Writes the table's edits into the mission file (Ctrl+S).
+  void SaveMission();
   // The extraction panel.
   void ListBox1DblClick();
   void ListBox2DblClick();
@@ -113,6 +116,7 @@ class TForm1 : public QWidget {
   MessageTexts messages_ = InitialMessages();
   QColor fill_colour_ = Qt::white;  // the colour dialog offers the colour chosen last
   MissionDocument doc_;
+  std::map<int32_t, std::string> saved_lines_;  // mission lines as the last save wrote them
   TileTable table_;
 
   // Controls.
@@ -130,6 +134,7 @@ class TForm1 : public QWidget {
   QPushButton* button4_ = nullptr;
   QCheckBox* check_box3_ = nullptr;
   QPushButton* button5_ = nullptr;
+  QPushButton* save_mission_button_ = nullptr;
   QPlainTextEdit* memo1_ = nullptr;
   QTableView* string_grid1_ = nullptr;
   TileTableModel* table_model_ = nullptr;

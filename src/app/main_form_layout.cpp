@@ -98,6 +98,8 @@ void TForm1::BuildControls() {
   check_box3_ = Named<QCheckBox>(panel_sg_, "CheckBox3");
   button5_ = Named<QPushButton>(panel_sg_, "Button5");
   button5_->setFixedSize(81, 25);
+  save_mission_button_ = Named<QPushButton>(panel_sg_, "SaveMission");
+  save_mission_button_->setMinimumHeight(25);
   memo1_ = Named<QPlainTextEdit>(panel_sg_, "Memo1");
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -123,6 +125,7 @@ void TForm1::BuildControls() {
   sg_top->addSpacing(6);
   sg_top->addWidget(check_box3_);
   sg_top->addStretch(1);
+  sg_top->addWidget(save_mission_button_);
   sg_top->addWidget(button5_);
   auto* sg = new QVBoxLayout(panel_sg_);
   sg->setContentsMargins(8, 0, 0, 0);

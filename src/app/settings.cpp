@@ -35,7 +35,10 @@ std::string FormatSettings(const Settings& settings, int language_index) {
 QString SettingsFolderFor(const QString& program_folder) {
   // Probe with a real file: directory permission bits do not tell the whole story (read-only
   // mounts, access lists).
-  if (!program_folder.isEmpty()) {
+  // An installed program shares its folder with the whole system: its settings are the user's.
+  const QString absolute = QDir(program_folder).absolutePath() + '/';
+  const bool system_folder = absolute.startsWith(QLatin1String("/usr/"));
+  if (!program_folder.isEmpty() && !system_folder) {
     QTemporaryFile probe(QDir(program_folder).filePath(QStringLiteral("veskvol-probe-XXXXXX")));
     if (probe.open()) return QDir(program_folder).absolutePath() + '/';
   }

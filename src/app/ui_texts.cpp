@@ -18,6 +18,7 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "Button7", -1, "Снимок", "Снимок", "Prt Scr"},
   {"TForm1", "Button4", -1, "Обновить", "Обновить", "Refresh"},
   {"TForm1", "Button5", -1, "Экспорт TILE", "Экспорт TILE", "Export TILE"},
+  {"TForm1", "SaveMission", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
   {"TForm1", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"TForm1", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
   {"TForm1", "Button8", -1, "Сброс 2", "Сброс", "Reset"},
@@ -112,12 +113,17 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не создано ни одного POLY."),
       QStringLiteral("детали фона"),
       QStringLiteral("Не скопированы файлы изображений:"),
+      QStringLiteral("В тексте \"%1\" есть символы, которых не может быть в файле миссии "
+                     "(кодовая страница 1251); в ячейке остаётся прежний текст."),
+      QStringLiteral("Загрузка изображений: %1 из %2"),
+      QStringLiteral("Размещение изображений: %1 из %2"),
+      QStringLiteral("Миссия сохранена; прежний файл сохранён как %1."),
       QStringLiteral("Имя не может содержать кавычку или запятую: файл миссии прочтёт такую "
                      "строку иначе."),
-      QStringLiteral("Имя «%1» содержит знаки, которых нет в кодировке файлов миссии "
-                     "(Windows-1251)."),
-      QStringLiteral("Изображение «%1» не принято: имя его файла не может стоять в строке TILE "
-                     "(кавычка, запятая или знак вне кодировки Windows-1251)."),
+      QStringLiteral("В имени \"%1\" есть символы, которых не может быть в файле миссии "
+                     "(кодовая страница 1251)."),
+      QStringLiteral("Изображение \"%1\" не принято: имя его файла не может стоять в строке "
+                     "TILE (кавычка, запятая или символ вне кодовой страницы 1251)."),
   };
 }
 
@@ -137,6 +143,11 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Add POLY!"),
       QStringLiteral("background details"),
       QStringLiteral("Picture files not copied:"),
+      QStringLiteral("The text \"%1\" has characters that a mission file cannot hold (code page "
+                     "1251); the cell keeps its text."),
+      QStringLiteral("Loading pictures: %1 of %2"),
+      QStringLiteral("Placing pictures: %1 of %2"),
+      QStringLiteral("The mission is saved; the previous file is kept as %1."),
       QStringLiteral("A name may not hold a double quote or a comma: the mission file would read "
                      "such a line differently."),
       QStringLiteral("The name \"%1\" has characters that a mission file cannot hold (code page "

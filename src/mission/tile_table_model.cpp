@@ -31,6 +31,7 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
     return false;
   }
   table_->SetCell(index.row() + 1, index.column(), std::move(*bytes));
+  edited_rows_.insert(index.row() + 1);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <set>
 
 #include "mission/tile_table.h"
 
@@ -29,6 +30,10 @@ class TileTableModel : public QAbstractTableModel {
   void SetEditable(bool editable) { editable_ = editable; }
   bool Editable() const { return editable_; }
 
+  // The rows (from 1) whose cells the user has edited since the mission was opened or last saved.
+  const std::set<int>& EditedRows() const { return edited_rows_; }
+  void ForgetEdits() { edited_rows_.clear(); }
+
   // Call around any change made to the table directly.
   void BeginChange() { beginResetModel(); }
   void EndChange() { endResetModel(); }
@@ -42,6 +47,7 @@ class TileTableModel : public QAbstractTableModel {
   TileTable* table_;
   QStringList header_;
   bool editable_ = false;
+  std::set<int> edited_rows_;
 };
 
 }  // namespace vesk

@@ -9,4 +9,5 @@ list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
   src/platform/busy_cursor.cpp
   src/platform/progress.cpp
+  src/platform/qt_translation.cpp
 )

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,8 +134,13 @@ TEST_F(WindowsTest, SwitchingLanguagesBackAndForthAndTypingIntoTheBox) {
   emit combo->activated(1);
   EXPECT_EQ(reset2->text(), "Сброс");
   EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Основной режим");
+  // Qt's own dialog texts follow, where the system has Qt's Russian translation.
+  if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm")) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+  }
   combo->setCurrentIndex(0);
   emit combo->activated(0);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
   EXPECT_EQ(reset2->text(), "Reset");
   EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Main mode");
 
