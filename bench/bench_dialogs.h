@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QString>
 #include <cstdio>
 
+#include "app/app_start.h"
 #include "bench_support.h"
 #include "platform/dialogs.h"
 
@@ -34,6 +36,16 @@ class BenchDialogs : public Dialogs {
     fprintf(stderr, "error box: %s\n", qPrintable(text));
   }
 };
+
+// The program's three windows, none shown, answering with `dialogs` and keeping their settings in
+// the temporary folder.
+inline Windows MakeBenchWindows(Dialogs& dialogs) {
+  AppEnvironment environment;
+  environment.dialogs = &dialogs;
+  environment.program_folder = QDir::tempPath() + '/';
+  environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
+  return CreateWindows(environment);
+}
 
 // The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
 inline int RunWindowBenchmarks(int argc, char** argv) {

@@ -80,11 +80,7 @@ struct ComposeSession {
   ComposeWindow* compose = nullptr;
 
   ComposeSession() {
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     compose = windows.compose.get();
     compose->resize(1400, 900);
     compose->show();

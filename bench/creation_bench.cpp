@@ -53,11 +53,7 @@ struct CreationSession {
   CreationWindow* creation = nullptr;
 
   CreationSession() {
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     windows.form1->show();
     creation = windows.creation.get();
     creation->show();

@@ -30,11 +30,7 @@ struct OpenWindow {
   explicit OpenWindow(const MissionSize& size) {
     dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
     dialogs.file = QString::fromStdString(MissionFile(size));
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     windows.form1->show();
     QApplication::processEvents();
     map = windows.form1->findChild<MapSurface*>("ScrollBox1");
