@@ -18,6 +18,9 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "Button7", -1, "Снимок", "Снимок", "Prt Scr"},
   {"TForm1", "Button4", -1, "Обновить", "Обновить", "Refresh"},
   {"TForm1", "Button5", -1, "Экспорт TILE", "Экспорт TILE", "Export TILE"},
+  {"TForm1", "EditMenu", -1, "Правка", "Правка", "Edit"},
+  {"TForm1", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
+  {"TForm1", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
   {"TForm1", "SaveMission", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
   {"TForm1", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"TForm1", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
@@ -48,6 +51,9 @@ constexpr CaptionRow kRows[] = {
   {"TForm2", "Label2", -1, "POLY:", "POLY:", "POLY:"},
   {"TForm2", "Button4", -1, "Сохранить проект", "Сохранить проект", "Save project"},
   {"TForm2", "Button5", -1, "Открыть проект", "Открыть проект", "Open project"},
+  {"TForm2", "EditMenu", -1, "Правка", "Правка", "Edit"},
+  {"TForm2", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
+  {"TForm2", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
   {"TForm2", "Button6", -1, "Удалить объект", "Удалить объект", "Delete object"},
 };
 // clang-format on
