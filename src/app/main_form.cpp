@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
+#include <QUndoStack>
 
 #include "app/captions.h"
 #include "compose/compose_window.h"
@@ -26,6 +27,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/qt_translation.h"
+#include "platform/undo.h"
 
 namespace vesk {
 
@@ -67,6 +69,13 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
   connect(save_mission_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
+  // Each cell edit is one step of undo; undoing never touches a file already written.
+  connect(table_model_, &TileTableModel::CellEdited, this,
+          [this](int row, int column, const std::string& before, const std::string& after) {
+            undo_stack_->push(
+                new DoneCommand([=, this] { table_model_->RestoreCell(row, column, before); },
+                                [=, this] { table_model_->RestoreCell(row, column, after); }));
+          });
   auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
   connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
+class QUndoStack;
 
 namespace vesk {
 
@@ -135,6 +136,7 @@ class TForm1 : public QWidget {
   QCheckBox* check_box3_ = nullptr;
   QPushButton* button5_ = nullptr;
   QPushButton* save_mission_button_ = nullptr;
+  QUndoStack* undo_stack_ = nullptr;  // the table's cell edits
   QPlainTextEdit* memo1_ = nullptr;
   QTableView* string_grid1_ = nullptr;
   TileTableModel* table_model_ = nullptr;

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/captions.h"
@@ -21,6 +23,7 @@
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/named_widget.h"
+#include "platform/undo.h"
 
 namespace vesk {
 namespace {
@@ -194,6 +197,8 @@ void TForm1::BuildControls() {
   right->addWidget(panel_extract_, 1);
 
   auto* root = new QHBoxLayout(this);
+  undo_stack_ = new QUndoStack(this);
+  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
   root->setContentsMargins(0, 0, 22, 44);
   root->setSpacing(0);
   root->addLayout(left, 1);

@@ -10,4 +10,5 @@ list(APPEND VESK_UI_SOURCES
   src/platform/busy_cursor.cpp
   src/platform/progress.cpp
   src/platform/qt_translation.cpp
+  src/platform/undo.cpp
 )

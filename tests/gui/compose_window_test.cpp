@@ -1,5 +1,6 @@
 #include "compose/compose_window.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -268,6 +269,49 @@ TEST_F(ComposeWindowTest, LanguageSwitchSetsCaptionsAndHidesTheWorkingColumns) {
   combo->setCurrentIndex(0);
   emit combo->activated(0);
   EXPECT_EQ(compose()->findChild<QPushButton*>("Button4")->text(), "Save project");
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ComposeWindowTest, UndoAndRedoTakeAddsDragsDeletesAndTheBackgroundBackOneAtATime) {
+  auto* undo = compose()->findChild<QAction*>("UndoAction");
+  auto* redo = compose()->findChild<QAction*>("RedoAction");
+  ASSERT_TRUE(undo && redo);
+  EXPECT_FALSE(undo->isEnabled());
+  LoadBackground();
+  Add("house.txt");
+  Add("WELL.TXT");
+  Drag({1, 1}, {101, 51});  // the well, one step however many moves
+  grid()->setCurrentCell(0, 0);
+  Press("Button6");  // the house goes; the well becomes row 1
+  ASSERT_EQ(PictureNames(), QStringList{"Image1:1"});
+
+  undo->trigger();  // the delete
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2"}));
+  EXPECT_EQ(Cell(1, 0), "house");
+  EXPECT_EQ(Cell(2, 1), "101");
+  EXPECT_GT(view()->Find(2)->zValue(), view()->Find(1)->zValue());  // the well stays on top
+  undo->trigger();                                                  // the drag
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(0, 0));
+  EXPECT_EQ(Cell(2, 1), "0");
+  undo->trigger();  // the second add
+  EXPECT_EQ(compose()->GridRowCount(), 3);
+  undo->trigger();  // the first add
+  undo->trigger();  // the background
+  EXPECT_EQ(compose()->GridRowCount(), 2);
+  EXPECT_TRUE(view()->Background()->Picture().isNull());
+  EXPECT_FALSE(undo->isEnabled());
+
+  for (int i = 0; i < 5; ++i) redo->trigger();
+  EXPECT_EQ(PictureNames(), QStringList{"Image1:1"});
+  EXPECT_EQ(Cell(1, 0), "WELL");
+  EXPECT_EQ(Cell(1, 1), "101");
+  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(100, 50));
+  EXPECT_FALSE(view()->Background()->Picture().isNull());
 }
 
 }  // namespace

@@ -204,6 +204,12 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
           "\tTILE  10, 21, 4, 4, 0, 0, 0, \"g.BMP\",\"   \"");
   EXPECT_EQ(ReadAllBytes(path), expected);
   EXPECT_TRUE(dialogs_.Errors().empty());
+  // Undo and redo of cell edits (Ctrl+Z, Ctrl+Shift+Z) never touch the file already written.
+  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(model->index(0, 1).data().toString(), "20");
+  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(model->index(0, 1).data().toString(), "21");
+  EXPECT_EQ(ReadAllBytes(path), expected);
   game_.Write("m.vol", "POLY \"other\"\r\n");
   QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
   ASSERT_EQ(dialogs_.Errors().size(), 1u);
