@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QUndoStack>
 
-#include "app/captions.h"
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
 #include "mapview/map_surface.h"
@@ -28,6 +27,7 @@
 #include "platform/file_access.h"
 #include "platform/qt_translation.h"
 #include "platform/undo.h"
+#include "shared/captions.h"
 
 namespace vesk {
 

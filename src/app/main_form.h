@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/ui_texts.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "shared/settings.h"
+#include "shared/ui_texts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -18,12 +18,12 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
 #include "app/main_form.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/named_widget.h"
 #include "platform/undo.h"
+#include "shared/captions.h"
 
 namespace vesk {
 namespace {

@@ -11,8 +11,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
-#include "app/settings.h"
 #include "compose/code_generation.h"
 #include "compose/composition_view.h"
 #include "compose/object_picture.h"
@@ -24,6 +22,8 @@
 #include "platform/named_widget.h"
 #include "platform/pause.h"
 #include "platform/undo.h"
+#include "shared/captions.h"
+#include "shared/settings.h"
 
 namespace vesk {
 namespace {

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/ui_texts.h"
 #include "compose/composition.h"
+#include "shared/ui_texts.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,14 +13,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "app/captions.h"
-#include "app/settings.h"
 #include "create/creation_surface.h"
 #include "create/object_code.h"
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
+#include "shared/captions.h"
+#include "shared/settings.h"
 
 namespace vesk {
 namespace {

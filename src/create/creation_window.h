@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/ui_texts.h"
 #include "create/creation_state.h"
+#include "shared/ui_texts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -17,12 +17,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "platform/named_widget.h"
+#include "shared/captions.h"
 
 namespace vesk {
 namespace {

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/settings.h"
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
 #include "create/object_code.h"
@@ -19,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/pause.h"
+#include "shared/settings.h"
 
 namespace vesk {
 namespace {

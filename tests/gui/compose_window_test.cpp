@@ -12,12 +12,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/settings.h"
 #include "compose/composition_view.h"
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
+#include "shared/settings.h"
 
 namespace vesk::test {
 namespace {

@@ -12,12 +12,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/settings.h"
 #include "create/creation_surface.h"
 #include "create/spin_edit.h"
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
 #include "platform/pause.h"
+#include "shared/settings.h"
 
 namespace vesk::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ui_texts.h"
+#include "shared/ui_texts.h"
 
 #include <algorithm>
 #include <cstring>

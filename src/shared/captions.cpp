@@ -1,4 +1,4 @@
-#include "app/captions.h"
+#include "shared/captions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
