@@ -5,7 +5,10 @@ list(APPEND VESK_CORE_SOURCES
   src/mapview/stacking.cpp
   src/mapview/tile_export.cpp
   src/mapview/tile_load_plan.cpp
+  src/mapview/tile_drawing.cpp
+  src/mapview/tile_placing.cpp
   src/mapview/tile_refresh_plan.cpp
+  src/mapview/tile_stack.cpp
 )
 
 list(APPEND VESK_UI_SOURCES

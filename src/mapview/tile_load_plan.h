@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "mapview/imagery.h"
@@ -66,8 +67,13 @@ struct TileLoadResult {
 // placements, the current one keeps a placement that is not complete (none when its X or Y cell is
 // no number), later tiles get none, and no stacking order is made.
 // `progress`, when given, hears every so many tiles which tile the walk has reached.
+// With `skipped_files` given, a tile whose picture or mask file cannot be read is left out instead
+// (no placement; its stacking entry is tile -1 with its own Object value, so the others stack as
+// they would with its picture) and the walk goes on; each such file's name, as the mission writes
+// it, is added once, in the order met.
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
                             const std::function<bool(int tile)>& has_picture,
-                            const std::function<void(int tile)>& progress = {});
+                            const std::function<void(int tile)>& progress = {},
+                            std::vector<std::string>* skipped_files = nullptr);
 
 }  // namespace vesk
