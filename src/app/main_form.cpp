@@ -63,6 +63,8 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { Button4Click(); }); });
   connect(button5_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
+  connect(button7_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { Button7Click(); }); });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
   connect(button3_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
@@ -147,6 +149,8 @@ void TForm1::ComboBox1Change() {
     if (creation_window_) creation_window_->ApplyLanguage(language);
     messages_.finished = MessagesFor(language).finished;
     messages_.files_not_copied = MessagesFor(language).files_not_copied;
+    messages_.files_not_drawn = MessagesFor(language).files_not_drawn;
+    messages_.path_too_long = MessagesFor(language).path_too_long;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/renderer_library.h"
+
 namespace vesk {
 namespace {
 
@@ -66,6 +68,8 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не создано ни одного POLY."),
       QStringLiteral("детали фона"),
       QStringLiteral("Не скопированы файлы изображений:"),
+      QStringLiteral("Не прочитаны файлы изображений, их тайлы не нарисованы:"),
+      QStringLiteral("Путь длиннее 255 байт, библиотека снимка его не примет:\n%1"),
   };
 }
 
@@ -85,7 +89,14 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Add POLY!"),
       QStringLiteral("background details"),
       QStringLiteral("Picture files not copied:"),
+      QStringLiteral("Picture files not read, their tiles are not drawn:"),
+      QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
+                     "take:\n%1"),
   };
+}
+
+QString MissingLibraryMessage() {
+  return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
 }
 
 }  // namespace vesk

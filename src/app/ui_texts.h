@@ -47,6 +47,8 @@ struct MessageTexts {
   QString no_poly;              // writing an object without figures
   QString background_details;   // the list entry of the background-details figure
   QString files_not_copied;     // below the finished message: picture files that were not copied
+  QString files_not_drawn;      // below the snapshot's finished message: pictures it could not read
+  QString path_too_long;        // a path the renderer library cannot take; %1 is the path
 
   bool operator==(const MessageTexts&) const = default;
 };
@@ -60,6 +62,9 @@ inline constexpr const char* kApplicationTitle = "VeskVOL";
 inline constexpr const char* kMainCaption = "VeskardVOL";
 inline constexpr const char* kSelectFolderTitle = "Select folder";
 inline constexpr const char* kMissionFilter = "VOL|*.vol|...|*";
-inline constexpr const char* kMissingLibraryMessage = "Не найдена библиотека VeskVolBmp.dll";
+
+// "Не найдена библиотека " and the renderer library's file name on this system (VeskVolBmp.dll on
+// Windows): the same wording in both languages.
+QString MissingLibraryMessage();
 
 }  // namespace vesk

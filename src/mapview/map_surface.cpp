@@ -36,7 +36,8 @@ void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
   QImage canvas(area.size(), QImage::Format_ARGB32_Premultiplied);
   if (canvas.isNull()) return;
   canvas.fill(Qt::transparent);
-  for (const TilePicture* picture : shown) picture->Draw(canvas, area.topLeft(), area);
+  const DrawTarget target = DrawTarget::Of(canvas, area.topLeft());
+  for (const TilePicture* picture : shown) picture->Draw(target, area);
   painter->drawImage(area.topLeft(), canvas);
 }
 

@@ -1,7 +1,9 @@
 list(APPEND VESK_CORE_SOURCES
   src/mapview/bmp_file.cpp
   src/mapview/imagery.cpp
+  src/mapview/map_snapshot.cpp
   src/mapview/picture_store.cpp
+  src/mapview/snapshot_call.cpp
   src/mapview/stacking.cpp
   src/mapview/tile_export.cpp
   src/mapview/tile_load_plan.cpp

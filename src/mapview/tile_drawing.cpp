@@ -55,6 +55,20 @@ TileBrush::TileBrush(const QImage& picture, QImage::Format target_format) {
     pixels_ = source.convertToFormat(QImage::Format_BGR888);
     bytes_per_pixel_ = 3;
   }
+  bits_ = pixels_.constBits();
+  stride_ = pixels_.bytesPerLine();
+}
+
+DrawTarget DrawTarget::Of(QImage& image, QPoint origin) {
+  DrawTarget target;
+  target.origin = origin;
+  if (image.isNull() || !TileBrush::CanDrawInto(image.format())) return target;
+  target.bits = image.bits();
+  target.stride = image.bytesPerLine();
+  target.width = image.width();
+  target.height = image.height();
+  target.bytes_per_pixel = image.depth() / 8;
+  return target;
 }
 
 int64_t TileBrush::Bytes() const {
@@ -62,40 +76,41 @@ int64_t TileBrush::Bytes() const {
          static_cast<int64_t>((runs_.size() + row_runs_.size()) * sizeof(int32_t));
 }
 
-void DrawTiled(QImage& target, QPoint origin, const QRect& area, const QRect& tile, int64_t start_x,
+void DrawTiled(const DrawTarget& target, const QRect& area, const QRect& tile, int64_t start_x,
                int64_t start_y, const TileBrush& brush) {
   const int bpp = brush.bytes_per_pixel_;
-  if (brush.IsNull() || tile.isEmpty() || area.isEmpty() || target.isNull()) return;
-  if (target.depth() != bpp * 8 || !TileBrush::CanDrawInto(target.format())) return;
+  if (brush.IsNull() || target.bytes_per_pixel != bpp || tile.isEmpty() || area.isEmpty()) return;
 
   // The drawn part, in map coordinates, right and bottom exclusive.
+  const QPoint origin = target.origin;
   const int64_t left =
       std::max({int64_t{area.x()}, tile.x() + std::max<int64_t>(start_x, 0), int64_t{origin.x()}});
   const int64_t right =
       std::min({int64_t{area.x()} + area.width(), int64_t{tile.x()} + tile.width(),
-                int64_t{origin.x()} + target.width()});
+                int64_t{origin.x()} + target.width});
   const int64_t top =
       std::max({int64_t{area.y()}, tile.y() + std::max<int64_t>(start_y, 0), int64_t{origin.y()}});
   const int64_t bottom =
       std::min({int64_t{area.y()} + area.height(), int64_t{tile.y()} + tile.height(),
-                int64_t{origin.y()} + target.height()});
+                int64_t{origin.y()} + target.height});
   if (left >= right || top >= bottom) return;
 
   const int pw = brush.Width();
   const int ph = brush.Height();
   const int first_phase = static_cast<int>(FloorMod(left - tile.x() - start_x, pw));
-  const qsizetype target_stride = target.bytesPerLine();
-  uchar* const target_bits = target.bits();
   const int32_t* const runs = brush.runs_.data();
-  for (int64_t y = top; y < bottom; ++y) {
-    const int py = static_cast<int>(FloorMod(y - tile.y() - start_y, ph));
-    const int32_t* const row_first = runs + brush.row_runs_[py];
-    const int32_t* const row_end = runs + brush.row_runs_[py + 1];
+  const int32_t* const row_runs = brush.row_runs_.data();
+  int py = static_cast<int>(FloorMod(top - tile.y() - start_y, ph));
+  uchar* row_out = target.bits + (top - origin.y()) * target.stride + (left - origin.x()) * bpp;
+  for (int64_t y = top; y < bottom; ++y, row_out += target.stride) {
+    const int32_t* const row_first = runs + row_runs[py];
+    const int32_t* const row_end = runs + row_runs[py + 1];
+    const uchar* const source = brush.bits_ + py * brush.stride_;
+    if (++py == ph) py = 0;
     if (row_first == row_end) continue;
-    const uchar* const source = brush.pixels_.constScanLine(py);
-    uchar* out = target_bits + (y - origin.y()) * target_stride + (left - origin.x()) * bpp;
     // Across the row the picture's row repeats: each repetition copies the drawn runs that fall
     // into its part.
+    uchar* out = row_out;
     int phase = first_phase;
     for (int64_t x = left; x < right;) {
       const int length = static_cast<int>(std::min<int64_t>(pw - phase, right - x));

@@ -34,13 +34,29 @@ class TileBrush {
   int64_t Bytes() const;
 
  private:
-  friend void DrawTiled(QImage& target, QPoint origin, const QRect& area, const QRect& tile,
+  friend void DrawTiled(const struct DrawTarget& target, const QRect& area, const QRect& tile,
                         int64_t start_x, int64_t start_y, const TileBrush& brush);
 
   QImage pixels_;
+  const uchar* bits_ = nullptr;  // pixels_'s rows, read without a call per row
+  qsizetype stride_ = 0;
   int bytes_per_pixel_ = 0;
   std::vector<int32_t> runs_;      // [begin, end) column pairs of the drawn pixels, row by row
   std::vector<int32_t> row_runs_;  // where each row's pairs start in runs_; one more for the end
+};
+
+// A picture being drawn into, as raw rows, and the map point its pixel (0, 0) stands for.
+struct DrawTarget {
+  uchar* bits = nullptr;  // the row of pixel (0, 0)
+  qsizetype stride = 0;   // from one row to the next below it; negative for rows stored bottom-up
+  int width = 0;
+  int height = 0;
+  int bytes_per_pixel = 0;
+  QPoint origin;
+
+  // The target for `image`; one that takes nothing when the image's format is not one a brush can
+  // draw into.
+  static DrawTarget Of(QImage& image, QPoint origin);
 };
 
 // Draws a tile whose rectangle on the map is `tile` (map coordinates) and whose picture is

@@ -59,7 +59,7 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 // Plans one tile into `placement`; errors propagate with the placement as far as it got. False
 // when `skipped` is given and a file of the tile could not be read.
 bool PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& keys,
-              SkippedFiles* skipped, TilePlacement& placement) {
+              SkippedFiles* skipped, bool map_only, TilePlacement& placement) {
   const std::string file = table.Cell(row, kColFile);
   // The kind is what follows the first "."; a name without one names no kind (TileFormat would
   // give its first three characters, which are no ending).
@@ -80,11 +80,16 @@ bool PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& 
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (picture.width() > 0 && picture.height() > 0) {
+    if (map_only && placement.key) {
+      placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+      return true;
+    }
     placement.picture = store.Mirrored(*read.picture, mirror);
     placement.map_picture = placement.key
                                 ? store.KeyedTransparent(*read.picture, mirror, *placement.key)
                                 : placement.picture;
-    if (read.mask) placement.mask = store.Mirrored(*read.mask, mirror);
+    if (map_only) placement.picture = QImage();
+    if (read.mask && !map_only) placement.mask = store.Mirrored(*read.mask, mirror);
   }
   return true;
 }
@@ -97,10 +102,10 @@ constexpr int kProgressStep = 1024;
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
                             const std::function<bool(int tile)>& has_picture,
                             const std::function<void(int tile)>& progress,
-                            std::vector<std::string>* skipped_files) {
+                            const TileLoadMode& mode) {
   TileLoadResult result;
   std::optional<SkippedFiles> skipped;
-  if (skipped_files) skipped.emplace(SkippedFiles{skipped_files, {}});
+  if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
   for (int n = 0; n < tile_count; ++n) {
@@ -116,8 +121,8 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
       placement.y = StrToInt(table.Cell(row, kColY));
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned =
-          PlanTile(table, row, store, keys, skipped ? &*skipped : nullptr, current);
+      const bool planned = PlanTile(table, row, store, keys, skipped ? &*skipped : nullptr,
+                                    mode.map_pictures_only, current);
       const int32_t object = StrToInt(table.Cell(row, kColObject));
       if (!planned) {
         // The tile is left out, but its Object value still orders the others as it would with

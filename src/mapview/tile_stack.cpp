@@ -80,15 +80,15 @@ QImage TilePicture::Render() const {
   return out;
 }
 
-void TilePicture::Draw(QImage& target, QPoint origin, const QRect& area) const {
-  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   if (brush_) {
-    DrawTiled(target, origin, area, Rect(), start_x_, start_y_, *brush_);
+    DrawTiled(target, area, Rect(), start_x_, start_y_, *brush_);
     return;
   }
+  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
   // Only a shown mask copy comes here: its bitmap is made for the occasion.
   const TileBrush bitmap(Render(), stack_->TargetFormat());
-  DrawTiled(target, origin, area, Rect(), 0, 0, bitmap);
+  DrawTiled(target, area, Rect(), 0, 0, bitmap);
 }
 
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
@@ -221,7 +221,11 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
 }
 
 void TileStack::Draw(QImage& target, QPoint origin, const QRect& area) const {
-  for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, origin, area);
+  Draw(DrawTarget::Of(target, origin), area);
+}
+
+void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
+  for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, area);
 }
 
 }  // namespace vesk

@@ -67,9 +67,9 @@ class TilePicture {
   // The pixels of the control's bitmap: the picture tiled into width x height.
   QImage Render() const;
 
-  // Draws the part of the control that lies in `area` (map coordinates) into `target`, whose
-  // pixel (0, 0) lies at the map point `origin`, in the stack's target format.
-  void Draw(QImage& target, QPoint origin, const QRect& area) const;
+  // Draws the part of the control that lies in `area` (map coordinates) into `target`, a picture
+  // of the stack's target format.
+  void Draw(const DrawTarget& target, const QRect& area) const;
 
  private:
   friend class TileStack;
@@ -131,6 +131,7 @@ class TileStack {
   // (0, 0) lies at the map point `origin`. What no control covers keeps its pixels. Safe from
   // several threads into different targets, as VisibleIn.
   void Draw(QImage& target, QPoint origin, const QRect& area) const;
+  void Draw(const DrawTarget& target, const QRect& area) const;
 
  private:
   friend class TilePicture;

@@ -31,6 +31,11 @@ constexpr std::array kCommands = {
             "Write the TILE export of a mission's tile table to OUT; with --game the pictures' "
             "sizes fill Width and Height cells that are empty or 0.",
             &RunExport},
+    Command{"snapshot", "snapshot --game DIR MISSION OUT",
+            "Draw the whole map of a mission into the 24-bit BMP file OUT (\".bmp\" added unless "
+            "OUT ends so) through the renderer library, as \"Prt Scr\" does; picture files that "
+            "cannot be read are named on standard error and their tiles left out.",
+            &RunSnapshot},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }

@@ -70,4 +70,11 @@ std::string FormatTileRows(const TileTable& table, size_t tile_count);
 // export of the table to OUT as "Export TILE" does. On failure OUT is not written.
 int RunExport(const Args& args, std::ostream& out, std::ostream& err);
 
+// `snapshot --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
+// else the system's) draw the mission's map from the pictures in DIR into the BMP file OUT, with
+// ".bmp" added unless OUT ends so in any letter case, as "Prt Scr" does. Writes the picture files
+// it could not read to `err`, one a line, and still succeeds. Fails (nothing written) when the
+// library is missing or fails, or a path is longer than the library takes.
+int RunSnapshot(const Args& args, std::ostream& out, std::ostream& err);
+
 }  // namespace vesk::tool
