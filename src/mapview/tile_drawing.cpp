@@ -52,7 +52,18 @@ TileBrush::TileBrush(const QImage& picture, QImage::Format target_format) {
     pixels_ = source;
     bytes_per_pixel_ = 4;
   } else {
-    pixels_ = source.convertToFormat(QImage::Format_BGR888);
+    // Qt's own conversion takes a slow path for this pair of formats; the bytes are simply the
+    // blue, green and red of each 0xAARRGGBB word.
+    pixels_ = QImage(w, h, QImage::Format_BGR888);
+    for (int y = 0; y < h; ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+      uchar* out = pixels_.scanLine(y);
+      for (int x = 0; x < w; ++x, out += 3) {
+        out[0] = static_cast<uchar>(qBlue(in[x]));
+        out[1] = static_cast<uchar>(qGreen(in[x]));
+        out[2] = static_cast<uchar>(qRed(in[x]));
+      }
+    }
     bytes_per_pixel_ = 3;
   }
   bits_ = pixels_.constBits();
