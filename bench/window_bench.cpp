@@ -14,33 +14,13 @@
 #include <memory>
 
 #include "app/app_start.h"
+#include "bench_dialogs.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
 #include "platform/dialogs.h"
 
 namespace vesk::bench {
 namespace {
-
-// Answers the folder browser and the open dialog; every other dialog is cancelled.
-class BenchDialogs : public Dialogs {
- public:
-  QString folder;
-  QString file;
-  int errors = 0;
-  std::optional<QString> BrowseFolder(QWidget*, const QString&, const QString&) override {
-    return folder;
-  }
-  std::optional<QString> OpenFile(QWidget*, const FileRequest&) override { return file; }
-  std::optional<QString> SaveFile(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QString> OpenPicture(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QString> SavePicture(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QColor> PickColor(QWidget*, const QColor&) override { return {}; }
-  void Message(QWidget*, const QString&) override {}
-  void ErrorBox(QWidget*, const QString& text) override {
-    ++errors;
-    fprintf(stderr, "error box: %s\n", qPrintable(text));
-  }
-};
 
 struct OpenWindow {
   BenchDialogs dialogs;

@@ -20,16 +20,10 @@
 #include "app/main_form.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
+#include "platform/named_widget.h"
 
 namespace vesk {
 namespace {
-
-template <typename T>
-T* Named(QWidget* parent, const char* name) {
-  T* widget = new T(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 MapSurface* MakeView(QWidget* parent, const char* name) { return Named<MapSurface>(parent, name); }
 

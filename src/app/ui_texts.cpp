@@ -36,6 +36,20 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "StringGrid1", 7, nullptr, "файл", "file"},
   {"TForm1", "StringGrid1", 8, nullptr, "зеркало", "mirror"},
   {"TForm1", "StringGrid1", 9, nullptr, "формат", "format"},
+  // Map compositing window.
+  {"TForm2", "StringGrid1", 0, nullptr, "Объект", "Object"},
+  {"TForm2", "StringGrid1", 1, nullptr, "X", "X"},
+  {"TForm2", "StringGrid1", 2, nullptr, "Y", "Y"},
+  {"TForm2", "StringGrid1", 3, nullptr, "Z", "Z"},
+  {"TForm2", "Button1", -1, "Добавить объект", "Добавить объект", "Add object"},
+  {"TForm2", "Button2", -1, "Сгенерировать VOL код", "Сгенерировать VOL код", "Generate VOL code"},
+  {"TForm2", "Button3", -1, "Фон", "Фон", "Background"},
+  {"TForm2", "Label3", -1, "Высота:", "Высота:", "Altitude:"},
+  {"TForm2", "Label1", -1, "одиночные TILE:", "Одиночные TILE:", "Single TILE:"},
+  {"TForm2", "Label2", -1, "POLY:", "POLY:", "POLY:"},
+  {"TForm2", "Button4", -1, "Сохранить проект", "Сохранить проект", "Save project"},
+  {"TForm2", "Button5", -1, "Открыть проект", "Открыть проект", "Open project"},
+  {"TForm2", "Button6", -1, "Удалить объект", "Удалить объект", "Delete object"},
 };
 // clang-format on
 

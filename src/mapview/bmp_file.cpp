@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vesk {
@@ -74,38 +77,43 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
   return true;
 }
 
-}  // namespace
-
-std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
-  BmpHeader header;
-  if (!ReadHeader(bytes, header, reason)) return std::nullopt;
-  if (header.width == 0 || header.height == 0) return QImage();
-  if (header.width * header.height > kMaxBmpPixels) {
+// Checks what the header promises against the file's size and the pixel limit. `head` holds at
+// least the file's first bytes up to the end of its information header, `file_size` is the whole
+// file's.
+bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpHeader& header,
+              QString& reason) {
+  if (!ReadHeader(head, header, reason)) return false;
+  if (header.width * header.height > max_pixels) {
     reason = QStringLiteral("The BMP picture is too large (%1 x %2).")
                  .arg(header.width)
                  .arg(header.height);
-    return std::nullopt;
+    return false;
   }
   const uint32_t c = header.compression;
   if (c == kUncompressed || c == kBitFields || c == kAlphaBitFields) {
     // The decoder keeps the rows it could read and returns no error for the rest, so a short
     // file has to be caught here.
     const int64_t stride = (header.width * header.bits + 31) / 32 * 4;
-    if (static_cast<int64_t>(header.data_offset) + stride * header.height >
-        static_cast<int64_t>(bytes.size())) {
+    if (header.width != 0 &&
+        static_cast<int64_t>(header.data_offset) + stride * header.height > file_size) {
       reason = QStringLiteral("The BMP picture is truncated.");
-      return std::nullopt;
+      return false;
     }
   } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
     reason = QStringLiteral("The BMP compression is not supported.");
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
 
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
+// Decodes the pixels of a checked BMP from `device` into Format_RGB32.
+std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, QString& reason) {
+  if (header.width == 0 || header.height == 0) return QImage();
+  QImageReader reader(&device, "bmp");
   reader.setDecideFormatFromContent(false);
+  // The pixel limit has been checked already; Qt's own default limit is lower than ours.
+  const int64_t megabytes = header.width * header.height * 4 / (1024 * 1024) + 1;
+  reader.setAllocationLimit(static_cast<int>(std::min<int64_t>(megabytes, INT32_MAX)));
   QImage image = reader.read();
   if (image.isNull()) {
     reason = QStringLiteral("The BMP picture is damaged.");
@@ -113,6 +121,34 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   }
   if (image.format() != QImage::Format_RGB32) image.convertTo(QImage::Format_RGB32);
   return image;
+}
+
+}  // namespace
+
+std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
+  BmpHeader header;
+  if (!CheckBmp(bytes, static_cast<int64_t>(bytes.size()), kMaxBmpPixels, header, reason)) {
+    return std::nullopt;
+  }
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeChecked(buffer, header, reason);
+}
+
+std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return std::nullopt;
+  }
+  const QByteArray head = file.peek(static_cast<qint64>(kFileHeaderSize + kMaxInfoHeaderSize));
+  BmpHeader header;
+  if (!CheckBmp(std::string_view(head.constData(), static_cast<size_t>(head.size())), file.size(),
+                max_pixels, header, reason)) {
+    return std::nullopt;
+  }
+  return DecodeChecked(file, header, reason);
 }
 
 }  // namespace vesk

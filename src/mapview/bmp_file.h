@@ -18,4 +18,9 @@ inline constexpr int64_t kMaxBmpPixels = int64_t{64} * 1024 * 1024;
 // is shorter than the header promises, or the picture would be larger than kMaxBmpPixels.
 std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
 
+// Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
+// map's background): only the header is read ahead, the rows are decoded as they are read. Returns
+// nothing, with a short English `reason`, as DecodeBmp does, and when the file cannot be opened.
+std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason);
+
 }  // namespace vesk

@@ -3,6 +3,8 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/errors.cpp
   src/platform/file_access.cpp
   src/platform/renderer_library.cpp
+  src/platform/text_lines.cpp
+  src/platform/pause.cpp
 )
 list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp

@@ -70,6 +70,15 @@ std::string FormatTileRows(const TileTable& table, size_t tile_count);
 // export of the table to OUT as "Export TILE" does. On failure OUT is not written.
 int RunExport(const Args& args, std::ostream& out, std::ostream& err);
 
+// `generate PROJECT TILES_OUT POLY_OUT`: reads a project file of the map compositing window and the
+// package texts it names, generates the composition's mission code and writes the single TILE lines
+// (headed by their count) to TILES_OUT and the POLY code to POLY_OUT, CR LF after every line. On
+// failure neither file is written and the error reads as the window shows it.
+int RunGenerate(const Args& args, std::ostream& out, std::ostream& err);
+
+// The arguments that are not options ("--" ends the options); an option throws UsageError.
+std::vector<std::string> Positionals(std::string_view command, const Args& args);
+
 // `snapshot --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
 // else the system's) draw the mission's map from the pictures in DIR into the BMP file OUT, with
 // ".bmp" added unless OUT ends so in any letter case, as "Prt Scr" does. Writes the picture files
