@@ -51,6 +51,9 @@ void TForm1::Button7Click() {
     });
   }
   if (outcome.failed) throw Error(ErrorKind::kFileCreate, outcome.failure);
+  // The picture becomes the compositing background; one that cannot be read there ends the
+  // snapshot with the error box and the former background stays.
+  if (compose_window_) compose_window_->LoadBackground(output);
   dialogs_.Message(this, FinishedText(messages_.files_not_drawn, outcome.skipped));
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "compose/composition_view.h"
 #include "gui/map_fixture.h"
 #include "mapview/bmp_file.h"
 
@@ -90,6 +91,33 @@ TEST_F(SnapshotTest, DrawsExactlyWhatTheMapViewShowsIntoTheChosenFile) {
   EXPECT_EQ(snapshot, ViewDrawing(snapshot.size()));
 }
 
+// Whether the renderer library is loaded into this process now.
+bool LibraryLoaded() {
+  return ReadAllBytes(QStringLiteral("/proc/self/maps")).find("libVeskVolBmp.so") !=
+         std::string::npos;
+}
+
+TEST_F(SnapshotTest, EachSnapshotLoadsTheLibraryAnewAndReplacesTheCompositingBackground) {
+  OpenWithLibrary(kMission);
+  const QImage& background = compose()->View()->Background()->Picture();
+  dialogs_.Answer(Kind::kSavePicture, pictures_.File("first"));
+  PressPrtScr();
+  EXPECT_FALSE(LibraryLoaded()) << "released after the snapshot";
+  const QImage first = Picture(pictures_.File("first.bmp"));
+  EXPECT_EQ(background, first);
+  EXPECT_FALSE(compose()->isVisible()) << "the snapshot does not open the compositing window";
+
+  // The library reads the game folder anew: a changed picture shows in the second snapshot.
+  SaveBmp(game_, "sub/Tex.bmp", DistinctPicture(5, 3, 7));
+  dialogs_.Answer(Kind::kSavePicture, pictures_.File("second.bmp"));
+  PressPrtScr();
+  EXPECT_FALSE(LibraryLoaded());
+  const QImage second = Picture(pictures_.File("second.bmp"));
+  EXPECT_NE(second, first);
+  EXPECT_EQ(compose()->View()->Background()->Picture(), second);
+  EXPECT_EQ(dialogs_.Messages(), (std::vector<QString>{"Finished.", "Finished."}));
+}
+
 TEST_F(SnapshotTest, PicturesThatCannotBeReadAreListedUnderFinished) {
   OpenWithLibrary(kMission);
   QFile::remove(game_.File("NOPROBE.MASK.BMP"));
@@ -136,6 +164,7 @@ TEST_F(SnapshotTest, TheLibrarysFailureShowsTheErrorBoxAndNoFinishedMessage) {
   EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file \""))
       << dialogs_.Errors()[0].toStdString();
   EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_TRUE(compose()->View()->Background()->Picture().isNull()) << "the background stays";
   EXPECT_EQ(form1()->CurrentSettings().Folder(kSnapshotFolder), pictures_.Path() + "/");
 }
 
