@@ -25,7 +25,7 @@ int64_t SnapshotFileBytes(int64_t width, int64_t height);
 struct SnapshotOptions {
   // About how many bytes of the picture are drawn at a time, per strip (at least one row, or a
   // piece of one when a row is longer).
-  int64_t strip_bytes = int64_t{1} << 20;
+  int64_t strip_bytes = int64_t{2} << 20;
   // How many threads draw; 0: one per processor core.
   int threads = 0;
   // Hears how far the work has come, `done` of `total` parts, on the calling thread.

@@ -179,6 +179,8 @@ void TileStack::BuildIndex() const {
     const int c1 = (rect.right() - grid_origin_.x()) / cell_;
     const int r0 = (rect.top() - grid_origin_.y()) / cell_;
     const int r1 = (rect.bottom() - grid_origin_.y()) / cell_;
+    picture->index_column_ = c0;
+    picture->index_row_ = r0;
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c)
         cells_[static_cast<size_t>(r) * columns_ + c].push_back(picture.get());
@@ -206,11 +208,11 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       for (TilePicture* picture : cells_[static_cast<size_t>(r) * columns_ + c]) {
-        const QRect rect = picture->Rect();
-        if (!picture->visible_ || !rect.intersects(area)) continue;
         // A control listed in several cells is taken in the first of them that the area meets.
-        if (c != std::max(c0, column(rect.left())) || r != std::max(r0, row(rect.top()))) continue;
-        found.push_back(picture);
+        if (c != std::max(c0, picture->index_column_) || r != std::max(r0, picture->index_row_)) {
+          continue;
+        }
+        if (picture->visible_ && picture->Rect().intersects(area)) found.push_back(picture);
       }
     }
   }

@@ -90,6 +90,9 @@ class TilePicture {
   QSize step_;
   QImage picture_;
   std::shared_ptr<const TileBrush> brush_;  // null when the picture is drawn from its bitmap
+  // The first grid cell of the stack's index that the control meets.
+  mutable int index_column_ = 0;
+  mutable int index_row_ = 0;
   QImage opaque_;
   std::optional<QRgb> key_;
 };
