@@ -8,12 +8,18 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
@@ -95,6 +101,30 @@ struct StripLayout {
   }
 };
 
+// A strip's buffer. On Linux it asks for huge pages: touching fresh memory a page of 4 KB at a time
+// costs the snapshot of a small map a tenth of its time, and the buffers are used whole anyway.
+class StripBuffer {
+ public:
+  explicit StripBuffer(size_t bytes) {
+#ifdef __linux__
+    constexpr size_t kHugePage = size_t{2} << 20;
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    data_.reset(static_cast<uchar*>(std::aligned_alloc(kHugePage, rounded)));
+    if (data_) madvise(data_.get(), rounded, MADV_HUGEPAGE);
+#else
+    data_.reset(static_cast<uchar*>(std::malloc(bytes)));
+#endif
+    if (!data_) throw std::bad_alloc();
+  }
+  uchar* data() const { return data_.get(); }
+
+ private:
+  struct Free {
+    void operator()(uchar* data) const { std::free(data); }
+  };
+  std::unique_ptr<uchar, Free> data_;
+};
+
 // Strips are drawn by worker threads into a ring of buffers and written in file order by the
 // calling thread: a buffer is drawn again only once the writer is done with it, so at most
 // `slots` strips are held at any time.
@@ -106,7 +136,7 @@ class StripPipeline {
         threads_(threads),
         slots_(static_cast<size_t>(3 * threads)) {
     for (size_t i = 0; i < slots_.size(); ++i) {
-      slots_[i].buffer.resize(static_cast<size_t>(layout.BufferBytes()));
+      slots_[i].buffer = std::make_unique<StripBuffer>(static_cast<size_t>(layout.BufferBytes()));
       slots_[i].strip = static_cast<int64_t>(i);
     }
   }
@@ -124,7 +154,7 @@ class StripPipeline {
           changed_.wait(lock, [&] { return slot.drawn || failure_; });
           if (failure_) break;
         }
-        write(slot.buffer.data(), layout_.Area(s));
+        write(slot.buffer->data(), layout_.Area(s));
         {
           const std::lock_guard lock(mutex_);
           slot.drawn = false;
@@ -141,7 +171,7 @@ class StripPipeline {
 
  private:
   struct Slot {
-    std::vector<uchar> buffer;
+    std::unique_ptr<StripBuffer> buffer;
     int64_t strip = 0;  // the strip this buffer is for next
     bool drawn = false;
   };
@@ -165,7 +195,7 @@ class StripPipeline {
           changed_.wait(lock, [&] { return slot.strip == s || failure_; });
           if (failure_) return;
         }
-        Draw(slot.buffer.data(), layout_.Area(s));
+        Draw(slot.buffer->data(), layout_.Area(s));
         {
           const std::lock_guard lock(mutex_);
           slot.drawn = true;
