@@ -1,1 +1,3 @@
-list(APPEND VESK_UI_SOURCES src / compose / compose_window.cpp)
+list(APPEND VESK_UI_SOURCES
+  src/compose/compose_window.cpp
+)
