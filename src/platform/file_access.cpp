@@ -131,16 +131,46 @@ std::string ReadFileOrOpenError(const QString& path) {
   return out;
 }
 
+AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path), file_(path) {
+  // Unbuffered: a write that does not fit on the disk must fail here, where it is checked, and not
+  // in a flush of Qt's buffer that the commit would not report.
+  errno = 0;
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail();
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    const qint64 written = file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (written <= 0) Fail();
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  errno = 0;
+  if (!file_.flush() || !file_.commit()) Fail();
+}
+
+void AtomicFileWriter::Fail() {
+  // Qt's text is the system's own where it has one; a failed commit sometimes leaves none.
+  QString reason = file_.errorString();
+  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
+    reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                        : QStringLiteral("The file could not be written.");
+  }
+  // The temporary file goes now, not when the writer is destroyed: the caller may retry at once.
+  if (file_.isOpen()) {
+    file_.cancelWriting();
+    file_.commit();
+  }
+  ThrowCreateError(QDir::toNativeSeparators(path_), reason);
+}
+
 void WriteFileAtomic(const QString& path, std::string_view bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    ThrowCreateError(QDir::toNativeSeparators(path), file.errorString());
-  }
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    ThrowCreateError(QDir::toNativeSeparators(path), file.errorString());
-  }
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 QString FolderOfFile(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSaveFile>
 #include <QString>
 #include <optional>
 #include <string>
@@ -27,8 +28,29 @@ std::string ReadFileBytes(const QString& path);
 std::string ReadFileOrOpenError(const QString& path);
 
 // Writes a file atomically: either the new content is complete on disk or the old file is whole.
-// On failure throws "Cannot create file "%s". %s".
+// On failure throws "Cannot create file "%s". %s" with the system's reason (for a full disk "No
+// space left on device"), and no temporary file is left behind.
 void WriteFileAtomic(const QString& path, std::string_view bytes);
+
+// A file written atomically in pieces, for content too big to hold whole. Nothing replaces the file
+// at `path` until Commit() has seen every byte reach the disk; a writer destroyed without a
+// successful Commit() removes its temporary file and leaves the old file whole. Every failure
+// throws "Cannot create file "%s". %s" with the system's reason.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const QString& path);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail();
+
+  QString path_;
+  QSaveFile file_;
+};
 
 // The folder part of a path, up to and including its last separator.
 QString FolderOfFile(const QString& path);
