@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vesk {
@@ -74,16 +76,36 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
   return true;
 }
 
+QString TooLarge(const BmpHeader& header) {
+  return QStringLiteral("The BMP picture is too large: %1 \u00d7 %2 pixels.")
+      .arg(header.width)
+      .arg(header.height);
+}
+
 }  // namespace
+
+std::optional<QSize> BmpSize(std::string_view bytes) {
+  BmpHeader header;
+  QString reason;
+  if (!ReadHeader(bytes, header, reason)) return std::nullopt;
+  // Widths and heights beyond int are refused by the decoder anyway; clamp for the caller.
+  const auto clamp = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
+  return QSize(clamp(header.width), clamp(header.height));
+}
 
 std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   BmpHeader header;
   if (!ReadHeader(bytes, header, reason)) return std::nullopt;
   if (header.width == 0 || header.height == 0) return QImage();
-  if (header.width * header.height > kMaxBmpPixels) {
-    reason = QStringLiteral("The BMP picture is too large (%1 x %2).")
-                 .arg(header.width)
-                 .arg(header.height);
+  const int64_t pixels = header.width * header.height;
+  if (pixels > kMaxBmpPixels) {
+    reason = TooLarge(header);
+    return std::nullopt;
+  }
+  // The decoder seeks to the pixel data before it looks at it; past the end of the bytes that is
+  // no picture, and Qt's buffer would complain on the error output.
+  if (header.data_offset > bytes.size()) {
+    reason = QStringLiteral("The BMP picture is truncated.");
     return std::nullopt;
   }
   const uint32_t c = header.compression;
@@ -99,6 +121,12 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
     reason = QStringLiteral("The BMP compression is not supported.");
     return std::nullopt;
+  } else {
+    const int64_t coded = static_cast<int64_t>(bytes.size() - header.data_offset);
+    if (pixels > std::max(kRlePixelFloor, coded * kRlePixelsPerByte)) {
+      reason = TooLarge(header);
+      return std::nullopt;
+    }
   }
 
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -106,6 +134,9 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
   reader.setDecideFormatFromContent(false);
+  // The bounds above are this program's; Qt's own limit would refuse a picture below them (with a
+  // warning on the error output) and leave it looking damaged.
+  reader.setAllocationLimit(0);
   QImage image = reader.read();
   if (image.isNull()) {
     reason = QStringLiteral("The BMP picture is damaged.");

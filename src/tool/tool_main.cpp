@@ -1,5 +1,7 @@
 // veskvol-tool: the mission operations of the editor on the command line.
 
+#include <QtGlobal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,7 +13,22 @@
 
 #include "tool/tool_commands.h"
 
+namespace {
+
+// Qt's libraries talk on the error output about what they meet on the way (a picture over their
+// memory limit, a seek past the end of a buffer). The tool reports every failure in its own words;
+// standard error carries those alone, so that a script can show it to a user as it is.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::cerr << message.toLocal8Bit().constData() << '\n';
+    std::abort();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(KeepQtQuiet);
 #ifdef _WIN32
   // Cells are bytes of the mission: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);

@@ -248,8 +248,7 @@ TEST_F(ExtractionTest, PictureFolderThatIsNoRealFolderIsRefusedBeforeAnythingIsW
     std::function<void()> make;
   };
   const Case cases[] = {
-      {"link to a folder",
-       [&] { QFile::link(root_.File("elsewhere"), Package("_WAD")); }},
+      {"link to a folder", [&] { QFile::link(root_.File("elsewhere"), Package("_WAD")); }},
       {"dangling link", [&] { QFile::link(root_.File("nowhere"), Package("_WAD")); }},
       {"file", [&] { root_.Write("house.txt_WAD", "a file"); }},
   };
