@@ -57,23 +57,24 @@ MissionLines SplitMissionLines(std::string data) {
   size_t out = 0;
   size_t start = 0;
   while (start < size) {
-    const void* found = std::memchr(base + start, '\n', size - start);
-    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
+    // Blanks before a line, line breaks among them, are dropped as they come: a run of empty or
+    // blank lines is crossed in one tight loop.
     size_t first = start;
+    while (first < size && IsBlank(base[first])) ++first;
+    if (first == size) break;
+    const void* found = std::memchr(base + first, '\n', size - first);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
     size_t last = end;
-    while (first < last && IsBlank(base[first])) ++first;
     while (last > first && IsBlank(base[last - 1])) --last;
-    if (first < last) {
-      // A CR is a blank, so none stands at either end; one inside the line is dropped.
-      for (size_t i = first; i < last;) {
-        const void* cr = std::memchr(base + i, '\r', last - i);
-        const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : last;
-        std::memmove(base + out, base + i, stop - i);
-        out += stop - i;
-        i = stop + 1;
-      }
-      storage->ends.push_back(out);
+    // A CR is a blank, so none stands at either end; one inside the line is dropped.
+    for (size_t i = first; i < last;) {
+      const void* cr = std::memchr(base + i, '\r', last - i);
+      const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : last;
+      std::memmove(base + out, base + i, stop - i);
+      out += stop - i;
+      i = stop + 1;
     }
+    storage->ends.push_back(out);
     start = end + 1;
   }
   bytes.resize(out);

@@ -88,13 +88,13 @@ class MissionLines {
 
  private:
   friend MissionLines SplitMissionLines(std::string data);
-// The same for bytes held elsewhere, which are copied first.
-MissionLines SplitMissionLines(std::string_view data);
-MissionLines SplitMissionLines(const char* data);
+  // The same for bytes held elsewhere, which are copied first.
+  MissionLines SplitMissionLines(std::string_view data);
+  MissionLines SplitMissionLines(const char* data);
 
   struct Storage {
-    std::string bytes;            // every kept line, back to back
-    std::vector<uint64_t> ends;   // one past the last byte of each line
+    std::string bytes;           // every kept line, back to back
+    std::vector<uint64_t> ends;  // one past the last byte of each line
   };
   explicit MissionLines(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 

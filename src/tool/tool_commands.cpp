@@ -197,7 +197,8 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {
 }
 
 std::string FormatTileRows(const TileTable& table, size_t tile_count) {
-  const int rows = static_cast<int>(std::min(tile_count, static_cast<size_t>(table.RowCount() - 1)));
+  const int rows =
+      static_cast<int>(std::min(tile_count, static_cast<size_t>(table.RowCount() - 1)));
   // Each row is read from its mission line when it is written, so the table never exists as
   // separate cells. Room is reserved for the longest text the rows can give: memory reserved but
   // never written costs nothing, while growing the string would hold two copies of it for a
