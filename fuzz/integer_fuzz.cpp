@@ -44,7 +44,8 @@ std::optional<int32_t> Reference(std::string_view text) {
     return static_cast<int32_t>(negative ? 0u - bits : bits);
   }
   if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
-  return negative ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
+  return negative ? static_cast<int32_t>(-static_cast<int64_t>(value))
+                  : static_cast<int32_t>(value);
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ write("settings", "language_text", b"\r".join(NINE[:8] + [b"en"]))
 write("settings", "blanks_kept", b"\r\n".join([b"  /with blanks  "] + NINE[1:]))
 write("settings", "hex_language", b"\n".join(NINE[:8] + [b"$1"]))
 write("settings", "empty", b"")
+write("settings", "negative_language", b"\n".join(NINE[:8] + [b"-5"]))
 
 # --- BMP files -----------------------------------------------------------------------------------
 

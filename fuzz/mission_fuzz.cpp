@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
       const vesk::TileFields fields = vesk::ReadTileFields(line);
-      Check(fields.file.size() + fields.mirror.size() <= line.size(), "fields are parts of the line");
+      Check(fields.file.size() + fields.mirror.size() <= line.size(),
+            "fields are parts of the line");
       vesk::TileFormat(fields.file);
     } catch (const vesk::Error&) {
     }
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vesk::IndexMission(doc);
   for (const vesk::TATile& tile : doc.tiles) {
     Check(tile.line >= 0 && static_cast<size_t>(tile.line) < doc.lines.size(), "tile line exists");
-    Check(tile.poly >= -1 && tile.poly < static_cast<int32_t>(doc.polys.size()), "tile's POLY exists");
+    Check(tile.poly >= -1 && tile.poly < static_cast<int32_t>(doc.polys.size()),
+          "tile's POLY exists");
   }
   for (size_t p = 0; p < doc.polys.size(); ++p) {
     const auto [first, end] = doc.PolyLineRange(static_cast<int32_t>(p));

@@ -1,6 +1,7 @@
 // The settings file: its lines, the nine-line rule, the language line, and the round trip of what
 // was taken.
 
+#include <algorithm>
 #include <string>
 
 #include "app/settings.h"
@@ -25,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lines.size() != static_cast<size_t>(vesk::kSettingsLineCount)) {
     for (const std::string& folder : settings.folders) Check(folder.empty(), "other files ignored");
   }
-  // What was taken is written back and read again unchanged.
+  // What was taken is written back and read again unchanged; an index that selects nothing (a
+  // negative one included) is written as 0.
   const std::string written = vesk::FormatSettings(settings, language);
   vesk::Settings again;
-  Check(vesk::ApplySettingsFile(written, again) == language, "the language survives");
+  Check(vesk::ApplySettingsFile(written, again) == std::max(language, 0), "the language survives");
   Check(again.folders == settings.folders, "the folders survive");
   return 0;
 }
