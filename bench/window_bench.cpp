@@ -14,33 +14,13 @@
 #include <memory>
 
 #include "app/app_start.h"
+#include "bench_dialogs.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
 #include "platform/dialogs.h"
 
 namespace vesk::bench {
 namespace {
-
-// Answers the folder browser and the open dialog; every other dialog is cancelled.
-class BenchDialogs : public Dialogs {
- public:
-  QString folder;
-  QString file;
-  int errors = 0;
-  std::optional<QString> BrowseFolder(QWidget*, const QString&, const QString&) override {
-    return folder;
-  }
-  std::optional<QString> OpenFile(QWidget*, const FileRequest&) override { return file; }
-  std::optional<QString> SaveFile(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QString> OpenPicture(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QString> SavePicture(QWidget*, const FileRequest&) override { return {}; }
-  std::optional<QColor> PickColor(QWidget*, const QColor&) override { return {}; }
-  void Message(QWidget*, const QString&) override {}
-  void ErrorBox(QWidget*, const QString& text) override {
-    ++errors;
-    fprintf(stderr, "error box: %s\n", qPrintable(text));
-  }
-};
 
 struct OpenWindow {
   BenchDialogs dialogs;
@@ -50,11 +30,7 @@ struct OpenWindow {
   explicit OpenWindow(const MissionSize& size) {
     dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
     dialogs.file = QString::fromStdString(MissionFile(size));
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     windows.form1->show();
     QApplication::processEvents();
     map = windows.form1->findChild<MapSurface*>("ScrollBox1");
@@ -128,8 +104,4 @@ BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

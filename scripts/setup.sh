@@ -1,7 +1,8 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the one apt-get line that is needed.
 
-VESK_PACKAGES=(cmake make g++ python3 qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+VESK_PACKAGES=(cmake make g++ python3 qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev qt6-translations-l10n)
 
 vesk_missing_packages() {
   local missing=()

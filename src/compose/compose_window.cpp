@@ -1,16 +1,182 @@
 #include "compose/compose_window.h"
 
-#include "app/captions.h"
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "compose/code_generation.h"
+#include "compose/composition_view.h"
+#include "compose/object_picture.h"
+#include "platform/busy_cursor.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/named_widget.h"
+#include "platform/pause.h"
+#include "platform/undo.h"
+#include "shared/captions.h"
+#include "shared/settings.h"
 
 namespace vesk {
+namespace {
+
+constexpr int kBlinkMilliseconds = 250;
+constexpr int kColumnCount = 6;
+constexpr int kColumnWidths[kColumnCount] = {98, 64, 64, 64, 64, 64};
+constexpr int kFolderColumn = 4;
+constexpr int kBaseNameColumn = 5;
+constexpr int kRightPanelWidth = 329;
+constexpr int kMemoHeight = 89;
+constexpr const char* kProjectFilter = "txt|*.txt";
+
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
+  auto* memo = Named<QPlainTextEdit>(parent, name);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setFixedHeight(kMemoHeight);
+  return memo;
+}
+
+void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) texts.push_back(DecodeCp1251(line));
+  memo->setPlainText(texts.join(QLatin1Char('\n')));
+}
+
+}  // namespace
 
 ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
     : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
+  BuildControls();
+  ApplyDesignedCaptions(this, "TForm2");
+
+  const auto guarded = [this](void (ComposeWindow::*handler)()) {
+    return [this, handler] { RunGuarded(dialogs_, this, [&] { (this->*handler)(); }); };
+  };
+  connect(add_object_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::AddObject));
+  connect(background_button_, &QPushButton::clicked, this,
+          guarded(&ComposeWindow::ChooseBackground));
+  connect(delete_object_button_, &QPushButton::clicked, this,
+          guarded(&ComposeWindow::DeleteObject));
+  connect(save_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::SaveProject));
+  connect(open_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::OpenProject));
+  connect(generate_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::GenerateCode));
+  connect(view_, &CompositionView::Pressed, this, &ComposeWindow::PointerPressed);
+  connect(view_, &CompositionView::Moved, this, &ComposeWindow::PointerMoved);
+  connect(view_, &CompositionView::Released, this, [this](QPoint map_point) {
+    RunGuarded(dialogs_, this, [&] { PointerReleased(map_point); });
+  });
+}
+
+ComposeWindow::~ComposeWindow() = default;
+
+void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QString());
   resize(1121, 655);
   setMinimumSize(850, 550);
-  ApplyDesignedCaptions(this, "TForm2");
+
+  open_project_button_ = Named<QPushButton>(this, "Button5");
+  save_project_button_ = Named<QPushButton>(this, "Button4");
+  for (QPushButton* button : {open_project_button_, save_project_button_}) {
+    button->setMinimumSize(65, 33);
+  }
+  altitude_label_ = Named<QLabel>(this, "Label3");
+  altitude_edit_ = Named<QLineEdit>(this, "Edit1");
+  altitude_edit_->setText(QStringLiteral("0"));
+  altitude_edit_->setFixedWidth(73);
+  background_button_ = Named<QPushButton>(this, "Button3");
+  background_button_->setFixedWidth(75);
+  add_object_button_ = Named<QPushButton>(this, "Button1");
+  delete_object_button_ = Named<QPushButton>(this, "Button6");
+  for (QPushButton* button : {add_object_button_, delete_object_button_})
+    button->setMinimumWidth(105);
+  template_picture_ = Named<QLabel>(this, "Image0");
+  template_picture_->setFixedSize(105, 105);
+  template_picture_->hide();
+  generate_button_ = Named<QPushButton>(this, "Button2");
+  generate_button_->setMinimumWidth(145);
+  view_ = new CompositionView(this);
+  view_->setBackgroundBrush(palette().window());
+
+  single_tiles_label_ = Named<QLabel>(this, "Label1");
+  single_tiles_memo_ = MakeMemo(this, "Memo2");
+  poly_label_ = Named<QLabel>(this, "Label2");
+  poly_memo_ = MakeMemo(this, "Memo1");
+  grid_ = Named<QTableWidget>(this, "StringGrid1");
+  grid_->setColumnCount(kColumnCount);
+  grid_->setRowCount(1);
+  for (int column = 0; column < kColumnCount; ++column) {
+    grid_->setColumnWidth(column, kColumnWidths[column]);
+    // Title cells without a text until the language switch gives them one.
+    grid_->setHorizontalHeaderItem(column, new QTableWidgetItem(QString()));
+  }
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(24);
+  // As in a grid with a title row, the first row below the titles is current from the start.
+  grid_->setCurrentCell(0, 0);
+
+  // Buttons along the top; the view takes the room the window gains.
+  auto* project_column = new QVBoxLayout;
+  project_column->addWidget(open_project_button_);
+  project_column->addWidget(save_project_button_);
+  project_column->addStretch();
+  auto* altitude_column = new QVBoxLayout;
+  altitude_column->setSpacing(2);
+  altitude_column->addWidget(altitude_label_);
+  altitude_column->addWidget(altitude_edit_);
+  altitude_column->addSpacing(8);
+  altitude_column->addWidget(background_button_);
+  altitude_column->addStretch();
+  auto* object_column = new QVBoxLayout;
+  object_column->addWidget(add_object_button_);
+  object_column->addStretch();
+  object_column->addWidget(delete_object_button_);
+  auto* top_row = new QHBoxLayout;
+  top_row->addLayout(project_column);
+  top_row->addSpacing(16);
+  top_row->addLayout(altitude_column);
+  top_row->addSpacing(16);
+  top_row->addLayout(object_column);
+  top_row->addStretch();
+  top_row->addWidget(template_picture_, 0, Qt::AlignTop);
+  top_row->addWidget(generate_button_, 0, Qt::AlignTop);
+  auto* left = new QVBoxLayout;
+  left->addLayout(top_row);
+  left->addWidget(view_, 1);
+
+  // The memos and the grid keep their width and follow the right edge; the grid takes the height.
+  auto* right = new QVBoxLayout;
+  right->addWidget(single_tiles_label_);
+  right->addWidget(single_tiles_memo_);
+  right->addWidget(poly_label_);
+  right->addWidget(poly_memo_);
+  right->addSpacing(8);
+  right->addWidget(grid_, 1);
+  auto* right_panel = new QWidget(this);
+  right_panel->setLayout(right);
+  right->setContentsMargins(0, 0, 0, 0);
+  right_panel->setFixedWidth(kRightPanelWidth);
+
+  auto* layout = new QHBoxLayout(this);
+  undo_stack_ = new QUndoStack(this);
+  layout->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addLayout(left, 1);
+  layout->addWidget(right_panel);
 }
 
 void ComposeWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm2", language); }
@@ -22,6 +188,264 @@ void ComposeWindow::SetMessageLanguage(int index) {
   messages_.field_not_empty = texts.field_not_empty;
 }
 
-void ComposeWindow::HideSpareColumns() {}
+void ComposeWindow::HideSpareColumns() {
+  grid_->setColumnHidden(kFolderColumn, true);
+  grid_->setColumnHidden(kBaseNameColumn, true);
+}
+
+int ComposeWindow::GridRowCount() const { return grid_->rowCount() + 1; }
+
+std::vector<CompositionRow> ComposeWindow::Rows() const {
+  std::vector<CompositionRow> rows;
+  const auto cell = [this](int row, int column) {
+    const QTableWidgetItem* item = grid_->item(row - 1, column);
+    return item ? item->text() : QString();
+  };
+  for (int r = 1; r < GridRowCount() - 1; ++r) {
+    rows.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5)});
+  }
+  return rows;
+}
+
+void ComposeWindow::SetRow(int row, const CompositionRow& cells) {
+  const QString* texts[kColumnCount] = {&cells.name,     &cells.x,      &cells.y,
+                                        &cells.altitude, &cells.folder, &cells.base_name};
+  for (int column = 0; column < kColumnCount; ++column) {
+    grid_->setItem(row - 1, column, new QTableWidgetItem(*texts[column]));
+  }
+}
+
+void ComposeWindow::ClearRow(int row) { SetRow(row, CompositionRow{}); }
+
+ObjectPicture* ComposeWindow::MakeObjectPicture(int row, ObjectPictureCache& cache) {
+  const QString folder = grid_->item(row - 1, kFolderColumn)->text();
+  const QString name = grid_->item(row - 1, 0)->text();
+  return view_->AddPicture(row, cache.Get(folder, name), view_->VisibleTopLeft());
+}
+
+void ComposeWindow::LoadBackground(const QString& bmp_path) {
+  view_->Background()->SetPicture(ReadBmpPicture(bmp_path));
+  view_->UpdateScrollRange();
+}
+
+void ComposeWindow::AddObject() {
+  FileRequest request;
+  request.start_folder = settings_.Folder(kObjectFolder);
+  const std::optional<QString> file = dialogs_.OpenFile(this, request);
+  if (!file) return;
+  settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+
+  const int row = GridRowCount() - 1;
+  const PackageRef package = PackageOfFile(*file);
+  SetRow(row, {package.name, QStringLiteral("0"), QStringLiteral("0"), QString(), package.folder,
+               QString()});
+  ObjectPictureCache cache;
+  try {
+    MakeObjectPicture(row, cache);
+  } catch (const Error&) {
+    // A package whose picture cannot be read leaves nothing behind: the last row stays empty.
+    ClearRow(row);
+    throw;
+  }
+  grid_->item(row - 1, 3)->setText(altitude_edit_->text());
+  grid_->setRowCount(grid_->rowCount() + 1);
+  const PlacedObject added = {Rows()[row - 1], view_->Find(row)->Picture(),
+                              view_->Find(row)->MapTopLeft(), view_->Find(row)->zValue()};
+  undo_stack_->push(
+      new DoneCommand([this, row] { TakeObject(row); }, [=, this] { PutObject(row, added); }));
+}
+
+void ComposeWindow::ChooseBackground() {
+  FileRequest request;
+  request.start_folder = settings_.Folder(kBackgroundFolder);
+  request.filter = QStringLiteral("Bitmaps|*.bmp|All|*");
+  const std::optional<QString> file = dialogs_.OpenPicture(this, request);
+  if (!file) return;
+  settings_.SetFolder(kBackgroundFolder, FolderOfFile(*file));
+  BusyCursor busy;
+  const QImage before = view_->Background()->Picture();
+  LoadBackground(*file);
+  const QImage after = view_->Background()->Picture();
+  const auto show = [this](const QImage& picture) {
+    view_->Background()->SetPicture(picture);
+    view_->UpdateScrollRange();
+  };
+  undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));
+}
+
+void ComposeWindow::DeleteObject() {
+  const int row = grid_->currentRow() + 1;
+  const int last = GridRowCount() - 1;
+  if (row < 1 || row >= last) {
+    dialogs_.Message(this, messages_.object_not_selected);
+    return;
+  }
+  ObjectPicture* picture = view_->Find(row);
+  if (!picture) {
+    dialogs_.Message(this, messages_.compositing_error);
+    return;
+  }
+  const PlacedObject deleted = TakeObject(row);
+  grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
+  undo_stack_->push(
+      new DoneCommand([=, this] { PutObject(row, deleted); }, [this, row] { TakeObject(row); }));
+}
+
+ComposeWindow::PlacedObject ComposeWindow::TakeObject(int row) {
+  const int last = GridRowCount() - 1;
+  ObjectPicture* picture = view_->Find(row);
+  PlacedObject object{Rows()[row - 1], picture->Picture(), picture->MapTopLeft(),
+                      picture->zValue()};
+  if (drag_picture_ == picture) drag_picture_ = nullptr;
+  view_->Destroy(picture);
+  // The pictures below take the rows their objects move up to.
+  for (int below = row + 1; below < last; ++below) {
+    if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below - 1);
+  }
+  grid_->removeRow(row - 1);
+  return object;
+}
+
+void ComposeWindow::PutObject(int row, const PlacedObject& object) {
+  const int last = GridRowCount() - 1;
+  for (int below = last - 1; below >= row; --below) {
+    if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below + 1);
+  }
+  grid_->insertRow(row - 1);
+  SetRow(row, object.cells);
+  view_->AddPicture(row, object.picture, object.top_left)->setZValue(object.stacking);
+  view_->UpdateScrollRange();
+}
+
+void ComposeWindow::PlaceObject(int row, QPoint top_left) {
+  view_->Find(row)->setPos(top_left);
+  grid_->item(row - 1, 1)->setText(QString::number(top_left.x() + 1));
+  grid_->item(row - 1, 2)->setText(QString::number(top_left.y() + 1));
+  view_->UpdateScrollRange();
+}
+
+void ComposeWindow::SaveProject() {
+  FileRequest request;
+  request.start_folder = settings_.Folder(kProjectFolder);
+  request.filter = QString::fromLatin1(kProjectFilter);
+  const std::optional<QString> file = dialogs_.SaveFile(this, request);
+  if (!file) return;
+  settings_.SetFolder(kProjectFolder, FolderOfFile(*file));
+  WriteFileAtomic(ProjectFileName(*file), FormatProjectFile(Rows()));
+}
+
+void ComposeWindow::OpenProject() {
+  if (GridRowCount() > 2) {
+    dialogs_.Message(this, messages_.field_not_empty);
+    return;
+  }
+  FileRequest request;
+  request.start_folder = settings_.Folder(kObjectFolder);
+  const std::optional<QString> file = dialogs_.OpenFile(this, request);
+  if (!file) return;
+  settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  // Steps undone before the opening refer to rows the project now fills.
+  undo_stack_->clear();
+
+  BusyCursor busy;
+  ObjectPictureCache cache;
+  bool complete = false;
+  try {
+    const ProjectContent project = ParseProjectFile(ReadFileOrOpenError(*file));
+    for (const CompositionRow& cells : project.rows) {
+      // Each object comes whole or not at all: no row without its picture, no picture without its
+      // place.
+      const int row = GridRowCount() - 1;
+      SetRow(row, cells);
+      ObjectPicture* picture = nullptr;
+      try {
+        picture = MakeObjectPicture(row, cache);
+        picture->setPos(CellToInt(cells.x), CellToInt(cells.y));
+      } catch (const Error&) {
+        if (picture) view_->Destroy(picture);
+        ClearRow(row);
+        throw;
+      }
+      grid_->setRowCount(grid_->rowCount() + 1);
+    }
+    complete = project.complete;
+  } catch (const Error&) {
+  }
+  view_->UpdateScrollRange();
+  if (!complete) dialogs_.Message(this, messages_.compositing_error);
+}
+
+void ComposeWindow::GenerateCode() {
+  const std::vector<CompositionRow> rows = Rows();
+  GeneratedCode code;
+  QString failure;
+  try {
+    GenerateMissionCode(rows, ReadPackageText, code);
+  } catch (const Error& error) {
+    failure = GenerationFailureText(messages_.compositing_error, error.KindName(), error.Text());
+  }
+  for (size_t i = 0; i < code.base_names.size(); ++i) {
+    grid_->item(static_cast<int>(i), kBaseNameColumn)->setText(DecodeCp1251(code.base_names[i]));
+  }
+  ShowLines(single_tiles_memo_, code.single_tiles);
+  ShowLines(poly_memo_, code.poly);
+  if (!failure.isEmpty()) dialogs_.Message(this, failure);
+}
+
+void ComposeWindow::PointerPressed(QPoint map_point) {
+  ObjectPicture* picture = view_->PictureAt(map_point);
+  if (!picture) return;
+  drag_picture_ = picture;
+  grab_point_ = map_point - picture->MapTopLeft();
+  drag_start_ = picture->MapTopLeft();
+  const int row = picture->Tag();
+  drag_cells_ = {grid_->item(row - 1, 1)->text(), grid_->item(row - 1, 2)->text()};
+}
+
+void ComposeWindow::PointerMoved(QPoint map_point) {
+  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  if (!drag_picture_) return;
+  // The grabbed point stays under the pointer.
+  const QPoint top_left = map_point - grab_point_;
+  if (top_left == drag_picture_->MapTopLeft()) return;
+  moved_ = true;
+  PlaceObject(drag_picture_->Tag(), top_left);
+}
+
+void ComposeWindow::PointerReleased(QPoint) {
+  ObjectPicture* picture = drag_picture_;
+  drag_picture_ = nullptr;
+  if (!picture) return;
+  if (moved_) {
+    moved_ = false;
+    // A whole drag is one step of undo. The cells before it may have been the "0" of an object
+    // never dragged: undo gives them back as they were.
+    const int row = picture->Tag();
+    const QPoint from = drag_start_;
+    const QPoint to = picture->MapTopLeft();
+    const QString from_x = drag_cells_.first;
+    const QString from_y = drag_cells_.second;
+    undo_stack_->push(new DoneCommand(
+        [=, this] {
+          PlaceObject(row, from);
+          grid_->item(row - 1, 1)->setText(from_x);
+          grid_->item(row - 1, 2)->setText(from_y);
+        },
+        [=, this] { PlaceObject(row, to); }));
+    return;
+  }
+  ClickObject(picture);
+}
+
+void ComposeWindow::ClickObject(ObjectPicture* picture) {
+  const int row = picture->Tag();
+  grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
+  grid_->scrollToItem(grid_->item(row - 1, 0));
+  picture->hide();
+  view_->RepaintNow();
+  PauseBlocking(kBlinkMilliseconds);
+  picture->show();
+  view_->RepaintNow();
+}
 
 }  // namespace vesk

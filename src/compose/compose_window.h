@@ -1,34 +1,123 @@
 #pragma once
 
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
+#include <vector>
 
-#include "app/ui_texts.h"
+#include "compose/composition.h"
+#include "shared/ui_texts.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QUndoStack;
 
 namespace vesk {
 
+class CompositionView;
 class Dialogs;
+class ObjectPicture;
+class ObjectPictureCache;
 struct Settings;
 
-// The map compositing window: object packages laid over a background picture.
+// The map compositing window: object packages laid over a background picture of the map, moved to
+// their places, saved as a project, and turned into mission code.
+//
+// The grid holds one row per placed object in the order added, and always an empty last row where
+// the next object goes. Grid row r (from 1, below the title row) and the picture "Image" + r stay
+// paired.
 class ComposeWindow : public QWidget {
   Q_OBJECT
 
  public:
   ComposeWindow(Dialogs& dialogs, Settings& settings);
+  ~ComposeWindow() override;
 
   // The language switch: control texts, and the message texts of this window (0 English,
   // 1 Russian).
   void ApplyLanguage(Language language);
   void SetMessageLanguage(int index);
-  // Hides the grid's two working columns.
+  // Hides the grid's two working columns (the package folder and the base name).
   void HideSpareColumns();
 
   const MessageTexts& Messages() const { return messages_; }
 
+  // Loads a BMP file as the background picture, at map (0, 0) under every object. Throws the open
+  // error when the file cannot be read as a BMP picture; the background then stays as it was.
+  void LoadBackground(const QString& bmp_path);
+
+  // The placed objects' rows, in grid order.
+  std::vector<CompositionRow> Rows() const;
+  // The grid's row count: title row, object rows and the empty last row.
+  int GridRowCount() const;
+  CompositionView* View() const { return view_; }
+
+  // Handlers, one per button.
+  void AddObject();
+  void ChooseBackground();
+  void DeleteObject();
+  void SaveProject();
+  void OpenProject();
+  void GenerateCode();
+
  private:
+  // An object as undo keeps it: its cells, its picture and where the picture lay.
+  struct PlacedObject {
+    CompositionRow cells;
+    QImage picture;
+    QPoint top_left;
+    qreal stacking = 0;
+  };
+
+  void BuildControls();
+  // Takes the object of a row out of the composition (the rows below move up) and back in.
+  PlacedObject TakeObject(int row);
+  void PutObject(int row, const PlacedObject& object);
+  // Puts a picture at a map place and its cells after it (the place + 1).
+  void PlaceObject(int row, QPoint top_left);
+  void SetRow(int row, const CompositionRow& cells);
+  void ClearRow(int row);
+  // Makes the picture of an object row at the top-left corner of the visible area.
+  ObjectPicture* MakeObjectPicture(int row, ObjectPictureCache& cache);
+  // Pointer events of the view, in map coordinates.
+  void PointerPressed(QPoint map_point);
+  void PointerMoved(QPoint map_point);
+  void PointerReleased(QPoint map_point);
+  // A press and release without movement over an object: its row becomes current and it blinks.
+  void ClickObject(ObjectPicture* picture);
+
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+
+  // The drag in progress.
+  QPointer<ObjectPicture> drag_picture_;
+  QPoint grab_point_;  // the pointer's place inside the picture when the button went down
+  QPoint drag_start_;  // the picture's place when the button went down
+  std::pair<QString, QString> drag_cells_;  // its X and Y cells then
+  bool moved_ = false;
+
+  // Controls.
+  QPushButton* open_project_button_ = nullptr;
+  QPushButton* save_project_button_ = nullptr;
+  QLabel* altitude_label_ = nullptr;
+  QLineEdit* altitude_edit_ = nullptr;
+  QPushButton* background_button_ = nullptr;
+  QPushButton* add_object_button_ = nullptr;
+  QPushButton* delete_object_button_ = nullptr;
+  QLabel* template_picture_ = nullptr;
+  QPushButton* generate_button_ = nullptr;
+  CompositionView* view_ = nullptr;
+  QLabel* single_tiles_label_ = nullptr;
+  QPlainTextEdit* single_tiles_memo_ = nullptr;
+  QLabel* poly_label_ = nullptr;
+  QPlainTextEdit* poly_memo_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QUndoStack* undo_stack_ = nullptr;  // add, move and delete of objects, and the background
 };
 
 }  // namespace vesk

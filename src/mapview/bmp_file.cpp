@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cstdint>
@@ -82,7 +83,75 @@ QString TooLarge(const BmpHeader& header) {
       .arg(header.height);
 }
 
+// Checks what the header promises against the file's size and the pixel limit. `head` holds at
+// least the file's first bytes up to the end of its information header, `file_size` is the whole
+// file's.
+bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpHeader& header,
+              QString& reason) {
+  if (!ReadHeader(head, header, reason)) return false;
+  const int64_t pixels = header.width * header.height;
+  if (pixels > max_pixels) {
+    reason = TooLarge(header);
+    return false;
+  }
+  if (pixels == 0) return true;
+  // The decoder seeks to the pixel data before it looks at it; past the end of the file that is
+  // no picture, and Qt's buffer would complain on the error output.
+  if (static_cast<int64_t>(header.data_offset) > file_size) {
+    reason = QStringLiteral("The BMP picture is truncated.");
+    return false;
+  }
+  const uint32_t c = header.compression;
+  if (c == kUncompressed || c == kBitFields || c == kAlphaBitFields) {
+    // The decoder keeps the rows it could read and returns no error for the rest, so a short
+    // file has to be caught here.
+    const int64_t stride = (header.width * header.bits + 31) / 32 * 4;
+    if (header.width != 0 &&
+        static_cast<int64_t>(header.data_offset) + stride * header.height > file_size) {
+      reason = QStringLiteral("The BMP picture is truncated.");
+      return false;
+    }
+  } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
+    reason = QStringLiteral("The BMP compression is not supported.");
+    return false;
+  } else if (pixels > std::max(kRlePixelFloor,
+                               (file_size - header.data_offset) * kRlePixelsPerByte)) {
+    // A few bytes of run-length codes may not claim gigabytes of pixels.
+    reason = TooLarge(header);
+    return false;
+  }
+  return true;
+}
+
+// Decodes the pixels of a checked BMP from `device` into Format_RGB32.
+std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, QString& reason) {
+  if (header.width == 0 || header.height == 0) return QImage();
+  QImageReader reader(&device, "bmp");
+  reader.setDecideFormatFromContent(false);
+  // The pixel limit has been checked already; Qt's own default limit is lower than ours.
+  const int64_t megabytes = header.width * header.height * 4 / (1024 * 1024) + 1;
+  reader.setAllocationLimit(static_cast<int>(std::min<int64_t>(megabytes, INT32_MAX)));
+  QImage image = reader.read();
+  if (image.isNull()) {
+    reason = QStringLiteral("The BMP picture is damaged.");
+    return std::nullopt;
+  }
+  if (image.format() != QImage::Format_RGB32) image.convertTo(QImage::Format_RGB32);
+  return image;
+}
+
 }  // namespace
+
+std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
+  BmpHeader header;
+  if (!CheckBmp(bytes, static_cast<int64_t>(bytes.size()), kMaxBmpPixels, header, reason)) {
+    return std::nullopt;
+  }
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeChecked(buffer, header, reason);
+}
 
 std::optional<QSize> BmpSize(std::string_view bytes) {
   BmpHeader header;
@@ -93,57 +162,19 @@ std::optional<QSize> BmpSize(std::string_view bytes) {
   return QSize(clamp(header.width), clamp(header.height));
 }
 
-std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
+std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return std::nullopt;
+  }
+  const QByteArray head = file.peek(static_cast<qint64>(kFileHeaderSize + kMaxInfoHeaderSize));
   BmpHeader header;
-  if (!ReadHeader(bytes, header, reason)) return std::nullopt;
-  if (header.width == 0 || header.height == 0) return QImage();
-  const int64_t pixels = header.width * header.height;
-  if (pixels > kMaxBmpPixels) {
-    reason = TooLarge(header);
+  if (!CheckBmp(std::string_view(head.constData(), static_cast<size_t>(head.size())), file.size(),
+                max_pixels, header, reason)) {
     return std::nullopt;
   }
-  // The decoder seeks to the pixel data before it looks at it; past the end of the bytes that is
-  // no picture, and Qt's buffer would complain on the error output.
-  if (header.data_offset > bytes.size()) {
-    reason = QStringLiteral("The BMP picture is truncated.");
-    return std::nullopt;
-  }
-  const uint32_t c = header.compression;
-  if (c == kUncompressed || c == kBitFields || c == kAlphaBitFields) {
-    // The decoder keeps the rows it could read and returns no error for the rest, so a short
-    // file has to be caught here.
-    const int64_t stride = (header.width * header.bits + 31) / 32 * 4;
-    if (static_cast<int64_t>(header.data_offset) + stride * header.height >
-        static_cast<int64_t>(bytes.size())) {
-      reason = QStringLiteral("The BMP picture is truncated.");
-      return std::nullopt;
-    }
-  } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
-    reason = QStringLiteral("The BMP compression is not supported.");
-    return std::nullopt;
-  } else {
-    const int64_t coded = static_cast<int64_t>(bytes.size() - header.data_offset);
-    if (pixels > std::max(kRlePixelFloor, coded * kRlePixelsPerByte)) {
-      reason = TooLarge(header);
-      return std::nullopt;
-    }
-  }
-
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
-  reader.setDecideFormatFromContent(false);
-  // The bounds above are this program's; Qt's own limit would refuse a picture below them (with a
-  // warning on the error output) and leave it looking damaged.
-  reader.setAllocationLimit(0);
-  QImage image = reader.read();
-  if (image.isNull()) {
-    reason = QStringLiteral("The BMP picture is damaged.");
-    return std::nullopt;
-  }
-  if (image.format() != QImage::Format_RGB32) image.convertTo(QImage::Format_RGB32);
-  return image;
+  return DecodeChecked(file, header, reason);
 }
 
 }  // namespace vesk

@@ -31,4 +31,9 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
 // Lets a caller weigh a picture against a budget before decoding it.
 std::optional<QSize> BmpSize(std::string_view bytes);
 
+// Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
+// map's background): only the header is read ahead, the rows are decoded as they are read. Returns
+// nothing, with a short English `reason`, as DecodeBmp does, and when the file cannot be opened.
+std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason);
+
 }  // namespace vesk

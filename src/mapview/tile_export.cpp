@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/text_lines.h"
+
 namespace vesk {
 
 std::string TileExportLine(const TileRow& row) {
@@ -30,16 +32,6 @@ std::vector<std::string> ExportTileLines(const TileTable& table) {
   return lines;
 }
 
-std::string TileExportFileBytes(const std::vector<std::string>& lines) {
-  size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  return bytes;
-}
+std::string TileExportFileBytes(const std::vector<std::string>& lines) { return JoinCrLf(lines); }
 
 }  // namespace vesk

@@ -2,9 +2,13 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/code_page.cpp
   src/platform/errors.cpp
   src/platform/file_access.cpp
+  src/platform/text_lines.cpp
+  src/platform/pause.cpp
 )
 list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
   src/platform/busy_cursor.cpp
   src/platform/progress.cpp
+  src/platform/qt_translation.cpp
+  src/platform/undo.cpp
 )

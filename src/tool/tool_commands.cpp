@@ -31,6 +31,10 @@ constexpr std::array kCommands = {
             "Write the TILE export of a mission's tile table to OUT; with --game the pictures' "
             "sizes fill Width and Height cells that are empty or 0.",
             &RunExport},
+    Command{"generate", "generate PROJECT TILES_OUT POLY_OUT",
+            "Generate the mission code of a map composition saved as PROJECT: the single TILE "
+            "lines, headed by their count, to TILES_OUT and the POLY code to POLY_OUT.",
+            &RunGenerate},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -42,23 +46,6 @@ bool AsksForHelp(const Args& args) {
     if (IsHelp(arg)) return true;
   }
   return false;
-}
-
-// The arguments that are not options. "--" ends the options, so a file named "-x" can be given;
-// "-" alone is an argument. Commands with options of their own will take them before calling this.
-std::vector<std::string> Positionals(std::string_view command, const Args& args) {
-  std::vector<std::string> positionals;
-  bool options_done = false;
-  for (const std::string& arg : args) {
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError(std::string(command) + ": unknown option '" + arg + "'");
-    } else {
-      positionals.push_back(arg);
-    }
-  }
-  return positionals;
 }
 
 const Command* FindCommand(std::string_view name) {
@@ -131,6 +118,23 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
 }
 
 }  // namespace
+
+// The arguments that are not options. "--" ends the options, so a file named "-x" can be given;
+// "-" alone is an argument. Commands with options of their own will take them before calling this.
+std::vector<std::string> Positionals(std::string_view command, const Args& args) {
+  std::vector<std::string> positionals;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError(std::string(command) + ": unknown option '" + arg + "'");
+    } else {
+      positionals.push_back(arg);
+    }
+  }
+  return positionals;
+}
 
 std::span<const Command> Commands() { return kCommands; }
 

@@ -70,4 +70,13 @@ std::string FormatTileRows(const TileTable& table, size_t tile_count);
 // export of the table to OUT as "Export TILE" does. On failure OUT is not written.
 int RunExport(const Args& args, std::ostream& out, std::ostream& err);
 
+// `generate PROJECT TILES_OUT POLY_OUT`: reads a project file of the map compositing window and the
+// package texts it names, generates the composition's mission code and writes the single TILE lines
+// (headed by their count) to TILES_OUT and the POLY code to POLY_OUT, CR LF after every line. On
+// failure neither file is written and the error reads as the window shows it.
+int RunGenerate(const Args& args, std::ostream& out, std::ostream& err);
+
+// The arguments that are not options ("--" ends the options); an option throws UsageError.
+std::vector<std::string> Positionals(std::string_view command, const Args& args);
+
 }  // namespace vesk::tool

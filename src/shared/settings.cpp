@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "shared/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,25 +6,12 @@
 #include <QTemporaryFile>
 
 #include "mission/mission_text.h"
+#include "platform/text_lines.h"
 
 namespace vesk {
 
 std::vector<std::string> SplitSettingsLines(std::string_view content) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < content.size()) {
-    const char c = content[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(content.substr(start, i - start));
-      if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < content.size()) lines.emplace_back(content.substr(start));
-  return lines;
+  return SplitFileLines(content);
 }
 
 int ApplySettingsFile(std::string_view content, Settings& settings) {
@@ -48,7 +35,10 @@ std::string FormatSettings(const Settings& settings, int language_index) {
 QString SettingsFolderFor(const QString& program_folder) {
   // Probe with a real file: directory permission bits do not tell the whole story (read-only
   // mounts, access lists).
-  if (!program_folder.isEmpty()) {
+  // An installed program shares its folder with the whole system: its settings are the user's.
+  const QString absolute = QDir(program_folder).absolutePath() + '/';
+  const bool system_folder = absolute.startsWith(QLatin1String("/usr/"));
+  if (!program_folder.isEmpty() && !system_folder) {
     QTemporaryFile probe(QDir(program_folder).filePath(QStringLiteral("veskvol-probe-XXXXXX")));
     if (probe.open()) return QDir(program_folder).absolutePath() + '/';
   }

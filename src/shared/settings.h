@@ -47,8 +47,9 @@ int ApplySettingsFile(std::string_view content, Settings& settings);
 // every line.
 std::string FormatSettings(const Settings& settings, int language_index);
 
-// The folder that holds the settings file: the program's folder when it can be written to,
-// otherwise the per-user configuration folder (an installed program). Ends with a separator.
+// The folder that holds the settings file: the program's folder when it can be written to and is
+// not a system folder (below /usr/), otherwise the per-user configuration folder (an installed
+// program). Ends with a separator.
 QString SettingsFolderFor(const QString& program_folder);
 
 }  // namespace vesk

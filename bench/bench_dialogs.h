@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <cstdio>
+
+#include "app/app_start.h"
+#include "bench_support.h"
+#include "platform/dialogs.h"
+
+namespace vesk::bench {
+
+// Dialogs for benchmarks that drive a window: the folder browser and the open dialogs answer with
+// the given folder and file, every other dialog is cancelled, and error boxes are counted and
+// printed.
+class BenchDialogs : public Dialogs {
+ public:
+  QString folder;
+  QString file;
+  int errors = 0;
+  std::optional<QString> BrowseFolder(QWidget*, const QString&, const QString&) override {
+    return folder;
+  }
+  std::optional<QString> OpenFile(QWidget*, const FileRequest&) override { return file; }
+  std::optional<QString> SaveFile(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QString> OpenPicture(QWidget*, const FileRequest&) override { return file; }
+  std::optional<QString> SavePicture(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QColor> PickColor(QWidget*, const QColor&) override { return {}; }
+  void Message(QWidget*, const QString& text) override {
+    ++errors;
+    fprintf(stderr, "message: %s\n", qPrintable(text));
+  }
+  void ErrorBox(QWidget*, const QString& text) override {
+    ++errors;
+    fprintf(stderr, "error box: %s\n", qPrintable(text));
+  }
+};
+
+// The program's three windows, none shown, answering with `dialogs` and keeping their settings in
+// the temporary folder.
+inline Windows MakeBenchWindows(Dialogs& dialogs) {
+  AppEnvironment environment;
+  environment.dialogs = &dialogs;
+  environment.program_folder = QDir::tempPath() + '/';
+  environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
+  return CreateWindows(environment);
+}
+
+// The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RunBenchmarks(argc, argv);
+}
+
+}  // namespace vesk::bench

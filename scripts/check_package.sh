@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# CI: makes the Debian package from an existing build folder (default build-tests), unpacks it into
+# a clean folder and runs the tool and the editor from there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-tests}
+rm -f "$build"/*.deb
+(cd "$build" && cpack >/dev/null)
+deb=$(ls "$build"/*.deb)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/veskvol usr/bin/veskvol-tool usr/share/applications/veskvol.desktop \
+  usr/share/icons/hicolor/scalable/apps/veskvol.svg usr/share/doc/veskvol/examples/mission.vol; do
+  [ -e "$root/$file" ] || { echo "package check: $file is missing"; exit 1; }
+done
+"$root/usr/bin/veskvol-tool" table "$root/usr/share/doc/veskvol/examples/mission.vol" >/dev/null
+# The editor starts and keeps running until it is stopped; its settings go to the user's folder.
+export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veskvol" && status=0 || status=$?
+[ "$status" -eq 124 ] || { echo "package check: the editor ended with $status"; exit 1; }
+[ ! -e "$root/usr/bin/veskvol.ini" ] || { echo "package check: settings beside the program"; exit 1; }
+echo "package check: $(basename "$deb") installs and runs"

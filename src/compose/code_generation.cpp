@@ -1,0 +1,147 @@
+#include "compose/code_generation.h"
+
+#include <map>
+
+#include "create/projection.h"
+#include "mission/mission_text.h"
+#include "platform/file_access.h"
+#include "platform/text_lines.h"
+
+namespace vesk {
+namespace {
+
+// Takes the text up to the first comma of `rest` and drops it with its comma. Without a comma the
+// field is empty (and so no integer) and nothing is dropped.
+int32_t TakeField(std::string_view& rest) {
+  const size_t comma = rest.find(',');
+  if (comma == std::string_view::npos) return StrToInt(std::string_view());
+  const int32_t value = StrToInt(rest.substr(0, comma));
+  rest.remove_prefix(comma + 1);
+  return value;
+}
+
+}  // namespace
+
+PackageHeader ReadPackageHeader(std::string_view header) {
+  // X0 lies between the ";" and the first comma, Y0 between the first and the second comma, and Z0
+  // is the rest of the line.
+  const size_t semicolon = header.find(';');
+  std::string_view rest =
+      semicolon == std::string_view::npos ? header : header.substr(semicolon + 1);
+  PackageHeader result;
+  result.x = TakeField(rest);
+  result.y = TakeField(rest);
+  result.z = StrToInt(rest);
+  return result;
+}
+
+std::string PackageBaseName(const std::vector<std::string>& body) {
+  for (const std::string& line : body) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos) continue;
+    const size_t mark = line.find('!');
+    if (mark == std::string::npos || mark > comma) continue;
+    const size_t quote = line.find('"');
+    const size_t from = quote == std::string::npos ? 0 : quote + 1;
+    return from < mark ? line.substr(from, mark - from) : std::string();
+  }
+  return {};
+}
+
+std::string OrdinalText(int ordinal) {
+  std::string text = std::to_string(ordinal);
+  if (ordinal < 10) text.insert(text.begin(), '0');
+  return text;
+}
+
+std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift) {
+  const size_t comma = line.find(',');
+  const std::string_view head =
+      comma == std::string_view::npos ? std::string_view() : line.substr(0, comma + 1);
+  std::string_view rest = comma == std::string_view::npos ? line : line.substr(comma + 1);
+  const int32_t x = TakeField(rest);
+  const int32_t y = TakeField(rest);
+  const int32_t z = TakeField(rest);
+  const int64_t new_x = int64_t{x} - shift.dx;
+  // The statement's screen height Y·cos50 - Z·cos40 must grow by Yc - Y0 while Z becomes
+  // Z - z0 + h; solved for Y in real arithmetic and rounded half to even.
+  using P = ObliqueProjection;
+  const long double v =
+      ((P::kGround * y - P::kElevation * shift.z0) - shift.dy) + P::kElevation * shift.h;
+  const int64_t new_y = NearestEven(v / P::kGround);
+  const int64_t new_z = int64_t{z} - shift.z0 + shift.h;
+  std::string out(head);
+  out += std::to_string(new_x) + ',' + std::to_string(new_y) + ',' + std::to_string(new_z) + ',';
+  out += rest;
+  return out;
+}
+
+std::string ShiftTileLine(std::string_view line, const ObjectShift& shift) {
+  size_t keyword = line.find("TILE");
+  if (keyword == std::string_view::npos) {
+    keyword = 0;
+  } else {
+    // A TILEID statement's fields follow its longer keyword; it is written back as TILE, as the
+    // TILE export writes it.
+    keyword += line.substr(keyword).starts_with("TILEID") ? 6 : 4;
+  }
+  std::string_view rest = TrimView(line.substr(keyword));
+  const int32_t x = TakeField(rest);
+  const int32_t y = TakeField(rest);
+  std::string out = "\tTILE  ";
+  out += std::to_string(int64_t{x} - shift.dx) + ',' + std::to_string(int64_t{y} - shift.dy) + ',';
+  out += rest;
+  return out;
+}
+
+std::string ReadPackageText(const QString& folder, const QString& name) {
+  return ReadFileOrOpenError(PackageFilePath(folder, name, QStringLiteral(".TXT")));
+}
+
+void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
+                         GeneratedCode& code) {
+  code = {};
+  code.single_tiles.emplace_back();
+  std::map<std::string, int> ordinals;
+  for (const CompositionRow& row : rows) {
+    std::vector<std::string> lines = SplitFileLines(read(row.folder, row.name));
+    const std::vector<std::string> body(lines.empty() ? lines.end() : lines.begin() + 1,
+                                        lines.end());
+    const std::string base_name = PackageBaseName(body);
+    code.base_names.push_back(base_name);
+    const int ordinal = ++ordinals[base_name];
+
+    const PackageHeader header = ReadPackageHeader(lines.empty() ? std::string() : lines[0]);
+    ObjectShift shift;
+    shift.dx = static_cast<int32_t>(int64_t{header.x} - CellToInt(row.x));
+    shift.dy = static_cast<int32_t>(int64_t{header.y} - CellToInt(row.y));
+    shift.z0 = header.z;
+    shift.h = CellToInt(row.altitude);
+
+    std::vector<std::string> moved;
+    moved.reserve(body.size());
+    for (std::string line : body) {
+      const size_t mark = line.find('!');
+      if (mark != std::string::npos) {
+        line.replace(mark, 1, OrdinalText(ordinal));
+        line = ShiftPolyLine(line, shift);
+      }
+      if (line.find("TILE") != std::string::npos) line = ShiftTileLine(line, shift);
+      moved.push_back(std::move(line));
+    }
+    auto first_poly = moved.begin();
+    while (first_poly != moved.end() && first_poly->find("POLY") == std::string::npos) ++first_poly;
+    code.single_tiles.insert(code.single_tiles.end(), std::make_move_iterator(moved.begin()),
+                             std::make_move_iterator(first_poly));
+    code.poly.insert(code.poly.end(), std::make_move_iterator(first_poly),
+                     std::make_move_iterator(moved.end()));
+  }
+  code.single_tiles.front() = std::to_string(code.single_tiles.size() - 1);
+}
+
+QString GenerationFailureText(const QString& error_word, const char* kind_name,
+                              const QString& text) {
+  return error_word + QLatin1Char(' ') + QLatin1String(kind_name) + QStringLiteral(": ") + text;
+}
+
+}  // namespace vesk

@@ -1,0 +1,73 @@
+#pragma once
+
+// The mission code of a composition: every object's package text moved to the object's place and
+// altitude and numbered by its ordinal among the objects of the same base name.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compose/composition.h"
+
+namespace vesk {
+
+// How far one object moves: dx = X0 - Xc, dy = Y0 - Yc from its package header (X0, Y0) and its
+// cells (Xc, Yc); z0 the header's base height, h the object's altitude.
+struct ObjectShift {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t z0 = 0;
+  int32_t h = 0;
+};
+
+// The package header ";X0,Y0,Z0": the three numbers. Throws the conversion error.
+struct PackageHeader {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = 0;
+};
+PackageHeader ReadPackageHeader(std::string_view header);
+
+// The base name of a package: from the first body line whose text up to its first comma holds a
+// "!", the text between its first double quote and that "!". Empty when no line has a mark.
+std::string PackageBaseName(const std::vector<std::string>& body);
+
+// The ordinal as written over a number mark: two digits below 10 ("01"), plain decimal above.
+std::string OrdinalText(int ordinal);
+
+// A marked POLY statement moved: X - dx; Y such that Y·cos50 - Z·cos40 grows by -dy, rounded half
+// to even; Z - z0 + h. Fields after Z are kept as they are. Throws the conversion error.
+std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift);
+
+// A TILE statement moved by (-dx, -dy), in the TILE export's prefix form: a tab, "TILE", two
+// spaces, X, ",", Y, ",", then the rest of the statement as it stood. Throws the conversion error.
+std::string ShiftTileLine(std::string_view line, const ObjectShift& shift);
+
+// Reads a package text: folder F and name N, the file F + N + ".TXT" found without regard to case.
+using PackageTextReader = std::function<std::string(const QString& folder, const QString& name)>;
+std::string ReadPackageText(const QString& folder, const QString& name);
+
+// What the generation has made so far.
+struct GeneratedCode {
+  // The single TILE statements, headed by their count; the count line is empty until the end.
+  std::vector<std::string> single_tiles;
+  // Everything from each object's first POLY statement on.
+  std::vector<std::string> poly;
+  // The base name of each row generated so far, in row order.
+  std::vector<std::string> base_names;
+};
+
+// Generates the code of the rows in order into `code` (which is emptied first). A failure throws
+// the editor's error and leaves in `code` what was made before it; the objects are whole: an object
+// that fails adds no lines.
+void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
+                         GeneratedCode& code);
+
+// The generation's one failure message: "<error word> <kind>: <text>".
+QString GenerationFailureText(const QString& error_word, const char* kind_name,
+                              const QString& text);
+
+}  // namespace vesk

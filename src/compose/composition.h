@@ -1,0 +1,63 @@
+#pragma once
+
+// The composition of the map compositing window: one row per placed object, and the project file
+// that saves and reopens it.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+// One placed object: the cells of its grid row, all text. Paths and names are kept as the platform
+// gives them.
+struct CompositionRow {
+  QString name;       // the package name N
+  QString x;          // map x: "0" when added, the picture's map left + 1 after a drag
+  QString y;          // map y: "0" when added, the picture's map top + 1 after a drag
+  QString altitude;   // as typed when the object was added
+  QString folder;     // the package folder F, with a separator at its end
+  QString base_name;  // written by the code generation; not saved
+
+  bool operator==(const CompositionRow&) const = default;
+};
+
+// The package a picked file names: its folder (with a separator at its end) and its name without
+// its last four characters, so that the package text and the package picture name the same package.
+struct PackageRef {
+  QString folder;
+  QString name;
+};
+PackageRef PackageOfFile(const QString& picked_file);
+
+// The path of the package file F + N + extension (".TXT" or ".BMP"), matched without regard to
+// letter case; when there is no such file, the path as asked for, for the error text.
+QString PackageFilePath(const QString& folder, const QString& name, const QString& extension);
+
+// The project file's bytes: the grid's row count (objects + 2), then the name, X, Y, altitude and
+// folder of every object, one a line, CR LF after every line. Texts are written in UTF-8.
+std::string FormatProjectFile(const std::vector<CompositionRow>& rows);
+
+// A project file as read. `rows` holds the object rows the file gives in full; `complete` is false
+// when the count promised more rows than the file holds.
+struct ProjectContent {
+  int32_t row_count = 2;
+  std::vector<CompositionRow> rows;
+  bool complete = true;
+};
+
+// Reads a project file's bytes. Throws the conversion error when the first line is no integer and
+// a conversion error naming the count when it is below 2 (a grid always has its title row and its
+// empty last row).
+ProjectContent ParseProjectFile(std::string_view content);
+
+// The file name a project is saved under: ".txt" is appended unless the name's last four
+// characters, in lower case, are ".txt".
+QString ProjectFileName(const QString& chosen);
+
+// A cell read as an integer, by the rules of the mission files; throws the conversion error.
+int32_t CellToInt(const QString& cell);
+
+}  // namespace vesk

@@ -1,0 +1,148 @@
+#include "compose/composition_view.h"
+
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <cmath>
+
+namespace vesk {
+namespace {
+
+// The designed size of the background picture before any picture is loaded.
+constexpr int kEmptyBackgroundSize = 105;
+
+// Draws the part of `picture` that lies in the exposed rectangle (item coordinates).
+void PaintExposed(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                  const QImage& picture) {
+  const QRect exposed = option->exposedRect.toAlignedRect() & picture.rect();
+  if (!exposed.isEmpty()) painter->drawImage(exposed.topLeft(), picture, exposed);
+}
+
+}  // namespace
+
+BackgroundPicture::BackgroundPicture() : size_(kEmptyBackgroundSize, kEmptyBackgroundSize) {
+  setObjectName(QStringLiteral("ImageF"));
+  setFlag(ItemUsesExtendedStyleOption);
+  setZValue(0);
+}
+
+void BackgroundPicture::SetPicture(QImage picture) {
+  prepareGeometryChange();
+  picture_ = std::move(picture);
+  size_ = picture_.size();
+  update();
+}
+
+QRectF BackgroundPicture::boundingRect() const { return QRectF(QPointF(0, 0), size_); }
+
+void BackgroundPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+  if (!picture_.isNull()) PaintExposed(painter, option, picture_);
+}
+
+ObjectPicture::ObjectPicture(int row, QImage picture) : picture_(std::move(picture)) {
+  setFlag(ItemUsesExtendedStyleOption);
+  SetRow(row);
+}
+
+void ObjectPicture::SetRow(int row) {
+  tag_ = row;
+  setObjectName(QStringLiteral("Image%1").arg(row));
+}
+
+QRectF ObjectPicture::boundingRect() const { return QRectF(QPointF(0, 0), picture_.size()); }
+
+void ObjectPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+  PaintExposed(painter, option, picture_);
+}
+
+CompositionView::CompositionView(QWidget* parent)
+    : QGraphicsView(parent), scene_(new QGraphicsScene(this)), background_(new BackgroundPicture) {
+  setObjectName(QStringLiteral("ScrollBox1"));
+  setScene(scene_);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setTransformationAnchor(QGraphicsView::NoAnchor);
+  setDragMode(QGraphicsView::NoDrag);
+  // The scene holds a few hundred items at most and they move often: no index to keep up to date.
+  scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+  scene_->addItem(background_);
+  viewport()->setMouseTracking(true);
+  UpdateScrollRange();
+}
+
+ObjectPicture* CompositionView::AddPicture(int row, QImage picture, QPoint map_top_left) {
+  auto* item = new ObjectPicture(row, std::move(picture));
+  item->setPos(map_top_left);
+  // Later objects lie above earlier ones, whatever rows they are given later.
+  item->setZValue(next_z_++);
+  scene_->addItem(item);
+  UpdateScrollRange();
+  return item;
+}
+
+ObjectPicture* CompositionView::Find(int row) const {
+  for (QGraphicsItem* item : scene_->items()) {
+    auto* picture = dynamic_cast<ObjectPicture*>(item);
+    if (picture && picture->Tag() == row) return picture;
+  }
+  return nullptr;
+}
+
+ObjectPicture* CompositionView::PictureAt(QPoint map_point) const {
+  // A picture takes the pointer over its whole rectangle, key-coloured pixels included.
+  const QRectF probe(map_point, QSizeF(1, 1));
+  for (QGraphicsItem* item :
+       scene_->items(probe, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+    auto* picture = dynamic_cast<ObjectPicture*>(item);
+    if (picture && picture->isVisible()) return picture;
+  }
+  return nullptr;
+}
+
+void CompositionView::Destroy(ObjectPicture* picture) {
+  scene_->removeItem(picture);
+  delete picture;
+  UpdateScrollRange();
+}
+
+QPoint CompositionView::VisibleTopLeft() const {
+  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CompositionView::UpdateScrollRange() {
+  // The range starts at map (0, 0) and reaches the far edges of the background and of every shown
+  // picture; pictures dragged to negative places are cut off, as the map has no negative side.
+  QRectF range = background_->boundingRect();
+  for (QGraphicsItem* item : scene_->items()) {
+    if (item != background_ && item->isVisible()) range |= item->sceneBoundingRect();
+  }
+  range.setTopLeft(QPointF(0, 0));
+  if (range != sceneRect()) setSceneRect(range);
+}
+
+void CompositionView::RepaintNow() { viewport()->repaint(); }
+
+QPoint CompositionView::MapPoint(const QPointF& view_point) const {
+  const QPointF scene = mapToScene(view_point.toPoint());
+  return QPoint(static_cast<int>(std::floor(scene.x())), static_cast<int>(std::floor(scene.y())));
+}
+
+void CompositionView::mousePressEvent(QMouseEvent* event) {
+  emit Pressed(MapPoint(event->position()));
+}
+
+void CompositionView::mouseMoveEvent(QMouseEvent* event) {
+  emit Moved(MapPoint(event->position()));
+}
+
+void CompositionView::mouseReleaseEvent(QMouseEvent* event) {
+  emit Released(MapPoint(event->position()));
+}
+
+void CompositionView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is a press like any other.
+  emit Pressed(MapPoint(event->position()));
+}
+
+}  // namespace vesk

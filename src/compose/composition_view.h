@@ -1,0 +1,96 @@
+#pragma once
+
+// The composition view: the background picture at map (0, 0) and the object pictures above it, in a
+// scrollable view whose scene coordinates are map coordinates.
+
+#include <QGraphicsObject>
+#include <QGraphicsView>
+#include <QImage>
+#include <vector>
+
+namespace vesk {
+
+// The background picture ("ImageF"): opaque, at map (0, 0), below every object picture. It paints
+// only the exposed part, so a drag over a large background repaints little.
+class BackgroundPicture : public QGraphicsObject {
+  Q_OBJECT
+
+ public:
+  BackgroundPicture();
+  void SetPicture(QImage picture);
+  const QImage& Picture() const { return picture_; }
+
+  QRectF boundingRect() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ private:
+  QImage picture_;
+  QSize size_;
+};
+
+// One object's picture ("Image" + row), carrying its row as its tag. The picture's key colour is
+// already transparent.
+class ObjectPicture : public QGraphicsObject {
+  Q_OBJECT
+
+ public:
+  ObjectPicture(int row, QImage picture);
+
+  int Tag() const { return tag_; }
+  // Gives the picture a new row: tag and name follow.
+  void SetRow(int row);
+  const QImage& Picture() const { return picture_; }
+  // The picture's map left and top edges.
+  QPoint MapTopLeft() const { return pos().toPoint(); }
+
+  QRectF boundingRect() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ private:
+  int tag_ = 0;
+  QImage picture_;
+};
+
+// What the pointer does over the view, in map coordinates; the window decides what it means.
+class CompositionView : public QGraphicsView {
+  Q_OBJECT
+
+ public:
+  explicit CompositionView(QWidget* parent = nullptr);
+
+  BackgroundPicture* Background() { return background_; }
+  // Adds an object picture above all others.
+  ObjectPicture* AddPicture(int row, QImage picture, QPoint map_top_left);
+  // The object picture of a row, or nullptr.
+  ObjectPicture* Find(int row) const;
+  // The topmost shown object picture at a map point, or nullptr.
+  ObjectPicture* PictureAt(QPoint map_point) const;
+  // Removes and destroys a picture.
+  void Destroy(ObjectPicture* picture);
+  // The map point at the top-left corner of the visible area.
+  QPoint VisibleTopLeft() const;
+  // Makes the scroll range cover the background and every shown object picture.
+  void UpdateScrollRange();
+  // Paints the visible area at once.
+  void RepaintNow();
+
+ signals:
+  void Pressed(QPoint map_point);
+  void Moved(QPoint map_point);
+  void Released(QPoint map_point);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QPoint MapPoint(const QPointF& view_point) const;
+
+  QGraphicsScene* scene_;
+  BackgroundPicture* background_;
+  qreal next_z_ = 1;
+};
+
+}  // namespace vesk

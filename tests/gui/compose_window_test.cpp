@@ -1,0 +1,318 @@
+#include "compose/compose_window.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "compose/composition_view.h"
+#include "gui/gui_fixture.h"
+#include "gui/pointer.h"
+#include "mapview/picture_fixtures.h"
+#include "platform/pause.h"
+#include "shared/settings.h"
+
+namespace vesk::test {
+namespace {
+
+// A package picture: white fill (the key colour at the bottom-left corner) with a red block.
+QImage PackagePicture(int width, int height) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 2; y < height - 2; ++y) {
+    for (int x = 2; x < width - 2; ++x) picture.setPixel(x, y, qRgb(200, 0, 0));
+  }
+  return picture;
+}
+
+class ComposeWindowTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    Start();
+    compose()->show();
+    QApplication::processEvents();
+    packages_.Write("house.txt", Crlf(";100,50,5\nTILE 110, 60, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"\n"
+                                      "POLY \"HOUSE!\",120,80,5,30,0,2 ;x\n"));
+    packages_.Write("house.bmp", BmpBytes(PackagePicture(40, 30)));
+    packages_.Write("WELL.TXT", Crlf(";0,0,0\nPOLY \"WELL\",10,20,0,8,0,1;!\nTILE 1,2,3\n"));
+    packages_.Write("WELL.BMP", BmpBytes(PackagePicture(20, 20)));
+    packages_.Write("map.bmp", BmpBytes(QImage(900, 900, QImage::Format_RGB32)));
+    SetPauseHandler([this](int milliseconds) {
+      pauses_.push_back(milliseconds);
+      hidden_during_pause_ = view()->Find(1) && !view()->Find(1)->isVisible();
+    });
+  }
+  void TearDown() override {
+    SetPauseHandler({});
+    WindowsTest::TearDown();
+  }
+
+  // The three windows of a new start of the program.
+  Windows StartAgain() {
+    Windows windows = CreateWindows({&dialogs_, folder_.Path() + '/', folder_.Path() + '/'});
+    windows.form1->show();
+    QApplication::processEvents();
+    return windows;
+  }
+
+  CompositionView* view() { return compose()->View(); }
+  QTableWidget* grid() { return compose()->findChild<QTableWidget*>("StringGrid1"); }
+  QString Cell(int row, int column) {
+    const QTableWidgetItem* item = grid()->item(row - 1, column);
+    return item ? item->text() : QString();
+  }
+  void Press(const char* button) {
+    QTest::mouseClick(compose()->findChild<QPushButton*>(button), Qt::LeftButton);
+  }
+  void Add(const QString& file) {
+    dialogs_.Answer(Kind::kOpen, packages_.File(file));
+    Press("Button1");
+  }
+  void LoadBackground() {
+    dialogs_.Answer(Kind::kOpenPicture, packages_.File("map.bmp"));
+    Press("Button3");
+  }
+  // A pointer event at a map point.
+  void Mouse(QEvent::Type type, QPoint map_point) {
+    pointer_.Send(view()->viewport(), type, map_point - view()->VisibleTopLeft());
+  }
+  void Drag(QPoint from, QPoint to) {
+    Mouse(QEvent::MouseButtonPress, from);
+    Mouse(QEvent::MouseMove, to);
+    Mouse(QEvent::MouseButtonRelease, to);
+  }
+  QStringList PictureNames() {
+    QStringList names;
+    for (QGraphicsItem* item : view()->scene()->items(Qt::AscendingOrder)) {
+      if (auto* picture = dynamic_cast<ObjectPicture*>(item)) {
+        names << QStringLiteral("%1:%2").arg(picture->objectName()).arg(picture->Tag());
+      }
+    }
+    names.sort();
+    return names;
+  }
+
+  TempFolder packages_;
+  std::vector<int> pauses_;
+  bool hidden_during_pause_ = false;
+  Pointer pointer_;
+};
+
+TEST_F(ComposeWindowTest, AddPutsThePictureAtTheVisibleCornerWithTheAltitudeAsTyped) {
+  LoadBackground();
+  view()->verticalScrollBar()->setValue(200);
+  compose()->findChild<QLineEdit*>("Edit1")->setText("abc");
+  Add("house.bmp");
+  compose()->findChild<QLineEdit*>("Edit1")->setText("7");
+  Add("WELL.TXT");
+
+  EXPECT_EQ(compose()->GridRowCount(), 4);
+  const QString folder = QDir::toNativeSeparators(packages_.Path()) + QDir::separator();
+  EXPECT_EQ(compose()->Rows()[0], (CompositionRow{"house", "0", "0", "abc", folder, ""}));
+  EXPECT_EQ(compose()->Rows()[1], (CompositionRow{"WELL", "0", "0", "7", folder, ""}));
+  EXPECT_TRUE(Cell(3, 0).isEmpty());
+  ASSERT_NE(view()->Find(1), nullptr);
+  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(0, 200));
+  EXPECT_EQ(view()->Find(1)->objectName(), "Image1");
+  // The fill colour of the bottom-left corner is transparent, the rest opaque.
+  EXPECT_EQ(qAlpha(view()->Find(1)->Picture().pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(view()->Find(1)->Picture().pixel(10, 10)), 255);
+  EXPECT_GT(view()->Find(2)->zValue(), view()->Find(1)->zValue());
+  EXPECT_GT(view()->Find(1)->zValue(), view()->Background()->zValue());
+  EXPECT_EQ(windows_.settings->Folder(kObjectFolder), packages_.Path() + '/');
+  EXPECT_EQ(windows_.settings->Folder(kBackgroundFolder), packages_.Path() + '/');
+}
+
+TEST_F(ComposeWindowTest, DragKeepsTheGrabbedPointUnderThePointerAndClickBlinks) {
+  Add("house.txt");
+  Drag({10, 10}, {45, 12});
+  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(35, 2));
+  EXPECT_EQ(Cell(1, 1), "36");
+  EXPECT_EQ(Cell(1, 2), "3");
+  EXPECT_EQ(compose()->windowTitle(), "X: 45; Y: 12");
+  EXPECT_TRUE(pauses_.empty());  // a drag is no click
+
+  // Over the background or the empty area the title shows the map point, whatever the scroll.
+  LoadBackground();
+  view()->horizontalScrollBar()->setValue(30);
+  Mouse(QEvent::MouseMove, {500, 7});
+  EXPECT_EQ(compose()->windowTitle(), "X: 500; Y: 7");
+
+  Add("WELL.TXT");  // lands over the house, at the visible corner (30, 0)
+  Drag({31, 1}, {231, 101});
+  grid()->setCurrentCell(1, 0);
+  Mouse(QEvent::MouseButtonPress, {40, 10});
+  Mouse(QEvent::MouseButtonRelease, {40, 10});
+  EXPECT_EQ(grid()->currentRow(), 0);
+  EXPECT_EQ(pauses_, std::vector<int>{250});
+  EXPECT_TRUE(hidden_during_pause_);
+  EXPECT_TRUE(view()->Find(1)->isVisible());
+}
+
+TEST_F(ComposeWindowTest, DeleteRenamesThePicturesBelowAndRefusesWithoutAnObject) {
+  Press("Button6");
+  Add("house.txt");
+  Add("WELL.TXT");
+  Add("house.bmp");
+  Drag({5, 5}, {305, 5});  // the third object, on top
+  grid()->setCurrentCell(0, 0);
+  Press("Button6");
+
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2"}));
+  EXPECT_EQ(compose()->GridRowCount(), 4);
+  EXPECT_EQ(Cell(1, 0), "WELL");
+  EXPECT_EQ(Cell(2, 0), "house");
+  EXPECT_EQ(Cell(2, 1), "301");
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(300, 0));
+  EXPECT_EQ(grid()->currentRow(), 0);
+
+  grid()->setCurrentCell(2, 0);  // the empty last row
+  Press("Button6");
+  EXPECT_EQ(dialogs_.Messages(),
+            (std::vector<QString>{"Object is not selected!", "Object is not selected!"}));
+  EXPECT_EQ(compose()->GridRowCount(), 4);
+}
+
+TEST_F(ComposeWindowTest, SavedProjectOpensInANewRunWithThePicturesInPlace) {
+  Add("house.txt");
+  Add("WELL.TXT");
+  Drag({1, 1}, {301, 201});  // the well, on top: its map left and top become 300, 200
+  dialogs_.Answer(Kind::kSave, packages_.File("plan"));
+  Press("Button4");
+  const QString folder = QDir::toNativeSeparators(packages_.Path()) + QDir::separator();
+  const std::string expected = Crlf("4\nhouse\n0\n0\n0\n" + folder.toStdString() +
+                                    "\nWELL\n301\n201\n0\n" + folder.toStdString() + "\n");
+  EXPECT_EQ(ReadAllBytes(packages_.File("plan.txt")), expected);
+  EXPECT_EQ(windows_.settings->Folder(kProjectFolder), packages_.Path() + '/');
+
+  // A new start of the program opens it.
+  Windows again = StartAgain();
+  dialogs_.Answer(Kind::kOpen, packages_.File("plan.txt"));
+  QTest::mouseClick(again.compose->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  EXPECT_EQ(again.compose->GridRowCount(), 4);
+  EXPECT_EQ(again.compose->Rows()[1].x, "301");
+  EXPECT_EQ(again.compose->View()->Find(1)->MapTopLeft(), QPoint(0, 0));
+  EXPECT_EQ(again.compose->View()->Find(2)->MapTopLeft(), QPoint(301, 201));
+  EXPECT_TRUE(dialogs_.Messages().empty());
+
+  // Opening over placed objects is refused.
+  QTest::mouseClick(again.compose->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Field must be empty. Reload application."});
+  EXPECT_EQ(dialogs_.Unused(), 0u);
+}
+
+TEST_F(ComposeWindowTest, FailuresLeaveNoHalfMadeObject) {
+  // A package without its picture: the error names the file, and nothing stays behind.
+  packages_.Write("ghost.txt", ";0,0,0\r\n");
+  Add("ghost.txt");
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors()[0].contains("ghost.BMP")) << dialogs_.Errors()[0].toStdString();
+  EXPECT_EQ(compose()->GridRowCount(), 2);
+  EXPECT_TRUE(PictureNames().isEmpty());
+  EXPECT_TRUE(Cell(1, 0).isEmpty());
+  Add("house.txt");
+  EXPECT_EQ(PictureNames(), QStringList{"Image1:1"});
+
+  // A project promising more objects than it holds opens those it holds, then says so.
+  Windows again = StartAgain();
+  const QString folder = packages_.Path() + '/';
+  packages_.Write("short.txt", Crlf("5\nhouse\n10\n20\n0\n" + folder.toStdString() + "\n"));
+  dialogs_.Answer(Kind::kOpen, packages_.File("short.txt"));
+  QTest::mouseClick(again.compose->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  EXPECT_EQ(again.compose->GridRowCount(), 3);
+  EXPECT_EQ(again.compose->View()->Find(1)->MapTopLeft(), QPoint(10, 20));
+  EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Error!"});
+}
+
+TEST_F(ComposeWindowTest, GenerateFillsBothMemosOrSaysWhatFailed) {
+  Add("house.txt");
+  Drag({1, 1}, {301, 201});
+  compose()->findChild<QLineEdit*>("Edit1")->setText("0");
+  Add("WELL.TXT");
+  Drag({1, 1}, {40, 60});
+  Press("Button2");
+  // The house was dragged to cells 301, 201 but keeps altitude 0; the well to 40, 60.
+  EXPECT_EQ(compose()->findChild<QPlainTextEdit*>("Memo2")->toPlainText().toStdString(),
+            "1\n\tTILE  311,211, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"");
+  EXPECT_EQ(compose()->findChild<QPlainTextEdit*>("Memo1")->toPlainText().toStdString(),
+            "POLY \"HOUSE01\",321,309,0,30,0,2 ;x\n"
+            "POLY \"WELL\",50,113,0,8,0,1;01\n\tTILE  41,62,3");
+  EXPECT_EQ(Cell(1, 5), "HOUSE");
+
+  grid()->item(1, 3)->setText("abc");
+  Press("Button2");
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<QString>{"Error! EConvertError: 'abc' is not a valid integer value"});
+  EXPECT_EQ(compose()->findChild<QPlainTextEdit*>("Memo2")->toPlainText(),
+            "\n\tTILE  311,211, 0, 0, 0, 0, 0, \"A.RLE\",\"   \"");
+}
+
+TEST_F(ComposeWindowTest, LanguageSwitchSetsCaptionsAndHidesTheWorkingColumns) {
+  auto* combo = form1()->findChild<QComboBox*>("ComboBox1");
+  combo->setCurrentIndex(1);
+  emit combo->activated(1);
+  EXPECT_EQ(compose()->findChild<QPushButton*>("Button1")->text(), "Добавить объект");
+  EXPECT_EQ(compose()->findChild<QLabel*>("Label1")->text(), "Одиночные TILE:");
+  EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "Объект");
+  EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), "Z");
+  EXPECT_TRUE(grid()->isColumnHidden(4));
+  EXPECT_TRUE(grid()->isColumnHidden(5));
+  Press("Button6");
+  EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Объект не выбран!"});
+  combo->setCurrentIndex(0);
+  emit combo->activated(0);
+  EXPECT_EQ(compose()->findChild<QPushButton*>("Button4")->text(), "Save project");
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ComposeWindowTest, UndoAndRedoTakeAddsDragsDeletesAndTheBackgroundBackOneAtATime) {
+  auto* undo = compose()->findChild<QAction*>("UndoAction");
+  auto* redo = compose()->findChild<QAction*>("RedoAction");
+  ASSERT_TRUE(undo && redo);
+  EXPECT_FALSE(undo->isEnabled());
+  LoadBackground();
+  Add("house.txt");
+  Add("WELL.TXT");
+  Drag({1, 1}, {101, 51});  // the well, one step however many moves
+  grid()->setCurrentCell(0, 0);
+  Press("Button6");  // the house goes; the well becomes row 1
+  ASSERT_EQ(PictureNames(), QStringList{"Image1:1"});
+
+  undo->trigger();  // the delete
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2"}));
+  EXPECT_EQ(Cell(1, 0), "house");
+  EXPECT_EQ(Cell(2, 1), "101");
+  EXPECT_GT(view()->Find(2)->zValue(), view()->Find(1)->zValue());  // the well stays on top
+  undo->trigger();                                                  // the drag
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(0, 0));
+  EXPECT_EQ(Cell(2, 1), "0");
+  undo->trigger();  // the second add
+  EXPECT_EQ(compose()->GridRowCount(), 3);
+  undo->trigger();  // the first add
+  undo->trigger();  // the background
+  EXPECT_EQ(compose()->GridRowCount(), 2);
+  EXPECT_TRUE(view()->Background()->Picture().isNull());
+  EXPECT_FALSE(undo->isEnabled());
+
+  for (int i = 0; i < 5; ++i) redo->trigger();
+  EXPECT_EQ(PictureNames(), QStringList{"Image1:1"});
+  EXPECT_EQ(Cell(1, 0), "WELL");
+  EXPECT_EQ(Cell(1, 1), "101");
+  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(100, 50));
+  EXPECT_FALSE(view()->Background()->Picture().isNull());
+}
+
+}  // namespace
+}  // namespace vesk::test

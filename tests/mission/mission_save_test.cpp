@@ -1,0 +1,115 @@
+#include "mission/mission_save.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "mapview/tile_export.h"
+#include "mission/mission_document.h"
+#include "mission/mission_text.h"
+#include "mission/tile_table.h"
+#include "platform/errors.h"
+#include "test_support.h"
+
+namespace vesk {
+namespace {
+
+std::string Replace(std::string_view original, const LineReplacements& replacements) {
+  const std::vector<std::string> lines = SplitMissionLines(original);
+  return ReplaceMissionLines(original, lines.size(), lines, replacements).value_or("<refused>");
+}
+
+TEST(MissionSaveTest, RewritesOnlyTheReplacedLinesAndKeepsEveryOtherByte) {
+  struct Case {
+    std::string original;
+    LineReplacements replacements;
+    std::string saved;
+  };
+  const Case cases[] = {
+      // Line ends of every kind, blank lines and indentation stay; the replaced line's own
+      // blanks go with it.
+      {"POLY \"A\",1\r\n\r\n  TILE 1,2 \r\n\tTILE 3,4\n",
+       {{1, "\tTILE  9,9"}},
+       "POLY \"A\",1\r\n\r\n\tTILE  9,9\r\n\tTILE 3,4\n"},
+      {"TILE 1\nTILE 2", {{1, "X"}}, "TILE 1\nX"},
+      // Nothing after an end-of-file byte is a mission line, and it stays.
+      {"TILE 1\r\n\x1aTILE 2\r\n", {{0, "Y"}}, "Y\r\n\x1aTILE 2\r\n"},
+      {"a\r\nb\r\n", {}, "a\r\nb\r\n"},
+      // A CR alone is no line end.
+      {"a\rb\nc\n", {{1, "d"}}, "a\rb\nd\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Replace(c.original, c.replacements), c.saved);
+}
+
+TEST(MissionSaveTest, RefusesAFileThatNoLongerHoldsTheOpenedMission) {
+  const std::vector<std::string> opened = {"TILE 1", "TILE 2"};
+  EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 2\nTILE 3\n", 2, opened, {{0, "X"}}));
+  EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 7\n", 2, opened, {{1, "X"}}));
+  EXPECT_TRUE(ReplaceMissionLines("TILE 1\nTILE 2\n", 2, opened, {{1, "X"}}));
+}
+
+// Opens a mission as the editor does and saves it with the given rows' cells changed.
+void SaveWithEdits(const QString& path, const std::map<int, std::pair<int, std::string>>& edits) {
+  MissionDocument doc;
+  ReadMissionFile(path, doc);
+  IndexMission(doc);
+  TileTable table;
+  std::vector<std::string> memo;
+  FillTileTable(doc, table, memo);
+  LineReplacements replacements;
+  for (const auto& [tile, edit] : edits) {
+    table.SetCell(tile + 1, edit.first, edit.second);
+    replacements[doc.tiles[tile].line] = TileExportLine(table.Row(tile + 1));
+  }
+  SaveMission(path, doc.lines, replacements);
+}
+
+TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
+  test::TempFolder folder;
+  QStringList missions = {QStringLiteral(VESK_EXAMPLES_DIR "/mission.vol")};
+  QProcess generator;
+  generator.start("python3", {VESK_GENMISSION, "--tiles", "3000", "--pictures", "40", "--seed", "1",
+                              "--out", folder.File("gen")});
+  ASSERT_TRUE(generator.waitForFinished(60000));
+  missions << folder.File("gen/mission.vol");
+  for (const QString& source : missions) {
+    const std::string bytes = test::ReadAllBytes(source);
+    ASSERT_FALSE(bytes.empty()) << source.toStdString();
+    const QString path = folder.Write("copy.vol", bytes);
+    SaveWithEdits(path, {});
+    EXPECT_EQ(test::ReadAllBytes(path), bytes) << source.toStdString();
+    EXPECT_EQ(test::ReadAllBytes(path + ".bak"), bytes);
+
+    // Two edited rows: those two statements change, read back independently of the saver.
+    SaveWithEdits(path, {{0, {kColX, "4321"}}, {7, {kColLight, "-9"}}});
+    const std::vector<std::string> before = SplitMissionLines(bytes);
+    const std::vector<std::string> after = SplitMissionLines(test::ReadAllBytes(path));
+    ASSERT_EQ(before.size(), after.size());
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    EXPECT_EQ(changed, 2);
+    MissionDocument saved;
+    saved.lines = after;
+    IndexMission(saved);
+    EXPECT_EQ(ReadTileFields(saved.lines[saved.tiles[0].line]).x, 4321);
+    EXPECT_EQ(ReadTileFields(saved.lines[saved.tiles[7].line]).light, -9);
+    EXPECT_EQ(test::ReadAllBytes(path + ".bak"), bytes);
+  }
+}
+
+TEST(MissionSaveTest, AFailedSaveLeavesTheMissionUntouched) {
+  test::TempFolder folder;
+  const QString path = folder.Write("m.vol", "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n");
+  // A folder in the way of the backup: the save fails before the mission is written.
+  QDir().mkpath(path + ".bak");
+  EXPECT_THROW(SaveMission(path, {"TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \""}, {{0, "X"}}),
+               Error);
+  EXPECT_EQ(test::ReadAllBytes(path), "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n");
+  // A file changed since it was opened is refused.
+  EXPECT_THROW(SaveMission(path, {"TILE 9"}, {{0, "X"}}), Error);
+}
+
+}  // namespace
+}  // namespace vesk
