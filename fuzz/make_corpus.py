@@ -140,3 +140,31 @@ write("package", "renumbered", b"\x01\x02\x00\x01\x03\x00\x02\x04" + PACKAGE_MIS
 write("package", "plain", b"\x00\x01\x01\x04\x00\x01\x02\x05" + PACKAGE_MISSION)
 write("package", "bad_z", b"\x01\x00\x01\x08" + PACKAGE_MISSION)
 write("package", "companion", b"\x01\x00\x02\x00\x00" + PACKAGE_MISSION)
+
+# --- project files -------------------------------------------------------------------------------
+
+write("project", "empty", b"2\r\n")
+write("project", "two_objects",
+      b"4\r\nhouse\r\n301\r\n120\r\n15\r\n/objects/\r\nwell\r\n0\r\n0\r\n0\r\n/objects/more/\r\n")
+write("project", "promises_more", b"5\nhouse\n1\n2\n3\n/o/\n")
+write("project", "count_below_two", b"1\r\n")
+write("project", "count_not_a_number", b"many\r\n")
+write("project", "utf8_names", "4\nдом\n1\n2\n3\n/карта/\nx\n$10\n-5\n7\n/\n".encode())
+
+# --- package texts for the generation -------------------------------------------------------------
+
+PACKAGE_TEXT = (
+    b";100,50,5\r\n"
+    b'TILE 110,60,4,4,0,0,0,"A.BMP","   "\r\n'
+    b'POLY "HOUSE!",100,200,5,30,0,2 ;x\r\n'
+    b"POINT 1,2\r\n"
+    b'TILE 10,20,4,4,0,0,0,"B.RLE","X  "\r\n'
+    b'POLY "HOUSE!EXP1",100,200,5,30,0,0\r\n'
+    b'POLY "WELL",10,20,0,8,0,1;!\r\n'
+)
+# row count, then X, Y and altitude of each row as picks from a small list of cells.
+write("generation", "two_objects", b"\x02\x02\x01\x03\x00\x00\x00" + PACKAGE_TEXT)
+write("generation", "one_object", b"\x01\x05\x00\x02" + PACKAGE_TEXT)
+write("generation", "bad_header", b"\x01\x00\x00\x00;1,two,3\r\nTILE 1,2\r\n")
+write("generation", "bad_cell", b"\x01\x06\x00\x00" + PACKAGE_TEXT)
+write("generation", "no_header", b"\x01\x00\x00\x00")

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/settings.h"
 #include "fuzz_input.h"
 #include "platform/errors.h"
+#include "shared/settings.h"
 
 using vesk::fuzz::Check;
 
