@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QApplication>
+#include <QDir>
 #include <QString>
 #include <cstdio>
 
+#include "app/app_start.h"
+#include "bench_support.h"
 #include "platform/dialogs.h"
 
 namespace vesk::bench {
@@ -32,5 +36,22 @@ class BenchDialogs : public Dialogs {
     fprintf(stderr, "error box: %s\n", qPrintable(text));
   }
 };
+
+// The program's three windows, none shown, answering with `dialogs` and keeping their settings in
+// the temporary folder.
+inline Windows MakeBenchWindows(Dialogs& dialogs) {
+  AppEnvironment environment;
+  environment.dialogs = &dialogs;
+  environment.program_folder = QDir::tempPath() + '/';
+  environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
+  return CreateWindows(environment);
+}
+
+// The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return RunBenchmarks(argc, argv);
+}
 
 }  // namespace vesk::bench

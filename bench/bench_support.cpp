@@ -34,6 +34,12 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
+QString BenchDataFolder(const char* name) {
+  const std::string folder = std::string(VESK_BENCH_DATA) + "/" + name;
+  std::filesystem::create_directories(folder);
+  return QString::fromStdString(folder) + '/';
+}
+
 std::string MissionFolder(const MissionSize& size) {
   const std::string folder = std::string(VESK_BENCH_DATA) + "/" + std::string(size.name);
   if (std::filesystem::exists(folder + "/mission.vol")) return folder;

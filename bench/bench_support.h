@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -29,6 +30,10 @@ inline constexpr MissionSize kSize100k{"n100k", 100000, 1000, 20480};
 // runs the first time a size is asked for and the result stays in the build folder's bench-data;
 // a failed generation ends the program with a message.
 std::string MissionFolder(const MissionSize& size);
+
+// A folder of the build folder's bench-data for one benchmark's own files (made when missing), with
+// a trailing separator.
+QString BenchDataFolder(const char* name);
 std::string MissionFile(const MissionSize& size);
 
 // Peak memory of this process. ResetPeakMemory first gives the allocator's free memory back to the

@@ -29,11 +29,7 @@ namespace {
 constexpr int kObjects = 500;
 constexpr int kPackageLines = 200;
 
-QString DataFolder() {
-  const QString folder = QStringLiteral(VESK_BENCH_DATA) + QStringLiteral("/compose");
-  QDir().mkpath(folder);
-  return folder + '/';
-}
+QString DataFolder() { return BenchDataFolder("compose"); }
 
 std::string BmpBytes(const QImage& picture) {
   QByteArray bytes;
@@ -54,12 +50,16 @@ QString MakeComposition() {
   for (int i = 0; i < kObjects; ++i) {
     picture.fill(qRgb(i % 256, 255 - i % 256, 90));
     const QString name = QStringLiteral("obj%1").arg(i);
-    std::string text = ";" + std::to_string(i * 10) + "," + std::to_string(i * 7) + ",5\r\n";
+    // Built with QString: GCC 12 warns falsely of overlapping copies in std::string's operator+.
+    std::string text = QStringLiteral(";%1,%2,5\r\n").arg(i * 10).arg(i * 7).toStdString();
     for (int line = 1; line < kPackageLines; ++line) {
       if (line < 40) {
-        text += "TILE " + std::to_string(line) + ", 60, 64, 64, 0, 0, 0, \"A.RLE\",\"   \"\r\n";
+        text += QStringLiteral("TILE %1, 60, 64, 64, 0, 0, 0, \"A.RLE\",\"   \"\r\n")
+                    .arg(line)
+                    .toStdString();
       } else if (line % 8 == 0) {
-        text += "POLY \"HOUSE" + std::to_string(i % 7) + "_!\",120,80,5,30,0,2 ;x\r\n";
+        text +=
+            QStringLiteral("POLY \"HOUSE%1_!\",120,80,5,30,0,2 ;x\r\n").arg(i % 7).toStdString();
       } else {
         text += "\tTILE  110, 60, 64, 64, 0, 0, 0, \"B.BMP\",\"X \"\r\n";
       }
@@ -84,11 +84,7 @@ struct ComposeSession {
   ComposeWindow* compose = nullptr;
 
   ComposeSession() {
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     compose = windows.compose.get();
     compose->resize(1400, 900);
     compose->show();
@@ -185,8 +181,4 @@ BENCHMARK(BM_WholeViewportRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

@@ -30,11 +30,7 @@ struct OpenWindow {
   explicit OpenWindow(const MissionSize& size) {
     dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
     dialogs.file = QString::fromStdString(MissionFile(size));
-    AppEnvironment environment;
-    environment.dialogs = &dialogs;
-    environment.program_folder = QDir::tempPath() + '/';
-    environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
-    windows = CreateWindows(environment);
+    windows = MakeBenchWindows(dialogs);
     windows.form1->show();
     QApplication::processEvents();
     map = windows.form1->findChild<MapSurface*>("ScrollBox1");
@@ -108,8 +104,4 @@ BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vesk::bench
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vesk::bench::RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vesk::bench::RunWindowBenchmarks(argc, argv); }

@@ -2,7 +2,7 @@
 # As root it installs what is missing; otherwise it prints the one apt-get line that is needed.
 
 VESK_PACKAGES=(cmake make g++ python3 qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev)
+  dpkg-dev qt6-translations-l10n)
 
 vesk_missing_packages() {
   local missing=()

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "app/settings.h"
+#include "shared/settings.h"
 
 namespace vesk {
 

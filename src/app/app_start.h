@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "app/settings.h"
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
+#include "shared/settings.h"
 
 namespace vesk {
 

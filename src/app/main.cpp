@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/app_start.h"
-#include "app/ui_texts.h"
 #include "platform/dialogs.h"
+#include "shared/ui_texts.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -10,11 +10,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
+#include <QUndoStack>
 
-#include "app/captions.h"
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
 #include "mapview/map_surface.h"
@@ -24,6 +25,9 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/qt_translation.h"
+#include "platform/undo.h"
+#include "shared/captions.h"
 
 namespace vesk {
 
@@ -63,6 +67,17 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { Button4Click(); }); });
   connect(button5_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
+  connect(save_mission_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
+  // Each cell edit is one step of undo; undoing never touches a file already written.
+  connect(table_model_, &TileTableModel::CellEdited, this,
+          [this](int row, int column, const std::string& before, const std::string& after) {
+            undo_stack_->push(
+                new DoneCommand([=, this] { table_model_->RestoreCell(row, column, before); },
+                                [=, this] { table_model_->RestoreCell(row, column, after); }));
+          });
+  auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
+  connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(button7_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button7Click(); }); });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
@@ -71,9 +86,7 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
   list_box1_->viewport()->installEventFilter(this);
   list_box2_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
-    dialogs_.Message(this, QStringLiteral("The text \"%1\" has characters that a mission file "
-                                          "cannot hold (code page 1251); the cell keeps its text.")
-                               .arg(text));
+    dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
 }
 
@@ -147,10 +160,17 @@ void TForm1::ComboBox1Change() {
     ApplyCaptions(this, "TForm1", language);
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
-    messages_.finished = MessagesFor(language).finished;
-    messages_.files_not_copied = MessagesFor(language).files_not_copied;
-    messages_.files_not_drawn = MessagesFor(language).files_not_drawn;
-    messages_.path_too_long = MessagesFor(language).path_too_long;
+    const MessageTexts texts = MessagesFor(language);
+    messages_.finished = texts.finished;
+    messages_.files_not_copied = texts.files_not_copied;
+    messages_.encoding_refused = texts.encoding_refused;
+    messages_.loading_pictures = texts.loading_pictures;
+    messages_.placing_pictures = texts.placing_pictures;
+    messages_.mission_saved = texts.mission_saved;
+    UseQtTranslation(language == Language::kRussian);
+    messages_.files_not_drawn = texts.files_not_drawn;
+    messages_.path_too_long = texts.path_too_long;
+    messages_.drawing_map = texts.drawing_map;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }

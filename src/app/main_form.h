@@ -3,14 +3,15 @@
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/ui_texts.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "shared/settings.h"
+#include "shared/ui_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
+class QUndoStack;
 
 namespace vesk {
 
@@ -71,6 +73,8 @@ class TForm1 : public QWidget {
   void CheckBox3Click();
   void Button4Click();
   void Button5Click();
+  // Writes the table's edits into the mission file (Ctrl+S).
+  void SaveMission();
   void Button7Click();
   // The extraction panel.
   void ListBox1DblClick();
@@ -116,6 +120,7 @@ class TForm1 : public QWidget {
   MessageTexts messages_ = InitialMessages();
   QColor fill_colour_ = Qt::white;  // the colour dialog offers the colour chosen last
   MissionDocument doc_;
+  std::map<int32_t, std::string> saved_lines_;  // mission lines as the last save wrote them
   TileTable table_;
 
   // Controls.
@@ -133,6 +138,8 @@ class TForm1 : public QWidget {
   QPushButton* button4_ = nullptr;
   QCheckBox* check_box3_ = nullptr;
   QPushButton* button5_ = nullptr;
+  QPushButton* save_mission_button_ = nullptr;
+  QUndoStack* undo_stack_ = nullptr;  // the table's cell edits
   QPlainTextEdit* memo1_ = nullptr;
   QTableView* string_grid1_ = nullptr;
   TileTableModel* table_model_ = nullptr;

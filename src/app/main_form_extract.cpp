@@ -28,6 +28,14 @@ int SelectedNumber(QListWidget* list) {
   return StrToInt(item->text().toStdString());
 }
 
+// Removes the selected entry and, as a list of the original platform does, leaves no entry current
+// or selected: a further double-click on empty space then finds nothing selected.
+void TakeEntry(QListWidget* list) {
+  delete list->takeItem(list->currentRow());
+  list->setCurrentRow(-1);
+  list->clearSelection();
+}
+
 }  // namespace
 
 void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
@@ -39,12 +47,12 @@ void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
 
 void TForm1::ListBox1DblClick() {
   TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box1_), true));
-  delete list_box1_->takeItem(list_box1_->currentRow());
+  TakeEntry(list_box1_);
 }
 
 void TForm1::ListBox2DblClick() {
   TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box2_), false));
-  delete list_box2_->takeItem(list_box2_->currentRow());
+  TakeEntry(list_box2_);
 }
 
 void TForm1::Button8Click() {

@@ -9,18 +9,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
 #include "app/main_form.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/named_widget.h"
+#include "platform/undo.h"
+#include "shared/captions.h"
 
 namespace vesk {
 namespace {
@@ -98,6 +101,8 @@ void TForm1::BuildControls() {
   check_box3_ = Named<QCheckBox>(panel_sg_, "CheckBox3");
   button5_ = Named<QPushButton>(panel_sg_, "Button5");
   button5_->setFixedSize(81, 25);
+  save_mission_button_ = Named<QPushButton>(panel_sg_, "SaveMission");
+  save_mission_button_->setMinimumHeight(25);
   memo1_ = Named<QPlainTextEdit>(panel_sg_, "Memo1");
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -123,6 +128,7 @@ void TForm1::BuildControls() {
   sg_top->addSpacing(6);
   sg_top->addWidget(check_box3_);
   sg_top->addStretch(1);
+  sg_top->addWidget(save_mission_button_);
   sg_top->addWidget(button5_);
   auto* sg = new QVBoxLayout(panel_sg_);
   sg->setContentsMargins(8, 0, 0, 0);
@@ -191,6 +197,8 @@ void TForm1::BuildControls() {
   right->addWidget(panel_extract_, 1);
 
   auto* root = new QHBoxLayout(this);
+  undo_stack_ = new QUndoStack(this);
+  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
   root->setContentsMargins(0, 0, 22, 44);
   root->setSpacing(0);
   root->addLayout(left, 1);

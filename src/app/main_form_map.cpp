@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QThread>
 
 #include "app/main_form.h"
 #include "extract/extraction_choice.h"
@@ -22,6 +22,7 @@
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
+#include "platform/pause.h"
 #include "platform/progress.h"
 
 namespace vesk {
@@ -38,17 +39,26 @@ void TForm1::LoadTilePictures() {
   PictureStore store(settings_.Folder(kGameFolder));
   const int tile_count = static_cast<int>(doc_.tiles.size());
   // Reading the pictures is the first half of the work, making the controls the second.
-  Progress progress(this, QString(), 2 * tile_count);
+  Progress progress(this, 2 * tile_count);
+  const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
+  const auto progress_text = [&](const QString& format, int done) {
+    return format.arg(locale.toString(done), locale.toString(tile_count));
+  };
   TileLoadResult result = PlanTileLoad(
       table_, tile_count, store,
       [this](int tile) { return scroll_box1_->Find(Role::kImage, tile) != nullptr; },
-      [&progress](int tile) { progress.Step(tile); });
+      [&](int tile) {
+        progress.Step(tile, [&] { return progress_text(messages_.loading_pictures, tile); });
+      });
   // The load may have filled Width and Height cells from the pictures.
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
 
-  PlaceTilePictures(result.placements, scroll_box1_->Stack(), &scroll_box2_->Stack(),
-                    [&](int tile) { progress.Step(tile_count + tile); });
+  PlaceTilePictures(
+      result.placements, scroll_box1_->Stack(), &scroll_box2_->Stack(), [&](int tile) {
+        progress.Step(tile_count + tile,
+                      [&] { return progress_text(messages_.placing_pictures, tile); });
+      });
   scroll_box1_->UpdateScrollRange();
   scroll_box2_->UpdateScrollRange();
   if (result.error) throw *result.error;
@@ -65,7 +75,7 @@ void TForm1::ImageObrClick(TilePicture* picture) {
     string_grid1_->scrollTo(table_model_->index(n, 0));
     picture->hide();
     scroll_box1_->RepaintNow();
-    QThread::msleep(kBlinkMilliseconds);
+    PauseBlocking(kBlinkMilliseconds);
     picture->show();
     scroll_box1_->RepaintNow();
     return;

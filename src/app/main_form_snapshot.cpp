@@ -45,9 +45,11 @@ void TForm1::Button7Click() {
   if (refused(output)) return;
   RendererOutcome outcome;
   {
-    Progress progress(this, QString(), 1000);
+    Progress progress(this, 1000);
     outcome = CallRenderer(*library, doc_.path, game_folder, output, [&](int done, int total) {
-      progress.Step(static_cast<int>(int64_t{1000} * done / std::max(total, 1)));
+      progress.Step(static_cast<int>(int64_t{1000} * done / std::max(total, 1)), [&] {
+        return messages_.drawing_map.arg(int64_t{100} * done / std::max(total, 1));
+      });
     });
   }
   if (outcome.failed) throw Error(ErrorKind::kFileCreate, outcome.failure);

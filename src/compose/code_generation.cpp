@@ -1,8 +1,8 @@
 #include "compose/code_generation.h"
 
-#include <cmath>
 #include <map>
 
+#include "create/projection.h"
 #include "mission/mission_text.h"
 #include "platform/file_access.h"
 #include "platform/text_lines.h"
@@ -48,14 +48,6 @@ std::string PackageBaseName(const std::vector<std::string>& body) {
   return {};
 }
 
-int64_t RoundHalfEven(double value) {
-  const double down = std::floor(value);
-  const double fraction = value - down;
-  if (fraction > 0.5) return static_cast<int64_t>(down) + 1;
-  if (fraction < 0.5) return static_cast<int64_t>(down);
-  return std::fmod(down, 2.0) == 0.0 ? static_cast<int64_t>(down) : static_cast<int64_t>(down) + 1;
-}
-
 std::string OrdinalText(int ordinal) {
   std::string text = std::to_string(ordinal);
   if (ordinal < 10) text.insert(text.begin(), '0');
@@ -72,9 +64,11 @@ std::string ShiftPolyLine(std::string_view line, const ObjectShift& shift) {
   const int32_t z = TakeField(rest);
   const int64_t new_x = int64_t{x} - shift.dx;
   // The statement's screen height Y·cos50 - Z·cos40 must grow by Yc - Y0 while Z becomes
-  // Z - z0 + h; solved for Y in double precision, as the game's tools do.
-  const double v = ((kCos50 * y - kCos40 * shift.z0) - shift.dy) + kCos40 * shift.h;
-  const int64_t new_y = RoundHalfEven(v / kCos50);
+  // Z - z0 + h; solved for Y in real arithmetic and rounded half to even.
+  using P = ObliqueProjection;
+  const long double v =
+      ((P::kGround * y - P::kElevation * shift.z0) - shift.dy) + P::kElevation * shift.h;
+  const int64_t new_y = NearestEven(v / P::kGround);
   const int64_t new_z = int64_t{z} - shift.z0 + shift.h;
   std::string out(head);
   out += std::to_string(new_x) + ',' + std::to_string(new_y) + ',' + std::to_string(new_z) + ',';

@@ -14,10 +14,6 @@
 
 namespace vesk {
 
-// The projection's foreshortening of the ground (cos 50°) and of elevations (cos 40°).
-inline constexpr double kCos50 = 0.6427876096865394;
-inline constexpr double kCos40 = 0.766044443118978;
-
 // How far one object moves: dx = X0 - Xc, dy = Y0 - Yc from its package header (X0, Y0) and its
 // cells (Xc, Yc); z0 the header's base height, h the object's altitude.
 struct ObjectShift {
@@ -38,9 +34,6 @@ PackageHeader ReadPackageHeader(std::string_view header);
 // The base name of a package: from the first body line whose text up to its first comma holds a
 // "!", the text between its first double quote and that "!". Empty when no line has a mark.
 std::string PackageBaseName(const std::vector<std::string>& body);
-
-// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode is set.
-int64_t RoundHalfEven(double value);
 
 // The ordinal as written over a number mark: two digits below 10 ("01"), plain decimal above.
 std::string OrdinalText(int ordinal);

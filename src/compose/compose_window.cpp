@@ -4,13 +4,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "app/captions.h"
-#include "app/settings.h"
 #include "compose/code_generation.h"
 #include "compose/composition_view.h"
 #include "compose/object_picture.h"
@@ -21,6 +21,9 @@
 #include "platform/file_access.h"
 #include "platform/named_widget.h"
 #include "platform/pause.h"
+#include "platform/undo.h"
+#include "shared/captions.h"
+#include "shared/settings.h"
 
 namespace vesk {
 namespace {
@@ -169,6 +172,8 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
+  undo_stack_ = new QUndoStack(this);
+  layout->setMenuBar(MakeEditMenuBar(this, undo_stack_));
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addLayout(left, 1);
   layout->addWidget(right_panel);
@@ -244,6 +249,10 @@ void ComposeWindow::AddObject() {
   }
   grid_->item(row - 1, 3)->setText(altitude_edit_->text());
   grid_->setRowCount(grid_->rowCount() + 1);
+  const PlacedObject added = {Rows()[row - 1], view_->Find(row)->Picture(),
+                              view_->Find(row)->MapTopLeft(), view_->Find(row)->zValue()};
+  undo_stack_->push(
+      new DoneCommand([this, row] { TakeObject(row); }, [=, this] { PutObject(row, added); }));
 }
 
 void ComposeWindow::ChooseBackground() {
@@ -254,7 +263,14 @@ void ComposeWindow::ChooseBackground() {
   if (!file) return;
   settings_.SetFolder(kBackgroundFolder, FolderOfFile(*file));
   BusyCursor busy;
+  const QImage before = view_->Background()->Picture();
   LoadBackground(*file);
+  const QImage after = view_->Background()->Picture();
+  const auto show = [this](const QImage& picture) {
+    view_->Background()->SetPicture(picture);
+    view_->UpdateScrollRange();
+  };
+  undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));
 }
 
 void ComposeWindow::DeleteObject() {
@@ -269,6 +285,17 @@ void ComposeWindow::DeleteObject() {
     dialogs_.Message(this, messages_.compositing_error);
     return;
   }
+  const PlacedObject deleted = TakeObject(row);
+  grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
+  undo_stack_->push(
+      new DoneCommand([=, this] { PutObject(row, deleted); }, [this, row] { TakeObject(row); }));
+}
+
+ComposeWindow::PlacedObject ComposeWindow::TakeObject(int row) {
+  const int last = GridRowCount() - 1;
+  ObjectPicture* picture = view_->Find(row);
+  PlacedObject object{Rows()[row - 1], picture->Picture(), picture->MapTopLeft(),
+                      picture->zValue()};
   if (drag_picture_ == picture) drag_picture_ = nullptr;
   view_->Destroy(picture);
   // The pictures below take the rows their objects move up to.
@@ -276,7 +303,25 @@ void ComposeWindow::DeleteObject() {
     if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below - 1);
   }
   grid_->removeRow(row - 1);
-  grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
+  return object;
+}
+
+void ComposeWindow::PutObject(int row, const PlacedObject& object) {
+  const int last = GridRowCount() - 1;
+  for (int below = last - 1; below >= row; --below) {
+    if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below + 1);
+  }
+  grid_->insertRow(row - 1);
+  SetRow(row, object.cells);
+  view_->AddPicture(row, object.picture, object.top_left)->setZValue(object.stacking);
+  view_->UpdateScrollRange();
+}
+
+void ComposeWindow::PlaceObject(int row, QPoint top_left) {
+  view_->Find(row)->setPos(top_left);
+  grid_->item(row - 1, 1)->setText(QString::number(top_left.x() + 1));
+  grid_->item(row - 1, 2)->setText(QString::number(top_left.y() + 1));
+  view_->UpdateScrollRange();
 }
 
 void ComposeWindow::SaveProject() {
@@ -299,6 +344,8 @@ void ComposeWindow::OpenProject() {
   const std::optional<QString> file = dialogs_.OpenFile(this, request);
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  // Steps undone before the opening refer to rows the project now fills.
+  undo_stack_->clear();
 
   BusyCursor busy;
   ObjectPictureCache cache;
@@ -350,6 +397,9 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
   if (!picture) return;
   drag_picture_ = picture;
   grab_point_ = map_point - picture->MapTopLeft();
+  drag_start_ = picture->MapTopLeft();
+  const int row = picture->Tag();
+  drag_cells_ = {grid_->item(row - 1, 1)->text(), grid_->item(row - 1, 2)->text()};
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
@@ -359,11 +409,7 @@ void ComposeWindow::PointerMoved(QPoint map_point) {
   const QPoint top_left = map_point - grab_point_;
   if (top_left == drag_picture_->MapTopLeft()) return;
   moved_ = true;
-  drag_picture_->setPos(top_left);
-  const int row = drag_picture_->Tag();
-  grid_->item(row - 1, 1)->setText(QString::number(top_left.x() + 1));
-  grid_->item(row - 1, 2)->setText(QString::number(top_left.y() + 1));
-  view_->UpdateScrollRange();
+  PlaceObject(drag_picture_->Tag(), top_left);
 }
 
 void ComposeWindow::PointerReleased(QPoint) {
@@ -372,6 +418,20 @@ void ComposeWindow::PointerReleased(QPoint) {
   if (!picture) return;
   if (moved_) {
     moved_ = false;
+    // A whole drag is one step of undo. The cells before it may have been the "0" of an object
+    // never dragged: undo gives them back as they were.
+    const int row = picture->Tag();
+    const QPoint from = drag_start_;
+    const QPoint to = picture->MapTopLeft();
+    const QString from_x = drag_cells_.first;
+    const QString from_y = drag_cells_.second;
+    undo_stack_->push(new DoneCommand(
+        [=, this] {
+          PlaceObject(row, from);
+          grid_->item(row - 1, 1)->setText(from_x);
+          grid_->item(row - 1, 2)->setText(from_y);
+        },
+        [=, this] { PlaceObject(row, to); }));
     return;
   }
   ClickObject(picture);

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
-#include "app/ui_texts.h"
 #include "compose/composition.h"
+#include "shared/ui_texts.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QUndoStack;
 
 namespace vesk {
 
@@ -63,7 +65,20 @@ class ComposeWindow : public QWidget {
   void GenerateCode();
 
  private:
+  // An object as undo keeps it: its cells, its picture and where the picture lay.
+  struct PlacedObject {
+    CompositionRow cells;
+    QImage picture;
+    QPoint top_left;
+    qreal stacking = 0;
+  };
+
   void BuildControls();
+  // Takes the object of a row out of the composition (the rows below move up) and back in.
+  PlacedObject TakeObject(int row);
+  void PutObject(int row, const PlacedObject& object);
+  // Puts a picture at a map place and its cells after it (the place + 1).
+  void PlaceObject(int row, QPoint top_left);
   void SetRow(int row, const CompositionRow& cells);
   void ClearRow(int row);
   // Makes the picture of an object row at the top-left corner of the visible area.
@@ -82,6 +97,8 @@ class ComposeWindow : public QWidget {
   // The drag in progress.
   QPointer<ObjectPicture> drag_picture_;
   QPoint grab_point_;  // the pointer's place inside the picture when the button went down
+  QPoint drag_start_;  // the picture's place when the button went down
+  std::pair<QString, QString> drag_cells_;  // its X and Y cells then
   bool moved_ = false;
 
   // Controls.
@@ -100,6 +117,7 @@ class ComposeWindow : public QWidget {
   QLabel* poly_label_ = nullptr;
   QPlainTextEdit* poly_memo_ = nullptr;
   QTableWidget* grid_ = nullptr;
+  QUndoStack* undo_stack_ = nullptr;  // add, move and delete of objects, and the background
 };
 
 }  // namespace vesk

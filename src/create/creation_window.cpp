@@ -1,16 +1,138 @@
+// The creation window's frame: its controls' wiring, the language switch, the surface's mouse,
+// the arrow buttons, the shared stacking steps and the code writer.
+
 #include "create/creation_window.h"
 
-#include "app/captions.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "create/creation_surface.h"
+#include "create/object_code.h"
+#include "create/point_grid_model.h"
+#include "create/spin_edit.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+#include "shared/captions.h"
+#include "shared/settings.h"
 
 namespace vesk {
+namespace {
+
+// Runs a handler once for each choice the user makes in a list: a press on a row (also on the
+// row already chosen, which a change signal alone would miss) or a move of the current row by the
+// keyboard. Rows the program selects run nothing.
+class ListChoiceRelay : public QObject {
+ public:
+  ListChoiceRelay(QListWidget* list, std::function<void()> handler)
+      : QObject(list), handler_(std::move(handler)) {
+    list->viewport()->installEventFilter(this);
+    connect(list, &QListWidget::currentRowChanged, this, [this] {
+      handled_press_ = true;
+      handler_();
+    });
+    connect(list, &QListWidget::itemPressed, this, [this] {
+      if (!handled_press_) handler_();
+      handled_press_ = true;
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) handled_press_ = false;
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+  bool handled_press_ = true;
+};
+
+}  // namespace
 
 CreationWindow::CreationWindow(Dialogs& dialogs, Settings& settings)
     : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
-  setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QString());
-  resize(1017, 655);
-  setMinimumSize(800, 550);
-  ApplyDesignedCaptions(this, "TForm3");
+  BuildControls();
+  ConnectControls();
+  // The sketch starts hidden, behind everything; the overlay and the handles lie on top.
+  surface_->SendToBack(surface_->Sketch());
+  RaiseOverlayAndHandles();
+}
+
+CreationWindow::~CreationWindow() = default;
+
+void CreationWindow::Guarded(const std::function<void()>& work) {
+  RunGuarded(dialogs_, this, work);
+}
+
+void CreationWindow::ConnectControls() {
+  const auto on_click = [this](QAbstractButton* button, void (CreationWindow::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { Guarded([&] { (this->*handler)(); }); });
+  };
+  on_click(refresh_button_, &CreationWindow::RedrawOutlines);
+  on_click(sketch_shown_box_, &CreationWindow::ShowSketch);
+  on_click(sketch_lock_box_, &CreationWindow::ShowSketch);
+  on_click(sketch_button_, &CreationWindow::LoadSketch);
+  connect(colour_box_, &QComboBox::currentIndexChanged, this, [this] { SurfaceColourChanged(); });
+  const QPoint arrow_steps[4] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const QPoint step = arrow_steps[i];
+    connect(arrow_buttons_[i], &QPushButton::clicked, this,
+            [this, step] { Guarded([&] { Nudge(step.x(), step.y()); }); });
+  }
+  connect(view_figure_button_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ShowOutlines(true);
+  });
+  connect(move_images_button_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ShowOutlines(false);
+  });
+  const Look looks[3] = {Look::kAll, Look::kBase, Look::kDestroyed};
+  for (int i = 0; i < 3; ++i) {
+    const Look look = looks[i];
+    connect(all_figures_filters_[i], &QPushButton::clicked, this,
+            [this, look] { ShowAllFiguresPictures(look); });
+    connect(current_figure_filters_[i], &QPushButton::clicked, this,
+            [this, look] { ShowCurrentFigureItems(look); });
+  }
+  on_click(all_figures_filters_[3], &CreationWindow::HideAllPictures);
+  on_click(current_figure_filters_[3], &CreationWindow::HideCurrentFigureItems);
+  on_click(write_button_, &CreationWindow::WriteCode);
+  connect(scale_edit_, &QLineEdit::textChanged, this, [this] { ScaleChanged(); });
+
+  on_click(ordinary_figure_button_, &CreationWindow::AddOrdinaryFigure);
+  on_click(explosion_figure_button_, &CreationWindow::AddExplosionFigure);
+  on_click(details_button_, &CreationWindow::AddBackgroundDetails);
+  new ListChoiceRelay(figure_list_, [this] { Guarded([this] { SelectFigure(); }); });
+  on_click(rename_button_, &CreationWindow::RenameFigure);
+  connect(elevation_edit_, &SpinEdit::Changed, this, &CreationWindow::ElevationChanged);
+  connect(height_edit_, &SpinEdit::Changed, this, &CreationWindow::HeightChanged);
+  connect(point_count_edit_, &SpinEdit::Changed, this, &CreationWindow::PointCountChanged);
+  connect(radius_edit_, &SpinEdit::Changed, this, &CreationWindow::RadiusChanged);
+  connect(prism_button_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) MakePrism();
+  });
+  connect(cylinder_button_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) MakeCylinder();
+  });
+
+  on_click(see_through_box_, &CreationWindow::SeeThroughChanged);
+  new ListChoiceRelay(item_list_, [this] { Guarded([this] { SelectAttachedItem(); }); });
+  on_click(add_explosion_button_, &CreationWindow::AddExplosionArea);
+  connect(phase_box_, &QComboBox::currentIndexChanged, this, [this] { PhaseChanged(); });
+  on_click(add_picture_button_, &CreationWindow::AddPicture);
+  on_click(replace_picture_button_, &CreationWindow::ReplacePicture);
+
+  connect(surface_, &CreationSurface::Pressed, this, &CreationWindow::ItemPressed);
+  connect(surface_, &CreationSurface::Moved, this, &CreationWindow::ItemMoved);
+  connect(surface_, &CreationSurface::Released, this, &CreationWindow::ItemReleased);
+  connect(surface_, &CreationSurface::PointerMoved, this, &CreationWindow::ShowPointer);
 }
 
 void CreationWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm3", language); }
@@ -21,8 +143,157 @@ void CreationWindow::SetMessageLanguage(int index) {
   messages_.name_needed = texts.name_needed;
   messages_.no_poly = texts.no_poly;
   messages_.background_details = texts.background_details;
+  messages_.name_quote_or_comma = texts.name_quote_or_comma;
+  messages_.name_not_encodable = texts.name_not_encodable;
+  messages_.picture_name_refused = texts.picture_name_refused;
 }
 
-void CreationWindow::SetArrowCaptions() {}
+void CreationWindow::SetArrowCaptions() {
+  const char16_t arrows[4] = {u'\u2191', u'\u2190', u'\u2192', u'\u2193'};
+  for (int i = 0; i < 4; ++i) arrow_buttons_[i]->setText(QString(QChar(arrows[i])));
+}
+
+// --- The surface's mouse -------------------------------------------------------------------
+
+void CreationWindow::ItemPressed(SurfaceItem* item, QPoint inside) {
+  state_.down = inside;
+  state_.last_control_name = item->Name();
+  switch (item->kind()) {
+    case SurfaceItem::Kind::kHandle:
+      state_.dragged_handle_name = item->Name();
+      return;
+    case SurfaceItem::Kind::kSketch:
+      state_.dragging = !sketch_lock_box_->isChecked();
+      break;
+    case SurfaceItem::Kind::kPicture:
+    case SurfaceItem::Kind::kExplosion:
+      // Only the current figure's items follow the pointer; others are just chosen for the
+      // arrow buttons.
+      state_.dragging = item->Tag() == state_.current_figure;
+      break;
+    case SurfaceItem::Kind::kOverlay:
+      return;
+  }
+  surface_->BringToFront(item);
+  RaiseOverlayAndHandles();
+}
+
+void CreationWindow::ItemMoved(SurfaceItem* item, QPoint inside) {
+  if (item->kind() == SurfaceItem::Kind::kHandle) {
+    if (item->Name() != state_.dragged_handle_name) return;
+    item->MoveTo(item->TopLeft() + inside - state_.down);
+    Guarded([&] { ReadBack(item->Tag() - 1); });
+    return;
+  }
+  if (state_.dragging) item->MoveTo(item->TopLeft() + inside - state_.down);
+}
+
+void CreationWindow::ItemReleased(SurfaceItem* item) {
+  if (item->kind() == SurfaceItem::Kind::kHandle) {
+    state_.dragged_handle_name.clear();
+  } else {
+    state_.dragging = false;
+  }
+}
+
+void CreationWindow::ShowPointer(QPoint surface_point) {
+  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(surface_point.x()).arg(surface_point.y()));
+}
+
+void CreationWindow::Nudge(int dx, int dy) {
+  SurfaceItem* item = surface_->Find(state_.last_control_name);
+  if (!item) return;
+  const bool locked_sketch =
+      item->kind() == SurfaceItem::Kind::kSketch && sketch_lock_box_->isChecked();
+  if (!locked_sketch) item->MoveTo(item->TopLeft() + QPoint(dx, dy));
+  if (item->kind() == SurfaceItem::Kind::kHandle) ReadBack(item->Tag() - 1);
+}
+
+void CreationWindow::ReadBack(int row) {
+  Figure* figure = state_.CurrentPoly();
+  if (!figure) return;
+  const int f = state_.current_figure;
+  const SurfaceItem* base = surface_->Find(HandleName(f, 0));
+  if (!base) return;
+  std::optional<QPoint> reference;
+  if (const SurfaceItem* ref = surface_->Find(state_.reference_handle_name)) {
+    reference = ref->TopLeft();
+  }
+  const std::vector<int> rows =
+      ReadBackFigure(*figure, row, base->TopLeft(), reference, [&](int n) -> std::optional<QPoint> {
+        const SurfaceItem* handle = surface_->Find(HandleName(f, n));
+        if (!handle) return std::nullopt;
+        return handle->TopLeft();
+      });
+  for (int r : rows) point_grid_model_->SetRow(r, figure->point_x[r], figure->point_y[r]);
+  if (!rows.empty()) point_grid_model_->RowsWritten(rows.front(), rows.back());
+}
+
+// --- Shared stacking steps -----------------------------------------------------------------
+
+void CreationWindow::HideAllShapes() {
+  for (SurfaceItem* item : surface_->ItemsBackToFront()) {
+    if (item->IsShape()) item->hide();
+  }
+}
+
+void CreationWindow::HideAllFigurePictures() {
+  for (size_t f = 0; f < state_.figures.size(); ++f) {
+    for (int k = 0; k < state_.figures[f].ImageCount(); ++k) {
+      if (SurfaceItem* item = surface_->Find(PictureName(static_cast<int>(f), k))) item->hide();
+    }
+  }
+}
+
+void CreationWindow::HideExplosionAreas() {
+  for (SurfaceItem* item : surface_->ItemsBackToFront()) {
+    if (item->IsShape() && item->Name().startsWith(QLatin1String(kExplosionPrefix))) item->hide();
+  }
+}
+
+void CreationWindow::RaiseHandles() {
+  for (SurfaceItem* item : surface_->ItemsBackToFront()) {
+    if (item->IsShape() && !item->Name().startsWith(QLatin1String(kExplosionPrefix))) {
+      surface_->BringToFront(item);
+    }
+  }
+}
+
+void CreationWindow::RaiseOverlayAndHandles() {
+  surface_->BringToFront(surface_->Overlay());
+  RaiseHandles();
+}
+
+// --- Writing the code ----------------------------------------------------------------------
+
+void CreationWindow::WriteCode() {
+  ObjectCodeInput input;
+  input.figures = &state_.figures;
+  input.sketch_loaded = state_.sketch_loaded;
+  input.sketch = surface_->Sketch()->TopLeft();
+  if (const SurfaceItem* ref = surface_->Find(state_.reference_handle_name)) {
+    input.reference_handle = ref->TopLeft();
+  }
+  const QString scale = scale_edit_->text();
+  input.scale_text = EncodeCp1251(scale).value_or(scale.toStdString());
+  input.item_rect = [this](const QString& name) -> std::optional<QRect> {
+    const SurfaceItem* item = surface_->Find(name);
+    if (!item) return std::nullopt;
+    return item->Rect();
+  };
+  const auto result = WriteObjectCode(input);
+  if (const auto* refusal = std::get_if<ObjectCodeRefusal>(&result)) {
+    dialogs_.Message(this, *refusal == ObjectCodeRefusal::kSketchNeeded ? messages_.sketch_needed
+                                                                        : messages_.no_poly);
+    return;
+  }
+  const auto& lines = std::get<std::vector<std::string>>(result);
+  QString text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += QChar('\n');
+    text += DecodeCp1251(lines[i]);
+  }
+  code_memo_->setPlainText(text);
+}
 
 }  // namespace vesk

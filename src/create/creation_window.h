@@ -1,34 +1,174 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
 
-#include "app/ui_texts.h"
+#include "create/creation_state.h"
+#include "shared/ui_texts.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
 
 namespace vesk {
 
 class Dialogs;
 struct Settings;
+class CreationSurface;
+class PointGridModel;
+class SpinEdit;
+class SurfaceItem;
 
-// The object creation window: figures drawn in the game's oblique projection over a sketch.
+// The object creation window: figures drawn in the game's oblique projection over a sketch, with
+// their pictures and explosion areas, and the object's mission code. Everything it builds lasts
+// for the run; closing only hides it.
 class CreationWindow : public QWidget {
   Q_OBJECT
 
  public:
   CreationWindow(Dialogs& dialogs, Settings& settings);
+  ~CreationWindow() override;
 
   // The language switch: control texts, and the message texts of this window (0 English,
   // 1 Russian).
   void ApplyLanguage(Language language);
   void SetMessageLanguage(int index);
-  // The four arrow buttons show their arrows in the symbol font.
+  // The four arrow buttons show arrows pointing up, left, right and down.
   void SetArrowCaptions();
 
   const MessageTexts& Messages() const { return messages_; }
+  const CreationState& State() const { return state_; }
+  CreationSurface* Surface() const { return surface_; }
+
+  // Figures.
+  void AddOrdinaryFigure();
+  void AddExplosionFigure();
+  void AddBackgroundDetails();
+  void RenameFigure();
+  void SelectFigure();
+  void MakePrism();
+  void MakeCylinder();
+  void ElevationChanged(int value);
+  void HeightChanged(int value);
+  void PointCountChanged(int value);
+  void RadiusChanged(int value);
+  void RedrawOutlines();
+  void ShowOutlines(bool shown);
+  // Pictures and explosion areas.
+  void AddPicture();
+  void ReplacePicture();
+  void SelectAttachedItem();
+  enum class Look { kAll, kBase, kDestroyed };
+  void ShowCurrentFigureItems(Look look);
+  void HideCurrentFigureItems();
+  void ShowAllFiguresPictures(Look look);
+  void HideAllPictures();
+  void AddExplosionArea();
+  void PhaseChanged();
+  void SeeThroughChanged();
+  // Sketch and view.
+  void LoadSketch();
+  void ShowSketch();
+  void SurfaceColourChanged();
+  void ScaleChanged();
+  // Arrow buttons: move the item last pressed or selected by one pixel.
+  void Nudge(int dx, int dy);
+  // "Write": the object's code into the text box.
+  void WriteCode();
 
  private:
+  void BuildControls();
+  void ConnectControls();
+  void Guarded(const std::function<void()>& work);
+
+  // The surface's mouse: press, move and release on an item, and the pointer readout.
+  void ItemPressed(SurfaceItem* item, QPoint inside);
+  void ItemMoved(SurfaceItem* item, QPoint inside);
+  void ItemReleased(SurfaceItem* item);
+  void ShowPointer(QPoint surface_point);
+
+  // Shared steps of the handlers.
+  void HideAllShapes();
+  void HideAllFigurePictures();
+  void HideExplosionAreas();
+  void RaiseHandles();
+  void RaiseOverlayAndHandles();
+  // A new ordinary or explosion figure named `name` (bytes).
+  void AddPolyFigure(FigureKind kind, std::string name);
+  // Makes the handles of figure f that are missing, corner points 1..count, at their start places.
+  void MakeMissingCorners(int f, int count);
+  void EnableFigureControls();
+  // Reads the current figure back from its handles: row -1 for the base handle.
+  void ReadBack(int row);
+  // The name typed in the name field as bytes, or nothing after telling the user why not.
+  // An empty name gives `empty_name` when there is one, else the "name needed" message.
+  std::optional<std::string> TypedName(const char* empty_name);
+  // The picture dialog, starting in the creation picture folder; remembers the chosen folder.
+  std::optional<QString> PickPicture();
+  // Reads a picture file; throws the open error naming the file when it cannot be read.
+  QImage LoadPictureFile(const QString& path);
+  // Shows and raises the current figure's items of a look (explosion areas count as any look).
+  void ShowItemsOf(int f, Look look, bool pictures_only);
+
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  CreationState state_;
+
+  // Controls, named for their role; their object names are the designed ones.
+  QPushButton* refresh_button_ = nullptr;           // Button6
+  QCheckBox* sketch_shown_box_ = nullptr;           // CheckBox1
+  QPushButton* sketch_button_ = nullptr;            // Button13
+  QCheckBox* sketch_lock_box_ = nullptr;            // CheckBox3
+  QComboBox* colour_box_ = nullptr;                 // ComboBox1
+  QPushButton* arrow_buttons_[4] = {};              // Button9..Button12: up, left, right, down
+  QLabel* mode_label_ = nullptr;                    // Label8
+  QRadioButton* view_figure_button_ = nullptr;      // RadioButton3
+  QRadioButton* move_images_button_ = nullptr;      // RadioButton4
+  QCheckBox* all_figures_box_ = nullptr;            // CheckBox2
+  QPushButton* all_figures_filters_[4] = {};        // Button19..Button22: all, base, dest, hide
+  QPushButton* write_button_ = nullptr;             // Button7
+  QLabel* scale_label_ = nullptr;                   // Label7
+  QLineEdit* scale_edit_ = nullptr;                 // Edit2
+  QPlainTextEdit* code_memo_ = nullptr;             // Memo1
+  CreationSurface* surface_ = nullptr;              // ScrollBox1
+  QFrame* figure_panel_ = nullptr;                  // Panel1
+  QPushButton* details_button_ = nullptr;           // Button3 "0"
+  QPushButton* explosion_figure_button_ = nullptr;  // Button2 "EXP1"
+  QPushButton* ordinary_figure_button_ = nullptr;   // Button1 "+"
+  QListWidget* figure_list_ = nullptr;              // ListBox1
+  QFrame* name_panel_ = nullptr;                    // Panel2
+  QPushButton* rename_button_ = nullptr;            // Button5
+  QLineEdit* name_edit_ = nullptr;                  // Edit1
+  SpinEdit* elevation_edit_ = nullptr;              // SpinEdit1
+  SpinEdit* height_edit_ = nullptr;                 // SpinEdit2
+  QRadioButton* prism_button_ = nullptr;            // RadioButton1
+  QRadioButton* cylinder_button_ = nullptr;         // RadioButton2
+  QFrame* points_panel_ = nullptr;                  // Panel4
+  SpinEdit* point_count_edit_ = nullptr;            // SpinEdit3
+  QTableView* point_grid_ = nullptr;                // StringGrid1
+  PointGridModel* point_grid_model_ = nullptr;
+  QFrame* radius_panel_ = nullptr;                 // Panel5
+  SpinEdit* radius_edit_ = nullptr;                // SpinEdit4
+  QFrame* items_panel_ = nullptr;                  // Panel3
+  QPushButton* current_figure_filters_[4] = {};    // Button15..Button18: all, base, dest, hide
+  QCheckBox* see_through_box_ = nullptr;           // CheckBox4
+  QListWidget* item_list_ = nullptr;               // ListBox2
+  QFrame* explosion_panel_ = nullptr;              // Panel6
+  QPushButton* add_explosion_button_ = nullptr;    // Button4
+  QComboBox* phase_box_ = nullptr;                 // ComboBox2
+  QFrame* picture_panel_ = nullptr;                // Panel7
+  QPushButton* add_picture_button_ = nullptr;      // Button8
+  QPushButton* replace_picture_button_ = nullptr;  // Button14
 };
 
 }  // namespace vesk

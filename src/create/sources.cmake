@@ -1,3 +1,15 @@
+list(APPEND VESK_CORE_SOURCES
+  src/create/figure.cpp
+  src/create/figure_geometry.cpp
+  src/create/object_code.cpp
+  src/create/projection.cpp
+)
 list(APPEND VESK_UI_SOURCES
+  src/create/creation_surface.cpp
   src/create/creation_window.cpp
+  src/create/creation_window_figures.cpp
+  src/create/creation_window_layout.cpp
+  src/create/creation_window_pictures.cpp
+  src/create/point_grid_model.cpp
+  src/create/spin_edit.cpp
 )

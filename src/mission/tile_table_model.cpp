@@ -30,9 +30,21 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
     emit EncodingRefused(text);
     return false;
   }
-  table_->SetCell(index.row() + 1, index.column(), std::move(*bytes));
+  const int row = index.row() + 1;
+  std::string before = table_->Row(row)[index.column()];
+  if (before == *bytes) return true;
+  table_->SetCell(row, index.column(), *bytes);
+  edited_rows_.insert(row);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  emit CellEdited(row, index.column(), before, *bytes);
   return true;
+}
+
+void TileTableModel::RestoreCell(int row, int column, const std::string& bytes) {
+  table_->SetCell(row, column, bytes);
+  edited_rows_.insert(row);
+  const QModelIndex cell = index(row - 1, column);
+  emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QVariant TileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <set>
 
 #include "mission/tile_table.h"
 
@@ -29,6 +30,13 @@ class TileTableModel : public QAbstractTableModel {
   void SetEditable(bool editable) { editable_ = editable; }
   bool Editable() const { return editable_; }
 
+  // Puts a cell's bytes back (undo and redo of an edit); the row counts as edited.
+  void RestoreCell(int row, int column, const std::string& bytes);
+
+  // The rows (from 1) whose cells the user has edited since the mission was opened or last saved.
+  const std::set<int>& EditedRows() const { return edited_rows_; }
+  void ForgetEdits() { edited_rows_.clear(); }
+
   // Call around any change made to the table directly.
   void BeginChange() { beginResetModel(); }
   void EndChange() { endResetModel(); }
@@ -37,11 +45,14 @@ class TileTableModel : public QAbstractTableModel {
 
  signals:
   void EncodingRefused(const QString& text);
+  // The user changed a cell (row from 1): its bytes before and after.
+  void CellEdited(int row, int column, const std::string& before, const std::string& after);
 
  private:
   TileTable* table_;
   QStringList header_;
   bool editable_ = false;
+  std::set<int> edited_rows_;
 };
 
 }  // namespace vesk

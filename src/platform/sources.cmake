@@ -10,4 +10,6 @@ list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
   src/platform/busy_cursor.cpp
   src/platform/progress.cpp
+  src/platform/qt_translation.cpp
+  src/platform/undo.cpp
 )

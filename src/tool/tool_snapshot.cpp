@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <ostream>
 
-#include "app/ui_texts.h"
 #include "mapview/snapshot_call.h"
 #include "platform/errors.h"
 #include "platform/renderer_library.h"
+#include "shared/ui_texts.h"
 #include "tool/tool_commands.h"
 
 namespace vesk::tool {

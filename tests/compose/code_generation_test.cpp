@@ -138,16 +138,7 @@ TEST(CodeGenerationTest, AFailureStopsWithWhatWasMadeSoFar) {
             "Error! EConvertError: 'abc' is not a valid integer value");
 }
 
-TEST(CodeGenerationTest, ShiftPolyLineRoundsHalvesToEven) {
-  struct Case {
-    double value;
-    int64_t rounded;
-  };
-  for (const Case& c :
-       {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2},
-        Case{113.34, 113}, Case{-7.6, -8}, Case{1e10 + 0.5, 10000000000}}) {
-    EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
-  }
+TEST(CodeGenerationTest, ShiftPolyLineKeepsTheScreenHeightOfItsFigure) {
   // The header's Z equal to the altitude keeps Z and moves Y by (Yc - Y0) / cos 50°.
   const ObjectShift shift{0, -100, 7, 7};
   EXPECT_EQ(ShiftPolyLine("POLY \"A01\",0,0,7,1", shift), "POLY \"A01\",0,156,7,1");

@@ -1,5 +1,6 @@
 #include "compose/compose_window.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -11,11 +12,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/settings.h"
 #include "compose/composition_view.h"
 #include "gui/gui_fixture.h"
+#include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
+#include "shared/settings.h"
 
 namespace vesk::test {
 namespace {
@@ -79,16 +81,7 @@ class ComposeWindowTest : public WindowsTest {
   }
   // A pointer event at a map point.
   void Mouse(QEvent::Type type, QPoint map_point) {
-    QWidget* viewport = view()->viewport();
-    const QPointF local = map_point - view()->VisibleTopLeft();
-    const bool held = type == QEvent::MouseMove && pressed_;
-    QMouseEvent event(type, local, viewport->mapToGlobal(local),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      (type == QEvent::MouseButtonPress || held) ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-    if (type == QEvent::MouseButtonPress) pressed_ = true;
-    if (type == QEvent::MouseButtonRelease) pressed_ = false;
+    pointer_.Send(view()->viewport(), type, map_point - view()->VisibleTopLeft());
   }
   void Drag(QPoint from, QPoint to) {
     Mouse(QEvent::MouseButtonPress, from);
@@ -109,7 +102,7 @@ class ComposeWindowTest : public WindowsTest {
   TempFolder packages_;
   std::vector<int> pauses_;
   bool hidden_during_pause_ = false;
-  bool pressed_ = false;
+  Pointer pointer_;
 };
 
 TEST_F(ComposeWindowTest, AddPutsThePictureAtTheVisibleCornerWithTheAltitudeAsTyped) {
@@ -276,6 +269,49 @@ TEST_F(ComposeWindowTest, LanguageSwitchSetsCaptionsAndHidesTheWorkingColumns) {
   combo->setCurrentIndex(0);
   emit combo->activated(0);
   EXPECT_EQ(compose()->findChild<QPushButton*>("Button4")->text(), "Save project");
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ComposeWindowTest, UndoAndRedoTakeAddsDragsDeletesAndTheBackgroundBackOneAtATime) {
+  auto* undo = compose()->findChild<QAction*>("UndoAction");
+  auto* redo = compose()->findChild<QAction*>("RedoAction");
+  ASSERT_TRUE(undo && redo);
+  EXPECT_FALSE(undo->isEnabled());
+  LoadBackground();
+  Add("house.txt");
+  Add("WELL.TXT");
+  Drag({1, 1}, {101, 51});  // the well, one step however many moves
+  grid()->setCurrentCell(0, 0);
+  Press("Button6");  // the house goes; the well becomes row 1
+  ASSERT_EQ(PictureNames(), QStringList{"Image1:1"});
+
+  undo->trigger();  // the delete
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2"}));
+  EXPECT_EQ(Cell(1, 0), "house");
+  EXPECT_EQ(Cell(2, 1), "101");
+  EXPECT_GT(view()->Find(2)->zValue(), view()->Find(1)->zValue());  // the well stays on top
+  undo->trigger();                                                  // the drag
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(0, 0));
+  EXPECT_EQ(Cell(2, 1), "0");
+  undo->trigger();  // the second add
+  EXPECT_EQ(compose()->GridRowCount(), 3);
+  undo->trigger();  // the first add
+  undo->trigger();  // the background
+  EXPECT_EQ(compose()->GridRowCount(), 2);
+  EXPECT_TRUE(view()->Background()->Picture().isNull());
+  EXPECT_FALSE(undo->isEnabled());
+
+  for (int i = 0; i < 5; ++i) redo->trigger();
+  EXPECT_EQ(PictureNames(), QStringList{"Image1:1"});
+  EXPECT_EQ(Cell(1, 0), "WELL");
+  EXPECT_EQ(Cell(1, 1), "101");
+  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(100, 50));
+  EXPECT_FALSE(view()->Background()->Picture().isNull());
 }
 
 }  // namespace

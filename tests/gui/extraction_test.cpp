@@ -71,6 +71,17 @@ TEST_F(ExtractionTest, DoubleClickWithoutASelectedEntryShowsTheListError) {
   ASSERT_EQ(dialogs_.Errors().size(), 1u);
   EXPECT_EQ(dialogs_.Errors()[0], "List index out of bounds (-1)");
   EXPECT_EQ(List("ListBox2")->count(), 1);
+
+  // After a double-click took an entry back, nothing is left selected: a second double-click on
+  // the list's empty space takes nothing more back.
+  Find<QRadioButton>("RadioButton2")->setChecked(true);
+  ClickMap({2001, 1501});
+  ASSERT_EQ(List("ListBox2")->count(), 2);
+  DoubleClick(List("ListBox2"), 0);
+  EXPECT_TRUE(List("ListBox2")->selectedItems().isEmpty());
+  DoubleClick(List("ListBox2"), -1);
+  EXPECT_EQ(List("ListBox2")->count(), 1);
+  EXPECT_EQ(dialogs_.Errors().size(), 2u);
 }
 
 TEST_F(ExtractionTest, TheChoiceSurvivesModeSwitches) {

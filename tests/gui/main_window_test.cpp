@@ -1,11 +1,15 @@
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <map>
 
 #include "gui/gui_fixture.h"
 
@@ -132,8 +136,13 @@ TEST_F(WindowsTest, SwitchingLanguagesBackAndForthAndTypingIntoTheBox) {
   emit combo->activated(1);
   EXPECT_EQ(reset2->text(), "Сброс");
   EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Основной режим");
+  // Qt's own dialog texts follow, where the system has Qt's Russian translation.
+  if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm")) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+  }
   combo->setCurrentIndex(0);
   emit combo->activated(0);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
   EXPECT_EQ(reset2->text(), "Reset");
   EXPECT_EQ(Find<QTabBar>("TabControl1")->tabText(0), "Main mode");
 
@@ -197,6 +206,37 @@ TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStill
   ASSERT_FALSE(dialogs_.Errors().empty());
   EXPECT_TRUE(dialogs_.Errors().back().startsWith("Cannot create file \""))
       << dialogs_.Errors().back().toStdString();
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// Every row of the caption tables names a control that exists, at an index it has, with a text in
+// both languages: a misspelt name would otherwise be skipped without a word.
+TEST_F(WindowsTest, EveryCaptionRowNamesAnExistingControl) {
+  Start();
+  const std::map<std::string, QWidget*> forms = {
+      {"TForm1", form1()}, {"TForm2", compose()}, {"TForm3", creation()}};
+  for (const CaptionRow& row : CaptionTable()) {
+    SCOPED_TRACE(std::string(row.form) + " " + row.control + " " + std::to_string(row.index));
+    ASSERT_TRUE(forms.count(row.form));
+    QWidget* form = forms.at(row.form);
+    QObject* control = form->objectName() == QLatin1String(row.control)
+                           ? form
+                           : form->findChild<QObject*>(QString::fromLatin1(row.control));
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(row.Text(Language::kRussian).isEmpty());
+    EXPECT_FALSE(row.Text(Language::kEnglish).isEmpty());
+    if (row.index < 0) continue;
+    int count = -1;
+    if (auto* tabs = qobject_cast<QTabBar*>(control)) count = tabs->count();
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) count = view->model()->columnCount();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) count = combo->count();
+    EXPECT_LT(row.index, count);
+  }
 }
 
 }  // namespace

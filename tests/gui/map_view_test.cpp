@@ -116,7 +116,8 @@ TEST_F(MapViewTest, RefreshRedrawsFromEditedCellsAndKeepsTheScrollPosition) {
   ASSERT_TRUE(model->setData(model->index(0, 0), "110"));
   ASSERT_TRUE(model->setData(model->index(0, 2), "9"));
   EXPECT_FALSE(model->setData(model->index(0, 7), "日本"));  // not in the code page
-  EXPECT_EQ(dialogs_.Messages().size(), 1u);
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  EXPECT_TRUE(dialogs_.Messages()[0].startsWith("The text \"日本\" has characters"));
 
   Map()->resize(300, 300);
   Map()->horizontalScrollBar()->setValue(50);
@@ -166,6 +167,53 @@ TEST_F(MapViewTest, AMissingPictureStopsTheLoadAtItsTile) {
   EXPECT_TRUE(Image(1)->Picture().isNull());
   EXPECT_EQ(Image(2), nullptr);
   EXPECT_EQ(Cell(2, 2), "0");
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
+  OpenGame(kMission);
+  const QString path = game_.File("m.vol");
+  const std::string opened = ReadAllBytes(path);
+  QAbstractItemModel* model = Find<QTableView>("StringGrid1")->model();
+  QTest::mouseClick(Find<QCheckBox>("CheckBox3"), Qt::LeftButton);
+  ASSERT_TRUE(model->setData(model->index(1, 0), "123"));
+  ASSERT_TRUE(model->setData(model->index(3, 6), "9"));
+  QTest::keyClick(form1(), Qt::Key_S, Qt::ControlModifier);
+
+  std::string expected = Crlf(kMission);
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    expected.replace(expected.find(from), from.size(), to);
+  };
+  replace("TILE 100, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"",
+          "\tTILE  123, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"");
+  replace("TILE 5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"", "\tTILE  5, 5, 4, 4, 0, 0, 9, \"-\",\"   \"");
+  EXPECT_EQ(ReadAllBytes(path), expected);
+  EXPECT_EQ(ReadAllBytes(path + ".bak"), opened);
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<QString>{"The mission is saved; the previous file is kept as m.vol.bak."});
+
+  // A second save builds on the first; a file changed behind the editor's back is refused.
+  ASSERT_TRUE(model->setData(model->index(0, 1), "21"));
+  QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
+  replace("TILE 10, 20, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"",
+          "\tTILE  10, 21, 4, 4, 0, 0, 0, \"g.BMP\",\"   \"");
+  EXPECT_EQ(ReadAllBytes(path), expected);
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  // Undo and redo of cell edits (Ctrl+Z, Ctrl+Shift+Z) never touch the file already written.
+  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(model->index(0, 1).data().toString(), "20");
+  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(model->index(0, 1).data().toString(), "21");
+  EXPECT_EQ(ReadAllBytes(path), expected);
+  game_.Write("m.vol", "POLY \"other\"\r\n");
+  QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_EQ(ReadAllBytes(path), "POLY \"other\"\r\n");
 }
 
 }  // namespace

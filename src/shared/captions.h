@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui_texts.h"
+#include "shared/ui_texts.h"
 
 class QWidget;
 

@@ -38,17 +38,25 @@ QString DesignedText(const char* form, const char* control, int index = -1);
 
 // Message texts that the windows show later, or use as a name.
 struct MessageTexts {
-  QString finished;             // after the extraction and the snapshot
-  QString compositing_error;    // map compositing failures
-  QString object_not_selected;  // deleting with no object chosen
-  QString field_not_empty;      // opening a project over placed objects
-  QString sketch_needed;        // writing an object without a background sketch
-  QString name_needed;          // a figure without a name
-  QString no_poly;              // writing an object without figures
-  QString background_details;   // the list entry of the background-details figure
-  QString files_not_copied;     // below the finished message: picture files that were not copied
-  QString files_not_drawn;      // below the snapshot's finished message: pictures it could not read
-  QString path_too_long;        // a path the renderer library cannot take; %1 is the path
+  QString finished;              // after the extraction and the snapshot
+  QString compositing_error;     // map compositing failures
+  QString object_not_selected;   // deleting with no object chosen
+  QString field_not_empty;       // opening a project over placed objects
+  QString sketch_needed;         // writing an object without a background sketch
+  QString name_needed;           // a figure without a name
+  QString no_poly;               // writing an object without figures
+  QString background_details;    // the list entry of the background-details figure
+  QString files_not_copied;      // below the finished message: picture files that were not copied
+  QString encoding_refused;      // a typed cell text the mission code page cannot hold (%1: text)
+  QString loading_pictures;      // progress of a long load: %1 of %2 tiles read
+  QString placing_pictures;      // progress of a long load: %1 of %2 pictures placed
+  QString mission_saved;         // after "Save mission" (%1: the kept previous file's name)
+  QString name_quote_or_comma;   // a figure name that would break its POLY line
+  QString name_not_encodable;    // a figure name outside the mission's code page (%1: the name)
+  QString picture_name_refused;  // a picture whose file name cannot be written (%1: the file)
+  QString files_not_drawn;  // below the snapshot's finished message: pictures it could not read
+  QString path_too_long;    // a path the renderer library cannot take; %1 is the path
+  QString drawing_map;      // progress of a snapshot: %1 per cent of the map drawn
 
   bool operator==(const MessageTexts&) const = default;
 };

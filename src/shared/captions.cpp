@@ -1,9 +1,11 @@
-#include "app/captions.h"
+#include "shared/captions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 
 namespace vesk {
@@ -24,6 +26,10 @@ void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
     button->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(target)) {
     label->setText(text);
+  } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+    menu->setTitle(text);
+  } else if (auto* action = qobject_cast<QAction*>(target)) {
+    action->setText(text);
   }
 }
 

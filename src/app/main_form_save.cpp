@@ -1,0 +1,41 @@
+// The main window's "Save mission": the mission file itself gets the table's edits.
+
+#include <QFileInfo>
+
+#include "app/main_form.h"
+#include "mapview/tile_export.h"
+#include "mission/mission_save.h"
+#include "mission/mission_text.h"
+#include "mission/tile_table_model.h"
+#include "platform/busy_cursor.h"
+#include "platform/dialogs.h"
+
+namespace vesk {
+
+void TForm1::SaveMission() {
+  if (doc_.path.isEmpty() || doc_.lines.empty()) return;
+  BusyCursor busy;
+  // Each edited row's TILE statement is written in the export's form; rows beyond the mission's
+  // tiles have no statement to rewrite.
+  LineReplacements replacements;
+  for (int row : table_model_->EditedRows()) {
+    const size_t tile = static_cast<size_t>(row - 1);
+    if (tile < doc_.tiles.size()) {
+      replacements[doc_.tiles[tile].line] = TileExportLine(table_.Row(row));
+    }
+  }
+  // The file holds what earlier saves wrote; the mission lines still hold what was opened.
+  if (saved_lines_.empty()) {
+    vesk::SaveMission(doc_.path, doc_.lines, replacements);
+  } else {
+    std::vector<std::string> on_disk = doc_.lines;
+    for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
+    vesk::SaveMission(doc_.path, on_disk, replacements);
+  }
+  for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
+  table_model_->ForgetEdits();
+  dialogs_.Message(
+      this, messages_.mission_saved.arg(QFileInfo(doc_.path).fileName() + QStringLiteral(".bak")));
+}
+
+}  // namespace vesk

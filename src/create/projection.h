@@ -1,0 +1,31 @@
+#pragma once
+
+// The game's oblique view. The ground is seen foreshortened: a ground offset (dx, dy) shows on a
+// picture at (dx, cos 50° · dy), and an elevation e shows cos 40° · e pixels higher. Vertical
+// ground offsets are therefore kept in depth units (picture pixels divided by cos 50°).
+
+#include <cstdint>
+
+namespace vesk {
+
+// A real number rounded to the nearest integer, a half going to the even neighbour
+// (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Values beyond the 32-bit range give its nearest end.
+int32_t NearestEven(long double value);
+
+// n / divisor rounded as NearestEven, computed in real arithmetic. `divisor` must not be 0.
+int32_t NearestQuotient(long double n, int32_t divisor);
+
+struct ObliqueProjection {
+  // cos 50°: the ground's foreshortening. cos 40°: the elevation's. Extended precision.
+  static constexpr long double kGround = 0.642787609686539326322643409907263432L;
+  static constexpr long double kElevation = 0.766044443118978035202392650555416673L;
+
+  // Depth units of a vertical distance of `pixels` on the picture: nearest(pixels / cos 50°).
+  static int32_t DepthOf(long double pixels) { return NearestEven(pixels / kGround); }
+  // Picture pixels (real) of a depth: cos 50° · depth.
+  static long double PixelsOfDepth(long double depth) { return kGround * depth; }
+  // Picture pixels (real) by which an elevation lifts a point: cos 40° · elevation.
+  static long double Lift(long double elevation) { return kElevation * elevation; }
+};
+
+}  // namespace vesk

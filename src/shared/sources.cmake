@@ -1,0 +1,9 @@
+# What the three windows share, below all of them: the settings slots and their file, the interface
+# texts of both languages, and the switch that applies them to a window's controls.
+list(APPEND VESK_CORE_SOURCES
+  src/shared/settings.cpp
+  src/shared/ui_texts.cpp
+)
+list(APPEND VESK_UI_SOURCES
+  src/shared/captions.cpp
+)

@@ -1,0 +1,53 @@
+#include "create/projection.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vesk {
+namespace {
+
+TEST(ProjectionTest, NearestRoundsHalvesToTheEvenNeighbour) {
+  const struct {
+    long double value;
+    int32_t expected;
+  } cases[] = {
+      {2.5L, 2},
+      {3.5L, 4},
+      {-2.5L, -2},
+      {-3.5L, -4},
+      {0.5L, 0},
+      {-0.5L, 0},
+      {1.5L, 2},
+      {2.4999L, 2},
+      {2.5001L, 3},
+      {-7.71L, -8},
+      {101.12L, 101},
+      {0, 0},
+      {1e12L, std::numeric_limits<int32_t>::max()},
+      {-1e12L, std::numeric_limits<int32_t>::min()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NearestEven(c.value), c.expected) << double(c.value);
+}
+
+TEST(ProjectionTest, QuotientIsRoundedOnceWithTiesToEven) {
+  EXPECT_EQ(NearestQuotient(25, 2), 12);
+  EXPECT_EQ(NearestQuotient(27, 2), 14);
+  EXPECT_EQ(NearestQuotient(-25, 2), -12);
+  EXPECT_EQ(NearestQuotient(7, 3), 2);
+  EXPECT_EQ(NearestQuotient(8, 1), 8);
+}
+
+TEST(ProjectionTest, DepthAndLiftUseTheCosinesOfFiftyAndFortyDegrees) {
+  // A new figure's corners: 8n pixels down the picture are these depths.
+  EXPECT_EQ(ObliqueProjection::DepthOf(8), 12);
+  EXPECT_EQ(ObliqueProjection::DepthOf(16), 25);
+  EXPECT_EQ(ObliqueProjection::DepthOf(24), 37);
+  EXPECT_EQ(ObliqueProjection::DepthOf(32), 50);
+  EXPECT_EQ(ObliqueProjection::DepthOf(65), 101);
+  EXPECT_NEAR(static_cast<double>(ObliqueProjection::PixelsOfDepth(100)), 64.27876097, 1e-8);
+  EXPECT_NEAR(static_cast<double>(ObliqueProjection::Lift(10)), 7.660444431, 1e-9);
+}
+
+}  // namespace
+}  // namespace vesk
