@@ -145,8 +145,8 @@ class StripPipeline {
   void Run(const std::function<void(const uchar* data, const QRect& area)>& write) {
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads_));
-    for (int i = 0; i < threads_; ++i) workers.emplace_back([this] { Work(); });
     try {
+      for (int i = 0; i < threads_; ++i) workers.emplace_back([this] { Work(); });
       for (int64_t s = 0; s < layout_.Strips(); ++s) {
         Slot& slot = SlotOf(s);
         {
