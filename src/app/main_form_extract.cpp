@@ -112,14 +112,17 @@ void TForm1::Button3Click() {
       return colour->rgb();
     };
     const ExtractionOutcome outcome = ExtractObjects(extraction);
-    if (!outcome.missing_files.empty()) {
-      QString text = messages_.finished + QStringLiteral("\n\n") + messages_.files_not_copied;
-      for (const std::string& name : outcome.missing_files) text += '\n' + DecodeCp1251(name);
-      dialogs_.Message(this, text);
-      return;
-    }
+    dialogs_.Message(this, FinishedText(messages_.files_not_copied, outcome.missing_files));
+    return;
   }
   dialogs_.Message(this, messages_.finished);
+}
+
+QString TForm1::FinishedText(const QString& header, const std::vector<std::string>& files) const {
+  if (files.empty()) return messages_.finished;
+  QString text = messages_.finished + QStringLiteral("\n\n") + header;
+  for (const std::string& name : files) text += '\n' + DecodeCp1251(name);
+  return text;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

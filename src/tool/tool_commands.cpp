@@ -35,6 +35,11 @@ constexpr std::array kCommands = {
             "Generate the mission code of a map composition saved as PROJECT: the single TILE "
             "lines, headed by their count, to TILES_OUT and the POLY code to POLY_OUT.",
             &RunGenerate},
+    Command{"snapshot", "snapshot --game DIR MISSION OUT",
+            "Draw the whole map of a mission into the 24-bit BMP file OUT (\".bmp\" added unless "
+            "OUT ends so) through the renderer library, as \"Prt Scr\" does; picture files that "
+            "cannot be read are named on standard error and their tiles left out.",
+            &RunSnapshot},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }

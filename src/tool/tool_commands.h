@@ -79,4 +79,11 @@ int RunGenerate(const Args& args, std::ostream& out, std::ostream& err);
 // The arguments that are not options ("--" ends the options); an option throws UsageError.
 std::vector<std::string> Positionals(std::string_view command, const Args& args);
 
+// `snapshot --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
+// else the system's) draw the mission's map from the pictures in DIR into the BMP file OUT, with
+// ".bmp" added unless OUT ends so in any letter case, as "Prt Scr" does. Writes the picture files
+// it could not read to `err`, one a line, and still succeeds. Fails (nothing written) when the
+// library is missing or fails, or a path is longer than the library takes.
+int RunSnapshot(const Args& args, std::ostream& out, std::ostream& err);
+
 }  // namespace vesk::tool

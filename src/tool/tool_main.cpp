@@ -1,5 +1,6 @@
 // veskvol-tool: the mission operations of the editor on the command line.
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +30,8 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QS
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(KeepQtQuiet);
+  // The application object knows the program's folder, where the renderer library lies.
+  QCoreApplication application(argc, argv);
 #ifdef _WIN32
   // Cells are bytes of the mission: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);
