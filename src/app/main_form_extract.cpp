@@ -43,6 +43,7 @@ void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
     if (TilePicture* image = scroll_box1_->Find(Role::kImage, k)) image->show();
     if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->hide();
   }
+  scroll_box2_->UpdateScrollRange();
 }
 
 void TForm1::ListBox1DblClick() {
@@ -60,6 +61,7 @@ void TForm1::Button8Click() {
   for (int n = 0; n < tile_count; ++n) {
     if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, n)) copy->hide();
   }
+  scroll_box2_->UpdateScrollRange();
   list_box1_->clear();
   list_box2_->clear();
 }

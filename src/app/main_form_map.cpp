@@ -94,6 +94,7 @@ void TForm1::ImageObrClick(TilePicture* picture) {
     for (int32_t k : choice->tiles) {
       if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->show();
     }
+    scroll_box2_->UpdateScrollRange();
   }
 }
 

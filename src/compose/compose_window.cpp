@@ -22,6 +22,7 @@
 #include "platform/named_widget.h"
 #include "platform/pause.h"
 #include "platform/undo.h"
+#include "platform/view_zoom.h"
 #include "shared/captions.h"
 #include "shared/settings.h"
 
@@ -108,6 +109,7 @@ void ComposeWindow::BuildControls() {
   generate_button_->setMinimumWidth(145);
   view_ = new CompositionView(this);
   view_->setBackgroundBrush(palette().window());
+  zoom_ = new ViewZoom(view_);
 
   single_tiles_label_ = Named<QLabel>(this, "Label1");
   single_tiles_memo_ = MakeMemo(this, "Memo2");
@@ -157,6 +159,7 @@ void ComposeWindow::BuildControls() {
   auto* left = new QVBoxLayout;
   left->addLayout(top_row);
   left->addWidget(view_, 1);
+  left->addWidget(zoom_->Controls(this));
 
   // The memos and the grid keep their width and follow the right edge; the grid takes the height.
   auto* right = new QVBoxLayout;

@@ -22,6 +22,7 @@ class CompositionView;
 class Dialogs;
 class ObjectPicture;
 class ObjectPictureCache;
+class ViewZoom;
 struct Settings;
 
 // The map compositing window: object packages laid over a background picture of the map, moved to
@@ -55,6 +56,7 @@ class ComposeWindow : public QWidget {
   // The grid's row count: title row, object rows and the empty last row.
   int GridRowCount() const;
   CompositionView* View() const { return view_; }
+  ViewZoom* Zoom() const { return zoom_; }
 
   // Handlers, one per button.
   void AddObject();
@@ -112,6 +114,7 @@ class ComposeWindow : public QWidget {
   QLabel* template_picture_ = nullptr;
   QPushButton* generate_button_ = nullptr;
   CompositionView* view_ = nullptr;
+  ViewZoom* zoom_ = nullptr;  // the view's zoom and the row of its controls
   QLabel* single_tiles_label_ = nullptr;
   QPlainTextEdit* single_tiles_memo_ = nullptr;
   QLabel* poly_label_ = nullptr;

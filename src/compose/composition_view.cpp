@@ -3,7 +3,6 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
 
@@ -107,7 +106,9 @@ void CompositionView::Destroy(ObjectPicture* picture) {
 }
 
 QPoint CompositionView::VisibleTopLeft() const {
-  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  // Through the view's transform: the scroll bars count view pixels, which differ from map pixels
+  // once the view is zoomed.
+  return MapPoint(QPointF(0, 0));
 }
 
 void CompositionView::UpdateScrollRange() {

@@ -67,7 +67,7 @@ class CompositionView : public QGraphicsView {
   ObjectPicture* PictureAt(QPoint map_point) const;
   // Removes and destroys a picture.
   void Destroy(ObjectPicture* picture);
-  // The map point at the top-left corner of the visible area.
+  // The map point at the top-left corner of the visible area, at any zoom.
   QPoint VisibleTopLeft() const;
   // Makes the scroll range cover the background and every shown object picture.
   void UpdateScrollRange();

@@ -104,6 +104,7 @@ PictureItem::PictureItem(CreationSurface* surface, Kind kind, const QString& nam
     : SurfaceItem(surface, kind, name) {}
 
 void PictureItem::SetPicture(const QImage& picture) {
+  source_ = picture;
   if (kind() == Kind::kSketch || picture.isNull()) {
     shown_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   } else {
@@ -270,7 +271,11 @@ QPoint CreationSurface::ScrollOffset() const { return WholePixels(mapToScene(QPo
 
 QSize CreationSurface::Extent() const {
   const QSize content = sceneRect().size().toSize();
-  return content.expandedTo(viewport()->size());
+  // The visible part in surface pixels: zoomed out, it shows more of the surface than the
+  // viewport has pixels.
+  const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+  return content.expandedTo(QSize(static_cast<int>(std::ceil(visible.right())),
+                                  static_cast<int>(std::ceil(visible.bottom()))));
 }
 
 void CreationSurface::RepaintNow() { viewport()->repaint(); }

@@ -78,11 +78,14 @@ class PictureItem : public SurfaceItem {
  public:
   PictureItem(CreationSurface* surface, Kind kind, const QString& name);
   void SetPicture(const QImage& picture);
+  // The picture as shown (the key colour transparent) and as it was given.
   const QImage& Picture() const { return shown_; }
+  const QImage& Source() const { return source_; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
   QImage shown_;
+  QImage source_;
 };
 
 // An explosion area: a yellow rectangle with rounded corners and an olive outline whose style
@@ -152,7 +155,7 @@ class CreationSurface : public QGraphicsView {
 
   // The surface position shown at the visible part's top-left corner.
   QPoint ScrollOffset() const;
-  // The size of the scrollable content: every shown item and the visible part.
+  // The size of the scrollable content: every shown item and the visible part, at any zoom.
   QSize Extent() const;
   // Paints the visible part now, before returning.
   void RepaintNow();

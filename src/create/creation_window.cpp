@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include "create/creation_surface.h"
 #include "create/object_code.h"
@@ -19,6 +20,7 @@
 #include "create/spin_edit.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
+#include "platform/undo.h"
 #include "shared/captions.h"
 #include "shared/settings.h"
 
@@ -158,6 +160,14 @@ void CreationWindow::SetArrowCaptions() {
 void CreationWindow::ItemPressed(SurfaceItem* item, QPoint inside) {
   state_.down = inside;
   state_.last_control_name = item->Name();
+  // A whole drag is one step of undo: where the item lay, and the figure a handle reads back.
+  press_name_ = item->Name();
+  press_from_ = item->TopLeft();
+  press_shot_.reset();
+  if (item->kind() == SurfaceItem::Kind::kHandle && state_.CurrentPoly()) {
+    press_shot_ = ShotOf(state_.current_figure);
+  }
+  press_step_ = undo_stack_->index();
   switch (item->kind()) {
     case SurfaceItem::Kind::kHandle:
       state_.dragged_handle_name = item->Name();
@@ -194,6 +204,11 @@ void CreationWindow::ItemReleased(SurfaceItem* item) {
   } else {
     state_.dragging = false;
   }
+  if (item->Name() == press_name_ && undo_stack_->index() == press_step_) {
+    RecordMove(item, press_from_, press_shot_);
+  }
+  press_name_.clear();
+  press_shot_.reset();
 }
 
 void CreationWindow::ShowPointer(QPoint surface_point) {
@@ -205,8 +220,13 @@ void CreationWindow::Nudge(int dx, int dy) {
   if (!item) return;
   const bool locked_sketch =
       item->kind() == SurfaceItem::Kind::kSketch && sketch_lock_box_->isChecked();
+  const QPoint from = item->TopLeft();
+  const bool handle = item->kind() == SurfaceItem::Kind::kHandle;
+  std::optional<FigureShot> before;
+  if (handle && state_.CurrentPoly()) before = ShotOf(state_.current_figure);
   if (!locked_sketch) item->MoveTo(item->TopLeft() + QPoint(dx, dy));
-  if (item->kind() == SurfaceItem::Kind::kHandle) ReadBack(item->Tag() - 1);
+  if (handle) ReadBack(item->Tag() - 1);
+  RecordMove(item, from, before);
 }
 
 void CreationWindow::ReadBack(int row) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "create/creation_state.h"
 #include "shared/ui_texts.h"
@@ -18,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QUndoStack;
 
 namespace vesk {
 
@@ -27,6 +30,7 @@ class CreationSurface;
 class PointGridModel;
 class SpinEdit;
 class SurfaceItem;
+class ViewZoom;
 
 // The object creation window: figures drawn in the game's oblique projection over a sketch, with
 // their pictures and explosion areas, and the object's mission code. Everything it builds lasts
@@ -48,6 +52,7 @@ class CreationWindow : public QWidget {
   const MessageTexts& Messages() const { return messages_; }
   const CreationState& State() const { return state_; }
   CreationSurface* Surface() const { return surface_; }
+  ViewZoom* Zoom() const { return zoom_; }
 
   // Figures.
   void AddOrdinaryFigure();
@@ -119,10 +124,94 @@ class CreationWindow : public QWidget {
   // Shows and raises the current figure's items of a look (explosion areas count as any look).
   void ShowItemsOf(int f, Look look, bool pictures_only);
 
+  // --- Undo (creation_window_undo.cpp): one step per user action -------------------------------
+
+  // A figure as undo keeps it: its record, its handles' places (the base handle, then the corners
+  // in order) and the point grid's cells.
+  struct FigureShot {
+    int index = -1;
+    Figure figure;
+    std::vector<QPoint> handles;
+    std::vector<std::pair<QString, QString>> grid;
+  };
+  // What the window shows: the choices, the fields that a selection leaves as they are, and every
+  // surface item's visibility and stacking. Steps that add a figure, a picture or an area are
+  // undone and redone to the window as it was.
+  struct ViewShot {
+    struct ItemLook {
+      QString name;
+      bool shown = false;
+      qreal stacking = 0;
+    };
+    std::vector<ItemLook> items;
+    int current_figure = -1;
+    int current_image = -1;
+    QString last_control_name;
+    int item_row = -1;
+    bool replace_enabled = false;
+    bool figure_controls_enabled = false;
+    bool cylinder_shown = false;
+    int radius_shown = 0;
+    std::vector<std::pair<QString, QString>> grid;
+  };
+  // A picture or explosion area as it was attached.
+  struct AttachedShot {
+    int figure = -1;
+    AttachedItem attached;
+    QPoint top_left;
+    QImage picture;  // null for an explosion area
+    int phase = 0;
+    bool see_through = true;
+  };
+  // Edits of one field that follow each other on one figure make one step.
+  enum MergeKind { kNoMerge = -1, kElevationEdit = 1, kHeightEdit, kRadiusEdit, kPointCountEdit };
+  // While one lives, the handlers that an action runs on its way make no steps of their own.
+  class QuietSteps {
+   public:
+    explicit QuietSteps(CreationWindow* window) : window_(window) { ++window_->quiet_; }
+    ~QuietSteps() { --window_->quiet_; }
+    QuietSteps(const QuietSteps&) = delete;
+    QuietSteps& operator=(const QuietSteps&) = delete;
+
+   private:
+    CreationWindow* window_;
+  };
+
+  FigureShot ShotOf(int f) const;
+  // Puts a figure back as shot: its record, its handles (made or removed as needed), its list
+  // entry and, for the current figure, the grid and the fields.
+  void Restore(const FigureShot& shot);
+  ViewShot TakeViewShot() const;
+  void RestoreView(const ViewShot& shot);
+  // Runs `edit` of figure f as one step, when it changes the figure or its handles.
+  void EditFigure(int f, int merge_kind, const std::function<void()>& edit);
+  // Records that an item moved from `from` to where it is; `before` is the figure that was read
+  // back on the way, as it was.
+  void RecordMove(SurfaceItem* item, QPoint from, const std::optional<FigureShot>& before);
+  // Makes, selects and records the figure of "+", "EXP1" or "0" (shot: the new record and its
+  // handles' places).
+  void AddFigure(const FigureShot& shot);
+  // The figure itself, its list entry and its handles, appended and taken away again.
+  void PutFigure(const FigureShot& shot);
+  void TakeLastFigure(bool clears_reference);
+  // Records the item just attached as the last of figure f's; `before` is the window before it.
+  void RecordAttached(int f, const ViewShot& before);
+  void Attach(const AttachedShot& shot);
+  void DetachLast(int f);
+
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
   CreationState state_;
+  QUndoStack* undo_stack_ = nullptr;  // figure, handle, picture and area edits
+  int quiet_ = 0;                     // see QuietSteps
+  // The item under the held mouse button: its name, place and figure at the press, and the undo
+  // step it was pressed at (a drag that outlives an undo is not recorded).
+  QString press_name_;
+  QPoint press_from_;
+  std::optional<FigureShot> press_shot_;
+  int press_step_ = -1;
+  ViewZoom* zoom_ = nullptr;  // the surface's zoom and its control row
 
   // Controls, named for their role; their object names are the designed ones.
   QPushButton* refresh_button_ = nullptr;           // Button6

@@ -58,57 +58,26 @@ void CreationWindow::AddExplosionFigure() {
 }
 
 void CreationWindow::AddPolyFigure(FigureKind kind, std::string name) {
-  state_.last_control_name.clear();
-  HideAllShapes();
-  HideAllFigurePictures();
-  const int f = static_cast<int>(state_.figures.size());
-  state_.current_figure = f;
-  state_.figures.push_back(NewFigure(kind, std::move(name)));
-  {
-    const QSignalBlocker block(figure_list_);
-    figure_list_->addItem(DecodeCp1251(state_.figures[f].name));
-  }
+  FigureShot shot;
+  shot.index = static_cast<int>(state_.figures.size());
+  shot.figure = NewFigure(kind, std::move(name));
+  // The handles start at the visible part's corner, wherever the surface is scrolled.
   const QPoint offset = surface_->ScrollOffset();
-  surface_->AddHandle(HandleName(f, 0), 0, HandleStart(offset, 0));
-  if (state_.reference_handle_name.isEmpty()) state_.reference_handle_name = HandleName(f, 0);
-  MakeMissingCorners(f, kNewFigurePointCount);
-  {
-    const QSignalBlocker block(figure_list_);
-    figure_list_->setCurrentRow(f);
-  }
-  point_count_edit_->setValue(kNewFigurePointCount);
-  prism_button_->setChecked(true);
-  state_.figures[f].is_cylinder = false;
-  state_.figures[f].radius = kNewFigureRadius;
-  radius_edit_->setValue(kNewFigureRadius);
-  EnableFigureControls();
-  SelectFigure();
+  for (int n = 0; n <= kNewFigurePointCount; ++n) shot.handles.push_back(HandleStart(offset, n));
+  AddFigure(shot);
 }
 
 void CreationWindow::AddBackgroundDetails() {
   state_.last_control_name.clear();
   if (state_.details_created) return;
-  state_.details_created = true;
-  details_button_->setEnabled(false);
-  HideAllShapes();
-  HideAllFigurePictures();
-  const int f = static_cast<int>(state_.figures.size());
-  state_.current_figure = f;
+  FigureShot shot;
+  shot.index = static_cast<int>(state_.figures.size());
   // The entry is taken in the language in force now; the interface texts are all in the code
   // page.
   const QString name = messages_.background_details;
-  state_.figures.push_back(
-      NewFigure(FigureKind::kBackgroundDetails, EncodeCp1251(name).value_or(name.toStdString())));
-  {
-    const QSignalBlocker block(figure_list_);
-    figure_list_->addItem(name);
-    figure_list_->setCurrentRow(f);
-  }
-  point_count_edit_->setValue(0);
-  prism_button_->setChecked(true);
-  radius_edit_->setValue(kNewFigureRadius);
-  EnableFigureControls();
-  SelectFigure();
+  shot.figure =
+      NewFigure(FigureKind::kBackgroundDetails, EncodeCp1251(name).value_or(name.toStdString()));
+  AddFigure(shot);
 }
 
 void CreationWindow::EnableFigureControls() {
@@ -135,12 +104,16 @@ void CreationWindow::RenameFigure() {
   }
   std::optional<std::string> name = TypedName(nullptr);
   if (!name) return;
-  Figure& figure = state_.figures[row];
-  figure.name = figure.is_explosion ? ExplosionFigureName(*name) : std::move(*name);
-  figure_list_->item(row)->setText(DecodeCp1251(figure.name));
+  EditFigure(row, kNoMerge, [&] {
+    Figure& figure = state_.figures[row];
+    figure.name = figure.is_explosion ? ExplosionFigureName(*name) : std::move(*name);
+    figure_list_->item(row)->setText(DecodeCp1251(figure.name));
+  });
 }
 
 void CreationWindow::SelectFigure() {
+  // Choosing a figure is no step of undo, nor are the fields it fills.
+  const QuietSteps quiet(this);
   state_.last_control_name.clear();
   HideAllShapes();
   HideAllFigurePictures();
@@ -181,10 +154,13 @@ void CreationWindow::MakePrism() {
   radius_panel_->hide();
   Figure* figure = state_.CurrentPoly();
   if (!figure) return;
-  figure->is_cylinder = false;
-  for (int n = 0; n <= figure->PointCount(); ++n) {
-    if (SurfaceItem* handle = surface_->Find(HandleName(state_.current_figure, n))) handle->show();
-  }
+  const int f = state_.current_figure;
+  EditFigure(f, kNoMerge, [&] {
+    figure->is_cylinder = false;
+    for (int n = 0; n <= figure->PointCount(); ++n) {
+      if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
+    }
+  });
 }
 
 void CreationWindow::MakeCylinder() {
@@ -192,22 +168,31 @@ void CreationWindow::MakeCylinder() {
   radius_panel_->show();
   Figure* figure = state_.CurrentPoly();
   if (!figure) return;
-  figure->is_cylinder = true;
-  HideAllShapes();
-  if (SurfaceItem* base = surface_->Find(HandleName(state_.current_figure, 0))) base->show();
+  const int f = state_.current_figure;
+  EditFigure(f, kNoMerge, [&] {
+    figure->is_cylinder = true;
+    HideAllShapes();
+    if (SurfaceItem* base = surface_->Find(HandleName(f, 0))) base->show();
+  });
 }
 
 void CreationWindow::ElevationChanged(int value) {
-  if (Figure* figure = state_.CurrentPoly()) figure->z = value;
+  if (Figure* figure = state_.CurrentPoly()) {
+    EditFigure(state_.current_figure, kElevationEdit, [&] { figure->z = value; });
+  }
 }
 
 void CreationWindow::HeightChanged(int value) {
   // The field keeps no value below 0 (its range starts there); a text that is no number is 0.
-  if (Figure* figure = state_.CurrentPoly()) figure->height = std::max(value, 0);
+  if (Figure* figure = state_.CurrentPoly()) {
+    EditFigure(state_.current_figure, kHeightEdit, [&] { figure->height = std::max(value, 0); });
+  }
 }
 
 void CreationWindow::RadiusChanged(int value) {
-  if (Figure* figure = state_.CurrentPoly()) figure->radius = std::max(value, 0);
+  if (Figure* figure = state_.CurrentPoly()) {
+    EditFigure(state_.current_figure, kRadiusEdit, [&] { figure->radius = std::max(value, 0); });
+  }
 }
 
 void CreationWindow::PointCountChanged(int value) {
@@ -215,12 +200,16 @@ void CreationWindow::PointCountChanged(int value) {
   if (!figure) return;
   const int count = std::clamp(value, 0, kMaxPointCount);
   const int f = state_.current_figure;
-  point_grid_model_->SetRowCount(count);
-  SetPointCount(*figure, count);
-  MakeMissingCorners(f, count);
-  for (int n = count + 1; surface_->Find(HandleName(f, n)); ++n) {
-    surface_->Remove(HandleName(f, n));
-  }
+  // Typing a count passes through the counts on the way ("1" before "12"): they make one step,
+  // undone to the handles as they lay before the first.
+  EditFigure(f, kPointCountEdit, [&] {
+    point_grid_model_->SetRowCount(count);
+    SetPointCount(*figure, count);
+    MakeMissingCorners(f, count);
+    for (int n = count + 1; surface_->Find(HandleName(f, n)); ++n) {
+      surface_->Remove(HandleName(f, n));
+    }
+  });
 }
 
 void CreationWindow::RedrawOutlines() {

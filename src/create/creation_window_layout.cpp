@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "create/creation_surface.h"
@@ -22,6 +24,8 @@
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "platform/named_widget.h"
+#include "platform/undo.h"
+#include "platform/view_zoom.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -312,13 +316,20 @@ void CreationWindow::BuildControls() {
   items->addWidget(item_list_, 1);
   items->addLayout(add_place);
 
+  zoom_ = new ViewZoom(surface_);
+  auto* surface_column = new QVBoxLayout;
+  surface_column->setSpacing(4);
+  surface_column->addWidget(surface_, 1);
+  surface_column->addWidget(zoom_->Controls(this));
   auto* below = new QHBoxLayout;
   below->setSpacing(7);
-  below->addWidget(surface_, 1);
+  below->addLayout(surface_column, 1);
   below->addLayout(figure_column);
   below->addWidget(items_panel_);
 
   auto* root = new QVBoxLayout(this);
+  undo_stack_ = new QUndoStack(this);
+  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
   root->setContentsMargins(8, 6, 8, 8);
   root->setSpacing(6);
   root->addLayout(top);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
@@ -18,6 +19,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/pause.h"
+#include "platform/undo.h"
 #include "shared/settings.h"
 
 namespace vesk {
@@ -83,6 +85,7 @@ void CreationWindow::AddPicture() {
       dialogs_.Message(this, messages_.picture_name_refused.arg(*path));
       return;
     }
+    const ViewShot before = TakeViewShot();
     surface_->AddPicture(name, f, kNewItemPlace, picture);
     figure->items.push_back({image_name, name});
     {
@@ -92,6 +95,11 @@ void CreationWindow::AddPicture() {
     }
     state_.current_image = k;
     state_.last_control_name = name;
+    surface_->BringToFront(surface_->Overlay());
+    surface_->SendToBack(surface_->Sketch());
+    RaiseHandles();
+    RecordAttached(f, before);
+    return;
   }
   surface_->BringToFront(surface_->Overlay());
   surface_->SendToBack(surface_->Sketch());
@@ -111,9 +119,17 @@ void CreationWindow::ReplacePicture() {
         dialogs_.Message(this, messages_.picture_name_refused.arg(*path));
         return;
       }
-      item->SetPicture(picture);
-      figure->items[i].image_name = image_name;
-      item_list_->item(i)->setText(DecodeCp1251(image_name));
+      const int f = state_.current_figure;
+      const auto show = [this, f, i, name](const QImage& shown, const std::string& shown_name) {
+        if (auto* replaced = surface_->FindAs<PictureItem>(name)) replaced->SetPicture(shown);
+        state_.figures[f].items[i].image_name = shown_name;
+        if (f == state_.current_figure) item_list_->item(i)->setText(DecodeCp1251(shown_name));
+      };
+      const QImage old_picture = item->Source();
+      const std::string old_name = figure->items[i].image_name;
+      show(picture, image_name);
+      undo_stack_->push(new DoneCommand([=] { show(old_picture, old_name); },
+                                        [=] { show(picture, image_name); }));
     }
   }
   surface_->SendToBack(surface_->Sketch());
@@ -200,6 +216,7 @@ void CreationWindow::AddExplosionArea() {
   const int k = figure->ImageCount();
   const QString name = ExplosionName(f, k);
   if (!surface_->Find(name)) {
+    const ViewShot before = TakeViewShot();
     ExplosionItem* area =
         surface_->AddExplosion(name, f, kNewItemPlace, surface_->ExplosionPrototype()->Size());
     surface_->SendToBack(area);
@@ -213,6 +230,11 @@ void CreationWindow::AddExplosionArea() {
       item_list_->setCurrentRow(k);
     }
     state_.current_image = k;
+    surface_->BringToFront(surface_->Overlay());
+    surface_->SendToBack(surface_->Sketch());
+    RaiseHandles();
+    RecordAttached(f, before);
+    return;
   }
   surface_->BringToFront(surface_->Overlay());
   surface_->SendToBack(surface_->Sketch());
@@ -224,11 +246,24 @@ void CreationWindow::PhaseChanged() {
   Figure* figure = state_.Current();
   const int i = state_.current_image;
   if (!figure || !figure->is_explosion || i < 0 || i >= figure->ImageCount()) return;
-  const QString phase = phase_box_->currentText();
-  figure->items[i].image_name = phase.toStdString();
-  item_list_->item(i)->setText(phase);
-  if (auto* area = surface_->FindAs<ExplosionItem>(figure->items[i].control_name)) {
-    area->SetPhase(phase_box_->currentIndex());
+  const int f = state_.current_figure;
+  const auto show = [this, f, i](int phase) {
+    const QString text = phase_box_->itemText(phase);
+    AttachedItem& attached = state_.figures[f].items[i];
+    attached.image_name = text.toStdString();
+    if (auto* area = surface_->FindAs<ExplosionItem>(attached.control_name)) area->SetPhase(phase);
+    if (f != state_.current_figure) return;
+    item_list_->item(i)->setText(text);
+    // The field shows the phase again, the one that areas added next take.
+    const QSignalBlocker block(phase_box_);
+    phase_box_->setCurrentIndex(phase);
+  };
+  const int phase = phase_box_->currentIndex();
+  const auto* area = surface_->FindAs<ExplosionItem>(figure->items[i].control_name);
+  const int old_phase = area ? area->Phase() : phase;
+  show(phase);
+  if (old_phase != phase) {
+    undo_stack_->push(new DoneCommand([=] { show(old_phase); }, [=] { show(phase); }));
   }
 }
 

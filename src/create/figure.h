@@ -27,6 +27,8 @@ inline constexpr int32_t kNewFigureRadius = 50;
 struct AttachedItem {
   std::string image_name;  // picture: the file's name without extension; area: its phase name
   QString control_name;    // the name of its item on the surface
+
+  bool operator==(const AttachedItem&) const = default;
 };
 
 // One figure. Horizontal offsets are surface pixels, vertical ones depth units (see projection.h);
@@ -49,6 +51,8 @@ struct Figure {
   int ImageCount() const { return static_cast<int>(items.size()); }
   // An ordinary or explosion figure: one that has handles and is written as a POLY statement.
   bool IsPoly() const { return !is_background_details; }
+
+  bool operator==(const Figure&) const = default;
 };
 
 // A new figure of `kind` as the figure buttons make it: an ordinary or explosion figure has the

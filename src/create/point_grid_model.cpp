@@ -26,6 +26,12 @@ void PointGridModel::RowsWritten(int first, int last) {
   emit dataChanged(index(first, 0), index(last, 1), {Qt::DisplayRole});
 }
 
+void PointGridModel::SetAllRows(Rows rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
 QString PointGridModel::Cell(int row, int column) const {
   if (row < 0 || row >= rowCount() || column < 0 || column > 1) return {};
   const auto& cells = rows_[static_cast<size_t>(row)];

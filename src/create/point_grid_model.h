@@ -22,13 +22,17 @@ class PointGridModel : public QAbstractTableModel {
   // Tells the view that rows first..last changed (one signal for a whole read-back).
   void RowsWritten(int first, int last);
   QString Cell(int row, int column) const;
+  // Every row's two cells, and all of them put back at once (undo).
+  using Rows = std::vector<std::pair<QString, QString>>;
+  const Rows& AllRows() const { return rows_; }
+  void SetAllRows(Rows rows);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  std::vector<std::pair<QString, QString>> rows_;
+  Rows rows_;
 };
 
 }  // namespace vesk

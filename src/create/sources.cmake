@@ -10,6 +10,7 @@ list(APPEND VESK_UI_SOURCES
   src/create/creation_window_figures.cpp
   src/create/creation_window_layout.cpp
   src/create/creation_window_pictures.cpp
+  src/create/creation_window_undo.cpp
   src/create/point_grid_model.cpp
   src/create/spin_edit.cpp
 )

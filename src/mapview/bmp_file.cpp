@@ -128,10 +128,15 @@ std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, 
   if (header.width == 0 || header.height == 0) return QImage();
   QImageReader reader(&device, "bmp");
   reader.setDecideFormatFromContent(false);
-  // The pixel limit has been checked already; Qt's own default limit is lower than ours.
+  // The pixel limit has been checked already; Qt's own default limit is lower than ours. The
+  // limit is the whole program's, not the reader's: it is raised for this picture only, or every
+  // picture read later anywhere (a sketch, an object's picture) would meet this picture's size.
   const int64_t megabytes = header.width * header.height * 4 / (1024 * 1024) + 1;
-  reader.setAllocationLimit(static_cast<int>(std::min<int64_t>(megabytes, INT32_MAX)));
+  const int program_limit = QImageReader::allocationLimit();
+  const int needed = static_cast<int>(std::min<int64_t>(megabytes, INT32_MAX));
+  if (program_limit != 0) QImageReader::setAllocationLimit(std::max(program_limit, needed));
   QImage image = reader.read();
+  QImageReader::setAllocationLimit(program_limit);
   if (image.isNull()) {
     reason = QStringLiteral("The BMP picture is damaged.");
     return std::nullopt;

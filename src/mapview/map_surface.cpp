@@ -85,7 +85,8 @@ int MapSurface::Count(TilePicture::Role role) const { return layer_->Stack().Cou
 void MapSurface::BringToFront(TilePicture* item) { layer_->Stack().BringToFront(item); }
 
 void MapSurface::UpdateScrollRange() {
-  const QRect extent = layer_->Stack().Extent();
+  const QRect extent =
+      range_covers_shown_only_ ? layer_->Stack().ShownExtent() : layer_->Stack().Extent();
   setSceneRect(0, 0, std::max<qreal>(1, extent.right() + 1),
                std::max<qreal>(1, extent.bottom() + 1));
 }

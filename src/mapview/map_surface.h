@@ -48,8 +48,12 @@ class MapSurface : public QGraphicsView {
 
   // Puts the control above all others.
   void BringToFront(TilePicture* item);
-  // Makes the scroll range cover every control.
+  // Makes the scroll range cover every control, or only the shown ones when the range follows
+  // what is shown.
   void UpdateScrollRange();
+  // The extraction view's range covers only the controls shown; call UpdateScrollRange after
+  // showing or hiding.
+  void SetRangeCoversShownOnly(bool shown_only) { range_covers_shown_only_ = shown_only; }
   // Paints the visible area now (the blink).
   void RepaintNow();
   // The topmost visible control at a point of the viewport, if any.
@@ -69,6 +73,7 @@ class MapSurface : public QGraphicsView {
  private:
   TileLayer* layer_;
   TilePicture* pressed_ = nullptr;
+  bool range_covers_shown_only_ = false;
 };
 
 }  // namespace vesk

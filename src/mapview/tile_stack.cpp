@@ -157,6 +157,14 @@ QRect TileStack::Extent() const {
   return extent;
 }
 
+QRect TileStack::ShownExtent() const {
+  QRect extent(0, 0, 1, 1);
+  for (const auto& picture : pictures_) {
+    if (picture->isVisible()) extent |= picture->Rect();
+  }
+  return extent;
+}
+
 void TileStack::BuildIndex() const {
   index_dirty_ = false;
   cells_.clear();

@@ -129,6 +129,8 @@ class TileStack {
   std::vector<TilePicture*> VisibleIn(const QRect& area) const;
   // Every control's rectangle united with the map's origin pixel.
   QRect Extent() const;
+  // The same over the shown pictures only; (0, 0, 1, 1) when none is shown.
+  QRect ShownExtent() const;
 
   // Draws every visible control that meets `area`, bottom first, into `target`, whose pixel
   // (0, 0) lies at the map point `origin`. What no control covers keeps its pixels. Safe from

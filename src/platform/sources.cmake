@@ -12,4 +12,5 @@ list(APPEND VESK_UI_SOURCES
   src/platform/progress.cpp
   src/platform/qt_translation.cpp
   src/platform/undo.cpp
+  src/platform/view_zoom.cpp
 )

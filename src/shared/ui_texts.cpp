@@ -57,6 +57,8 @@ constexpr CaptionRow kRows[] = {
   {"TForm2", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
   {"TForm2", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
   {"TForm2", "Button6", -1, "Удалить объект", "Удалить объект", "Delete object"},
+  {"TForm2", "ZoomTitle", -1, "Увеличение:", "Увеличение:", "Zoom:"},
+  {"TForm2", "ZoomFit", -1, "Целиком", "Целиком", "Fit"},
   // Object creation window.
   {"TForm3", "Button6", -1, "Обновить", "Обновить", "Refresh"},
   {"TForm3", "Button13", -1, "Фоновый эскиз", "Фоновый эскиз", "Backgr. image"},
@@ -89,6 +91,11 @@ constexpr CaptionRow kRows[] = {
   {"TForm3", "Button14", -1, "Заменить изображение", "Заменить изображение", "Change image"},
   {"TForm3", "Button4", -1, "Добавить взрыв", "Добавить взрыв", "Add explosion"},
   {"TForm3", "Label9", -1, "Фаза:", "Фаза:", "Phase:"},
+  {"TForm3", "EditMenu", -1, "Правка", "Правка", "Edit"},
+  {"TForm3", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
+  {"TForm3", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
+  {"TForm3", "ZoomTitle", -1, "Увеличение:", "Увеличение:", "Zoom:"},
+  {"TForm3", "ZoomFit", -1, "Целиком", "Целиком", "Fit"},
 };
 // clang-format on
 

@@ -182,6 +182,27 @@ QString PathArgument(const std::string& arg) {
   return QFile::decodeName(QByteArray::fromStdString(arg));
 }
 
+GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args) {
+  const std::string name(command);
+  GameAndFiles parsed;
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg == "--game") {
+      if (parsed.game) throw UsageError(name + ": --game given twice");
+      if (i + 1 >= args.size()) throw UsageError(name + ": --game needs a folder");
+      parsed.game = args[++i];
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError(name + ": unknown option '" + arg + "'");
+    } else {
+      parsed.files.push_back(arg);
+    }
+  }
+  return parsed;
+}
+
 void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table) {
   ReadMissionFile(PathArgument(path), doc);
   IndexMission(doc);

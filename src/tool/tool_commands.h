@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,15 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 // The first `tile_count` data rows of the table: each row's eleven cells joined by a tab, a line
 // feed after each row; the cells' bytes are written unchanged.
 std::string FormatTileRows(const TileTable& table, size_t tile_count);
+
+// The arguments of a command that takes an optional --game DIR and files: the folder, and the
+// other arguments in order ("--" ends the options). Throws UsageError for --game given twice or
+// without a folder, or for another option; `command` names the command in the message.
+struct GameAndFiles {
+  std::optional<std::string> game;
+  std::vector<std::string> files;
+};
+GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args);
 
 // `export [--game DIR] MISSION OUT`: opens the mission; with --game also loads the pictures from
 // DIR, so that Width and Height cells left empty or "0" take the pictures' sizes; writes the TILE

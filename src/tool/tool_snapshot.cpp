@@ -28,23 +28,9 @@ void CheckFits(const QString& path) {
 }  // namespace
 
 int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
-  std::optional<std::string> game;
-  std::vector<std::string> files;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg == "--game") {
-      if (game) throw UsageError("snapshot: --game given twice");
-      if (i + 1 >= args.size()) throw UsageError("snapshot: --game needs a folder");
-      game = args[++i];
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("snapshot: unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
-  }
+  const GameAndFiles parsed = ParseGameAndFiles("snapshot", args);
+  const std::optional<std::string>& game = parsed.game;
+  const std::vector<std::string>& files = parsed.files;
   if (!game) throw UsageError("snapshot: --game DIR is required");
   if (files.size() != 2) throw UsageError("snapshot: expected a mission file and an output file");
 

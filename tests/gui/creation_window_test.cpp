@@ -1,5 +1,6 @@
 #include "create/creation_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -95,9 +96,16 @@ class CreationWindowTest : public WindowsTest {
                       list->visualItemRect(list->item(row)).center());
   }
 
-  // A pointer event at a surface point.
+  // A pointer event at a surface point, through the view's scroll and zoom.
   void Mouse(QEvent::Type type, QPoint surface_point) {
-    pointer_.Send(Surface()->viewport(), type, surface_point - Surface()->ScrollOffset());
+    pointer_.Send(Surface()->viewport(), type, Surface()->mapFromScene(QPointF(surface_point)));
+  }
+  QAction* Action(const char* name) { return Control<QAction>(name); }
+  void Undo(int times = 1) {
+    for (int i = 0; i < times; ++i) Action("UndoAction")->trigger();
+  }
+  void Redo(int times = 1) {
+    for (int i = 0; i < times; ++i) Action("RedoAction")->trigger();
   }
   void Drag(QPoint from, QPoint to) {
     Mouse(QEvent::MouseButtonPress, from);
@@ -450,6 +458,174 @@ TEST_F(CreationWindowTest, CaptionsFollowTheLanguageAndTheArrowsPoint) {
   EXPECT_EQ(ListTexts("ListBox1"), QStringList{"детали фона"});
   Press("Button7");
   EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Необходим эскиз."});
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(CreationWindowTest, UndoTakesHandleDragsAndNudgesBackWithTheirReadBack) {
+  EXPECT_FALSE(Action("UndoAction")->isEnabled());
+  LoadSketch();  // loading the sketch is no step
+  EXPECT_FALSE(Action("UndoAction")->isEnabled());
+  AddFigure("Button1", QStringLiteral("HOUSE"));
+  Drag({12, 12}, {112, 77});   // the base handle: every corner read back, one step
+  Drag({28, 28}, {152, 117});  // corner 2 below the base
+  Press("Button11");           // and one pixel right
+  Press("Button7");
+  const QString written = Memo();
+  const Figure& figure = creation()->State().figures[0];
+  ASSERT_EQ(figure.point_x[1], 41);
+
+  Undo();  // the nudge
+  EXPECT_EQ(At("shPoint0_2"), QPoint(148, 113));
+  EXPECT_EQ(figure.point_x[1], 40);
+  EXPECT_EQ(GridCell(1, 0), "40");
+  Undo();  // the corner's drag: the corner and its grid row as the base's drag left them
+  EXPECT_EQ(At("shPoint0_2"), QPoint(24, 24));
+  EXPECT_EQ(figure.point_x[1], 24 - 108);
+  EXPECT_EQ(GridCell(1, 0), "-84");
+  Undo();  // the base's drag: every offset and the grid as the new figure had them
+  EXPECT_EQ(At("shPoint0_0"), QPoint(8, 8));
+  EXPECT_EQ(figure.point_x, (std::vector<int32_t>{8, 16, 24, 32}));
+  EXPECT_EQ(figure.point_y, (std::vector<int32_t>{12, 25, 37, 50}));
+  EXPECT_EQ(GridCell(0, 0), "");
+
+  Redo(3);
+  EXPECT_EQ(At("shPoint0_0"), QPoint(108, 73));
+  EXPECT_EQ(At("shPoint0_2"), QPoint(149, 113));
+  EXPECT_EQ(GridCell(0, 0), "-92");
+  EXPECT_EQ(GridCell(1, 0), "41");
+  EXPECT_EQ(GridCell(1, 1), "62");
+  Press("Button7");
+  EXPECT_EQ(Memo(), written);
+  EXPECT_FALSE(Action("RedoAction")->isEnabled());
+
+  // A press and release that moves nothing is no step.
+  Mouse(QEvent::MouseButtonPress, {112, 77});
+  Mouse(QEvent::MouseButtonRelease, {112, 77});
+  Undo();
+  EXPECT_EQ(At("shPoint0_2"), QPoint(148, 113));
+}
+
+TEST_F(CreationWindowTest, UndoTakesAddedFiguresAndPicturesBackAndRedoMakesThemAgain) {
+  AddFigure("Button1", QStringLiteral("A"));
+  Drag({12, 12}, {52, 32});
+  AddFigure("Button1", QStringLiteral("B"));
+  Press("Button3");
+  AddPicture(QStringLiteral("ROOF.BMP"));
+  Drag({50, 40}, {70, 50});  // the picture, to (30, 20)
+  ASSERT_EQ(At("imgPoly2_0"), QPoint(30, 20));
+
+  Undo(2);  // the picture's drag and the picture
+  EXPECT_EQ(Item("imgPoly2_0"), nullptr);
+  EXPECT_EQ(creation()->State().figures[2].ImageCount(), 0);
+  EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
+  Undo();  // the background details: "0" can be pressed again
+  EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"A", "B"}));
+  EXPECT_TRUE(Control<QPushButton>("Button3")->isEnabled());
+  EXPECT_EQ(creation()->State().current_figure, 1);
+  EXPECT_TRUE(Item("shPoint1_0")->isVisible());
+  Undo();  // B: A is chosen again, with its handles where they were dragged
+  EXPECT_EQ(ListTexts("ListBox1"), QStringList{"A"});
+  EXPECT_EQ(Item("shPoint1_0"), nullptr);
+  EXPECT_EQ(creation()->State().current_figure, 0);
+  EXPECT_EQ(Control<QListWidget>("ListBox1")->currentRow(), 0);
+  EXPECT_TRUE(Item("shPoint0_0")->isVisible());
+  EXPECT_EQ(At("shPoint0_0"), QPoint(48, 28));
+  Undo(2);  // A's drag and A: nothing is left, and the figure controls are off again
+  EXPECT_TRUE(ListTexts("ListBox1").isEmpty());
+  EXPECT_EQ(Item("shPoint0_0"), nullptr);
+  EXPECT_TRUE(creation()->State().figures.empty());
+  EXPECT_TRUE(creation()->State().reference_handle_name.isEmpty());
+  EXPECT_FALSE(Control<QPushButton>("Button8")->isEnabled());
+  EXPECT_FALSE(Action("UndoAction")->isEnabled());
+
+  Redo(7);
+  EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"A", "B", "background details"}));
+  EXPECT_EQ(creation()->State().reference_handle_name, "shPoint0_0");
+  EXPECT_EQ(At("shPoint0_0"), QPoint(48, 28));
+  EXPECT_FALSE(Item("shPoint0_0")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>("Button3")->isEnabled());
+  EXPECT_EQ(At("imgPoly2_0"), QPoint(30, 20));
+  EXPECT_TRUE(Item("imgPoly2_0")->isVisible());
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"ROOF"});
+  EXPECT_EQ(creation()->State().figures[2].items[0].control_name, "imgPoly2_0");
+
+  // A new action after an undo drops the steps that were undone.
+  Undo(3);
+  AddFigure("Button2", QStringLiteral("BOMB"));
+  EXPECT_FALSE(Action("RedoAction")->isEnabled());
+  EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"A", "B", "BOMBEXP1"}));
+}
+
+TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBack) {
+  AddFigure("Button1", QStringLiteral("A"));
+  auto* elevation = Control<SpinEdit>("SpinEdit1");
+  elevation->selectAll();
+  QTest::keyClicks(elevation, "12");  // "1", then "12": one step
+  Control<SpinEdit>("SpinEdit2")->setValue(40);
+  Drag({36, 36}, {86, 36});  // corner 3 to (82, 32)
+  auto* count = Control<SpinEdit>("SpinEdit3");
+  count->setValue(6);
+  count->setValue(2);  // one step with the 6 before it: corner 3 goes
+  ASSERT_EQ(Item("shPoint0_3"), nullptr);
+  Control<QRadioButton>("RadioButton2")->click();
+  Control<QLineEdit>("Edit1")->setText(QStringLiteral("B"));
+  Press("Button5");
+  const Figure& figure = creation()->State().figures[0];
+
+  Undo();
+  EXPECT_EQ(ListTexts("ListBox1"), QStringList{"A"});
+  EXPECT_EQ(figure.name, "A");
+  Undo();
+  EXPECT_FALSE(figure.is_cylinder);
+  EXPECT_TRUE(Control<QRadioButton>("RadioButton1")->isChecked());
+  EXPECT_TRUE(Item("shPoint0_1")->isVisible());
+  Undo();  // the count: corner 3 comes back where it was dragged, corner 4 too
+  EXPECT_EQ(figure.PointCount(), 4);
+  EXPECT_EQ(count->value(), 4);
+  EXPECT_EQ(Control<QTableView>("StringGrid1")->model()->rowCount(), 4);
+  EXPECT_EQ(At("shPoint0_3"), QPoint(82, 32));
+  EXPECT_EQ(At("shPoint0_4"), QPoint(40, 40));
+  EXPECT_EQ(figure.point_x[2], 74);
+  Undo(2);  // the drag and the height
+  EXPECT_EQ(figure.height, 0);
+  EXPECT_EQ(Control<SpinEdit>("SpinEdit2")->value(), 0);
+  EXPECT_EQ(figure.z, 12);
+  Undo();
+  EXPECT_EQ(figure.z, 0);
+  EXPECT_EQ(elevation->value(), 0);
+  Redo(6);
+  EXPECT_EQ(figure.z, 12);
+  EXPECT_EQ(figure.height, 40);
+  EXPECT_TRUE(figure.is_cylinder);
+  EXPECT_EQ(figure.PointCount(), 2);
+  EXPECT_EQ(Item("shPoint0_3"), nullptr);
+  EXPECT_EQ(ListTexts("ListBox1"), QStringList{"B"});
+
+  // A replaced picture gets its file, size and name back; an area its phase.
+  AddPicture(QStringLiteral("ROOF.BMP"));
+  ChooseRow("ListBox2", 0);
+  dialogs_.Answer(Kind::kOpenPicture, PictureFile(QStringLiteral("-ROOF.BMP"), QSize(90, 70)));
+  Press("Button14");
+  Undo();
+  EXPECT_EQ(Item("imgPoly0_0")->Rect(), QRect(10, 10, 80, 60));
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"ROOF"});
+  EXPECT_EQ(figure.items[0].image_name, "ROOF");
+  AddFigure("Button2", QStringLiteral("BOMB"));
+  Press("Button4");
+  auto* phase = Control<QComboBox>("ComboBox2");
+  phase->setCurrentIndex(2);
+  ASSERT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO02"});
+  Undo();
+  EXPECT_EQ(Surface()->FindAs<ExplosionItem>("shExpl1_0")->Phase(), 0);
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO00"});
+  EXPECT_EQ(phase->currentIndex(), 0);
+  Redo();
+  EXPECT_EQ(creation()->State().figures[1].items[0].image_name, "-EXPLO02");
 }
 
 }  // namespace

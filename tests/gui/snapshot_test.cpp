@@ -129,7 +129,7 @@ TEST_F(SnapshotTest, PicturesThatCannotBeReadAreListedUnderFinished) {
   EXPECT_TRUE(QFile::exists(pictures_.File("map.BMP")));
 }
 
-TEST_F(SnapshotTest, WithoutLibraryMissionOrFittingPathsNothingIsDrawn) {
+TEST_F(SnapshotTest, WithoutLibraryEntryPointMissionOrFittingPathNothingIsDrawn) {
   // No mission opened: nothing at all.
   QFile::copy(QStringLiteral(VESK_RENDERER_LIBRARY), folder_.File("libVeskVolBmp.so"));
   Start();
@@ -146,6 +146,13 @@ TEST_F(SnapshotTest, WithoutLibraryMissionOrFittingPathsNothingIsDrawn) {
             "The path is longer than 255 bytes, which the snapshot library cannot take:\n" +
                 long_path + ".bmp");
   EXPECT_TRUE(QDir(pictures_.Path()).isEmpty());
+
+  // A library without the entry point: nothing is shown at all.
+  QFile::remove(folder_.File("libVeskVolBmp.so"));
+  QFile::copy(QStringLiteral(VESK_LIBRARY_WITHOUT_ENTRY), folder_.File("libVeskVolBmp.so"));
+  const size_t shown = dialogs_.History().size();
+  PressPrtScr();
+  EXPECT_EQ(dialogs_.History().size(), shown);
 
   // No library beside the program nor on the system's search path.
   QFile::remove(folder_.File("libVeskVolBmp.so"));

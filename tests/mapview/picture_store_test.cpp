@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImageReader>
 
 #include "mapview/bmp_file.h"
 #include "mapview/picture_fixtures.h"
@@ -170,6 +171,7 @@ TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
 }
 
 TEST(BmpFileTest, TopDownAndPalettePicturesDecode) {
+  const int limit = QImageReader::allocationLimit();
   const QImage picture = DistinctPicture(3, 2);
   // A negative height stores the rows top-down.
   std::string bytes = BmpBytes(picture);
@@ -191,6 +193,10 @@ TEST(BmpFileTest, TopDownAndPalettePicturesDecode) {
   ASSERT_TRUE(from_palette) << reason.toStdString();
   EXPECT_EQ(from_palette->format(), QImage::Format_RGB32);
   EXPECT_EQ(*from_palette, indexed.convertToFormat(QImage::Format_RGB32));
+
+  // Reading small BMPs leaves the program's picture size limit as it was: other pictures read
+  // later (a sketch of the creation window) may be larger.
+  EXPECT_EQ(QImageReader::allocationLimit(), limit);
 }
 
 }  // namespace

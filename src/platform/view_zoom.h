@@ -1,0 +1,70 @@
+#pragma once
+
+// Zoom for a scrollable surface (a QGraphicsView whose scene coordinates are map coordinates).
+// Only the view's transform changes: every position read through the view (mapToScene) stays a
+// map position at any zoom, so what a click, a drag or a readout yields does not depend on it.
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QGraphicsView;
+class QLabel;
+class QWidget;
+
+namespace vesk {
+
+class ViewZoom : public QObject {
+  Q_OBJECT
+
+ public:
+  // The zoom steps run from 1:64 to 16:1 (1:3 and 4:1 among them); "fit" may fall between them.
+  static constexpr double kMinScale = 1.0 / 64;
+  static constexpr double kMaxScale = 16;
+
+  // Attaches to `view` at 1:1 and owns its scale. Ctrl + wheel over the view zooms around the
+  // pointer; Ctrl++ (also Ctrl+=), Ctrl+− and Ctrl+0 (1:1) zoom around the view's centre anywhere
+  // in its window while the view is shown. The control row's object names end in `name_suffix`
+  // (for a window with more than one zoomed view).
+  explicit ViewZoom(QGraphicsView* view, const QString& name_suffix = {});
+
+  // The row of controls shown beside the view, made on the first call as a child of `parent`:
+  // "ZoomTitle", "ZoomOut" (−), "ZoomLabel" (the zoom, as "1:3" or "4:1"), "ZoomIn" (+),
+  // "ZoomFit" and "ZoomActual" (1:1). The language switch names the title and "fit".
+  QWidget* Controls(QWidget* parent);
+
+  double Scale() const { return scale_; }
+  // Sets the scale, clamped to the steps' range, keeping the scene point under `viewport_point`
+  // where it is.
+  void ZoomAt(double scale, QPoint viewport_point);
+  // One step up or down, around the view's centre.
+  void ZoomIn();
+  void ZoomOut();
+  // The whole scene rectangle in the visible part, top-left corner first.
+  void Fit();
+  // 1:1, around the view's centre.
+  void ActualSize();
+
+  // The zoom as the label shows it: "1:1", "4:1", "1:3", "1:2.5".
+  static QString ScaleText(double scale);
+
+ signals:
+  void ScaleChanged(double scale);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The next step above (up) or below the scale.
+  double NextStep(bool up) const;
+  QPoint ViewCentre() const;
+
+  QGraphicsView* view_;
+  QString suffix_;
+  double scale_ = 1;
+  int wheel_rest_ = 0;  // wheel turns short of a whole notch
+  QWidget* controls_ = nullptr;
+  QLabel* label_ = nullptr;
+};
+
+}  // namespace vesk
