@@ -114,8 +114,8 @@ bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpH
   } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
     reason = QStringLiteral("The BMP compression is not supported.");
     return false;
-  } else if (pixels > std::max(kRlePixelFloor,
-                               (file_size - header.data_offset) * kRlePixelsPerByte)) {
+  } else if (pixels >
+             std::max(kRlePixelFloor, (file_size - header.data_offset) * kRlePixelsPerByte)) {
     // A few bytes of run-length codes may not claim gigabytes of pixels.
     reason = TooLarge(header);
     return false;

@@ -1,6 +1,7 @@
 #include "mission/tile_table.h"
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 #include "mission/mission_text.h"
@@ -59,43 +60,29 @@ uint64_t NextVersion() {
   return ++counter;
 }
 
-// The row read last, per thread: a walk over the table asks for several cells of one row in turn,
-// and reads its line once for all of them.
-struct ParsedRowCache {
-  const void* table = nullptr;
-  uint64_t version = 0;
-  int row = 0;
-  TileRow cells;
-};
-
 }  // namespace
 
 TileTable::TileTable() : rows_{RowSource{kOwned, 0}}, owned_(1), version_(NextVersion()) {}
 
-const TileRow& TileTable::Parsed(int row) const {
+template <typename Read>
+auto TileTable::WithCells(int row, Read read) const {
   const RowSource& source = rows_[row - 1];
-  if (source.index & kOwned) return owned_[source.index & ~kOwned];
-  // A pointer, not an object: a thread-local object with a destructor would pin the renderer
-  // library in memory, which must be released after every snapshot. One small cache per thread
-  // that ever reads a row stays for the thread's life.
-  thread_local ParsedRowCache* cache_of_thread = nullptr;
-  if (!cache_of_thread) cache_of_thread = new ParsedRowCache;
-  ParsedRowCache& cache = *cache_of_thread;
-  if (cache.table != this || cache.version != version_ || cache.row != row) {
+  if (source.index & kOwned) return read(owned_[source.index & ~kOwned]);
+  const std::lock_guard<std::mutex> lock(parsed_.mutex);
+  if (parsed_.version != version_ || parsed_.row != row) {
     // Only lines that read as a TILE statement become rows (SetLastRowFromLine), so this cannot
     // fail.
-    cache.cells = RowOf(ReadTileFields(lines_[source.index]), source.object);
-    cache.table = this;
-    cache.version = version_;
-    cache.row = row;
+    parsed_.cells = RowOf(ReadTileFields(lines_[source.index]), source.object);
+    parsed_.version = version_;
+    parsed_.row = row;
   }
-  return cache.cells;
+  return read(parsed_.cells);
 }
 
 TileRow& TileTable::Own(int row) {
   RowSource& source = rows_[row - 1];
   if (!(source.index & kOwned)) {
-    TileRow cells = Parsed(row);
+    TileRow cells = WithCells(row, [](const TileRow& parsed) { return parsed; });
     owned_.push_back(std::move(cells));
     source.index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
   }
@@ -103,11 +90,15 @@ TileRow& TileTable::Own(int row) {
   return owned_[source.index & ~kOwned];
 }
 
-std::string TileTable::Cell(int row, int col) const { return Parsed(row)[col]; }
+std::string TileTable::Cell(int row, int col) const {
+  return WithCells(row, [col](const TileRow& cells) { return cells[col]; });
+}
 
 void TileTable::SetCell(int row, int col, std::string value) { Own(row)[col] = std::move(value); }
 
-TileRow TileTable::Row(int row) const { return Parsed(row); }
+TileRow TileTable::Row(int row) const {
+  return WithCells(row, [](const TileRow& cells) { return cells; });
+}
 
 size_t TileTable::CellBytesBound(int row) const {
   const RowSource& source = rows_[row - 1];
@@ -124,7 +115,7 @@ size_t TileTable::CellBytesBound(int row) const {
 std::vector<TileRow> TileTable::Rows() const {
   std::vector<TileRow> rows;
   rows.reserve(rows_.size());
-  for (int row = 1; row < RowCount(); ++row) rows.push_back(Parsed(row));
+  for (int row = 1; row < RowCount(); ++row) rows.push_back(Row(row));
   return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,31 @@ class TileTable {
   };
   static constexpr uint32_t kOwned = 0x80000000u;
 
-  const TileRow& Parsed(int row) const;
+  // The row read from its line last: a walk over the table asks for several cells of one row in
+  // turn, and reads its line once for all of them. A copy of the table starts with an empty cache.
+  struct ParsedRow {
+    ParsedRow() = default;
+    ParsedRow(const ParsedRow&) {}
+    ParsedRow& operator=(const ParsedRow&) {
+      version = 0;
+      return *this;
+    }
+    std::mutex mutex;  // const readers may share a table between threads
+    uint64_t version = 0;
+    int row = 0;
+    TileRow cells;
+  };
+
+  // Calls `read` with the cells of `row`, under the cache's lock for a row read from its line.
+  template <typename Read>
+  auto WithCells(int row, Read read) const;
   TileRow& Own(int row);
 
   MissionLines lines_;
   std::vector<RowSource> rows_;
   std::vector<TileRow> owned_;
-  uint64_t version_;  // changes with every change of a row, for the parsed-row cache
+  uint64_t version_;  // changes with every change of a row, for the cache
+  mutable ParsedRow parsed_;
 };
 
 // Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row

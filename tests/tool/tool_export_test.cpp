@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <string>
 
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
@@ -64,6 +66,45 @@ TEST(ToolExportTest, FailuresWriteNothing) {
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.err.rfind(c.err_start, 0), 0u) << run.err;
     EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// Only the tool's own words reach standard error: one line naming the file, with this system's
+// separators and its reason, and nothing that Qt would say on the way.
+TEST(ToolExportTest, ErrorOutputIsTheOneMessage) {
+  test::TempFolder folder;
+  // A run-length coded picture whose pixel data would start past the file's end (byte 5000).
+  std::string off(54, '\0');
+  const auto put = [&off](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) off[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  off[0] = 'B';
+  off[1] = 'M';
+  put(10, 5000);
+  put(14, 40);
+  put(18, 2);
+  put(22, 2);
+  off[26] = 1;  // planes
+  off[28] = 8;  // bits a pixel
+  off[30] = 1;  // RLE8
+  folder.Write("game/OFF.BMP", off);
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {std::string("SUB\\A\0B.BMP", 12), "No such file or directory"},
+      {"OFF.BMP", "The BMP picture is truncated."},
+  };
+  for (const auto& c : cases) {
+    const QString mission = folder.Write(
+        "m.vol", "POLY \"A\",0,0,0,0,0\r\nTILE 0,0,0,0,0,0,0,\"" + c.file + "\",\"   \"\r\n");
+    const ToolRun run = Export({"--game", folder.File("game"), mission, folder.File("out.txt")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("Cannot open file \"" + folder.File("game").toStdString() + "/", 0), 0u)
+        << run.err;
+    EXPECT_NE(run.err.find("\". " + c.reason + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\\'), std::string::npos) << run.err;
   }
 }
 
