@@ -191,6 +191,8 @@ CreationSurface::CreationSurface(QWidget* parent)
   // afresh, never from a cache of parts.
   setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+  // The pointer readout follows the pointer whether or not a button is held.
+  viewport()->setMouseTracking(true);
 
   // Prototypes placed at design time, all hidden: the source of picture look (Image1), of handle
   // look (Shape0) and of explosion areas (ShapeExpl), and the outline overlay (Image2).
