@@ -669,12 +669,21 @@ TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurface
   EXPECT_EQ(At("imgPoly1_0"), QPoint(40, 25));
   Mouse(QEvent::MouseMove, {300, 210});
   EXPECT_EQ(creation()->windowTitle(), "X: 300; Y: 210");
-  // The outline overlay covers all that is visible, three times the viewport's pixels.
+  // The outline overlay covers all that is visible, three times the viewport's pixels, and draws
+  // B's outline where the view shows it: the side to corner 4, dragged clear of the other handles
+  // to (540, 340), runs from (237, 37) to (545, 345).
+  Drag({246, 46}, {546, 346});
   Control<QRadioButton>("RadioButton3")->click();
   Press("Button6");
   EXPECT_GE(Surface()->Overlay()->Size().width(), 3 * Surface()->viewport()->width());
   EXPECT_GE(Surface()->Overlay()->Size().height(), 3 * Surface()->viewport()->height());
-
+  const QImage shown = Surface()->viewport()->grab().toImage();
+  const QPoint middle = Surface()->mapFromScene(QPointF(391, 191));
+  int red = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) red += shown.pixel(middle + QPoint(dx, dy)) == qRgb(255, 0, 0);
+  }
+  EXPECT_GT(red, 0);
   Press("ZoomActual");
   EXPECT_EQ(label->text(), "1:1");
 }
