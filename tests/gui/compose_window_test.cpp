@@ -338,13 +338,18 @@ TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordina
   view()->horizontalScrollBar()->setValue(0);
   view()->verticalScrollBar()->setValue(0);
 
-  // A drag of 7 and 3 map pixels (28 and 12 view pixels) moves the object by 7 and 3.
-  Drag({10, 10}, {17, 13});
-  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(7, 3));
-  EXPECT_EQ(Cell(1, 1), "8");
-  EXPECT_EQ(Cell(1, 2), "4");
-  Mouse(QEvent::MouseMove, {123, 45});
-  EXPECT_EQ(compose()->windowTitle(), "X: 123; Y: 45");
+  // A drag moves the object by as many map pixels as the pointer moved over the map, and its
+  // cells say the new place + 1; the readout shows the map point under the pointer.
+  const auto drag_and_point = [&](QPoint from, QPoint to, QPoint place, QPoint readout) {
+    Drag(from, to);
+    EXPECT_EQ(view()->Find(1)->MapTopLeft(), place);
+    EXPECT_EQ(Cell(1, 1), QString::number(place.x() + 1));
+    EXPECT_EQ(Cell(1, 2), QString::number(place.y() + 1));
+    Mouse(QEvent::MouseMove, readout);
+    EXPECT_EQ(compose()->windowTitle(),
+              QStringLiteral("X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
+  };
+  drag_and_point({10, 10}, {17, 13}, {7, 3}, {123, 45});  // 28 and 12 view pixels
   // A new object lands at the map point of the visible corner.
   view()->horizontalScrollBar()->setValue(400);
   EXPECT_EQ(view()->VisibleTopLeft(), QPoint(100, 0));
@@ -361,12 +366,7 @@ TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordina
   for (int i = 0; i < 3; ++i) QTest::keyClick(compose(), Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_EQ(label->text(), "1:3");
   EXPECT_DOUBLE_EQ(compose()->Zoom()->Scale(), 1.0 / 3);
-  Drag({30, 15}, {90, 45});
-  EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(67, 33));
-  EXPECT_EQ(Cell(1, 1), "68");
-  EXPECT_EQ(Cell(1, 2), "34");
-  Mouse(QEvent::MouseMove, {300, 600});
-  EXPECT_EQ(compose()->windowTitle(), "X: 300; Y: 600");
+  drag_and_point({30, 15}, {90, 45}, {67, 33}, {300, 600});  // 20 and 10 view pixels
   // A click still blinks the object and chooses its row.
   Mouse(QEvent::MouseButtonPress, {90, 45});
   Mouse(QEvent::MouseButtonRelease, {90, 45});
