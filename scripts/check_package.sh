@@ -10,11 +10,20 @@ deb=$(ls "$build"/*.deb)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/veskvol usr/bin/veskvol-tool usr/share/applications/veskvol.desktop \
+for file in usr/bin/veskvol usr/bin/veskvol-tool usr/bin/libVeskVolBmp.so usr/bin/libVeskVolBmp.so \
+  usr/share/applications/veskvol.desktop \
   usr/share/icons/hicolor/scalable/apps/veskvol.svg usr/share/doc/veskvol/examples/mission.vol; do
   [ -e "$root/$file" ] || { echo "package check: $file is missing"; exit 1; }
 done
-"$root/usr/bin/veskvol-tool" table "$root/usr/share/doc/veskvol/examples/mission.vol" >/dev/null
+examples="$root/usr/share/doc/veskvol/examples"
+"$root/usr/bin/veskvol-tool" table "$examples/mission.vol" >/dev/null
+# The snapshot finds the renderer library installed beside the program.
+"$root/usr/bin/veskvol-tool" snapshot --game "$examples/game" "$examples/mission.vol" "$root/shot.bmp"
+[ -s "$root/shot.bmp" ] || { echo "package check: no snapshot was written"; exit 1; }
+# The snapshot finds the renderer library installed beside the program.
+"$root/usr/bin/veskvol-tool" snapshot --game "$root/usr/share/doc/veskvol/examples/game" \
+  "$root/usr/share/doc/veskvol/examples/mission.vol" "$root/snapshot"
+[ -s "$root/snapshot.bmp" ] || { echo "package check: no snapshot"; exit 1; }
 # The editor starts and keeps running until it is stopped; its settings go to the user's folder.
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veskvol" && status=0 || status=$?

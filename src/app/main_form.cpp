@@ -78,6 +78,8 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           });
   auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
   connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
+  connect(button7_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { Button7Click(); }); });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
   connect(button3_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
@@ -166,6 +168,9 @@ void TForm1::ComboBox1Change() {
     messages_.placing_pictures = texts.placing_pictures;
     messages_.mission_saved = texts.mission_saved;
     UseQtTranslation(language == Language::kRussian);
+    messages_.files_not_drawn = texts.files_not_drawn;
+    messages_.path_too_long = texts.path_too_long;
+    messages_.drawing_map = texts.drawing_map;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }

@@ -75,6 +75,7 @@ class TForm1 : public QWidget {
   void Button5Click();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
+  void Button7Click();
   // The extraction panel.
   void ListBox1DblClick();
   void ListBox2DblClick();
@@ -99,6 +100,8 @@ class TForm1 : public QWidget {
   void ShowMemoLines(const std::vector<std::string>& lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
+  // "Finished.", and under it `header` and the files named, when there are any.
+  QString FinishedText(const QString& header, const std::vector<std::string>& files) const;
   // The numbers of a choice list, in list order.
   std::vector<int32_t> ListNumbers(QListWidget* list) const;
   // The index of the language item selected, or -1 when none.

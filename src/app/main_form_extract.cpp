@@ -43,6 +43,7 @@ void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
     if (TilePicture* image = scroll_box1_->Find(Role::kImage, k)) image->show();
     if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->hide();
   }
+  scroll_box2_->UpdateScrollRange();
 }
 
 void TForm1::ListBox1DblClick() {
@@ -60,6 +61,7 @@ void TForm1::Button8Click() {
   for (int n = 0; n < tile_count; ++n) {
     if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, n)) copy->hide();
   }
+  scroll_box2_->UpdateScrollRange();
   list_box1_->clear();
   list_box2_->clear();
 }
@@ -112,14 +114,17 @@ void TForm1::Button3Click() {
       return colour->rgb();
     };
     const ExtractionOutcome outcome = ExtractObjects(extraction);
-    if (!outcome.missing_files.empty()) {
-      QString text = messages_.finished + QStringLiteral("\n\n") + messages_.files_not_copied;
-      for (const std::string& name : outcome.missing_files) text += '\n' + DecodeCp1251(name);
-      dialogs_.Message(this, text);
-      return;
-    }
+    dialogs_.Message(this, FinishedText(messages_.files_not_copied, outcome.missing_files));
+    return;
   }
   dialogs_.Message(this, messages_.finished);
+}
+
+QString TForm1::FinishedText(const QString& header, const std::vector<std::string>& files) const {
+  if (files.empty()) return messages_.finished;
+  QString text = messages_.finished + QStringLiteral("\n\n") + header;
+  for (const std::string& name : files) text += '\n' + DecodeCp1251(name);
+  return text;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

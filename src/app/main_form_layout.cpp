@@ -162,6 +162,8 @@ void TForm1::BuildControls() {
   check_box4_ = Named<QCheckBox>(panel_extract_, "CheckBox4");
   check_box4_->setChecked(true);
   scroll_box2_ = MakeView(panel_extract_, "ScrollBox2");
+  // The extraction view scrolls over the copies shown, not over the hidden ones.
+  scroll_box2_->SetRangeCoversShownOnly(true);
 
   auto* choices = new QGridLayout;
   choices->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_export.h"
 #include "mapview/tile_load_plan.h"
+#include "mapview/tile_placing.h"
 #include "mapview/tile_refresh_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
@@ -53,42 +54,17 @@ void TForm1::LoadTilePictures() {
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
 
-  for (const TilePlacement& place : result.placements) {
-    if (place.tile % 1024 == 0) {
-      progress.Step(tile_count + place.tile,
-                    [&] { return progress_text(messages_.placing_pictures, place.tile); });
-    }
-    TilePicture* image = scroll_box1_->Create(Role::kImage, place.tile);
-    TilePicture* copy = scroll_box2_->Create(Role::kImageM, place.tile);
-    for (TilePicture* item : {image, copy}) {
-      item->SetGeometry(place.x, place.y, place.width, place.height);
-      item->SetPicture(place.map_picture, place.start_x, place.start_y);
-      item->SetKey(place.key);
-    }
-    copy->SetOpaque(place.picture, place.key);
-    copy->hide();
-    if (place.HasMaskCopy()) {
-      TilePicture* mask = scroll_box2_->Create(Role::kMaskM, place.tile);
-      mask->SetGeometry(place.x, place.y, place.width, place.height);
-      mask->SetPicture(place.mask, place.start_x, place.start_y, place.picture.size());
-      mask->hide();
-    }
-  }
+  PlaceTilePictures(
+      result.placements, scroll_box1_->Stack(), &scroll_box2_->Stack(), [&](int tile) {
+        progress.Step(tile_count + tile,
+                      [&] { return progress_text(messages_.placing_pictures, tile); });
+      });
   scroll_box1_->UpdateScrollRange();
   scroll_box2_->UpdateScrollRange();
   if (result.error) throw *result.error;
-
-  for (size_t i = 0; i < result.stacking.size(); ++i) {
-    const StackEntry& entry = result.stacking[i];
-    if (entry.tile < 0) continue;
-    TilePicture* image = scroll_box1_->Find(Role::kImage, entry.tile);
-    TilePicture* copy = scroll_box2_->Find(Role::kImageM, entry.tile);
-    if (!image || !copy) {
-      dialogs_.Message(this, StackingMissingText(static_cast<int>(i), entry));
-      return;
-    }
-    scroll_box1_->BringToFront(image);
-    scroll_box2_->BringToFront(copy);
+  if (const std::optional<QString> missing =
+          StackTilePictures(result.stacking, scroll_box1_->Stack(), &scroll_box2_->Stack())) {
+    dialogs_.Message(this, *missing);
   }
 }
 
@@ -118,6 +94,7 @@ void TForm1::ImageObrClick(TilePicture* picture) {
     for (int32_t k : choice->tiles) {
       if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->show();
     }
+    scroll_box2_->UpdateScrollRange();
   }
 }
 

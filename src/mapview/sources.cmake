@@ -1,11 +1,16 @@
 list(APPEND VESK_CORE_SOURCES
   src/mapview/bmp_file.cpp
   src/mapview/imagery.cpp
+  src/mapview/map_snapshot.cpp
   src/mapview/picture_store.cpp
+  src/mapview/snapshot_call.cpp
   src/mapview/stacking.cpp
   src/mapview/tile_export.cpp
   src/mapview/tile_load_plan.cpp
+  src/mapview/tile_drawing.cpp
+  src/mapview/tile_placing.cpp
   src/mapview/tile_refresh_plan.cpp
+  src/mapview/tile_stack.cpp
 )
 
 list(APPEND VESK_UI_SOURCES

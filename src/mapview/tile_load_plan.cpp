@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "mission/mission_text.h"
 
@@ -20,16 +21,53 @@ int32_t SizeFromCell(TileTable& table, int row, int col, int picture_size) {
 // Rows past the table's end read as empty cells, as unfilled grid cells do.
 bool HasRow(const TileTable& table, int row) { return row < table.RowCount(); }
 
-// Plans one tile into `placement`; errors propagate with the placement as far as it got.
-void PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& keys,
-              TilePlacement& placement) {
+// The picture files a walk could not read, when it goes on without them.
+struct SkippedFiles {
+  std::vector<std::string>* names;
+  std::unordered_set<std::string> seen;
+
+  bool Contains(const std::string& name) const { return seen.contains(name); }
+  void Add(const std::string& name) {
+    if (seen.insert(name).second) names->push_back(name);
+  }
+};
+
+// Reads the tile's files. With `skipped` given, a file that cannot be read (or could not before)
+// is added there and the tile gets nothing: false.
+bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* skipped,
+               TilePictures& read) {
+  if (!skipped) {
+    read = ReadTilePictures(store, files);
+    return true;
+  }
+  const auto get = [&](const std::string& name, const StoredPicture*& into) {
+    // A file that failed once is not looked for again: a popular picture may be missing.
+    if (skipped->Contains(name)) return false;
+    try {
+      into = &store.Get(name);
+      return true;
+    } catch (const Error&) {
+      skipped->Add(name);
+      return false;
+    }
+  };
+  if (files.kind == PictureKind::kNone) return true;
+  if (!get(files.picture, read.picture)) return false;
+  return files.kind != PictureKind::kRle || get(files.mask, read.mask);
+}
+
+// Plans one tile into `placement`; errors propagate with the placement as far as it got. False
+// when `skipped` is given and a file of the tile could not be read.
+bool PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& keys,
+              SkippedFiles* skipped, bool map_only, TilePlacement& placement) {
   const std::string file = table.Cell(row, kColFile);
   // The kind is what follows the first "."; a name without one names no kind (TileFormat would
   // give its first three characters, which are no ending).
   const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
   const PictureFiles files = LookUpPictureFiles(kind, file);
   placement.kind = files.kind;
-  const TilePictures read = ReadTilePictures(store, files);
+  TilePictures read;
+  if (!ReadFiles(store, files, skipped, read)) return false;
   const QImage picture = read.picture ? read.picture->image : QImage();
   if (files.kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
 
@@ -42,12 +80,18 @@ void PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& 
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (picture.width() > 0 && picture.height() > 0) {
+    if (map_only && placement.key) {
+      placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+      return true;
+    }
     placement.picture = store.Mirrored(*read.picture, mirror);
     placement.map_picture = placement.key
                                 ? store.KeyedTransparent(*read.picture, mirror, *placement.key)
                                 : placement.picture;
-    if (read.mask) placement.mask = store.Mirrored(*read.mask, mirror);
+    if (map_only) placement.picture = QImage();
+    if (read.mask && !map_only) placement.mask = store.Mirrored(*read.mask, mirror);
   }
+  return true;
 }
 
 // How many tiles pass between two progress reports.
@@ -57,8 +101,11 @@ constexpr int kProgressStep = 1024;
 
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
                             const std::function<bool(int tile)>& has_picture,
-                            const std::function<void(int tile)>& progress) {
+                            const std::function<void(int tile)>& progress,
+                            const TileLoadMode& mode) {
   TileLoadResult result;
+  std::optional<SkippedFiles> skipped;
+  if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
   for (int n = 0; n < tile_count; ++n) {
@@ -74,8 +121,17 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
       placement.y = StrToInt(table.Cell(row, kColY));
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      PlanTile(table, row, store, keys, current);
-      entries[n] = {n, StrToInt(table.Cell(row, kColObject))};
+      const bool planned = PlanTile(table, row, store, keys, skipped ? &*skipped : nullptr,
+                                    mode.map_pictures_only, current);
+      const int32_t object = StrToInt(table.Cell(row, kColObject));
+      if (!planned) {
+        // The tile is left out, but its Object value still orders the others as it would with
+        // its picture.
+        result.placements.pop_back();
+        entries[n] = {-1, object};
+        continue;
+      }
+      entries[n] = {n, object};
       current.complete = true;
     } catch (const Error& error) {
       result.error = error;

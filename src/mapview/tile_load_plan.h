@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "mapview/imagery.h"
@@ -53,6 +54,18 @@ struct TileLoadResult {
   std::optional<Error> error;
 };
 
+// What a load that only draws the map does differently.
+struct TileLoadMode {
+  // Placements get their map picture only: no extraction picture and no mask (left null), which
+  // spares the pictures' memory when nothing will be extracted.
+  bool map_pictures_only = false;
+  // When given, a tile whose picture or mask file cannot be read is left out instead of stopping
+  // the walk: it gets no placement, and its stacking entry is tile -1 with its own Object value, so
+  // that the others stack as they would with its picture. Each such file's name, as the mission
+  // writes it, is added here once, in the order met.
+  std::vector<std::string>* skipped_files = nullptr;
+};
+
 // Plans the pictures of tiles 0 .. tile_count - 1 from the tile table (row n + 1 for tile n):
 // - a tile for which `has_picture` is true already has its controls and is left alone;
 // - a tile whose X cell is empty, or whose file cell begins with "-", gets no controls;
@@ -68,6 +81,7 @@ struct TileLoadResult {
 // `progress`, when given, hears every so many tiles which tile the walk has reached.
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
                             const std::function<bool(int tile)>& has_picture,
-                            const std::function<void(int tile)>& progress = {});
+                            const std::function<void(int tile)>& progress = {},
+                            const TileLoadMode& mode = {});
 
 }  // namespace vesk

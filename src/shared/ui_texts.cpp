@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/renderer_library.h"
+
 namespace vesk {
 namespace {
 
@@ -137,6 +139,9 @@ MessageTexts InitialMessages() {
                      "(кодовая страница 1251)."),
       QStringLiteral("Изображение \"%1\" не принято: имя его файла не может стоять в строке "
                      "TILE (кавычка, запятая или символ вне кодовой страницы 1251)."),
+      QStringLiteral("Не прочитаны файлы изображений, их тайлы не нарисованы:"),
+      QStringLiteral("Путь длиннее 255 байт, библиотека снимка его не примет:\n%1"),
+      QStringLiteral("Снимок карты: нарисовано %1 %"),
   };
 }
 
@@ -167,7 +172,15 @@ MessageTexts MessagesFor(Language language) {
                      "1251)."),
       QStringLiteral("The picture \"%1\" is not taken: its file name cannot stand in a TILE line "
                      "(a double quote, a comma or a character outside code page 1251)."),
+      QStringLiteral("Picture files not read, their tiles are not drawn:"),
+      QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
+                     "take:\n%1"),
+      QStringLiteral("Drawing the map: %1 % done"),
   };
+}
+
+QString MissingLibraryMessage() {
+  return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
 }
 
 }  // namespace vesk

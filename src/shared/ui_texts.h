@@ -54,6 +54,9 @@ struct MessageTexts {
   QString name_quote_or_comma;   // a figure name that would break its POLY line
   QString name_not_encodable;    // a figure name outside the mission's code page (%1: the name)
   QString picture_name_refused;  // a picture whose file name cannot be written (%1: the file)
+  QString files_not_drawn;  // below the snapshot's finished message: pictures it could not read
+  QString path_too_long;    // a path the renderer library cannot take; %1 is the path
+  QString drawing_map;      // progress of a snapshot: %1 per cent of the map drawn
 
   bool operator==(const MessageTexts&) const = default;
 };
@@ -67,6 +70,9 @@ inline constexpr const char* kApplicationTitle = "VeskVOL";
 inline constexpr const char* kMainCaption = "VeskardVOL";
 inline constexpr const char* kSelectFolderTitle = "Select folder";
 inline constexpr const char* kMissionFilter = "VOL|*.vol|...|*";
-inline constexpr const char* kMissingLibraryMessage = "Не найдена библиотека VeskVolBmp.dll";
+
+// "Не найдена библиотека " and the renderer library's file name on this system (VeskVolBmp.dll on
+// Windows): the same wording in both languages.
+QString MissingLibraryMessage();
 
 }  // namespace vesk

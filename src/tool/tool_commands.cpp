@@ -35,6 +35,11 @@ constexpr std::array kCommands = {
             "Generate the mission code of a map composition saved as PROJECT: the single TILE "
             "lines, headed by their count, to TILES_OUT and the POLY code to POLY_OUT.",
             &RunGenerate},
+    Command{"snapshot", "snapshot --game DIR MISSION OUT",
+            "Draw the whole map of a mission into the 24-bit BMP file OUT (\".bmp\" added unless "
+            "OUT ends so) through the renderer library, as \"Prt Scr\" does; picture files that "
+            "cannot be read are named on standard error and their tiles left out.",
+            &RunSnapshot},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -166,6 +171,27 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
 
 QString PathArgument(const std::string& arg) {
   return QFile::decodeName(QByteArray::fromStdString(arg));
+}
+
+GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args) {
+  const std::string name(command);
+  GameAndFiles parsed;
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg == "--game") {
+      if (parsed.game) throw UsageError(name + ": --game given twice");
+      if (i + 1 >= args.size()) throw UsageError(name + ": --game needs a folder");
+      parsed.game = args[++i];
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      throw UsageError(name + ": unknown option '" + arg + "'");
+    } else {
+      parsed.files.push_back(arg);
+    }
+  }
+  return parsed;
 }
 
 void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table) {

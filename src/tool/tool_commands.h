@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,15 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& err);
 // feed after each row; the cells' bytes are written unchanged.
 std::string FormatTileRows(const TileTable& table, size_t tile_count);
 
+// The arguments of a command that takes an optional --game DIR and files: the folder, and the
+// other arguments in order ("--" ends the options). Throws UsageError for --game given twice or
+// without a folder, or for another option; `command` names the command in the message.
+struct GameAndFiles {
+  std::optional<std::string> game;
+  std::vector<std::string> files;
+};
+GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args);
+
 // `export [--game DIR] MISSION OUT`: opens the mission; with --game also loads the pictures from
 // DIR, so that Width and Height cells left empty or "0" take the pictures' sizes; writes the TILE
 // export of the table to OUT as "Export TILE" does. On failure OUT is not written.
@@ -78,5 +88,12 @@ int RunGenerate(const Args& args, std::ostream& out, std::ostream& err);
 
 // The arguments that are not options ("--" ends the options); an option throws UsageError.
 std::vector<std::string> Positionals(std::string_view command, const Args& args);
+
+// `snapshot --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
+// else the system's) draw the mission's map from the pictures in DIR into the BMP file OUT, with
+// ".bmp" added unless OUT ends so in any letter case, as "Prt Scr" does. Writes the picture files
+// it could not read to `err`, one a line, and still succeeds. Fails (nothing written) when the
+// library is missing or fails, or a path is longer than the library takes.
+int RunSnapshot(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vesk::tool

@@ -11,23 +11,9 @@
 namespace vesk::tool {
 
 int RunExport(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
-  std::optional<std::string> game;
-  std::vector<std::string> files;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg == "--game") {
-      if (game) throw UsageError("export: --game given twice");
-      if (i + 1 >= args.size()) throw UsageError("export: --game needs a folder");
-      game = args[++i];
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("export: unknown option '" + arg + "'");
-    } else {
-      files.push_back(arg);
-    }
-  }
+  const GameAndFiles parsed = ParseGameAndFiles("export", args);
+  const std::optional<std::string>& game = parsed.game;
+  const std::vector<std::string>& files = parsed.files;
   if (files.size() != 2) throw UsageError("export: expected a mission file and an output file");
 
   MissionDocument doc;

@@ -1,5 +1,6 @@
 // veskvol-tool: the mission operations of the editor on the command line.
 
+#include <QCoreApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "tool/tool_commands.h"
 
 int main(int argc, char** argv) {
+  // The application object knows the program's folder, where the renderer library lies.
+  QCoreApplication application(argc, argv);
 #ifdef _WIN32
   // Cells are bytes of the mission: no line-end translation on the way out.
   _setmode(_fileno(stdout), _O_BINARY);

@@ -183,3 +183,22 @@ TEST_F(ExtractWriteTest, ABadZStopsBeforeTheTextIsWritten) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ExtractionTest, TheExtractionViewScrollsOverTheCopiesShownOnly) {
+  OpenGame(kMission);
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+  // Every copy hidden: nothing to scroll over, whatever the map's size.
+  EXPECT_LE(Extract()->sceneRect().width(), 1);
+  Find<QCheckBox>("CheckBox2")->setChecked(true);
+  Find<QRadioButton>("RadioButton2")->setChecked(true);
+  ClickMap({2001, 1501});  // the far tile: the range reaches it
+  EXPECT_EQ(Extract()->sceneRect().right(), 2004);
+  DoubleClick(List("ListBox2"), 0);
+  EXPECT_LE(Extract()->sceneRect().width(), 1);
+}
+
+}  // namespace
+}  // namespace vesk::test

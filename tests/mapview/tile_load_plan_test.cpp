@@ -176,6 +176,36 @@ TEST_F(LoadPlanTest, AMissingFileStopsTheLoadWithWhatWasMade) {
   EXPECT_EQ(table.Cell(3, kColWidth), "0") << "later tiles are not reached";
 }
 
+TEST_F(LoadPlanTest, ARenderOfTheMapLeavesOutUnreadableFilesAndKeepsTheOthersOrder) {
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+      Row({"3", "4", "0", "0", "0", "0", "0", "B.RLE", "X ", "RLE", "5"}),
+      Row({"0", "0", "0", "0", "0", "0", "0", "NONE.BMP", "", "BMP", "9"}),
+      Row({"7", "8", "0", "0", "0", "0", "0", "A.RLE", "", "RLE", "1"}),  // A.MASK.BMP missing
+      Row({"0", "0", "0", "0", "0", "0", "0", "NONE.BMP", "", "BMP", "9"}),
+  });
+  std::vector<std::string> skipped;
+  TileLoadMode mode;
+  mode.map_pictures_only = true;
+  mode.skipped_files = &skipped;
+  const TileLoadResult result = PlanTileLoad(table, 5, store_, NoneYet, {}, mode);
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"NONE.BMP", "A.MASK.BMP"}));
+  ASSERT_EQ(result.placements.size(), 2u);
+  EXPECT_EQ(result.placements[0].tile, 0);
+  EXPECT_EQ(result.placements[1].tile, 1);
+  EXPECT_EQ(table.Cell(4, kColWidth), "0") << "a left-out tile's cells stay";
+  // Only the map's pictures are made.
+  for (const TilePlacement& placement : result.placements) {
+    EXPECT_FALSE(placement.map_picture.isNull());
+    EXPECT_TRUE(placement.picture.isNull());
+    EXPECT_TRUE(placement.mask.isNull());
+  }
+  // Left-out tiles keep their Object values in the selection, so the equal tiles 0 and 1 end as
+  // they would with every picture there (tile 0 on top); with 0 in their place tile 1 would be.
+  EXPECT_EQ(result.stacking, (std::vector<StackEntry>{{-1, 1}, {1, 5}, {0, 5}, {-1, 9}, {-1, 9}}));
+}
+
 TEST_F(LoadPlanTest, ABadCellStopsTheLoadAtItsStep) {
   struct Case {
     int col;

@@ -1,0 +1,62 @@
+// The main window's snapshot: the renderer library draws the whole map of the opened mission into
+// a BMP file that the user names, and the picture becomes the compositing window's background.
+
+#include "app/main_form.h"
+#include "compose/compose_window.h"
+#include "mapview/snapshot_call.h"
+#include "platform/busy_cursor.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/progress.h"
+#include "platform/renderer_library.h"
+
+namespace vesk {
+
+void TForm1::Button7Click() {
+  const QString game_folder = settings_.Folder(kGameFolder);
+  if (doc_.path.isEmpty() || game_folder.isEmpty()) return;
+
+  // The library is held for this snapshot only; leaving this function releases it, also on an
+  // error.
+  const std::unique_ptr<RendererLibrary> library =
+      RendererLibrary::Load(environment_.program_folder);
+  if (!library) {
+    dialogs_.Message(this, MissingLibraryMessage());
+    return;
+  }
+  if (!library->HasEntryPoint()) return;
+  // A path the library cannot take whole would reach it cut short, naming another file.
+  const auto refused = [this](const QString& path) {
+    if (RendererPathString(path)) return false;
+    dialogs_.Message(this, messages_.path_too_long.arg(path));
+    return true;
+  };
+  if (refused(doc_.path) || refused(game_folder)) return;
+
+  FileRequest request;
+  request.start_folder = settings_.Folder(kSnapshotFolder);
+  const std::optional<QString> chosen = dialogs_.SavePicture(this, request);
+  if (!chosen) return;
+
+  BusyCursor busy;
+  settings_.SetFolder(kSnapshotFolder, FolderOfFile(*chosen));
+  const QString output = SnapshotOutputPath(*chosen);
+  if (refused(output)) return;
+  RendererOutcome outcome;
+  {
+    Progress progress(this, 1000);
+    outcome = CallRenderer(*library, doc_.path, game_folder, output, [&](int done, int total) {
+      progress.Step(static_cast<int>(int64_t{1000} * done / std::max(total, 1)), [&] {
+        return messages_.drawing_map.arg(int64_t{100} * done / std::max(total, 1));
+      });
+    });
+  }
+  if (outcome.failed) throw Error(ErrorKind::kFileCreate, outcome.failure);
+  // The picture becomes the compositing background; one that cannot be read there ends the
+  // snapshot with the error box and the former background stays.
+  if (compose_window_) compose_window_->LoadBackground(output);
+  dialogs_.Message(this, FinishedText(messages_.files_not_drawn, outcome.skipped));
+}
+
+}  // namespace vesk

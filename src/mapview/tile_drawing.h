@@ -1,0 +1,72 @@
+#pragma once
+
+// The one drawing of a tile's picture, shared by the map view's painting and the snapshot: the
+// picture repeated across the tile's rectangle from the start point, see-through where it is
+// transparent, cut to the tile's rectangle and to the area being drawn.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+namespace vesk {
+
+// A picture ready to be drawn into pictures of one pixel layout: its pixels in that layout and,
+// for every row, the runs of pixels that are drawn. Pixels whose alpha is 0 are left out (the key
+// colour made transparent); every other pixel is copied as it is, never blended.
+class TileBrush {
+ public:
+  TileBrush() = default;
+  // `target_format` is the format of the pictures drawn into: a 32-bit one (RGB32, ARGB32,
+  // ARGB32_Premultiplied) or Format_BGR888, the byte order of a 24-bit BMP file. A null picture
+  // or another format gives a null brush, which draws nothing.
+  TileBrush(const QImage& picture, QImage::Format target_format);
+
+  // Whether a brush can draw into pictures of this format.
+  static bool CanDrawInto(QImage::Format format);
+
+  bool IsNull() const { return pixels_.isNull(); }
+  int Width() const { return pixels_.width(); }
+  int Height() const { return pixels_.height(); }
+  int BytesPerPixel() const { return bytes_per_pixel_; }
+  // The pixel memory the brush holds, for memory accounting.
+  int64_t Bytes() const;
+
+ private:
+  friend void DrawTiled(const struct DrawTarget& target, const QRect& area, const QRect& tile,
+                        int64_t start_x, int64_t start_y, const TileBrush& brush);
+
+  QImage pixels_;
+  const uchar* bits_ = nullptr;  // pixels_'s rows, read without a call per row
+  qsizetype stride_ = 0;
+  int bytes_per_pixel_ = 0;
+  std::vector<int32_t> runs_;      // [begin, end) column pairs of the drawn pixels, row by row
+  std::vector<int32_t> row_runs_;  // where each row's pairs start in runs_; one more for the end
+};
+
+// A picture being drawn into, as raw rows, and the map point its pixel (0, 0) stands for.
+struct DrawTarget {
+  uchar* bits = nullptr;  // the row of pixel (0, 0)
+  qsizetype stride = 0;   // from one row to the next below it; negative for rows stored bottom-up
+  int width = 0;
+  int height = 0;
+  int bytes_per_pixel = 0;
+  QPoint origin;
+
+  // The target for `image`; one that takes nothing when the image's format is not one a brush can
+  // draw into.
+  static DrawTarget Of(QImage& image, QPoint origin);
+};
+
+// Draws a tile whose rectangle on the map is `tile` (map coordinates) and whose picture is
+// `brush`, repeated one picture apart from the start point (start_x, start_y), relative to the
+// tile's top-left corner: the tile's pixel (x, y) at or right of and below the start point takes
+// the picture's pixel ((x - start_x) mod pw, (y - start_y) mod ph); pixels left of or above the
+// start point are not drawn. Only the part inside `area` (map coordinates) and inside `target` is
+// drawn; the target's pixel (0, 0) lies at the map point `origin`. The target's layout must be
+// the one the brush was made for; otherwise nothing is drawn.
+void DrawTiled(QImage& target, QPoint origin, const QRect& area, const QRect& tile, int64_t start_x,
+               int64_t start_y, const TileBrush& brush);
+
+}  // namespace vesk

@@ -1,0 +1,241 @@
+#include "mapview/tile_stack.h"
+
+#include <algorithm>
+
+#include "mapview/imagery.h"
+
+namespace vesk {
+namespace {
+
+const char* Prefix(TilePicture::Role role) {
+  switch (role) {
+    case TilePicture::Role::kImage:
+      return "Image";
+    case TilePicture::Role::kImageM:
+      return "ImageM";
+    case TilePicture::Role::kMaskM:
+      return "MaskM";
+  }
+  return "";
+}
+
+// At most this many grid cells a side: a control far away makes cells larger, never more of them.
+constexpr int kGridSide = 256;
+
+int FloorDiv(int64_t a, int64_t d) {
+  int64_t q = a / d;
+  if (a % d != 0 && a < 0) --q;
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+TilePicture::TilePicture(TileStack* stack, Role role, int tile, int64_t sequence)
+    : stack_(stack), role_(role), tile_(tile), sequence_(sequence) {}
+
+QString TilePicture::Name() const {
+  return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
+}
+
+void TilePicture::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  stack_->Changed(Rect(), Rect(), false);
+}
+
+void TilePicture::SetGeometry(int x, int y, int width, int height) {
+  const QRect old_rect = Rect();
+  x_ = x;
+  y_ = y;
+  width_ = width;
+  height_ = height;
+  if (Rect() != old_rect) stack_->Changed(old_rect, Rect(), true);
+}
+
+void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step) {
+  picture_ = picture;
+  start_x_ = start_x;
+  start_y_ = start_y;
+  step_ = step;
+  // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
+  // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
+  const bool periodic = !step.isValid() || step == picture.size();
+  brush_ = periodic ? stack_->BrushFor(picture) : nullptr;
+  if (visible_) stack_->Changed(Rect(), Rect(), false);
+}
+
+void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
+  opaque_ = opaque;
+  key_ = key;
+}
+
+QImage TilePicture::Render() const {
+  QImage out(std::max(width_, 0), std::max(height_, 0), QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  out.fill(Qt::black);
+  const QImage& source = opaque_.isNull() ? picture_ : opaque_;
+  if (source.isNull()) return out;
+  const QSize step = step_.isValid() ? step_ : source.size();
+  TileInto(out, source, start_x_, start_y_, step.width(), step.height());
+  return out;
+}
+
+void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
+  if (brush_) {
+    DrawTiled(target, area, Rect(), start_x_, start_y_, *brush_);
+    return;
+  }
+  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+  // Only a shown mask copy comes here: its bitmap is made for the occasion.
+  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  DrawTiled(target, area, Rect(), 0, 0, bitmap);
+}
+
+TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
+    : target_format_(target_format), changed_(std::move(changed)) {}
+
+TileStack::~TileStack() = default;
+
+TilePicture* TileStack::Create(Role role, int tile) {
+  auto sequence = static_cast<int64_t>(pictures_.size());
+  pictures_.push_back(std::unique_ptr<TilePicture>(new TilePicture(this, role, tile, sequence)));
+  TilePicture* picture = pictures_.back().get();
+  picture->z_ = top_z_;
+  index_dirty_ = true;
+  auto& items = by_role_[static_cast<int>(role)];
+  if (tile >= static_cast<int>(items.size())) items.resize(tile + 1, nullptr);
+  items[tile] = picture;
+  return picture;
+}
+
+TilePicture* TileStack::Find(Role role, int tile) const {
+  const auto& items = by_role_[static_cast<int>(role)];
+  return tile >= 0 && tile < static_cast<int>(items.size()) ? items[tile] : nullptr;
+}
+
+const std::vector<TilePicture*>& TileStack::All(Role role) const {
+  return by_role_[static_cast<int>(role)];
+}
+
+int TileStack::Count(Role role) const {
+  const auto& items = by_role_[static_cast<int>(role)];
+  return static_cast<int>(std::count_if(items.begin(), items.end(), [](auto* i) { return i; }));
+}
+
+void TileStack::BringToFront(TilePicture* picture) {
+  top_z_ += 1;
+  picture->z_ = top_z_;
+  if (picture->visible_) Changed(picture->Rect(), picture->Rect(), false);
+}
+
+void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved) {
+  if (moved) index_dirty_ = true;
+  if (!changed_) return;
+  if (!old_rect.isEmpty()) changed_(old_rect);
+  if (!new_rect.isEmpty() && new_rect != old_rect) changed_(new_rect);
+}
+
+std::shared_ptr<const TileBrush> TileStack::BrushFor(const QImage& picture) {
+  if (picture.isNull()) return nullptr;
+  std::weak_ptr<const TileBrush>& slot = brushes_[picture.cacheKey()];
+  std::shared_ptr<const TileBrush> brush = slot.lock();
+  if (!brush) {
+    brush = std::make_shared<const TileBrush>(picture, target_format_);
+    slot = brush;
+  }
+  // Pictures replaced by a refresh leave expired entries; they go when the table has doubled.
+  if (brushes_.size() > 2 * brushes_swept_at_ + 64) {
+    std::erase_if(brushes_, [](const auto& entry) { return entry.second.expired(); });
+    brushes_swept_at_ = brushes_.size();
+  }
+  return brush;
+}
+
+QRect TileStack::Extent() const {
+  QRect extent(0, 0, 1, 1);
+  for (const auto& picture : pictures_) extent |= picture->Rect();
+  return extent;
+}
+
+QRect TileStack::ShownExtent() const {
+  QRect extent(0, 0, 1, 1);
+  for (const auto& picture : pictures_) {
+    if (picture->isVisible()) extent |= picture->Rect();
+  }
+  return extent;
+}
+
+void TileStack::BuildIndex() const {
+  index_dirty_ = false;
+  cells_.clear();
+  QRect extent;
+  for (const auto& picture : pictures_) extent |= picture->Rect();
+  if (extent.isEmpty()) {
+    columns_ = rows_ = 0;
+    return;
+  }
+  grid_origin_ = extent.topLeft();
+  const int64_t side = std::max<int64_t>(extent.width(), extent.height());
+  cell_ = static_cast<int>(std::max<int64_t>(256, (side + kGridSide - 1) / kGridSide));
+  columns_ = static_cast<int>((static_cast<int64_t>(extent.width()) + cell_ - 1) / cell_);
+  rows_ = static_cast<int>((static_cast<int64_t>(extent.height()) + cell_ - 1) / cell_);
+  cells_.assign(static_cast<size_t>(columns_) * rows_, {});
+  for (const auto& picture : pictures_) {
+    const QRect rect = picture->Rect();
+    if (rect.isEmpty()) continue;
+    const int c0 = (rect.left() - grid_origin_.x()) / cell_;
+    const int c1 = (rect.right() - grid_origin_.x()) / cell_;
+    const int r0 = (rect.top() - grid_origin_.y()) / cell_;
+    const int r1 = (rect.bottom() - grid_origin_.y()) / cell_;
+    picture->index_column_ = c0;
+    picture->index_row_ = r0;
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c)
+        cells_[static_cast<size_t>(r) * columns_ + c].push_back(picture.get());
+    }
+  }
+}
+
+std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
+  {
+    const std::lock_guard<std::mutex> lock(index_mutex_);
+    if (index_dirty_) BuildIndex();
+  }
+  std::vector<TilePicture*> found;
+  if (columns_ == 0 || area.isEmpty()) return found;
+  const auto column = [this](int x) {
+    return std::clamp(FloorDiv(int64_t{x} - grid_origin_.x(), cell_), 0, columns_ - 1);
+  };
+  const auto row = [this](int y) {
+    return std::clamp(FloorDiv(int64_t{y} - grid_origin_.y(), cell_), 0, rows_ - 1);
+  };
+  const int c0 = column(area.left());
+  const int c1 = column(area.right());
+  const int r0 = row(area.top());
+  const int r1 = row(area.bottom());
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      for (TilePicture* picture : cells_[static_cast<size_t>(r) * columns_ + c]) {
+        // A control listed in several cells is taken in the first of them that the area meets.
+        if (c != std::max(c0, picture->index_column_) || r != std::max(r0, picture->index_row_)) {
+          continue;
+        }
+        if (picture->visible_ && picture->Rect().intersects(area)) found.push_back(picture);
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const TilePicture* a, const TilePicture* b) {
+    return a->z_ != b->z_ ? a->z_ < b->z_ : a->sequence_ < b->sequence_;
+  });
+  return found;
+}
+
+void TileStack::Draw(QImage& target, QPoint origin, const QRect& area) const {
+  Draw(DrawTarget::Of(target, origin), area);
+}
+
+void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
+  for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, area);
+}
+
+}  // namespace vesk

@@ -1,0 +1,61 @@
+// veskvol-tool snapshot: the map of a mission drawn into a BMP by the renderer library, through the
+// same loader and call as the editor's "Prt Scr".
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <ostream>
+
+#include "mapview/snapshot_call.h"
+#include "platform/errors.h"
+#include "platform/renderer_library.h"
+#include "shared/ui_texts.h"
+#include "tool/tool_commands.h"
+
+namespace vesk::tool {
+namespace {
+
+[[noreturn]] void Fail(const QString& text) { throw Error(ErrorKind::kFileCreate, text); }
+
+void CheckFits(const QString& path) {
+  if (!RendererPathString(path)) {
+    Fail(QStringLiteral("The path is longer than %1 bytes, which the snapshot library cannot "
+                        "take: %2")
+             .arg(kMaxRendererPathBytes)
+             .arg(path));
+  }
+}
+
+}  // namespace
+
+int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
+  const GameAndFiles parsed = ParseGameAndFiles("snapshot", args);
+  const std::optional<std::string>& game = parsed.game;
+  const std::vector<std::string>& files = parsed.files;
+  if (!game) throw UsageError("snapshot: --game DIR is required");
+  if (files.size() != 2) throw UsageError("snapshot: expected a mission file and an output file");
+
+  // The library reads the files on its own: it is given full paths, as the editor gives them.
+  const QString mission = QFileInfo(PathArgument(files[0])).absoluteFilePath();
+  const QString game_folder = QFileInfo(PathArgument(*game)).absoluteFilePath();
+  const QString output = SnapshotOutputPath(QFileInfo(PathArgument(files[1])).absoluteFilePath());
+  for (const QString& path : {mission, game_folder, output}) CheckFits(path);
+
+  QString reason;
+  const std::unique_ptr<RendererLibrary> library =
+      RendererLibrary::Load(QCoreApplication::applicationDirPath(), &reason);
+  if (!library) Fail(MissingLibraryMessage() + QStringLiteral("\n") + reason);
+  if (!library->HasEntryPoint()) {
+    Fail(QStringLiteral("%1 has no entry point %2").arg(library->Path(), VESK_CREATE_MAP_SHOT));
+  }
+  const RendererOutcome outcome = CallRenderer(*library, mission, game_folder, output);
+  if (outcome.failed) Fail(outcome.failure);
+  if (!outcome.reported && !QFileInfo::exists(output)) {
+    Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
+  }
+  for (const std::string& name : outcome.skipped) {
+    err << "picture file not read, its tiles are not drawn: " << name << '\n';
+  }
+  return kExitOk;
+}
+
+}  // namespace vesk::tool
