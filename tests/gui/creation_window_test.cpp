@@ -627,6 +627,15 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
   EXPECT_EQ(phase->currentIndex(), 0);
   Redo();
   EXPECT_EQ(creation()->State().figures[1].items[0].image_name, "-EXPLO02");
+  Undo(2);  // the phase and the area itself
+  EXPECT_EQ(Item("shExpl1_0"), nullptr);
+  EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
+  Redo(2);
+  auto* area = Surface()->FindAs<ExplosionItem>("shExpl1_0");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->Rect(), QRect(10, 10, 70, 70));
+  EXPECT_EQ(area->Phase(), 2);
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO02"});
 }
 
 }  // namespace
