@@ -78,7 +78,7 @@ void BM_Fill(benchmark::State& state, const MissionSize* size) {
     TileTable table;
     std::vector<std::string> memo;
     FillTileTable(doc, table, memo);
-    benchmark::DoNotOptimize(table.Rows().data());
+    benchmark::DoNotOptimize(&table);
     FreeUntimed(state, table);
     FreeUntimed(state, memo);
   }
@@ -96,7 +96,7 @@ void BM_OpenText(benchmark::State& state, const MissionSize* size) {
     ReadMissionFile(path, doc);
     IndexMission(doc);
     FillTileTable(doc, table, memo);
-    benchmark::DoNotOptimize(table.Rows().data());
+    benchmark::DoNotOptimize(&table);
     FreeUntimed(state, doc);
     FreeUntimed(state, table);
     FreeUntimed(state, memo);

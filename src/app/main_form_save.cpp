@@ -25,13 +25,9 @@ void TForm1::SaveMission() {
     }
   }
   // The file holds what earlier saves wrote; the mission lines still hold what was opened.
-  if (saved_lines_.empty()) {
-    vesk::SaveMission(doc_.path, doc_.lines, replacements);
-  } else {
-    std::vector<std::string> on_disk = doc_.lines;
-    for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
-    vesk::SaveMission(doc_.path, on_disk, replacements);
-  }
+  std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
+  for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
+  vesk::SaveMission(doc_.path, on_disk, replacements);
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
   table_model_->ForgetEdits();
   dialogs_.Message(

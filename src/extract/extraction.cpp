@@ -1,6 +1,7 @@
 #include "extract/extraction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "extract/package_text.h"
@@ -47,6 +48,19 @@ void WritePackagePicture(const ExtractionRequest& request,
   SavePackagePicture(path, copies, bounds, fill.value_or(kDefaultFillColour));
 }
 
+// The copies go into the picture folder by name: a link of that name would send them wherever it
+// points and overwrite files there, and a file of that name would take none. Both are refused
+// before anything of the package is written.
+void RefuseFolderStandIn(const QString& picture_folder) {
+  const QFileInfo info(picture_folder);
+  const bool stands_in = info.isSymLink() || info.isJunction() || (info.exists() && !info.isDir());
+  if (stands_in) {
+    ThrowCreateError(QDir::toNativeSeparators(picture_folder),
+                     QStringLiteral("A link or a file of this name is in the way of the picture "
+                                    "folder; only a real folder is written into."));
+  }
+}
+
 }  // namespace
 
 QString PackageTextPath(const QString& base_path) { return base_path + QStringLiteral(".txt"); }
@@ -61,6 +75,7 @@ ExtractionOutcome ExtractObjects(const ExtractionRequest& request) {
   ExtractionOutcome outcome;
 
   const QString picture_folder = PictureFolderPath(request.base_path);
+  RefuseFolderStandIn(picture_folder);
   QDir().mkdir(picture_folder);
 
   int64_t left = request.scroll_x;

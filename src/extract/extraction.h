@@ -53,6 +53,8 @@ QString PackagePicturePath(const QString& base_path);
 QString PictureFolderPath(const QString& base_path);
 
 // Writes the package, in this order:
+// 0. refuses, with the create error of P + "_WAD" and nothing written, a P + "_WAD" that is a link
+//    (to a folder or not) or a file;
 // 1. makes the picture folder P + "_WAD" (that it exists or cannot be made is no error);
 // 2. with at least one shown copy of positive size: finds the bounding box, refuses a picture
 //    larger than kMaxPackagePictureFileBytes (the create error of P + ".bmp"), asks for the fill

@@ -1,7 +1,5 @@
 #include "extract/package_picture.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_access.h"
 
 namespace vesk {
 namespace {
@@ -258,17 +257,9 @@ std::string RenderPackageBmp(std::span<const ExtractionCopy> copies, const Packa
 
 void SavePackagePicture(const QString& path, std::span<const ExtractionCopy> copies,
                         const PackageBounds& bounds, QRgb fill) {
-  QSaveFile file(path);
-  const auto fail = [&] { ThrowCreateError(QDir::toNativeSeparators(path), file.errorString()); };
-  if (!file.open(QIODevice::WriteOnly)) fail();
-  bool written = true;
-  RenderPackageBmp(copies, bounds, fill, [&](std::string_view part) {
-    if (written) {
-      written = file.write(part.data(), static_cast<qint64>(part.size())) ==
-                static_cast<qint64>(part.size());
-    }
-  });
-  if (!written || !file.commit()) fail();
+  AtomicFileWriter file(path);
+  RenderPackageBmp(copies, bounds, fill, [&file](std::string_view part) { file.Write(part); });
+  file.Commit();
 }
 
 }  // namespace vesk

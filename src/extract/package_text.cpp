@@ -59,7 +59,7 @@ class BodyWriter {
   void Poly(int32_t p) {
     const auto [first, end] = doc_.PolyLineRange(p);
     for (int32_t i = first; i < end; ++i) {
-      const std::string& line = doc_.lines[static_cast<size_t>(i)];
+      const std::string_view line = doc_.lines[static_cast<size_t>(i)];
       if (renumber_ && StatementKind(line) == Statement::kPoly) {
         MarkedPoly marked = MarkPolyNumber(line);
         if (marked.z) FoldZ(*marked.z);
@@ -81,7 +81,7 @@ class BodyWriter {
     if (!companion) return;
     const auto [first, end] = doc_.PolyLineRange(*companion);
     for (int32_t i = first; i < end; ++i) {
-      const std::string& line = doc_.lines[static_cast<size_t>(i)];
+      const std::string_view line = doc_.lines[static_cast<size_t>(i)];
       if (renumber_ && StatementKind(line) == Statement::kPoly) {
         Line(MarkCompanionNumber(line));
       } else {

@@ -37,31 +37,6 @@ bool HoldsBytes(const QString& path, std::string_view bytes) {
 
 }  // namespace
 
-QString FolderEntries::Find(const QString& folder, const QString& part) {
-  const QFileInfo exact(folder + '/' + part);
-  if (exact.exists() || exact.isSymLink()) return part;
-  return Listing(folder).value(part.toCaseFolded());
-}
-
-void FolderEntries::Add(const QString& folder, const QString& entry) {
-  const auto it = folders_.find(folder);
-  if (it != folders_.end()) it->insert(entry.toCaseFolded(), entry);
-}
-
-const QHash<QString, QString>& FolderEntries::Listing(const QString& folder) {
-  auto it = folders_.find(folder);
-  if (it != folders_.end()) return *it;
-  QHash<QString, QString> listing;
-  const QStringList names =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  // The first of several names that differ only in letter case wins, in the listing's order.
-  for (const QString& name : names) {
-    const QString key = name.toCaseFolded();
-    if (!listing.contains(key)) listing.insert(key, name);
-  }
-  return *folders_.insert(folder, std::move(listing));
-}
-
 std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t tile) {
   if (tile < 0 || tile + 1 >= table.RowCount()) return {};
   const std::string& file = table.Cell(tile + 1, kColFile);
@@ -80,6 +55,7 @@ std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t ti
 std::optional<QString> PlaceInFolder(const QString& folder, std::string_view name,
                                      FolderEntries* entries) {
   QString normal = DecodeCp1251(name);
+  if (normal.contains(QChar(0))) return std::nullopt;
   normal.replace('\\', '/');
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
@@ -120,7 +96,7 @@ PictureFolderCopier::PictureFolderCopier(QString game_folder, QString picture_fo
 bool PictureFolderCopier::Copy(const std::string& name) {
   if (const auto it = done_.find(name); it != done_.end()) return it->second;
   bool copied = false;
-  if (const std::optional<QString> source = FindInFolder(game_folder_, name)) {
+  if (const std::optional<QString> source = FindInFolder(game_folder_, name, entries_)) {
     try {
       const std::string bytes = ReadFileBytes(*source);
       if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_)) {

@@ -3,7 +3,6 @@
 // The picture folder of an object package: copies of the extracted tiles' picture files, taken
 // from the game folder under the names the mission gives them.
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "mission/tile_table.h"
+#include "platform/file_access.h"
 
 namespace vesk {
 
@@ -24,21 +24,8 @@ std::vector<std::string> TilePictureFileNames(const TileTable& table, int32_t ti
 
 // The entries of the folders below one picture folder, each folder listed once and kept up to date
 // by what is added through it: a copy into a folder of many files must not list it again for
-// every new file. It assumes nothing else changes those folders while it is in use.
-class FolderEntries {
- public:
-  // The entry of `folder` named `part`: the exact name when it exists (a link counts even when it
-  // points nowhere), else the first entry that matches without regard to letter case; empty when
-  // there is none.
-  QString Find(const QString& folder, const QString& part);
-  // Records an entry made in `folder`.
-  void Add(const QString& folder, const QString& entry);
-
- private:
-  const QHash<QString, QString>& Listing(const QString& folder);
-
-  QHash<QString, QHash<QString, QString>> folders_;  // folder -> case-folded name -> entry
-};
+// every new file.
+using FolderEntries = FolderListings;
 
 // The path that the relative name `name` (mission bytes, "\" or "/" between folders) takes inside
 // `folder`, making the folders on the way. A part of the name that matches an existing entry
@@ -73,7 +60,7 @@ class PictureFolderCopier {
  private:
   QString game_folder_;
   QString picture_folder_;
-  FolderEntries entries_;
+  FolderEntries entries_;  // the game folder's and the picture folder's, for the whole extraction
   std::unordered_map<std::string, bool> done_;  // name -> copied
   std::vector<std::string> missing_;
 };

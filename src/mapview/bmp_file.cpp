@@ -77,16 +77,28 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
   return true;
 }
 
+QString TooLarge(const BmpHeader& header) {
+  return QStringLiteral("The BMP picture is too large: %1 \u00d7 %2 pixels.")
+      .arg(header.width)
+      .arg(header.height);
+}
+
 // Checks what the header promises against the file's size and the pixel limit. `head` holds at
 // least the file's first bytes up to the end of its information header, `file_size` is the whole
 // file's.
 bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpHeader& header,
               QString& reason) {
   if (!ReadHeader(head, header, reason)) return false;
-  if (header.width * header.height > max_pixels) {
-    reason = QStringLiteral("The BMP picture is too large (%1 x %2).")
-                 .arg(header.width)
-                 .arg(header.height);
+  const int64_t pixels = header.width * header.height;
+  if (pixels > max_pixels) {
+    reason = TooLarge(header);
+    return false;
+  }
+  if (pixels == 0) return true;
+  // The decoder seeks to the pixel data before it looks at it; past the end of the file that is
+  // no picture, and Qt's buffer would complain on the error output.
+  if (static_cast<int64_t>(header.data_offset) > file_size) {
+    reason = QStringLiteral("The BMP picture is truncated.");
     return false;
   }
   const uint32_t c = header.compression;
@@ -101,6 +113,11 @@ bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpH
     }
   } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
     reason = QStringLiteral("The BMP compression is not supported.");
+    return false;
+  } else if (pixels > std::max(kRlePixelFloor,
+                               (file_size - header.data_offset) * kRlePixelsPerByte)) {
+    // A few bytes of run-length codes may not claim gigabytes of pixels.
+    reason = TooLarge(header);
     return false;
   }
   return true;
@@ -139,6 +156,15 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   return DecodeChecked(buffer, header, reason);
+}
+
+std::optional<QSize> BmpSize(std::string_view bytes) {
+  BmpHeader header;
+  QString reason;
+  if (!ReadHeader(bytes, header, reason)) return std::nullopt;
+  // Widths and heights beyond int are refused by the decoder anyway; clamp for the caller.
+  const auto clamp = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
+  return QSize(clamp(header.width), clamp(header.height));
 }
 
 std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {

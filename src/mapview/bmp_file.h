@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -12,11 +13,23 @@ namespace vesk {
 // headers are refused before any pixel memory is taken.
 inline constexpr int64_t kMaxBmpPixels = int64_t{64} * 1024 * 1024;
 
+// Run-length coded pixel data may describe at most this many pixels for each of its bytes (a run
+// of two bytes gives at most 255 pixels), or kRlePixelFloor pixels, whichever is more. A file of a
+// few bytes must not claim gigabytes of pixels through one end-of-picture code.
+inline constexpr int64_t kRlePixelsPerByte = 256;
+inline constexpr int64_t kRlePixelFloor = int64_t{2048} * 2048;
+
 // Decodes the bytes of a BMP file into a picture of 24-bit colour (QImage::Format_RGB32). A header
 // that describes no pixels (width or height 0) gives a null picture. Returns nothing, with a short
 // English `reason`, when the bytes are not a BMP file, the header is inconsistent, the pixel data
-// is shorter than the header promises, or the picture would be larger than kMaxBmpPixels.
+// is shorter than the header promises, or the picture would be larger than kMaxBmpPixels (or than
+// the run-length bound above): "The BMP picture is too large: W × H pixels." Writes nothing to the
+// program's error output.
 std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
+
+// The width and height a BMP file's header claims, when the header can be read; nothing otherwise.
+// Lets a caller weigh a picture against a budget before decoding it.
+std::optional<QSize> BmpSize(std::string_view bytes);
 
 // Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
 // map's background): only the header is read ahead, the rows are decoded as they are read. Returns

@@ -1,5 +1,6 @@
 #include "mapview/picture_store.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "mapview/bmp_file.h"
@@ -20,36 +21,49 @@ int64_t ImageBytes(const QImage& image) { return image.isNull() ? 0 : image.size
 
 }  // namespace
 
-PictureStore::PictureStore(QString game_folder) : game_folder_(std::move(game_folder)) {}
+PictureStore::PictureStore(QString game_folder, int64_t pixel_budget)
+    : game_folder_(std::move(game_folder)), pixel_budget_(pixel_budget) {}
+
+void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
+  const int64_t pixels = width * height;
+  if (pixels > pixel_budget_ - pixels_spent_) {
+    ThrowPictureError(game_folder_, name,
+                      QStringLiteral("The pictures of this action would take more than %1 pixels "
+                                     "together; this one is %2 \u00d7 %3.")
+                          .arg(pixel_budget_)
+                          .arg(width)
+                          .arg(height));
+  }
+  pixels_spent_ += pixels;
+}
 
 const StoredPicture& PictureStore::Get(std::string_view name) {
   const std::string key(name);
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
 
-  const std::optional<QString> path = FindInFolder(game_folder_, name);
-  if (!path) {
-    ThrowPictureError(game_folder_, name,
-                      QStringLiteral("The system cannot find the file specified."));
-  }
+  const std::optional<QString> path = FindInFolder(game_folder_, name, listings_);
+  if (!path) ThrowPictureError(game_folder_, name, SystemReason(ENOENT));
   // Two spellings of one file share its picture.
   if (auto it = by_path_.constFind(*path); it != by_path_.constEnd()) {
     by_name_.emplace(key, *it);
     return pictures_[*it];
   }
 
-  std::string bytes;
   ++files_read_;
-  try {
-    bytes = ReadFileBytes(*path);
-  } catch (const Error& error) {
-    ThrowPictureError(game_folder_, name, error.Text());
-  }
   QString reason;
-  std::optional<QImage> image = DecodeBmp(bytes, reason);
+  std::optional<std::string> bytes = TryReadFile(*path, reason);
+  if (!bytes) ThrowPictureError(game_folder_, name, reason);
+  // Weighed before decoding: the budget is there to keep the memory from being taken at all.
+  if (const std::optional<QSize> size = BmpSize(*bytes);
+      size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
+    Spend(name, size->width(), size->height());
+  }
+  std::optional<QImage> image = DecodeBmp(*bytes, reason);
+  bytes.reset();
   if (!image) ThrowPictureError(game_folder_, name, reason);
 
   const int id = static_cast<int>(pictures_.size());
-  pictures_.push_back(StoredPicture{id, *path, std::move(*image)});
+  pictures_.push_back(StoredPicture{id, *path, std::move(*image), key});
   by_name_.emplace(key, id);
   by_path_.insert(*path, id);
   return pictures_.back();
@@ -62,22 +76,22 @@ uint64_t PictureStore::VariantKey(const StoredPicture& picture, Mirror mirror) {
 
 QImage PictureStore::Mirrored(const StoredPicture& picture, Mirror mirror) {
   if (!mirror.left_right && !mirror.top_bottom) return picture.image;
-  auto [it, inserted] = mirrored_.try_emplace(VariantKey(picture, mirror));
-  if (inserted) it->second = vesk::Mirrored(picture.image, mirror);
-  return it->second;
+  const uint64_t variant = VariantKey(picture, mirror);
+  if (auto it = mirrored_.find(variant); it != mirrored_.end()) return it->second;
+  Spend(picture.name, picture.image.width(), picture.image.height());
+  return mirrored_.emplace(variant, vesk::Mirrored(picture.image, mirror)).first->second;
 }
 
 QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key) {
   const uint64_t variant = (VariantKey(picture, mirror) << 24) | (key & RGB_MASK);
-  auto [it, inserted] = keyed_.try_emplace(variant);
-  if (inserted) {
-    // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
-    // copies); the refresh needs the keyed one alone.
-    auto opaque = mirrored_.find(VariantKey(picture, mirror));
-    it->second = MakeKeyTransparent(
-        opaque != mirrored_.end() ? opaque->second : vesk::Mirrored(picture.image, mirror), key);
-  }
-  return it->second;
+  if (auto it = keyed_.find(variant); it != keyed_.end()) return it->second;
+  Spend(picture.name, picture.image.width(), picture.image.height());
+  // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
+  // copies); the refresh needs the keyed one alone.
+  auto opaque = mirrored_.find(VariantKey(picture, mirror));
+  QImage keyed = MakeKeyTransparent(
+      opaque != mirrored_.end() ? opaque->second : vesk::Mirrored(picture.image, mirror), key);
+  return keyed_.emplace(variant, std::move(keyed)).first->second;
 }
 
 TilePictures ReadTilePictures(PictureStore& store, const PictureFiles& files) {

@@ -10,36 +10,47 @@
 #include <unordered_map>
 
 #include "mapview/imagery.h"
+#include "platform/file_access.h"
 
 namespace vesk {
 
 // One decoded picture file of the game folder.
 struct StoredPicture {
-  int id = 0;    // distinct per store
-  QString path;  // the real path the name was found at
-  QImage image;  // Format_RGB32; null when the file holds no pixels
+  int id = 0;        // distinct per store
+  QString path;      // the real path the name was found at
+  QImage image;      // Format_RGB32; null when the file holds no pixels
+  std::string name;  // the name it was first asked for by (mission bytes), for error texts
 };
 
+// How many pixels one action's pictures may take together: the decoded files and the mirrored and
+// colour-keyed variants made of them (1 GiB at four bytes a pixel). A whole game's pictures take a
+// small part of it; pictures that claim more are refused, naming the file, before their memory is
+// taken.
+inline constexpr int64_t kActionPixelBudget = int64_t{256} * 1024 * 1024;
+
 // The picture files of one action (a load or a refresh). Each file is read and decoded once,
-// whatever number of tiles names it and however the names differ in letter case; the mirrored and
-// colour-keyed variants are made once per distinct picture, mirror and key, and handed out as
-// implicitly shared QImages, so map items keep them after the store is gone.
+// whatever number of tiles names it and however the names differ in letter case, and each folder
+// of the game folder is listed once; the mirrored and colour-keyed variants are made once per
+// distinct picture, mirror and key, and handed out as implicitly shared QImages, so map items keep
+// them after the store is gone. All of them together stay within a pixel budget.
 class PictureStore {
  public:
-  explicit PictureStore(QString game_folder);
+  explicit PictureStore(QString game_folder, int64_t pixel_budget = kActionPixelBudget);
 
   const QString& GameFolder() const { return game_folder_; }
 
   // The picture of the file `name`, written as the mission writes it (code page 1251 bytes, "\"
   // between folders), found in the game folder without regard to letter case. Throws the open error
   // "Cannot open file "<game folder>\<name>". <reason>" when the file is missing, cannot be read or
-  // is no valid BMP picture. The reference stays valid for the store's life.
+  // is no valid BMP picture, or when its pixels would go past the store's budget. The reference
+  // stays valid for the store's life.
   const StoredPicture& Get(std::string_view name);
 
-  // The picture mirrored as `mirror` asks.
+  // The picture mirrored as `mirror` asks. Past the budget, throws the open error of the picture.
   QImage Mirrored(const StoredPicture& picture, Mirror mirror);
 
-  // The mirrored picture with the pixels of `key` transparent (see MakeKeyTransparent).
+  // The mirrored picture with the pixels of `key` transparent (see MakeKeyTransparent). Past the
+  // budget, throws the open error of the picture.
   QImage KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key);
 
   // How many files this store has read from disk.
@@ -50,8 +61,13 @@ class PictureStore {
 
  private:
   static uint64_t VariantKey(const StoredPicture& picture, Mirror mirror);
+  // Takes `pixels` from the budget for `name`, or throws its open error.
+  void Spend(std::string_view name, int64_t width, int64_t height);
 
   QString game_folder_;
+  int64_t pixel_budget_;
+  int64_t pixels_spent_ = 0;
+  FolderListings listings_;
   std::deque<StoredPicture> pictures_;
   std::unordered_map<std::string, int> by_name_;
   QHash<QString, int> by_path_;

@@ -25,7 +25,8 @@ std::string TileExportLine(const TileRow& row) {
 
 std::vector<std::string> ExportTileLines(const TileTable& table) {
   std::vector<std::string> lines;
-  for (const TileRow& row : table.Rows()) {
+  for (int r = 1; r < table.RowCount(); ++r) {
+    const TileRow row = table.Row(r);
     if (!row[kColX].empty()) lines.push_back(TileExportLine(row));
   }
   return lines;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mission/mission_lines.h"
+
 namespace vesk {
 
 // One POLY statement of the mission.
@@ -23,7 +25,7 @@ struct TATile {
 
 // The opened mission: its lines (trimmed, empty ones left out) and the two indexes.
 struct MissionDocument {
-  std::vector<std::string> lines;
+  MissionLines lines;
   std::vector<TAPoly> polys;
   std::vector<TATile> tiles;
   QString path;
@@ -34,10 +36,6 @@ struct MissionDocument {
   std::pair<int32_t, int32_t> PolyLineRange(int32_t p) const;
   void Clear();
 };
-
-// Splits file content into mission lines: a line ends at LF or CR LF, a CR not followed by LF is
-// dropped, byte 26 ends the file; each line is trimmed and kept unless empty.
-std::vector<std::string> SplitMissionLines(std::string_view data);
 
 // Reads a mission file into doc.lines (replacing them). On failure throws the in-out error with the
 // run time's text ("File not found", "File access denied", "I/O error %d").

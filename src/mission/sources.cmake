@@ -1,6 +1,7 @@
 list(APPEND VESK_CORE_SOURCES
   src/mission/bulk_memory.cpp
   src/mission/mission_document.cpp
+  src/mission/mission_lines.cpp
   src/mission/mission_save.cpp
   src/mission/mission_text.cpp
   src/mission/tile_table.cpp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,30 +28,60 @@ inline constexpr int kTileColumnCount = 11;
 using TileRow = std::array<std::string, kTileColumnCount>;
 
 // The tile table: a header row (row 0, whose texts belong to the window) and data rows from 1; row
-// n + 1 holds tile n. Cells are byte strings in code page 1251. There is always at least one data
-// row, so RowCount() is at least 2.
+// n + 1 holds tile n. Cells are byte strings in code page 1251.
+//
+// A row filled from the mission is kept as the number of its TILE line and its Object value: its
+// cells are read from the mission's bytes, which the table shares with the mission lines, when they
+// are asked for. A row is copied into cells of its own only when one of its cells is set (a table
+// edit, a size the picture load fills in) or when it is added empty. A table of a million tiles
+// thus costs eight bytes a tile until it is edited.
 class TileTable {
  public:
+  // The header row and one empty data row: RowCount() is 2.
   TileTable();
 
+  // There is always at least one data row, so RowCount() is at least 2.
   int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
-  // row >= 1 and < RowCount(); col 0..10.
-  const std::string& Cell(int row, int col) const { return rows_[row - 1][col]; }
-  void SetCell(int row, int col, std::string value) { rows_[row - 1][col] = std::move(value); }
-  const TileRow& Row(int row) const { return rows_[row - 1]; }
+  // The text of a cell; row >= 1 and < RowCount(), col 0..10.
+  std::string Cell(int row, int col) const;
+  void SetCell(int row, int col, std::string value);
+  // All eleven cells of a row.
+  TileRow Row(int row) const;
+  // At least the total length of a row's eleven cells, found without reading them.
+  size_t CellBytesBound(int row) const;
+  // Every data row, row 1 first, as cells of their own: a copy, for small tables and tests.
+  std::vector<TileRow> Rows() const;
 
   // Back to the header row and one empty data row.
   void Reset();
   // Adds an empty data row at the end.
-  void AddRow() { rows_.emplace_back(); }
+  void AddRow();
   // Removes the last data row when more than one is left.
   void RemoveLastRow();
+  // Replaces every data row by these (at least one row stays: an empty list gives one empty row).
+  void SetRows(std::vector<TileRow> rows);
+  // Makes the last data row the one of TILE line `line` of `lines` (which must read as a TILE
+  // statement), with `object` as its Object value.
+  void SetLastRowFromLine(const MissionLines& lines, int32_t line, int32_t object);
 
-  std::vector<TileRow>& Rows() { return rows_; }
-  const std::vector<TileRow>& Rows() const { return rows_; }
+  // Bytes of memory the table's rows hold, the shared mission bytes not counted.
+  size_t MemoryBytes() const;
 
  private:
-  std::vector<TileRow> rows_;
+  // A data row: a TILE line of lines_ with its Object value, or a row of its own in owned_.
+  struct RowSource {
+    uint32_t index;  // the line number, or kOwned | the place in owned_
+    int32_t object;
+  };
+  static constexpr uint32_t kOwned = 0x80000000u;
+
+  const TileRow& Parsed(int row) const;
+  TileRow& Own(int row);
+
+  MissionLines lines_;
+  std::vector<RowSource> rows_;
+  std::vector<TileRow> owned_;
+  uint64_t version_;  // changes with every change of a row, for the parsed-row cache
 };
 
 // Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
@@ -59,5 +90,8 @@ class TileTable {
 // nothing is changed; on one in the line of tile i, the memo holds every tile line, rows 1..i hold
 // the tiles before it and row i + 1 is empty and last.
 void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std::string>& memo);
+
+// The same without the memo, for callers that show no text box.
+void FillTileTable(const MissionDocument& doc, TileTable& table);
 
 }  // namespace vesk

@@ -34,27 +34,22 @@ QString RuntimeReason(int err) {
   }
 }
 
-QString SystemReason(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return QStringLiteral("The system cannot find the file specified.");
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return QStringLiteral("Access is denied.");
-    default:
-      return QString::fromLocal8Bit(std::strerror(err));
+// Reads the file, returning errno on failure with the system's text for it in `reason`.
+int ReadAll(const QString& path, std::string& out, QString& reason) {
+  const QFileInfo info(path);
+  int err = 0;
+  if (!info.exists()) {
+    err = ENOENT;
+  } else if (info.isDir()) {
+    err = EISDIR;
   }
-}
-
-// Reads the file, returning errno on failure.
-int ReadAll(const QString& path, std::string& out) {
-  QFileInfo info(path);
-  if (!info.exists()) return ENOENT;
-  if (info.isDir()) return EISDIR;
+  if (err != 0) {
+    reason = SystemReason(err);
+    return err;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
     return file.error() == QFileDevice::PermissionsError ? EACCES : EIO;
   }
   out.clear();
@@ -63,17 +58,33 @@ int ReadAll(const QString& path, std::string& out) {
   char buffer[1 << 16];
   for (;;) {
     qint64 got = file.read(buffer, sizeof buffer);
-    if (got < 0) return EIO;
+    if (got < 0) {
+      reason = file.errorString();
+      return EIO;
+    }
     if (got == 0) break;
     out.append(buffer, static_cast<size_t>(got));
   }
   return 0;
 }
 
-}  // namespace
+bool HoldsNul(const QString& name) { return name.contains(QChar(0)); }
 
-std::optional<QString> FindInFolder(const QString& folder, const QString& name) {
-  if (folder.isEmpty() || name.isEmpty()) return std::nullopt;
+// The entry of `folder` named `part`, listing the folder only when the exact name is not there.
+QString FindEntryOnce(const QString& folder, const QString& part) {
+  if (QFileInfo::exists(folder + '/' + part)) return part;
+  const QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    if (entry.compare(part, Qt::CaseInsensitive) == 0) return entry;
+  }
+  return {};
+}
+
+std::optional<QString> Find(const QString& folder, const QString& name, FolderListings* listings) {
+  if (folder.isEmpty() || name.isEmpty() || HoldsNul(name) || HoldsNul(folder)) {
+    return std::nullopt;
+  }
   QString normal = name;
   normal.replace('\\', '/');
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
@@ -83,26 +94,12 @@ std::optional<QString> FindInFolder(const QString& folder, const QString& name) 
   if (root.isEmpty()) return std::nullopt;
 
   QString current = root;
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    const QString& part = parts[i];
+  for (const QString& part : parts) {
     if (part == QLatin1String(".") || part == QLatin1String("..")) return std::nullopt;
-    QString exact = current + '/' + part;
-    if (QFileInfo::exists(exact)) {
-      current = exact;
-      continue;
-    }
-    QDir dir(current);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    bool found = false;
-    for (const QString& entry : entries) {
-      if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-        current = current + '/' + entry;
-        found = true;
-        break;
-      }
-    }
-    if (!found) return std::nullopt;
+    const QString entry =
+        listings != nullptr ? listings->Find(current, part) : FindEntryOnce(current, part);
+    if (entry.isEmpty()) return std::nullopt;
+    current += '/' + entry;
   }
   QFileInfo info(current);
   const QString canonical = info.canonicalFilePath();
@@ -110,37 +107,125 @@ std::optional<QString> FindInFolder(const QString& folder, const QString& name) 
   return current;
 }
 
+}  // namespace
+
+QString SystemReason(int error_number) {
+  return QString::fromLocal8Bit(std::strerror(error_number));
+}
+
+QString FolderListings::Find(const QString& folder, const QString& part) {
+  const Listing& listing = ListingOf(folder);
+  if (listing.exact.contains(part)) return part;
+  return listing.folded.value(part.toCaseFolded());
+}
+
+void FolderListings::Add(const QString& folder, const QString& entry) {
+  const auto it = folders_.find(folder);
+  if (it == folders_.end()) return;
+  it->exact.insert(entry);
+  if (!it->folded.contains(entry.toCaseFolded())) it->folded.insert(entry.toCaseFolded(), entry);
+}
+
+const FolderListings::Listing& FolderListings::ListingOf(const QString& folder) {
+  auto it = folders_.find(folder);
+  if (it != folders_.end()) return *it;
+  Listing listing;
+  // The same entries and order as a lookup without listings: sorted by name, ignoring case.
+  const QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name | QDir::IgnoreCase);
+  listing.exact.reserve(names.size());
+  listing.folded.reserve(names.size());
+  for (const QString& name : names) {
+    listing.exact.insert(name);
+    const QString key = name.toCaseFolded();
+    if (!listing.folded.contains(key)) listing.folded.insert(key, name);
+  }
+  return *folders_.insert(folder, std::move(listing));
+}
+
+std::optional<QString> FindInFolder(const QString& folder, const QString& name) {
+  return Find(folder, name, nullptr);
+}
+
+std::optional<QString> FindInFolder(const QString& folder, const QString& name,
+                                    FolderListings& listings) {
+  return Find(folder, name, &listings);
+}
+
 std::optional<QString> FindInFolder(const QString& folder, std::string_view name_bytes) {
-  return FindInFolder(folder, DecodeCp1251(name_bytes));
+  return Find(folder, DecodeCp1251(name_bytes), nullptr);
+}
+
+std::optional<QString> FindInFolder(const QString& folder, std::string_view name_bytes,
+                                    FolderListings& listings) {
+  return Find(folder, DecodeCp1251(name_bytes), &listings);
 }
 
 QString JoinForDisplay(const QString& folder, std::string_view name_bytes) {
-  return folder + '\\' + DecodeCp1251(name_bytes);
+  return QDir::toNativeSeparators(folder + '/' + DecodeCp1251(name_bytes).replace('\\', '/'));
 }
 
 std::string ReadFileBytes(const QString& path) {
   std::string out;
-  if (int err = ReadAll(path, out)) throw Error(ErrorKind::kInOut, RuntimeReason(err));
+  QString reason;
+  if (int err = ReadAll(path, out, reason)) throw Error(ErrorKind::kInOut, RuntimeReason(err));
   return out;
 }
 
 std::string ReadFileOrOpenError(const QString& path) {
   std::string out;
-  if (int err = ReadAll(path, out))
-    ThrowOpenError(QDir::toNativeSeparators(path), SystemReason(err));
+  QString reason;
+  if (ReadAll(path, out, reason) != 0) ThrowOpenError(QDir::toNativeSeparators(path), reason);
   return out;
 }
 
+std::optional<std::string> TryReadFile(const QString& path, QString& reason) {
+  std::string out;
+  if (ReadAll(path, out, reason) != 0) return std::nullopt;
+  return out;
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path), file_(path) {
+  // Unbuffered: a write that does not fit on the disk must fail here, where it is checked, and not
+  // in a flush of Qt's buffer that the commit would not report.
+  errno = 0;
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail();
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    const qint64 written = file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (written <= 0) Fail();
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  errno = 0;
+  if (!file_.flush() || !file_.commit()) Fail();
+}
+
+void AtomicFileWriter::Fail() {
+  // Qt's text is the system's own where it has one; a failed commit sometimes leaves none.
+  QString reason = file_.errorString();
+  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
+    reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                        : QStringLiteral("The file could not be written.");
+  }
+  // The temporary file goes now, not when the writer is destroyed: the caller may retry at once.
+  if (file_.isOpen()) {
+    file_.cancelWriting();
+    file_.commit();
+  }
+  ThrowCreateError(QDir::toNativeSeparators(path_), reason);
+}
+
 void WriteFileAtomic(const QString& path, std::string_view bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    ThrowCreateError(QDir::toNativeSeparators(path), file.errorString());
-  }
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    ThrowCreateError(QDir::toNativeSeparators(path), file.errorString());
-  }
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 QString FolderOfFile(const QString& path) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <string>
@@ -7,17 +10,52 @@
 
 namespace vesk {
 
+// The entries of folders, each folder listed once: one action (a load, a refresh, an extraction, a
+// snapshot) that looks up many names lists every folder it passes through once, and each name is
+// then a hash lookup, not a listing and sorting of the whole folder. It assumes the folders do not
+// change while it is in use, except through Add().
+class FolderListings {
+ public:
+  // The entry of `folder` named `part`: `part` itself when the folder holds that exact name (a link
+  // counts even when it points nowhere), else the first entry in the folder's order by name
+  // (ignoring letter case) that matches without regard to letter case; empty when there is none.
+  QString Find(const QString& folder, const QString& part);
+  // Records an entry made in `folder` since it was listed.
+  void Add(const QString& folder, const QString& entry);
+
+ private:
+  struct Listing {
+    QSet<QString> exact;
+    QHash<QString, QString> folded;  // case-folded name -> the first entry of that name
+  };
+  const Listing& ListingOf(const QString& folder);
+
+  QHash<QString, Listing> folders_;
+};
+
 // Finds a file named by a mission (bytes in code page 1251) inside `folder`. The game's files come
 // from a case-insensitive system: every part of the name matches without regard to letter case, and
 // "\" separates folders as "/" does. A name that would leave the folder (an absolute name, "..", or
-// a link that points outside) is never found. Returns the real path, or nothing.
+// a link that points outside) or holds a NUL character is never found. Returns the real path, or
+// nothing. With `listings`, the folders on the way are listed through it (once per action).
 std::optional<QString> FindInFolder(const QString& folder, std::string_view name_bytes);
+std::optional<QString> FindInFolder(const QString& folder, std::string_view name_bytes,
+                                    FolderListings& listings);
 
 // Same for a name already decoded.
 std::optional<QString> FindInFolder(const QString& folder, const QString& name);
+std::optional<QString> FindInFolder(const QString& folder, const QString& name,
+                                    FolderListings& listings);
 
-// The path a missing file would have: folder + "\" + name, shown in error texts.
+// The path a missing file would have, shown in error texts: folder and name joined, every
+// separator ("\" in the mission's name too) this platform's own.
 QString JoinForDisplay(const QString& folder, std::string_view name_bytes);
+
+// The system's own text for an error number ("No such file or directory").
+QString SystemReason(int error_number);
+
+// Reads a whole file; nothing, with the system's reason, when it cannot be read.
+std::optional<std::string> TryReadFile(const QString& path, QString& reason);
 
 // Reads a whole file. On failure throws an in-out error whose text is the run time's short reason:
 // "File not found", "File access denied" or "I/O error %d".
@@ -27,8 +65,29 @@ std::string ReadFileBytes(const QString& path);
 std::string ReadFileOrOpenError(const QString& path);
 
 // Writes a file atomically: either the new content is complete on disk or the old file is whole.
-// On failure throws "Cannot create file "%s". %s".
+// On failure throws "Cannot create file "%s". %s" with the system's reason (for a full disk "No
+// space left on device"), and no temporary file is left behind.
 void WriteFileAtomic(const QString& path, std::string_view bytes);
+
+// A file written atomically in pieces, for content too big to hold whole. Nothing replaces the file
+// at `path` until Commit() has seen every byte reach the disk; a writer destroyed without a
+// successful Commit() removes its temporary file and leaves the old file whole. Every failure
+// throws "Cannot create file "%s". %s" with the system's reason.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const QString& path);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail();
+
+  QString path_;
+  QSaveFile file_;
+};
 
 // The folder part of a path, up to and including its last separator.
 QString FolderOfFile(const QString& path);

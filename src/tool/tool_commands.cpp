@@ -70,6 +70,15 @@ void WriteUsageError(std::ostream& err, std::string_view message) {
 class HeldOutput : public std::streambuf {
  public:
   std::string Take() && { return std::move(text_); }
+  // Takes a command's whole result without copying it: a table of a big mission is as big as the
+  // mission, and a second copy of it would be most of the command's memory.
+  void Adopt(std::string&& text) {
+    if (text_.empty()) {
+      text_ = std::move(text);
+    } else {
+      text_ += text;
+    }
+  }
 
  protected:
   int_type overflow(int_type c) override {
@@ -197,8 +206,7 @@ GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args) {
 void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table) {
   ReadMissionFile(PathArgument(path), doc);
   IndexMission(doc);
-  std::vector<std::string> memo;
-  FillTileTable(doc, table, memo);
+  FillTileTable(doc, table);
 }
 
 int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {
@@ -209,21 +217,28 @@ int RunTable(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   TileTable table;
   OpenMissionTable(files[0], doc, table);
 
-  const std::string text = FormatTileRows(table, doc.tiles.size());
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string text = FormatTileRows(table, doc.tiles.size());
+  if (auto* held = dynamic_cast<HeldOutput*>(out.rdbuf())) {
+    held->Adopt(std::move(text));
+  } else {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   return kExitOk;
 }
 
 std::string FormatTileRows(const TileTable& table, size_t tile_count) {
-  const size_t rows = std::min(tile_count, static_cast<size_t>(table.RowCount() - 1));
-  size_t size = 0;
-  for (size_t r = 0; r < rows; ++r) {
-    for (const std::string& cell : table.Rows()[r]) size += cell.size() + 1;
-  }
+  const int rows =
+      static_cast<int>(std::min(tile_count, static_cast<size_t>(table.RowCount() - 1)));
+  // Each row is read from its mission line when it is written, so the table never exists as
+  // separate cells. Room is reserved for the longest text the rows can give: memory reserved but
+  // never written costs nothing, while growing the string would hold two copies of it for a
+  // moment.
+  size_t bound = 0;
+  for (int r = 1; r <= rows; ++r) bound += table.CellBytesBound(r) + kTileColumnCount;
   std::string text;
-  text.reserve(size);
-  for (size_t r = 0; r < rows; ++r) {
-    const TileRow& row = table.Rows()[r];
+  text.reserve(bound);
+  for (int r = 1; r <= rows; ++r) {
+    const TileRow row = table.Row(r);
     for (int col = 0; col < kTileColumnCount; ++col) {
       text += row[col];
       text += col + 1 < kTileColumnCount ? '\t' : '\n';

@@ -1,6 +1,8 @@
 // veskvol-tool: the mission operations of the editor on the command line.
 
 #include <QCoreApplication>
+#include <QtGlobal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,7 +14,22 @@
 
 #include "tool/tool_commands.h"
 
+namespace {
+
+// Qt's libraries talk on the error output about what they meet on the way (a picture over their
+// memory limit, a seek past the end of a buffer). The tool reports every failure in its own words;
+// standard error carries those alone, so that a script can show it to a user as it is.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::cerr << message.toLocal8Bit().constData() << '\n';
+    std::abort();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(KeepQtQuiet);
   // The application object knows the program's folder, where the renderer library lies.
   QCoreApplication application(argc, argv);
 #ifdef _WIN32

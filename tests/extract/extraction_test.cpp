@@ -7,8 +7,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,38 @@ TEST_F(ExtractionTest, UnwritableTextIsTheCreateError) {
   } catch (const Error& error) {
     EXPECT_EQ(error.kind(), ErrorKind::kFileCreate);
   }
+}
+
+TEST_F(ExtractionTest, PictureFolderThatIsNoRealFolderIsRefusedBeforeAnythingIsWritten) {
+  Open(kMission, {"A.BMP"});
+  request_.tiles = {0};
+  request_.copies = {Copy(0, 10, 20, test::DistinctPicture(4, 4))};
+  root_.Write("elsewhere/keep.txt", "keep");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"link to a folder", [&] { QFile::link(root_.File("elsewhere"), Package("_WAD")); }},
+      {"dangling link", [&] { QFile::link(root_.File("nowhere"), Package("_WAD")); }},
+      {"file", [&] { root_.Write("house.txt_WAD", "a file"); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    try {
+      ExtractObjects(request_);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kFileCreate) << c.name;
+      EXPECT_THAT(error.Text().toStdString(), HasSubstr("house.txt_WAD\". A link or a file"))
+          << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Package(".bmp"))) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(Package(".txt"))) << c.name;
+    EXPECT_EQ(colour_asked_, 0) << c.name;
+    QFile::remove(Package("_WAD"));
+  }
+  EXPECT_EQ(QDir(root_.File("elsewhere")).entryList(QDir::Files), QStringList{"keep.txt"});
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(MapViewTest, AMissingPictureStopsTheLoadAtItsTile) {
       "TILE 30, 40, 0, 0, 0, 0, 0, \"NONE.BMP\",\"   \"\n"
       "TILE 50, 60, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n");
   ASSERT_EQ(dialogs_.Errors().size(), 1u);
-  EXPECT_TRUE(
-      dialogs_.Errors()[0].startsWith("Cannot open file \"" + game_.Path() + "\\NONE.BMP\""))
+  EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file \"" + game_.Path() +
+                                              "/NONE.BMP\". No such file or directory"))
       << dialogs_.Errors()[0].toStdString();
   ASSERT_NE(Image(0), nullptr);
   EXPECT_EQ(Image(0)->Width(), 4);

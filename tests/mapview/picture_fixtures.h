@@ -56,7 +56,7 @@ inline QString SaveBmp(const TempFolder& folder, const QString& name, const QIma
 // A tile table holding exactly these data rows (row 1 first).
 inline TileTable MakeTable(std::vector<TileRow> rows) {
   TileTable table;
-  if (!rows.empty()) table.Rows() = std::move(rows);
+  if (!rows.empty()) table.SetRows(std::move(rows));
   return table;
 }
 

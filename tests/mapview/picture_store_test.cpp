@@ -7,6 +7,7 @@
 
 #include "mapview/bmp_file.h"
 #include "mapview/picture_fixtures.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 
 namespace vesk {
@@ -30,6 +31,25 @@ QString ErrorOf(PictureStore& store, std::string_view name) {
 
 void PutLe32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 4-bit run-length coded BMP of 120 bytes whose only code ends the picture: width x height pixels
+// claimed by two bytes of data.
+std::string RleBomb(uint32_t width, uint32_t height) {
+  std::string bytes(118, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutLe32(bytes, 2, 120);
+  PutLe32(bytes, 10, 118);  // the pixel data follows the 16-colour palette
+  PutLe32(bytes, 14, 40);
+  PutLe32(bytes, 18, width);
+  PutLe32(bytes, 22, height);
+  bytes[26] = 1;  // planes
+  bytes[28] = 4;  // bits a pixel
+  bytes[30] = 2;  // RLE4
+  PutLe32(bytes, 34, 2);
+  PutLe32(bytes, 46, 16);
+  return bytes + std::string("\0\1", 2);
 }
 
 TEST(PictureStoreTest, DecodesOnceWhateverTheSpelling) {
@@ -85,27 +105,60 @@ TEST(PictureStoreTest, ErrorsNameTheFileAsTheMissionJoinsIt) {
   bad_bits[28] = 7;
   temp.Write("game/BITS.BMP", bad_bits);
   QDir(temp.File("game")).mkdir("FOLDER.BMP");
+  temp.Write("game/BOMB.BMP", RleBomb(8, 4194240));
 
   const QString game = temp.File("game");
   PictureStore store(game);
-  const QString prefix = "Cannot open file \"" + game + "\\";
+  // The name as the mission gives it, with this system's separators.
+  const QString prefix = "Cannot open file \"" + QDir::toNativeSeparators(game + "/");
   struct Case {
     const char* name;
     const char* reason;
   };
   const Case cases[] = {
-      {"MISSING.BMP", "The system cannot find the file specified."},
-      {"..\\OUTSIDE.BMP", "The system cannot find the file specified."},
-      {"FOLDER.BMP", "The system cannot find the file specified."},
+      {"MISSING.BMP", "No such file or directory"},
+      {"..\\OUTSIDE.BMP", "No such file or directory"},
+      {"FOLDER.BMP", "No such file or directory"},
+      {"NUL\0.BMP", "No such file or directory"},
       {"TRUNC.BMP", "The BMP picture is truncated."},
       {"TEXT.BMP", "The file is not a BMP picture."},
-      {"HUGE.BMP", "The BMP picture is too large (100000 x 100000)."},
-      {"BIG.BMP", "The BMP picture is too large (30000 x 30000)."},
+      {"HUGE.BMP", "The BMP picture is too large: 100000 \u00d7 100000 pixels."},
+      {"BIG.BMP", "The BMP picture is too large: 30000 \u00d7 30000 pixels."},
+      {"BOMB.BMP", "The BMP picture is too large: 8 \u00d7 4194240 pixels."},
       {"BITS.BMP", "The BMP header is not valid."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorOf(store, c.name), prefix + c.name + "\". " + c.reason);
+    const std::string_view name(c.name, std::char_traits<char>::length(c.name) +
+                                            (std::string_view(c.name) == "NUL" ? 5 : 0));
+    EXPECT_EQ(ErrorOf(store, name).toStdString(),
+              (prefix + QDir::toNativeSeparators(DecodeCp1251(name).replace('\\', '/')) + "\". " +
+               QString::fromUtf8(c.reason))
+                  .toStdString());
   }
+  EXPECT_EQ(ErrorOf(store, "SUB\\MISSING.BMP"),
+            prefix + QDir::toNativeSeparators("SUB/MISSING.BMP") + "\". No such file or directory");
+}
+
+TEST(PictureStoreTest, PicturesOfOneActionStayWithinTheBudget) {
+  TempFolder game;
+  SaveBmp(game, "A.BMP", DistinctPicture(4, 4));
+  SaveBmp(game, "B.BMP", DistinctPicture(6, 6));
+  PictureStore store(game.Path(), 40);
+  const StoredPicture& a = store.Get("A.BMP");  // 16 of 40
+  store.Mirrored(a, {true, false});             // 32
+  EXPECT_EQ(ErrorOf(store, "B.BMP"),            // 36 more would make 68
+            "Cannot open file \"" + QDir::toNativeSeparators(game.Path() + "/B.BMP") +
+                "\". The pictures of this action would take more than 40 pixels together; this "
+                "one is 6 \u00d7 6.");
+  store.Mirrored(a, {true, false});  // made already: costs nothing
+  try {
+    store.KeyedTransparent(a, {}, 0);  // 48
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.Text().contains("A.BMP\". The pictures of this action"))
+        << error.Text().toStdString();
+  }
+  EXPECT_TRUE(PictureStore(game.Path()).Get("B.BMP").image.width() == 6);
 }
 
 TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {

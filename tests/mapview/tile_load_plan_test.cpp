@@ -164,7 +164,7 @@ TEST_F(LoadPlanTest, AMissingFileStopsTheLoadWithWhatWasMade) {
   });
   const TileLoadResult result = Load(table);
   EXPECT_EQ(ErrorText(result), "Cannot open file \"" + game_.Path().toStdString() +
-                                   "\\A.MASK.BMP\". The system cannot find the file specified.");
+                                   "/A.MASK.BMP\". No such file or directory");
   ASSERT_EQ(result.placements.size(), 2u);
   EXPECT_TRUE(result.placements[0].complete);
   const TilePlacement& stopped = result.placements[1];

@@ -125,8 +125,8 @@ TEST_F(RefreshPlanTest, AFailureStopsAtItsRowWithTheTilePlaced) {
     bool placed;
     std::string error;
   };
-  const std::string missing = "Cannot open file \"" + game_.Path().toStdString() +
-                              "\\NONE.BMP\". The system cannot find the file specified.";
+  const std::string missing =
+      "Cannot open file \"" + game_.Path().toStdString() + "/NONE.BMP\". No such file or directory";
   const Case cases[] = {
       {"missing file", kColFile, "NONE.BMP", true, missing},
       {"bad shift", kColShiftUp, "up", true, "'up' is not a valid integer value"},

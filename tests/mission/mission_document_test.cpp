@@ -52,9 +52,9 @@ TEST(SplitMissionLinesTest, BinaryGarbageGivesOnlyTrimmedLines) {
   for (char& c : data) c = static_cast<char>(random() & 0xFF);
   data.erase(std::remove(data.begin(), data.end(), '\x1A'), data.end());  // read all of it
 
-  const std::vector<std::string> lines = SplitMissionLines(data);
+  const MissionLines lines = SplitMissionLines(data);
   EXPECT_GT(lines.size(), 1000u);
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     ASSERT_FALSE(line.empty());
     ASSERT_EQ(line, TrimView(line));
     ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos);
@@ -69,11 +69,23 @@ TEST(SplitMissionLinesTest, AFiftyMegabyteLineIsOneLine) {
   data[0] = '\t';
   data[1000] = '\r';
   data += "\nB";
-  const std::vector<std::string> lines = SplitMissionLines(data);
+  const MissionLines lines = SplitMissionLines(std::move(data));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].size(), kSize - 2);
   EXPECT_EQ(lines[0].find_first_not_of('x'), std::string::npos);
   EXPECT_EQ(lines[1], "B");
+}
+
+// A file of line breaks keeps nothing, so it may cost no more than its own bytes: no room is
+// reserved for lines that a line break would start but that are never kept.
+TEST(SplitMissionLinesTest, MemoryFollowsTheLinesKeptNotTheLineBreaks) {
+  constexpr size_t kBreaks = 8u << 20;
+  std::string data(kBreaks, '\n');
+  data += "\r\n  A \r\n";
+  const size_t held = data.capacity();
+  const MissionLines lines = SplitMissionLines(std::move(data));
+  EXPECT_EQ(lines, std::vector<std::string>{"A"});
+  EXPECT_LE(lines.MemoryBytes(), held + 64);
 }
 
 TEST(ReadMissionFileTest, ReadsTheFileIntoTrimmedLines) {

@@ -17,7 +17,8 @@ namespace vesk {
 namespace {
 
 std::string Replace(std::string_view original, const LineReplacements& replacements) {
-  const std::vector<std::string> lines = SplitMissionLines(original);
+  const MissionLines split = SplitMissionLines(original);
+  const std::vector<std::string> lines(split.begin(), split.end());
   return ReplaceMissionLines(original, lines.size(), lines, replacements).value_or("<refused>");
 }
 
@@ -63,7 +64,7 @@ void SaveWithEdits(const QString& path, const std::map<int, std::pair<int, std::
     table.SetCell(tile + 1, edit.first, edit.second);
     replacements[doc.tiles[tile].line] = TileExportLine(table.Row(tile + 1));
   }
-  SaveMission(path, doc.lines, replacements);
+  SaveMission(path, std::vector<std::string>(doc.lines.begin(), doc.lines.end()), replacements);
 }
 
 TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
@@ -84,8 +85,8 @@ TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
 
     // Two edited rows: those two statements change, read back independently of the saver.
     SaveWithEdits(path, {{0, {kColX, "4321"}}, {7, {kColLight, "-9"}}});
-    const std::vector<std::string> before = SplitMissionLines(bytes);
-    const std::vector<std::string> after = SplitMissionLines(test::ReadAllBytes(path));
+    const MissionLines before = SplitMissionLines(bytes);
+    const MissionLines after = SplitMissionLines(test::ReadAllBytes(path));
     ASSERT_EQ(before.size(), after.size());
     int changed = 0;
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/.
+
+Every seed is made here (standard library only), small, and meant to reach one branch of the
+reader: the fuzzing engine starts from them, and ctest replays them in every build. Run it again
+after changing a target's input layout; the files it writes replace those of the same name.
+"""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- mission texts -------------------------------------------------------------------------------
+
+MISSIONS = {
+    "village": (
+        b"; a remark line\r\n"
+        b'POLY "HOUSE12",120,340,10,40,4,2 ;!\r\n'
+        b"POINT 1,2\r\n"
+        b'TILE 100, 200, 0, 0, 0, 0, 0, "ROCK.RLE","X  "\r\n'
+        b'TILEID 5, 6, 7, 8, 9, 10, 11, "A.BMP","   "\r\n'
+        b'POLY "HOUSE12EXP1",120,340,10,40,4,2\r\n'
+        b'TILE 1, 2, 3, 4, 5, 6, 7, "B.BMP","XY "\r\n'
+    ),
+    "fields": (
+        b'POLY "A,B",1,2,3,4,5\n'
+        b'TILE +5, 007, $10, x1F, 0X7fffffff, -2147483648, -$80000000, "N.RLE","-Y "\n'
+        b'TILE 1, 2, 3, 4, 5, 6, 7, "A.RLE" ,"XY "\n'
+        b'TILE 1,2,3,4,5,6,7,"NOEXT","X"\n'
+        b'TILE 1,2,3,4,5,6,7,"A.B",""\n'
+    ),
+    "bad": (
+        b'TILE 0,0,0,0,0,0,0,"BEFORE.BMP","   "\n'
+        b'POLY "W",1,2,z,4\n'
+        b'TILE 100 , 200, 0, 0, 0, 0, 0, "A.BMP","   "\n'
+        b'POLY "NOQUOTE\n'
+        b"TILE\n"
+        b"\tTILE 1,2,3,4,5,6,7,\"T.BMP\",\"   \"\r\r\n"
+    ),
+    "line_ends": b"\r\n\r\n  \t\r\nPOLY \"Q\",0,0,0,0\rTILE 1,2,3,4,5,6,7,\"C.BMP\",\"X \"\n\x1aTILE after the end\n",
+}
+for name, text in MISSIONS.items():
+    write("mission", name, text)
+with open(os.path.join(HERE, "..", "examples", "mission.vol"), "rb") as f:
+    write("mission", "example", f.read())
+
+# --- integers ------------------------------------------------------------------------------------
+
+INTEGERS = ["0", "7", "-1", "+5", "007", "  12", "2147483647", "-2147483648", "2147483648",
+            "-2147483649", "$10", "$FFFFFFFF", "-$80000000", "$100000000", "x1f", "X7F", "0x10",
+            "0XfF", "-0x1", "$", "0x", "-", "+", "", " ", "1 ", "\t1", "1e3", "$0000000000000001",
+            "00000000000000000000042", "--1", "+-1", "0x-1", "12a", "$g"]
+for i, text in enumerate(INTEGERS):
+    write("integer", "%02d" % i, text.encode())
+
+# --- settings files ------------------------------------------------------------------------------
+
+NINE = [b"/games/vesk", b"/missions/", b"", b"", b"/objects/", b"", b"", b"", b"1"]
+write("settings", "nine_lines", b"\r\n".join(NINE) + b"\r\n")
+write("settings", "ten_lines", b"\r\n".join(NINE) + b"\r\n\r\n")
+write("settings", "language_5", b"\n".join(NINE[:8] + [b"5"]) + b"\n")
+write("settings", "language_text", b"\r".join(NINE[:8] + [b"en"]))
+write("settings", "blanks_kept", b"\r\n".join([b"  /with blanks  "] + NINE[1:]))
+write("settings", "hex_language", b"\n".join(NINE[:8] + [b"$1"]))
+write("settings", "empty", b"")
+write("settings", "negative_language", b"\n".join(NINE[:8] + [b"-5"]))
+
+# --- BMP files -----------------------------------------------------------------------------------
+
+
+def bmp(width, height, bits, pixels, palette=b"", compression=0, top_down=False, masks=b""):
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bits,
+                       compression, len(pixels), 2835, 2835, len(palette) // 4, 0)
+    offset = 14 + len(info) + len(masks) + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return header + info + masks + palette + pixels
+
+
+def rows(width, height, bytes_per_pixel, value):
+    stride = (width * bytes_per_pixel + 3) // 4 * 4
+    out = b""
+    for y in range(height):
+        row = bytes(value(x, y) % 256 for x in range(width * bytes_per_pixel))
+        out += row + b"\0" * (stride - len(row))
+    return out
+
+
+GREY16 = b"".join(struct.pack("<BBBB", c * 16, c * 16, 255 - c * 16, 0) for c in range(16))
+GREY256 = b"".join(struct.pack("<BBBB", c, 255 - c, c // 2, 0) for c in range(256))
+PICTURES = {
+    "rgb24": bmp(5, 4, 24, rows(5, 4, 3, lambda x, y: (x * 37 + y * 11) % 256)),
+    "rgb24_top_down": bmp(3, 3, 24, rows(3, 3, 3, lambda x, y: (x + y * 3) * 20), top_down=True),
+    "rgb32": bmp(4, 2, 32, rows(4, 2, 4, lambda x, y: x * 60 + y)),
+    "bitfields16": bmp(4, 2, 16, rows(4, 2, 2, lambda x, y: x * 9 + y), compression=3,
+                       masks=struct.pack("<III", 0xF800, 0x07E0, 0x001F)),
+    "pal8": bmp(6, 3, 8, rows(6, 3, 1, lambda x, y: x * 40 + y), GREY256),
+    "pal4": bmp(7, 2, 4, rows(4, 2, 1, lambda x, y: x * 17 + y), GREY16),
+    "pal1": bmp(9, 2, 1, rows(2, 2, 1, lambda x, y: 0xA5 ^ y), GREY16[:8]),
+    # Run-length codes: runs, an absolute run, a line end, a delta and the end of the picture.
+    "rle8": bmp(8, 4, 8, b"\x04\x10\x00\x04\x01\x02\x03\x04\x00\x00\x08\x20\x00\x02\x01\x01"
+                          b"\x02\x30\x00\x01", GREY256, compression=1),
+    "rle4": bmp(8, 3, 4, b"\x04\x12\x00\x04\x34\x56\x00\x00\x08\x9a\x00\x01", GREY16, compression=2),
+    "rle4_early_end": bmp(8, 1024, 4, b"\x00\x01", GREY16, compression=2),
+    "truncated": bmp(5, 4, 24, rows(5, 4, 3, lambda x, y: 9))[:-7],
+    "no_pixels": bmp(0, 4, 24, b""),
+    "core_header": struct.pack("<2sIHHI", b"BM", 26 + 12, 0, 0, 26)
+    + struct.pack("<IHHHH", 12, 2, 2, 1, 24) + rows(2, 2, 3, lambda x, y: 200),
+    "offset_past_end": bytearray(bmp(2, 2, 24, rows(2, 2, 3, lambda x, y: 1))),
+}
+PICTURES["offset_past_end"][10:14] = struct.pack("<I", 5000)
+CONTROLS = [b"\x01\x00\x10\x00\x20\x30\x40", b"\x00\x01\x90\x00\x05\x09\x09", b"\x01\x01\x00\x00\x00\x40\x40"]
+for i, (name, data) in enumerate(PICTURES.items()):
+    write("bmp", name, CONTROLS[i % len(CONTROLS)] + bytes(data))
+
+# --- package texts -------------------------------------------------------------------------------
+
+PACKAGE_MISSION = (
+    b'TILE 9,9,1,1,0,0,0,"LOOSE.BMP","   "\n'
+    b'POLY "HOUSE12",100,200,5,30,0,2 ;x\n'
+    b'TILE 10,20,4,4,0,0,0,"A.BMP","   "\n'
+    b'POLY "HOUSE12a",100,200,-3,30,0,2\n'
+    b'TILE 12,22,4,4,0,0,0,"B.RLE","   "\n'
+    b'POLY "HOUSE12EXP1",100,200,5,30,0,0\n'
+    b'POLY "WELL",10,20,0,8,0,1\n'
+    b'POLY "WELL",10,20,0,8,0,1 ;old\n'
+    b'POLY "77",10,20,4,8,0,1\n'
+    b'POLY "BAD1",1,2\n'
+)
+# renumber flag, tile count, tiles..., POLY count, POLYs...
+write("package", "renumbered", b"\x01\x02\x00\x01\x03\x00\x02\x04" + PACKAGE_MISSION)
+write("package", "plain", b"\x00\x01\x01\x04\x00\x01\x02\x05" + PACKAGE_MISSION)
+write("package", "bad_z", b"\x01\x00\x01\x08" + PACKAGE_MISSION)
+write("package", "companion", b"\x01\x00\x02\x00\x00" + PACKAGE_MISSION)
+
+# --- project files -------------------------------------------------------------------------------
+
+write("project", "empty", b"2\r\n")
+write("project", "two_objects",
+      b"4\r\nhouse\r\n301\r\n120\r\n15\r\n/objects/\r\nwell\r\n0\r\n0\r\n0\r\n/objects/more/\r\n")
+write("project", "promises_more", b"5\nhouse\n1\n2\n3\n/o/\n")
+write("project", "count_below_two", b"1\r\n")
+write("project", "count_not_a_number", b"many\r\n")
+write("project", "utf8_names", "4\nдом\n1\n2\n3\n/карта/\nx\n$10\n-5\n7\n/\n".encode())
+
+# --- package texts for the generation -------------------------------------------------------------
+
+PACKAGE_TEXT = (
+    b";100,50,5\r\n"
+    b'TILE 110,60,4,4,0,0,0,"A.BMP","   "\r\n'
+    b'POLY "HOUSE!",100,200,5,30,0,2 ;x\r\n'
+    b"POINT 1,2\r\n"
+    b'TILE 10,20,4,4,0,0,0,"B.RLE","X  "\r\n'
+    b'POLY "HOUSE!EXP1",100,200,5,30,0,0\r\n'
+    b'POLY "WELL",10,20,0,8,0,1;!\r\n'
+)
+# row count, then X, Y and altitude of each row as picks from a small list of cells.
+write("generation", "two_objects", b"\x02\x02\x01\x03\x00\x00\x00" + PACKAGE_TEXT)
+write("generation", "one_object", b"\x01\x05\x00\x02" + PACKAGE_TEXT)
+write("generation", "bad_header", b"\x01\x00\x00\x00;1,two,3\r\nTILE 1,2\r\n")
+write("generation", "bad_cell", b"\x01\x06\x00\x00" + PACKAGE_TEXT)
+write("generation", "no_header", b"\x01\x00\x00\x00")

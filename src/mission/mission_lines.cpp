@@ -1,0 +1,90 @@
+#include "mission/mission_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mission/mission_text.h"
+
+namespace vesk {
+namespace {
+
+constexpr char kEndOfFile = 26;  // Ctrl+Z: the old text-file reader stops there.
+
+}  // namespace
+
+MissionLines::MissionLines(std::initializer_list<std::string_view> lines) {
+  auto storage = std::make_shared<Storage>();
+  for (const std::string_view line : lines) {
+    storage->bytes += line;
+    storage->ends.push_back(storage->bytes.size());
+  }
+  storage_ = std::move(storage);
+}
+
+MissionLines::MissionLines(const std::vector<std::string>& lines) {
+  auto storage = std::make_shared<Storage>();
+  for (const std::string& line : lines) {
+    storage->bytes += line;
+    storage->ends.push_back(storage->bytes.size());
+  }
+  storage_ = std::move(storage);
+}
+
+size_t MissionLines::MemoryBytes() const {
+  if (!storage_) return 0;
+  return storage_->bytes.capacity() + storage_->ends.capacity() * sizeof(uint64_t);
+}
+
+bool operator==(const MissionLines& a, const MissionLines& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool operator==(const MissionLines& a, const std::vector<std::string>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+MissionLines SplitMissionLines(std::string data) {
+  auto storage = std::make_shared<MissionLines::Storage>();
+  std::string& bytes = storage->bytes;
+  bytes = std::move(data);
+  size_t size = bytes.size();
+  if (const size_t eof = bytes.find(kEndOfFile); eof != std::string::npos) size = eof;
+
+  // Each kept line moves down to the end of the one kept before it. The write position never
+  // passes the read position, so the bytes are moved within the one buffer. The list of line ends
+  // grows with the lines kept: a file of a gigabyte of line breaks reserves nothing.
+  char* const base = bytes.data();
+  size_t out = 0;
+  size_t start = 0;
+  while (start < size) {
+    // Blanks before a line, line breaks among them, are dropped as they come: a run of empty or
+    // blank lines is crossed in one tight loop.
+    size_t first = start;
+    while (first < size && IsBlank(base[first])) ++first;
+    if (first == size) break;
+    const void* found = std::memchr(base + first, '\n', size - first);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
+    size_t last = end;
+    while (last > first && IsBlank(base[last - 1])) --last;
+    // A CR is a blank, so none stands at either end; one inside the line is dropped.
+    for (size_t i = first; i < last;) {
+      const void* cr = std::memchr(base + i, '\r', last - i);
+      const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : last;
+      std::memmove(base + out, base + i, stop - i);
+      out += stop - i;
+      i = stop + 1;
+    }
+    storage->ends.push_back(out);
+    start = end + 1;
+  }
+  bytes.resize(out);
+  return MissionLines(std::move(storage));
+}
+
+MissionLines SplitMissionLines(std::string_view data) {
+  return SplitMissionLines(std::string(data));
+}
+
+MissionLines SplitMissionLines(const char* data) { return SplitMissionLines(std::string(data)); }
+
+}  // namespace vesk

@@ -1,0 +1,113 @@
+#pragma once
+
+// The mission lines: the kept lines of a mission file, stored as one buffer of their bytes laid
+// back to back and the end of each line in it. A mission of a gigabyte costs a gigabyte and eight
+// bytes a line, not a string object and a heap block per line; copies share the bytes, so the tile
+// table can keep views of them for as long as it needs.
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+class MissionLines {
+ public:
+  using value_type = std::string_view;
+  using size_type = size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = std::string_view;
+  using const_reference = std::string_view;
+
+  // Random access over the lines; dereferencing gives a view of a line's bytes.
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::string_view;
+    using pointer = void;
+
+    const_iterator() = default;
+    const_iterator(const MissionLines* lines, size_t index) : lines_(lines), index_(index) {}
+    std::string_view operator*() const { return (*lines_)[index_]; }
+    std::string_view operator[](difference_type n) const { return (*lines_)[index_ + n]; }
+    const_iterator& operator++() { return ++index_, *this; }
+    const_iterator operator++(int) { return {lines_, index_++}; }
+    const_iterator& operator--() { return --index_, *this; }
+    const_iterator operator--(int) { return {lines_, index_--}; }
+    const_iterator& operator+=(difference_type n) { return index_ += n, *this; }
+    const_iterator& operator-=(difference_type n) { return index_ -= n, *this; }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+      return a.index_ <=> b.index_;
+    }
+
+   private:
+    const MissionLines* lines_ = nullptr;
+    size_t index_ = 0;
+  };
+  using iterator = const_iterator;
+
+  MissionLines() = default;
+  // Lines given one by one (tests, small documents); each is kept exactly as given.
+  MissionLines(std::initializer_list<std::string_view> lines);
+  MissionLines(const std::vector<std::string>& lines);  // NOLINT: converts as a list of lines does
+
+  size_t size() const { return storage_ ? storage_->ends.size() : 0; }
+  bool empty() const { return size() == 0; }
+  std::string_view operator[](size_t i) const {
+    const uint64_t begin = i == 0 ? 0 : storage_->ends[i - 1];
+    return std::string_view(storage_->bytes).substr(begin, storage_->ends[i] - begin);
+  }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  // Whether both share one buffer of bytes (one is a copy of the other).
+  bool SharesBytesWith(const MissionLines& other) const { return storage_ == other.storage_; }
+
+  // Bytes of memory the lines hold (their buffer and the line ends), for benchmarks.
+  size_t MemoryBytes() const;
+
+  friend bool operator==(const MissionLines& a, const MissionLines& b);
+  friend bool operator==(const MissionLines& a, const std::vector<std::string>& b);
+
+ private:
+  friend MissionLines SplitMissionLines(std::string data);
+  // The same for bytes held elsewhere, which are copied first.
+  MissionLines SplitMissionLines(std::string_view data);
+  MissionLines SplitMissionLines(const char* data);
+
+  struct Storage {
+    std::string bytes;           // every kept line, back to back
+    std::vector<uint64_t> ends;  // one past the last byte of each line
+  };
+  explicit MissionLines(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
+
+  std::shared_ptr<const Storage> storage_;
+};
+
+// Splits file content into mission lines: a line ends at LF or CR LF, a CR not followed by LF is
+// dropped, byte 26 ends the file; each line is trimmed and kept unless empty. The kept bytes are
+// moved together inside `data` itself, so the lines take no second copy of the file; memory is
+// reserved for the lines kept, never for line breaks that give no line.
+MissionLines SplitMissionLines(std::string data);
+// The same for bytes held elsewhere, which are copied first.
+MissionLines SplitMissionLines(std::string_view data);
+MissionLines SplitMissionLines(const char* data);
+
+}  // namespace vesk
