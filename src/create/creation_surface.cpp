@@ -14,8 +14,8 @@ namespace vesk {
 namespace {
 
 constexpr int kHandleSide = 9;
-// The overlay paints through a layer of the exposed part; a layer larger than this (a whole huge
-// surface rendered at once) is left unpainted rather than exhausting memory.
+// The overlay paints through a layer of the exposed part; a layer larger than this (a huge screen
+// painted at once) is left unpainted rather than exhausting memory.
 constexpr qint64 kMaxOverlayLayerPixels = qint64{1} << 26;
 
 QPoint WholePixels(QPointF point) {
@@ -166,17 +166,25 @@ void OverlayItem::SetOutlines(QSize extent, std::vector<FigureOutline> outlines)
 void OverlayItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
   const QRect exposed = option->exposedRect.toAlignedRect() & boundingRect().toAlignedRect();
   if (exposed.isEmpty() || outlines_.empty()) return;
-  if (qint64{exposed.width()} * exposed.height() > kMaxOverlayLayerPixels) return;
   // The ellipses clear what they cover; on a layer of their own that shows the surface beneath
-  // instead of wiping it.
-  QImage layer(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+  // instead of wiping it. The layer has the screen's pixels, whatever the zoom: its size follows
+  // the view, not the part of the surface that the view shows, and the lines stay one pixel wide.
+  const QTransform to_device = painter->worldTransform();
+  const QRect device = to_device.mapRect(QRectF(exposed)).toAlignedRect();
+  if (device.isEmpty() || qint64{device.width()} * device.height() > kMaxOverlayLayerPixels) {
+    return;
+  }
+  QImage layer(device.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   {
     QPainter layer_painter(&layer);
-    layer_painter.translate(-exposed.topLeft());
+    layer_painter.setTransform(to_device * QTransform::fromTranslate(-device.x(), -device.y()));
     PaintOutlines(layer_painter, outlines_);
   }
-  painter->drawImage(exposed.topLeft(), layer);
+  painter->save();
+  painter->resetTransform();
+  painter->drawImage(device.topLeft(), layer);
+  painter->restore();
 }
 
 CreationSurface::CreationSurface(QWidget* parent)
@@ -191,6 +199,8 @@ CreationSurface::CreationSurface(QWidget* parent)
   // afresh, never from a cache of parts.
   setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+  // The pointer readout follows the pointer whether or not a button is held.
+  viewport()->setMouseTracking(true);
 
   // Prototypes placed at design time, all hidden: the source of picture look (Image1), of handle
   // look (Shape0) and of explosion areas (ShapeExpl), and the outline overlay (Image2).

@@ -194,6 +194,10 @@ class CreationWindow : public QWidget {
   // The figure itself, its list entry and its handles, appended and taken away again.
   void PutFigure(const FigureShot& shot);
   void TakeLastFigure(bool clears_reference);
+  // Records a step that added something: undone by `take` and the window as it was `before`,
+  // redone by `put` and the window as it is now.
+  void RecordAddition(std::function<void()> take, std::function<void()> put,
+                      const ViewShot& before);
   // Records the item just attached as the last of figure f's; `before` is the window before it.
   void RecordAttached(int f, const ViewShot& before);
   void Attach(const AttachedShot& shot);

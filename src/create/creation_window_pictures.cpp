@@ -77,6 +77,7 @@ void CreationWindow::AddPicture() {
   const int f = state_.current_figure;
   const int k = figure->ImageCount();
   const QString name = PictureName(f, k);
+  std::optional<ViewShot> before;  // the window before the picture, once there is one
   if (const std::optional<QString> path = PickPicture(); path && !surface_->Find(name)) {
     // The file is read before anything is made: a file that is no picture adds nothing.
     const QImage picture = LoadPictureFile(*path);
@@ -85,7 +86,7 @@ void CreationWindow::AddPicture() {
       dialogs_.Message(this, messages_.picture_name_refused.arg(*path));
       return;
     }
-    const ViewShot before = TakeViewShot();
+    before = TakeViewShot();
     surface_->AddPicture(name, f, kNewItemPlace, picture);
     figure->items.push_back({image_name, name});
     {
@@ -95,15 +96,11 @@ void CreationWindow::AddPicture() {
     }
     state_.current_image = k;
     state_.last_control_name = name;
-    surface_->BringToFront(surface_->Overlay());
-    surface_->SendToBack(surface_->Sketch());
-    RaiseHandles();
-    RecordAttached(f, before);
-    return;
   }
   surface_->BringToFront(surface_->Overlay());
   surface_->SendToBack(surface_->Sketch());
   RaiseHandles();
+  if (before) RecordAttached(f, *before);
 }
 
 void CreationWindow::ReplacePicture() {
@@ -215,8 +212,9 @@ void CreationWindow::AddExplosionArea() {
   const int f = state_.current_figure;
   const int k = figure->ImageCount();
   const QString name = ExplosionName(f, k);
+  std::optional<ViewShot> before;  // the window before the area, once there is one
   if (!surface_->Find(name)) {
-    const ViewShot before = TakeViewShot();
+    before = TakeViewShot();
     ExplosionItem* area =
         surface_->AddExplosion(name, f, kNewItemPlace, surface_->ExplosionPrototype()->Size());
     surface_->SendToBack(area);
@@ -230,15 +228,11 @@ void CreationWindow::AddExplosionArea() {
       item_list_->setCurrentRow(k);
     }
     state_.current_image = k;
-    surface_->BringToFront(surface_->Overlay());
-    surface_->SendToBack(surface_->Sketch());
-    RaiseHandles();
-    RecordAttached(f, before);
-    return;
   }
   surface_->BringToFront(surface_->Overlay());
   surface_->SendToBack(surface_->Sketch());
   RaiseHandles();
+  if (before) RecordAttached(f, *before);
 }
 
 void CreationWindow::PhaseChanged() {

@@ -186,14 +186,20 @@ void CreationWindow::AddFigure(const FigureShot& shot) {
     EnableFigureControls();
     SelectFigure();
   }
+  RecordAddition([=, this] { TakeLastFigure(sets_reference); }, [=, this] { PutFigure(shot); },
+                 before);
+}
+
+void CreationWindow::RecordAddition(std::function<void()> take, std::function<void()> put,
+                                    const ViewShot& before) {
   const ViewShot after = TakeViewShot();
   undo_stack_->push(new DoneCommand(
       [=, this] {
-        TakeLastFigure(sets_reference);
+        take();
         RestoreView(before);
       },
       [=, this] {
-        PutFigure(shot);
+        put();
         RestoreView(after);
       }));
 }
@@ -243,16 +249,7 @@ void CreationWindow::RecordAttached(int f, const ViewShot& before) {
     shot.phase = area->Phase();
     shot.see_through = area->SeeThrough();
   }
-  const ViewShot after = TakeViewShot();
-  undo_stack_->push(new DoneCommand(
-      [=, this] {
-        DetachLast(f);
-        RestoreView(before);
-      },
-      [=, this] {
-        Attach(shot);
-        RestoreView(after);
-      }));
+  RecordAddition([=, this] { DetachLast(f); }, [=, this] { Attach(shot); }, before);
 }
 
 void CreationWindow::Attach(const AttachedShot& shot) {

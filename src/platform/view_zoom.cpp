@@ -26,11 +26,13 @@ constexpr int kWheelNotch = 120;
 // Scales this close count as the same step (fit and the steps are computed in floating point).
 constexpr double kSameScale = 1e-6;
 
+// A button of the control row; `width` 0 leaves its width to its caption, which the language
+// switch sets.
 QPushButton* ZoomButton(QWidget* parent, const QString& name, const QString& text, int width) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setFixedHeight(21);
-  button->setMinimumWidth(width);
+  if (width > 0) button->setFixedWidth(width);
   button->setFocusPolicy(Qt::NoFocus);  // a click leaves the keyboard where it was
   return button;
 }
@@ -76,9 +78,9 @@ QWidget* ViewZoom::Controls(QWidget* parent) {
       ZoomButton(controls_, QStringLiteral("ZoomOut") + suffix_, QString(QChar(u'\u2212')), 25);
   QPushButton* in =
       ZoomButton(controls_, QStringLiteral("ZoomIn") + suffix_, QStringLiteral("+"), 25);
-  QPushButton* fit = ZoomButton(controls_, QStringLiteral("ZoomFit") + suffix_, QString(), 59);
+  QPushButton* fit = ZoomButton(controls_, QStringLiteral("ZoomFit") + suffix_, QString(), 0);
   QPushButton* actual =
-      ZoomButton(controls_, QStringLiteral("ZoomActual") + suffix_, QStringLiteral("1:1"), 33);
+      ZoomButton(controls_, QStringLiteral("ZoomActual") + suffix_, QStringLiteral("1:1"), 37);
   connect(out, &QPushButton::clicked, this, &ViewZoom::ZoomOut);
   connect(in, &QPushButton::clicked, this, &ViewZoom::ZoomIn);
   connect(fit, &QPushButton::clicked, this, &ViewZoom::Fit);

@@ -17,6 +17,7 @@
 #include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
+#include "platform/view_zoom.h"
 #include "shared/settings.h"
 
 namespace vesk::test {
@@ -79,9 +80,9 @@ class ComposeWindowTest : public WindowsTest {
     dialogs_.Answer(Kind::kOpenPicture, packages_.File("map.bmp"));
     Press("Button3");
   }
-  // A pointer event at a map point.
+  // A pointer event at a map point, through the view's scroll and zoom.
   void Mouse(QEvent::Type type, QPoint map_point) {
-    pointer_.Send(view()->viewport(), type, map_point - view()->VisibleTopLeft());
+    pointer_.Send(view()->viewport(), type, view()->mapFromScene(QPointF(map_point)));
   }
   void Drag(QPoint from, QPoint to) {
     Mouse(QEvent::MouseButtonPress, from);
@@ -312,6 +313,75 @@ TEST_F(ComposeWindowTest, UndoAndRedoTakeAddsDragsDeletesAndTheBackgroundBackOne
   EXPECT_EQ(Cell(1, 1), "101");
   EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(100, 50));
   EXPECT_FALSE(view()->Background()->Picture().isNull());
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordinates) {
+  auto* label = compose()->findChild<QLabel*>("ZoomLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "1:1");
+  EXPECT_EQ(compose()->findChild<QPushButton*>("ZoomFit")->text(), "Fit");
+  LoadBackground();
+  Add("house.txt");  // 40 x 30 at map (0, 0)
+
+  // 4:1 by the wheel, around the pointer: the map point under it stays under it.
+  const QPoint pointer(120, 90);
+  const QPointF under = view()->mapToScene(pointer);
+  CtrlWheel(view()->viewport(), pointer, 4);
+  EXPECT_EQ(label->text(), "4:1");
+  EXPECT_EQ(view()->mapToScene(pointer), under);
+  view()->horizontalScrollBar()->setValue(0);
+  view()->verticalScrollBar()->setValue(0);
+
+  // A drag moves the object by as many map pixels as the pointer moved over the map, and its
+  // cells say the new place + 1; the readout shows the map point under the pointer.
+  const auto drag_and_point = [&](QPoint from, QPoint to, QPoint place, QPoint readout) {
+    Drag(from, to);
+    EXPECT_EQ(view()->Find(1)->MapTopLeft(), place);
+    EXPECT_EQ(Cell(1, 1), QString::number(place.x() + 1));
+    EXPECT_EQ(Cell(1, 2), QString::number(place.y() + 1));
+    Mouse(QEvent::MouseMove, readout);
+    EXPECT_EQ(compose()->windowTitle(),
+              QStringLiteral("X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
+  };
+  drag_and_point({10, 10}, {17, 13}, {7, 3}, {123, 45});  // 28 and 12 view pixels
+  // A new object lands at the map point of the visible corner.
+  view()->horizontalScrollBar()->setValue(400);
+  EXPECT_EQ(view()->VisibleTopLeft(), QPoint(100, 0));
+  Add("WELL.TXT");
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(100, 0));
+  compose()->findChild<QAction*>("UndoAction")->trigger();  // the well goes again
+  EXPECT_EQ(compose()->GridRowCount(), 3);
+  compose()->Zoom()->ZoomAt(1, QPoint(0, 0));
+  view()->horizontalScrollBar()->setValue(0);
+
+  // 1:3 by the keyboard, in the window: map points are 3 view pixels apart.
+  compose()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(compose()));
+  for (int i = 0; i < 3; ++i) QTest::keyClick(compose(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(label->text(), "1:3");
+  EXPECT_DOUBLE_EQ(compose()->Zoom()->Scale(), 1.0 / 3);
+  drag_and_point({30, 15}, {90, 45}, {67, 33}, {300, 600});  // 20 and 10 view pixels
+  // A click still blinks the object and chooses its row.
+  Mouse(QEvent::MouseButtonPress, {90, 45});
+  Mouse(QEvent::MouseButtonRelease, {90, 45});
+  EXPECT_EQ(pauses_, std::vector<int>{250});
+  EXPECT_EQ(grid()->currentRow(), 0);
+
+  // Fit shows the whole background; 1:1 (Ctrl+0 or the button) goes back.
+  Press("ZoomFit");
+  const QRectF shown = view()->mapToScene(view()->viewport()->rect()).boundingRect();
+  EXPECT_GE(shown.width(), 900);
+  EXPECT_GE(shown.height(), 900);
+  EXPECT_LT(compose()->Zoom()->Scale(), 1);
+  QTest::keyClick(compose(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(label->text(), "1:1");
+  EXPECT_EQ(compose()->Zoom()->Scale(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
 #include "platform/pause.h"
+#include "platform/view_zoom.h"
 #include "shared/settings.h"
 
 namespace vesk::test {
@@ -626,6 +627,74 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
   EXPECT_EQ(phase->currentIndex(), 0);
   Redo();
   EXPECT_EQ(creation()->State().figures[1].items[0].image_name, "-EXPLO02");
+  Undo(2);  // the phase and the area itself
+  EXPECT_EQ(Item("shExpl1_0"), nullptr);
+  EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
+  Redo(2);
+  auto* area = Surface()->FindAs<ExplosionItem>("shExpl1_0");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->Rect(), QRect(10, 10, 70, 70));
+  EXPECT_EQ(area->Phase(), 2);
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO02"});
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurfaceCoordinates) {
+  auto* label = Control<QLabel>("ZoomLabel");
+  EXPECT_EQ(label->text(), "1:1");
+  LoadSketch(QSize(1200, 900));
+  Control<QCheckBox>("CheckBox1")->click();
+  for (int i = 0; i < 4; ++i) Press("ZoomIn");  // around the middle of the view
+  EXPECT_EQ(label->text(), "4:1");
+  EXPECT_GT(Surface()->ScrollOffset().x(), 0);
+  Surface()->horizontalScrollBar()->setValue(0);
+  Surface()->verticalScrollBar()->setValue(0);
+
+  // At 4:1 a handle dragged by 10 and 5 surface pixels moves by as much and reads back so.
+  AddFigure("Button1", QStringLiteral("A"));
+  EXPECT_EQ(At("shPoint0_0"), QPoint(8, 8));
+  Drag({12, 12}, {22, 17});
+  EXPECT_EQ(At("shPoint0_0"), QPoint(18, 13));
+  EXPECT_EQ(creation()->State().figures[0].point_x[0], 16 - 18);
+  EXPECT_EQ(GridCell(0, 0), "-2");
+  Mouse(QEvent::MouseMove, {110, 105});  // over the sketch, no button held
+  EXPECT_EQ(creation()->windowTitle(), "X: 110; Y: 105");
+  // Scrolled by 800 view pixels, the visible corner is surface x 200: new handles start there.
+  Surface()->horizontalScrollBar()->setValue(800);
+  AddFigure("Button1", QStringLiteral("B"));
+  EXPECT_EQ(At("shPoint1_0"), QPoint(208, 8));
+
+  // 1:3 by the wheel: a picture dragged by 30 and 15 moves by as much.
+  CtrlWheel(Surface()->viewport(), QPoint(30, 30), -7);
+  EXPECT_EQ(label->text(), "1:3");
+  Surface()->horizontalScrollBar()->setValue(0);
+  AddPicture(QStringLiteral("ROOF.BMP"));
+  Drag({30, 30}, {60, 45});
+  EXPECT_EQ(At("imgPoly1_0"), QPoint(40, 25));
+  Mouse(QEvent::MouseMove, {300, 210});
+  EXPECT_EQ(creation()->windowTitle(), "X: 300; Y: 210");
+  // The outline overlay covers all that is visible, three times the viewport's pixels, and draws
+  // B's outline where the view shows it: the side to corner 4, dragged clear of the other handles
+  // to (540, 340), runs from (237, 37) to (545, 345).
+  Drag({246, 46}, {546, 346});
+  Control<QRadioButton>("RadioButton3")->click();
+  Press("Button6");
+  EXPECT_GE(Surface()->Overlay()->Size().width(), 3 * Surface()->viewport()->width());
+  EXPECT_GE(Surface()->Overlay()->Size().height(), 3 * Surface()->viewport()->height());
+  const QImage shown = Surface()->viewport()->grab().toImage();
+  const QPoint middle = Surface()->mapFromScene(QPointF(391, 191));
+  int red = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) red += shown.pixel(middle + QPoint(dx, dy)) == qRgb(255, 0, 0);
+  }
+  EXPECT_GT(red, 0);
+  Press("ZoomActual");
+  EXPECT_EQ(label->text(), "1:1");
 }
 
 }  // namespace

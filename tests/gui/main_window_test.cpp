@@ -1,5 +1,5 @@
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -233,7 +233,8 @@ TEST_F(WindowsTest, EveryCaptionRowNamesAnExistingControl) {
     if (row.index < 0) continue;
     int count = -1;
     if (auto* tabs = qobject_cast<QTabBar*>(control)) count = tabs->count();
-    if (auto* view = qobject_cast<QAbstractItemView*>(control)) count = view->model()->columnCount();
+    if (auto* view = qobject_cast<QAbstractItemView*>(control))
+      count = view->model()->columnCount();
     if (auto* combo = qobject_cast<QComboBox*>(control)) count = combo->count();
     EXPECT_LT(row.index, count);
   }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace vesk::test {
@@ -24,5 +25,12 @@ class Pointer {
  private:
   bool pressed_ = false;
 };
+
+// Turns a mouse wheel by whole notches (up: positive) with Ctrl held over a viewport point.
+inline void CtrlWheel(QWidget* viewport, QPoint at, int notches) {
+  QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+}
 
 }  // namespace vesk::test
