@@ -10,7 +10,7 @@ namespace vesk {
 Windows CreateWindows(const AppEnvironment& environment) {
   Windows windows;
   windows.settings = std::make_unique<Settings>();
-  windows.form1 = std::make_unique<TForm1>(environment, *windows.settings);
+  windows.form1 = std::make_unique<MainWindow>(environment, *windows.settings);
   windows.compose = std::make_unique<ComposeWindow>(*environment.dialogs, *windows.settings);
   windows.creation = std::make_unique<CreationWindow>(*environment.dialogs, *windows.settings);
   windows.form1->SetOtherWindows(windows.compose.get(), windows.creation.get());

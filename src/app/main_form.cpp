@@ -31,14 +31,14 @@
 
 namespace vesk {
 
-TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
+MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     : QWidget(nullptr),
       dialogs_(*environment.dialogs),
       environment_(environment),
       settings_(settings) {
   BuildControls();
 
-  connect(tab_control1_, &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+  connect(tab_control1_, &QTabBar::currentChanged, this, &MainWindow::TabControl1Change);
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(combo_box1_, &QComboBox::activated, this, [this] { ComboBox1Change(); });
   // Typing into the language box leaves no item selected.
@@ -58,9 +58,9 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
       RunGuarded(dialogs_, this, [&] { (this->*handler)(args...); });
     };
   };
-  connect(scroll_box1_, &MapSurface::PictureClicked, this, guarded(&TForm1::ImageObrClick));
-  connect(scroll_box1_, &MapSurface::PointerMoved, this, &TForm1::ShowPointer);
-  connect(scroll_box2_, &MapSurface::PointerMoved, this, &TForm1::ShowPointer);
+  connect(map_view_, &MapSurface::PictureClicked, this, guarded(&MainWindow::ImageObrClick));
+  connect(map_view_, &MapSurface::PointerMoved, this, &MainWindow::ShowPointer);
+  connect(extraction_view_, &MapSurface::PointerMoved, this, &MainWindow::ShowPointer);
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(check_box3_, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
   connect(button4_, &QPushButton::clicked, this,
@@ -78,30 +78,30 @@ TForm1::TForm1(const AppEnvironment& environment, Settings& settings)
           });
   auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
   connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
-  connect(button7_, &QPushButton::clicked, this,
-          [this] { RunGuarded(dialogs_, this, [this] { Button7Click(); }); });
+  connect(snapshot_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { TakeSnapshot(); }); });
   connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
   connect(button3_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
-  list_box1_->viewport()->installEventFilter(this);
-  list_box2_->viewport()->installEventFilter(this);
+  poly_choice_list_->viewport()->installEventFilter(this);
+  tile_choice_list_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
+void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
 }
 
-QString TForm1::SettingsFilePath() const {
+QString MainWindow::SettingsFilePath() const {
   return environment_.settings_folder + QString::fromLatin1(kSettingsFileName);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shown_) {
     shown_ = true;
@@ -109,7 +109,7 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     FormClose();
@@ -118,15 +118,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void TForm1::FormShow() { LoadSettings(); }
+void MainWindow::FormShow() { LoadSettings(); }
 
-void TForm1::FormClose() {
+void MainWindow::FormClose() {
   // The program ends even when the settings cannot be written; the user has seen the error box.
   SaveSettings();
   doc_.Clear();
 }
 
-void TForm1::LoadSettings() {
+void MainWindow::LoadSettings() {
   for (int slot = kMissionFolder; slot < kFolderSlotCount; ++slot) settings_.folders[slot].clear();
   SelectLanguage(0);
   RunGuarded(dialogs_, this, [this] {
@@ -140,20 +140,20 @@ void TForm1::LoadSettings() {
   ComboBox1Change();
 }
 
-void TForm1::SaveSettings() {
+void MainWindow::SaveSettings() {
   RunGuarded(dialogs_, this, [this] {
     WriteFileAtomic(SettingsFilePath(), FormatSettings(settings_, LanguageIndex()));
   });
 }
 
-int TForm1::LanguageIndex() const { return combo_box1_->currentIndex(); }
+int MainWindow::LanguageIndex() const { return combo_box1_->currentIndex(); }
 
-void TForm1::SelectLanguage(int index) {
+void MainWindow::SelectLanguage(int index) {
   const QSignalBlocker block(combo_box1_);
   combo_box1_->setCurrentIndex(index);
 }
 
-void TForm1::ComboBox1Change() {
+void MainWindow::ComboBox1Change() {
   const int index = LanguageIndex();
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
@@ -179,7 +179,7 @@ void TForm1::ComboBox1Change() {
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
 
-void TForm1::TabControl1Change(int index) {
+void MainWindow::TabControl1Change(int index) {
   const bool extraction = index == 1;
   panel_sg_->setVisible(!extraction);
   panel_extract_->setVisible(extraction);
@@ -197,7 +197,7 @@ void TForm1::TabControl1Change(int index) {
   }
 }
 
-void TForm1::Button1Click() {
+void MainWindow::Button1Click() {
   RunGuarded(dialogs_, this, [this] {
     QString start = settings_.Folder(kGameFolder);
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
@@ -220,7 +220,7 @@ void TForm1::Button1Click() {
   });
 }
 
-void TForm1::OpenMission(const QString& path) {
+void MainWindow::OpenMission(const QString& path) {
   doc_.path = path;
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
   {
@@ -232,7 +232,7 @@ void TForm1::OpenMission(const QString& path) {
   LoadTilePictures();
 }
 
-void TForm1::FillTileTableAndMemo() {
+void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
   std::vector<std::string> memo_lines;
   table_model_->BeginChange();
@@ -249,7 +249,7 @@ void TForm1::FillTileTableAndMemo() {
   ShowMemoLines(memo_lines);
 }
 
-void TForm1::ShowMemoLines(const std::vector<std::string>& lines) {
+void MainWindow::ShowMemoLines(const std::vector<std::string>& lines) {
   // A text box lays a line out whole: a line of megabytes (a damaged file) would freeze the window
   // for minutes, so the memo shows such a line cut short. The table keeps every byte.
   constexpr size_t kShownLineLength = 65536;

@@ -41,12 +41,12 @@ struct AppEnvironment {
 };
 
 // The main window: map view, tile table and the extraction tools.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  TForm1(const AppEnvironment& environment, Settings& settings);
-  ~TForm1() override;
+  MainWindow(const AppEnvironment& environment, Settings& settings);
+  ~MainWindow() override;
 
   // The other two windows; set once they exist.
   void SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window);
@@ -75,7 +75,7 @@ class TForm1 : public QWidget {
   void Button5Click();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
-  void Button7Click();
+  void TakeSnapshot();
   // The extraction panel.
   void ListBox1DblClick();
   void ListBox2DblClick();
@@ -127,9 +127,9 @@ class TForm1 : public QWidget {
   QTabBar* tab_control1_ = nullptr;
   QPushButton* button1_ = nullptr;
   QPushButton* button2_ = nullptr;
-  QPushButton* button7_ = nullptr;
+  QPushButton* snapshot_button_ = nullptr;
   QComboBox* combo_box1_ = nullptr;
-  MapSurface* scroll_box1_ = nullptr;
+  MapSurface* map_view_ = nullptr;
   QWidget* panel_sg_ = nullptr;
   QWidget* panel_extract_ = nullptr;
   QLabel* image_obr_ = nullptr;
@@ -145,8 +145,8 @@ class TForm1 : public QWidget {
   TileTableModel* table_model_ = nullptr;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
-  QListWidget* list_box1_ = nullptr;
-  QListWidget* list_box2_ = nullptr;
+  QListWidget* poly_choice_list_ = nullptr;
+  QListWidget* tile_choice_list_ = nullptr;
   QPushButton* button8_ = nullptr;
   QRadioButton* radio_button1_ = nullptr;
   QRadioButton* radio_button2_ = nullptr;
@@ -154,7 +154,7 @@ class TForm1 : public QWidget {
   QCheckBox* check_box2_ = nullptr;
   QPushButton* button3_ = nullptr;
   QCheckBox* check_box4_ = nullptr;
-  MapSurface* scroll_box2_ = nullptr;
+  MapSurface* extraction_view_ = nullptr;
 };
 
 }  // namespace vesk

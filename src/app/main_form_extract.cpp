@@ -38,35 +38,35 @@ void TakeEntry(QListWidget* list) {
 
 }  // namespace
 
-void TForm1::TakeBackTiles(const std::vector<int32_t>& tiles) {
+void MainWindow::TakeBackTiles(const std::vector<int32_t>& tiles) {
   for (int32_t k : tiles) {
-    if (TilePicture* image = scroll_box1_->Find(Role::kImage, k)) image->show();
-    if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->hide();
+    if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->show();
+    if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->hide();
   }
-  scroll_box2_->UpdateScrollRange();
+  extraction_view_->UpdateScrollRange();
 }
 
-void TForm1::ListBox1DblClick() {
-  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box1_), true));
-  TakeEntry(list_box1_);
+void MainWindow::ListBox1DblClick() {
+  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(poly_choice_list_), true));
+  TakeEntry(poly_choice_list_);
 }
 
-void TForm1::ListBox2DblClick() {
-  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(list_box2_), false));
-  TakeEntry(list_box2_);
+void MainWindow::ListBox2DblClick() {
+  TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(tile_choice_list_), false));
+  TakeEntry(tile_choice_list_);
 }
 
-void TForm1::Button8Click() {
+void MainWindow::Button8Click() {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   for (int n = 0; n < tile_count; ++n) {
-    if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, n)) copy->hide();
+    if (TilePicture* copy = extraction_view_->Find(Role::kImageM, n)) copy->hide();
   }
-  scroll_box2_->UpdateScrollRange();
-  list_box1_->clear();
-  list_box2_->clear();
+  extraction_view_->UpdateScrollRange();
+  poly_choice_list_->clear();
+  tile_choice_list_->clear();
 }
 
-std::vector<int32_t> TForm1::ListNumbers(QListWidget* list) const {
+std::vector<int32_t> MainWindow::ListNumbers(QListWidget* list) const {
   std::vector<int32_t> numbers;
   numbers.reserve(static_cast<size_t>(list->count()));
   for (int i = 0; i < list->count(); ++i)
@@ -74,7 +74,7 @@ std::vector<int32_t> TForm1::ListNumbers(QListWidget* list) const {
   return numbers;
 }
 
-void TForm1::Button3Click() {
+void MainWindow::Button3Click() {
   FileRequest request;
   request.start_folder = settings_.Folder(kExportFolder);
   const std::optional<QString> base = dialogs_.SaveFile(this, request);
@@ -83,9 +83,9 @@ void TForm1::Button3Click() {
     ExtractionRequest extraction;
     extraction.doc = &doc_;
     extraction.table = &table_;
-    extraction.polys = ListNumbers(list_box1_);
-    extraction.tiles = ListNumbers(list_box2_);
-    for (TilePicture* copy : scroll_box2_->All(Role::kImageM)) {
+    extraction.polys = ListNumbers(poly_choice_list_);
+    extraction.tiles = ListNumbers(tile_choice_list_);
+    for (TilePicture* copy : extraction_view_->All(Role::kImageM)) {
       if (!copy || !copy->isVisible()) continue;
       ExtractionCopy piece;
       piece.tile = copy->Tag();
@@ -96,14 +96,14 @@ void TForm1::Button3Click() {
       piece.start_x = copy->StartX();
       piece.start_y = copy->StartY();
       piece.picture = copy->Opaque();
-      if (TilePicture* mask = scroll_box2_->Find(Role::kMaskM, copy->Tag())) {
+      if (TilePicture* mask = extraction_view_->Find(Role::kMaskM, copy->Tag())) {
         piece.has_mask_copy = true;
         piece.mask = mask->Picture();
       }
       extraction.copies.push_back(std::move(piece));
     }
-    extraction.scroll_x = scroll_box2_->horizontalScrollBar()->value();
-    extraction.scroll_y = scroll_box2_->verticalScrollBar()->value();
+    extraction.scroll_x = extraction_view_->horizontalScrollBar()->value();
+    extraction.scroll_y = extraction_view_->verticalScrollBar()->value();
     extraction.game_folder = settings_.Folder(kGameFolder);
     extraction.base_path = *base;
     extraction.renumber = check_box4_->isChecked();
@@ -120,21 +120,22 @@ void TForm1::Button3Click() {
   dialogs_.Message(this, messages_.finished);
 }
 
-QString TForm1::FinishedText(const QString& header, const std::vector<std::string>& files) const {
+QString MainWindow::FinishedText(const QString& header,
+                                 const std::vector<std::string>& files) const {
   if (files.empty()) return messages_.finished;
   QString text = messages_.finished + QStringLiteral("\n\n") + header;
   for (const std::string& name : files) text += '\n' + DecodeCp1251(name);
   return text;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A double-click anywhere in a list, on an entry or not, takes the selected entry away.
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == list_box1_->viewport()) {
+    if (watched == poly_choice_list_->viewport()) {
       RunGuarded(dialogs_, this, [this] { ListBox1DblClick(); });
       return true;
     }
-    if (watched == list_box2_->viewport()) {
+    if (watched == tile_choice_list_->viewport()) {
       RunGuarded(dialogs_, this, [this] { ListBox2DblClick(); });
       return true;
     }

@@ -36,7 +36,7 @@ constexpr int kPanelWidth = 433;
 
 }  // namespace
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kMainCaption));
   resize(1159, 809);
@@ -53,10 +53,10 @@ void TForm1::BuildControls() {
 
   button1_ = Named<QPushButton>(this, "Button1");
   button2_ = Named<QPushButton>(this, "Button2");
-  button7_ = Named<QPushButton>(this, "Button7");
+  snapshot_button_ = Named<QPushButton>(this, "Button7");
   button1_->setFixedSize(75, 25);
   button2_->setFixedSize(75, 25);
-  button7_->setFixedSize(73, 25);
+  snapshot_button_->setFixedSize(73, 25);
   combo_box1_ = Named<QComboBox>(this, "ComboBox1");
   combo_box1_->setEditable(true);
   combo_box1_->setInsertPolicy(QComboBox::NoInsert);
@@ -64,8 +64,8 @@ void TForm1::BuildControls() {
   combo_box1_->setCurrentIndex(0);
   combo_box1_->setFixedWidth(81);
 
-  scroll_box1_ = MakeView(this, "ScrollBox1");
-  scroll_box1_->setMinimumSize(120, 120);
+  map_view_ = MakeView(this, "ScrollBox1");
+  map_view_->setMinimumSize(120, 120);
 
   image_obr_ = Named<QLabel>(this, "ImageObr");
   image_m_obr_ = Named<QLabel>(this, "ImageMObr");
@@ -78,7 +78,7 @@ void TForm1::BuildControls() {
   buttons->setSpacing(5);
   buttons->addWidget(button1_);
   buttons->addWidget(button2_);
-  buttons->addWidget(button7_);
+  buttons->addWidget(snapshot_button_);
   buttons->addStretch(1);
   buttons->addWidget(combo_box1_);
 
@@ -90,7 +90,7 @@ void TForm1::BuildControls() {
   left_inner->setContentsMargins(8, 0, 6, 0);
   left_inner->setSpacing(15);
   left_inner->addLayout(buttons);
-  left_inner->addWidget(scroll_box1_, 1);
+  left_inner->addWidget(map_view_, 1);
   left->addLayout(left_inner, 1);
 
   // Right column: the table panel of the main mode.
@@ -144,9 +144,9 @@ void TForm1::BuildControls() {
   label1_->setText(QStringLiteral("POLY:"));
   label2_ = Named<QLabel>(panel_extract_, "Label2");
   label2_->setText(QStringLiteral("TILE:"));
-  list_box1_ = Named<QListWidget>(panel_extract_, "ListBox1");
-  list_box2_ = Named<QListWidget>(panel_extract_, "ListBox2");
-  for (QListWidget* list : {list_box1_, list_box2_}) list->setFixedSize(121, 113);
+  poly_choice_list_ = Named<QListWidget>(panel_extract_, "ListBox1");
+  tile_choice_list_ = Named<QListWidget>(panel_extract_, "ListBox2");
+  for (QListWidget* list : {poly_choice_list_, tile_choice_list_}) list->setFixedSize(121, 113);
   button8_ = Named<QPushButton>(panel_extract_, "Button8");
   button8_->setFixedSize(129, 25);
   radio_button1_ = Named<QRadioButton>(panel_extract_, "RadioButton1");
@@ -161,9 +161,9 @@ void TForm1::BuildControls() {
   button3_->setFixedSize(129, 25);
   check_box4_ = Named<QCheckBox>(panel_extract_, "CheckBox4");
   check_box4_->setChecked(true);
-  scroll_box2_ = MakeView(panel_extract_, "ScrollBox2");
+  extraction_view_ = MakeView(panel_extract_, "ScrollBox2");
   // The extraction view scrolls over the copies shown, not over the hidden ones.
-  scroll_box2_->SetRangeCoversShownOnly(true);
+  extraction_view_->SetRangeCoversShownOnly(true);
 
   auto* choices = new QGridLayout;
   choices->setContentsMargins(0, 0, 0, 0);
@@ -171,8 +171,8 @@ void TForm1::BuildControls() {
   choices->setVerticalSpacing(0);
   choices->addWidget(label1_, 0, 0);
   choices->addWidget(label2_, 0, 1);
-  choices->addWidget(list_box1_, 1, 0, Qt::AlignTop);
-  choices->addWidget(list_box2_, 1, 1, Qt::AlignTop);
+  choices->addWidget(poly_choice_list_, 1, 0, Qt::AlignTop);
+  choices->addWidget(tile_choice_list_, 1, 1, Qt::AlignTop);
   auto* tools = new QGridLayout;
   tools->setContentsMargins(16, 0, 0, 0);
   tools->setVerticalSpacing(2);
@@ -190,7 +190,7 @@ void TForm1::BuildControls() {
   extract->setContentsMargins(8, 0, 0, 0);
   extract->setSpacing(7);
   extract->addLayout(choices);
-  extract->addWidget(scroll_box2_, 1);
+  extract->addWidget(extraction_view_, 1);
   panel_extract_->hide();
 
   auto* right = new QVBoxLayout;

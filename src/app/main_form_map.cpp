@@ -34,7 +34,7 @@ constexpr int kBlinkMilliseconds = 250;
 
 }  // namespace
 
-void TForm1::LoadTilePictures() {
+void MainWindow::LoadTilePictures() {
   BusyCursor busy;
   PictureStore store(settings_.Folder(kGameFolder));
   const int tile_count = static_cast<int>(doc_.tiles.size());
@@ -46,7 +46,7 @@ void TForm1::LoadTilePictures() {
   };
   TileLoadResult result = PlanTileLoad(
       table_, tile_count, store,
-      [this](int tile) { return scroll_box1_->Find(Role::kImage, tile) != nullptr; },
+      [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
       [&](int tile) {
         progress.Step(tile, [&] { return progress_text(messages_.loading_pictures, tile); });
       });
@@ -55,29 +55,29 @@ void TForm1::LoadTilePictures() {
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
 
   PlaceTilePictures(
-      result.placements, scroll_box1_->Stack(), &scroll_box2_->Stack(), [&](int tile) {
+      result.placements, map_view_->Stack(), &extraction_view_->Stack(), [&](int tile) {
         progress.Step(tile_count + tile,
                       [&] { return progress_text(messages_.placing_pictures, tile); });
       });
-  scroll_box1_->UpdateScrollRange();
-  scroll_box2_->UpdateScrollRange();
+  map_view_->UpdateScrollRange();
+  extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;
   if (const std::optional<QString> missing =
-          StackTilePictures(result.stacking, scroll_box1_->Stack(), &scroll_box2_->Stack())) {
+          StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack())) {
     dialogs_.Message(this, *missing);
   }
 }
 
-void TForm1::ImageObrClick(TilePicture* picture) {
+void MainWindow::ImageObrClick(TilePicture* picture) {
   const int n = picture->Tag();
   if (mode_flag_ == 1) {
     string_grid1_->selectRow(n);
     string_grid1_->scrollTo(table_model_->index(n, 0));
     picture->hide();
-    scroll_box1_->RepaintNow();
+    map_view_->RepaintNow();
     PauseBlocking(kBlinkMilliseconds);
     picture->show();
-    scroll_box1_->RepaintNow();
+    map_view_->RepaintNow();
     return;
   }
   // A tile that stands before every POLY has no figure to take in the Poly choice: nothing.
@@ -86,30 +86,30 @@ void TForm1::ImageObrClick(TilePicture* picture) {
   if (!choice) return;
   if (check_box1_->isChecked()) {
     for (int32_t k : choice->tiles) {
-      if (TilePicture* image = scroll_box1_->Find(Role::kImage, k)) image->hide();
+      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
     }
   }
   if (check_box2_->isChecked()) {
-    (tile_mode ? list_box2_ : list_box1_)->addItem(QString::number(choice->number));
+    (tile_mode ? tile_choice_list_ : poly_choice_list_)->addItem(QString::number(choice->number));
     for (int32_t k : choice->tiles) {
-      if (TilePicture* copy = scroll_box2_->Find(Role::kImageM, k)) copy->show();
+      if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->show();
     }
-    scroll_box2_->UpdateScrollRange();
+    extraction_view_->UpdateScrollRange();
   }
 }
 
-void TForm1::ShowPointer(QPoint map_point) {
+void MainWindow::ShowPointer(QPoint map_point) {
   setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
 }
 
-void TForm1::Button2Click() {
+void MainWindow::Button2Click() {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   for (int n = 0; n < tile_count; ++n) {
-    if (TilePicture* image = scroll_box1_->Find(Role::kImage, n)) image->show();
+    if (TilePicture* image = map_view_->Find(Role::kImage, n)) image->show();
   }
 }
 
-void TForm1::CheckBox3Click() {
+void MainWindow::CheckBox3Click() {
   const bool editing = check_box3_->isChecked();
   table_model_->SetEditable(editing);
   string_grid1_->setEditTriggers(editing ? QAbstractItemView::DoubleClicked |
@@ -118,22 +118,22 @@ void TForm1::CheckBox3Click() {
                                          : QAbstractItemView::NoEditTriggers);
 }
 
-void TForm1::Button4Click() {
+void MainWindow::Button4Click() {
   BusyCursor busy;
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
-  const int vertical = scroll_box1_->verticalScrollBar()->value();
-  const int horizontal = scroll_box1_->horizontalScrollBar()->value();
+  const int vertical = map_view_->verticalScrollBar()->value();
+  const int horizontal = map_view_->horizontalScrollBar()->value();
   PictureStore store(settings_.Folder(kGameFolder));
   TileRefreshResult result = PlanTileRefresh(table_, store, [this](int tile) {
     ExistingTile existing;
-    if (TilePicture* image = scroll_box1_->Find(Role::kImage, tile)) {
+    if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
       existing.exists = true;
       existing.key = image->Key();
     }
     return existing;
   });
   for (const TileRefresh& refresh : result.tiles) {
-    TilePicture* image = scroll_box1_->Find(Role::kImage, refresh.tile);
+    TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
     if (!image) continue;
     image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
     if (refresh.drawn) {
@@ -141,13 +141,13 @@ void TForm1::Button4Click() {
       image->SetKey(refresh.key);
     }
   }
-  scroll_box1_->UpdateScrollRange();
-  scroll_box1_->verticalScrollBar()->setValue(vertical);
-  scroll_box1_->horizontalScrollBar()->setValue(horizontal);
+  map_view_->UpdateScrollRange();
+  map_view_->verticalScrollBar()->setValue(vertical);
+  map_view_->horizontalScrollBar()->setValue(horizontal);
   if (result.error) throw *result.error;
 }
 
-void TForm1::Button5Click() {
+void MainWindow::Button5Click() {
   const std::vector<std::string> lines = ExportTileLines(table_);
   ShowMemoLines(lines);
   FileRequest request;

@@ -12,7 +12,7 @@
 
 namespace vesk {
 
-void TForm1::SaveMission() {
+void MainWindow::SaveMission() {
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
   BusyCursor busy;
   // Each edited row's TILE statement is written in the export's form; rows beyond the mission's

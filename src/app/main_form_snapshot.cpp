@@ -13,7 +13,7 @@
 
 namespace vesk {
 
-void TForm1::Button7Click() {
+void MainWindow::TakeSnapshot() {
   const QString game_folder = settings_.Folder(kGameFolder);
   if (doc_.path.isEmpty() || game_folder.isEmpty()) return;
 

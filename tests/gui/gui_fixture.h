@@ -35,7 +35,7 @@ class WindowsTest : public ::testing::Test {
     if (windows_.form1 && windows_.form1->isVisible()) windows_.form1->close();
   }
 
-  TForm1* form1() { return windows_.form1.get(); }
+  MainWindow* form1() { return windows_.form1.get(); }
   ComposeWindow* compose() { return windows_.compose.get(); }
   CreationWindow* creation() { return windows_.creation.get(); }
 

@@ -187,7 +187,7 @@ TEST_F(WindowsTest, ClosingWritesNineLinesWithTheFoldersOfTheRun) {
   Start();
   OpenMission(game.Path(), mission);
   bool closed = false;
-  QObject::connect(form1(), &TForm1::Closed, [&] { closed = true; });
+  QObject::connect(form1(), &MainWindow::Closed, [&] { closed = true; });
   form1()->close();
   EXPECT_TRUE(closed);
   EXPECT_EQ(
@@ -200,7 +200,7 @@ TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStill
   QDir().mkpath(SettingsPath());
   Start();
   bool closed = false;
-  QObject::connect(form1(), &TForm1::Closed, [&] { closed = true; });
+  QObject::connect(form1(), &MainWindow::Closed, [&] { closed = true; });
   form1()->close();
   EXPECT_TRUE(closed);
   ASSERT_FALSE(dialogs_.Errors().empty());
