@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
 #include "shared/settings.h"

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mapview/picture_store.h"
@@ -68,11 +68,11 @@ void MainWindow::LoadTilePictures() {
   }
 }
 
-void MainWindow::ImageObrClick(TilePicture* picture) {
+void MainWindow::TilePictureClicked(TilePicture* picture) {
   const int n = picture->Tag();
   if (mode_flag_ == 1) {
-    string_grid1_->selectRow(n);
-    string_grid1_->scrollTo(table_model_->index(n, 0));
+    tile_grid_->selectRow(n);
+    tile_grid_->scrollTo(table_model_->index(n, 0));
     picture->hide();
     map_view_->RepaintNow();
     PauseBlocking(kBlinkMilliseconds);
@@ -81,15 +81,15 @@ void MainWindow::ImageObrClick(TilePicture* picture) {
     return;
   }
   // A tile that stands before every POLY has no figure to take in the Poly choice: nothing.
-  const bool tile_mode = radio_button2_->isChecked();
+  const bool tile_mode = tile_mode_button_->isChecked();
   const std::optional<ClickChoice> choice = ChooseByClick(doc_, n, !tile_mode);
   if (!choice) return;
-  if (check_box1_->isChecked()) {
+  if (hide_chosen_box_->isChecked()) {
     for (int32_t k : choice->tiles) {
       if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
     }
   }
-  if (check_box2_->isChecked()) {
+  if (record_box_->isChecked()) {
     (tile_mode ? tile_choice_list_ : poly_choice_list_)->addItem(QString::number(choice->number));
     for (int32_t k : choice->tiles) {
       if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->show();
@@ -102,23 +102,23 @@ void MainWindow::ShowPointer(QPoint map_point) {
   setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
 }
 
-void MainWindow::Button2Click() {
+void MainWindow::ShowAllTiles() {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   for (int n = 0; n < tile_count; ++n) {
     if (TilePicture* image = map_view_->Find(Role::kImage, n)) image->show();
   }
 }
 
-void MainWindow::CheckBox3Click() {
-  const bool editing = check_box3_->isChecked();
+void MainWindow::SetTableEditing() {
+  const bool editing = table_editing_box_->isChecked();
   table_model_->SetEditable(editing);
-  string_grid1_->setEditTriggers(editing ? QAbstractItemView::DoubleClicked |
-                                               QAbstractItemView::EditKeyPressed |
-                                               QAbstractItemView::AnyKeyPressed
-                                         : QAbstractItemView::NoEditTriggers);
+  tile_grid_->setEditTriggers(editing ? QAbstractItemView::DoubleClicked |
+                                            QAbstractItemView::EditKeyPressed |
+                                            QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
 }
 
-void MainWindow::Button4Click() {
+void MainWindow::RefreshMap() {
   BusyCursor busy;
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
   const int vertical = map_view_->verticalScrollBar()->value();
@@ -147,7 +147,7 @@ void MainWindow::Button4Click() {
   if (result.error) throw *result.error;
 }
 
-void MainWindow::Button5Click() {
+void MainWindow::ExportTiles() {
   const std::vector<std::string> lines = ExportTileLines(table_);
   ShowMemoLines(lines);
   FileRequest request;

@@ -59,28 +59,36 @@ class MainWindow : public QWidget {
   const MessageTexts& Messages() const { return messages_; }
   QString SettingsFilePath() const;
 
-  // Handlers, named after their controls and events.
-  void FormShow();
-  void FormClose();
-  void TabControl1Change(int index);
-  void ComboBox1Change();
-  void Button1Click();
+  // What the controls do. The settings are read when the window is first shown and written when it
+  // closes.
+  void LoadSettingsOnFirstShow();
+  void SaveSettingsOnClose();
+  // The mode tabs: main mode, extraction, and the two other windows.
+  void SwitchMode(int index);
+  void ChangeLanguage();
+  // "Open": asks for the game folder and the mission, then opens it.
+  void ChooseAndOpenMission();
   // The map view.
   void LoadTilePictures();
-  void ImageObrClick(TilePicture* picture);
+  void TilePictureClicked(TilePicture* picture);
   void ShowPointer(QPoint map_point);
-  void Button2Click();
-  void CheckBox3Click();
-  void Button4Click();
-  void Button5Click();
+  // "Reset": shows every tile picture again.
+  void ShowAllTiles();
+  void SetTableEditing();
+  // "Refresh": redraws the tiles from the table's cells.
+  void RefreshMap();
+  // "Export TILE": the table's rows as TILE lines in the text box.
+  void ExportTiles();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
   void TakeSnapshot();
   // The extraction panel.
-  void ListBox1DblClick();
-  void ListBox2DblClick();
-  void Button8Click();
-  void Button3Click();
+  // A double-click on a choice list takes that choice back.
+  void TakeBackPoly();
+  void TakeBackTile();
+  // "Reset" of the extraction panel: empties both choice lists and hides every extraction copy.
+  void ResetChoice();
+  void ExtractChosen();
 
  signals:
   // The main window has closed: the program ends.
@@ -124,36 +132,36 @@ class MainWindow : public QWidget {
   TileTable table_;
 
   // Controls.
-  QTabBar* tab_control1_ = nullptr;
-  QPushButton* button1_ = nullptr;
-  QPushButton* button2_ = nullptr;
+  QTabBar* mode_tabs_ = nullptr;
+  QPushButton* open_button_ = nullptr;
+  QPushButton* reset_button_ = nullptr;
   QPushButton* snapshot_button_ = nullptr;
-  QComboBox* combo_box1_ = nullptr;
+  QComboBox* language_box_ = nullptr;
   MapSurface* map_view_ = nullptr;
-  QWidget* panel_sg_ = nullptr;
-  QWidget* panel_extract_ = nullptr;
-  QLabel* image_obr_ = nullptr;
-  QLabel* image_m_obr_ = nullptr;
-  QLabel* label3_ = nullptr;
-  QPushButton* button4_ = nullptr;
-  QCheckBox* check_box3_ = nullptr;
-  QPushButton* button5_ = nullptr;
+  QWidget* table_panel_ = nullptr;
+  QWidget* extraction_panel_ = nullptr;
+  QLabel* template_picture_ = nullptr;
+  QLabel* template_copy_ = nullptr;
+  QLabel* program_folder_label_ = nullptr;
+  QPushButton* refresh_button_ = nullptr;
+  QCheckBox* table_editing_box_ = nullptr;
+  QPushButton* export_button_ = nullptr;
   QPushButton* save_mission_button_ = nullptr;
   QUndoStack* undo_stack_ = nullptr;  // the table's cell edits
-  QPlainTextEdit* memo1_ = nullptr;
-  QTableView* string_grid1_ = nullptr;
+  QPlainTextEdit* export_memo_ = nullptr;
+  QTableView* tile_grid_ = nullptr;
   TileTableModel* table_model_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QLabel* label2_ = nullptr;
+  QLabel* poly_label_ = nullptr;
+  QLabel* tile_label_ = nullptr;
   QListWidget* poly_choice_list_ = nullptr;
   QListWidget* tile_choice_list_ = nullptr;
-  QPushButton* button8_ = nullptr;
-  QRadioButton* radio_button1_ = nullptr;
-  QRadioButton* radio_button2_ = nullptr;
-  QCheckBox* check_box1_ = nullptr;
-  QCheckBox* check_box2_ = nullptr;
-  QPushButton* button3_ = nullptr;
-  QCheckBox* check_box4_ = nullptr;
+  QPushButton* reset_choice_button_ = nullptr;
+  QRadioButton* poly_mode_button_ = nullptr;
+  QRadioButton* tile_mode_button_ = nullptr;
+  QCheckBox* hide_chosen_box_ = nullptr;
+  QCheckBox* record_box_ = nullptr;
+  QPushButton* extract_button_ = nullptr;
+  QCheckBox* renumber_box_ = nullptr;
   MapSurface* extraction_view_ = nullptr;
 };
 

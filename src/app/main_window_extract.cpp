@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "extract/extraction.h"
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
@@ -46,17 +46,17 @@ void MainWindow::TakeBackTiles(const std::vector<int32_t>& tiles) {
   extraction_view_->UpdateScrollRange();
 }
 
-void MainWindow::ListBox1DblClick() {
+void MainWindow::TakeBackPoly() {
   TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(poly_choice_list_), true));
   TakeEntry(poly_choice_list_);
 }
 
-void MainWindow::ListBox2DblClick() {
+void MainWindow::TakeBackTile() {
   TakeBackTiles(TilesOfEntry(doc_, SelectedNumber(tile_choice_list_), false));
   TakeEntry(tile_choice_list_);
 }
 
-void MainWindow::Button8Click() {
+void MainWindow::ResetChoice() {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   for (int n = 0; n < tile_count; ++n) {
     if (TilePicture* copy = extraction_view_->Find(Role::kImageM, n)) copy->hide();
@@ -74,7 +74,7 @@ std::vector<int32_t> MainWindow::ListNumbers(QListWidget* list) const {
   return numbers;
 }
 
-void MainWindow::Button3Click() {
+void MainWindow::ExtractChosen() {
   FileRequest request;
   request.start_folder = settings_.Folder(kExportFolder);
   const std::optional<QString> base = dialogs_.SaveFile(this, request);
@@ -106,7 +106,7 @@ void MainWindow::Button3Click() {
     extraction.scroll_y = extraction_view_->verticalScrollBar()->value();
     extraction.game_folder = settings_.Folder(kGameFolder);
     extraction.base_path = *base;
-    extraction.renumber = check_box4_->isChecked();
+    extraction.renumber = renumber_box_->isChecked();
     extraction.ask_fill_colour = [this]() -> std::optional<QRgb> {
       const std::optional<QColor> colour = dialogs_.PickColor(this, fill_colour_);
       if (!colour) return std::nullopt;
@@ -132,11 +132,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A double-click anywhere in a list, on an entry or not, takes the selected entry away.
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == poly_choice_list_->viewport()) {
-      RunGuarded(dialogs_, this, [this] { ListBox1DblClick(); });
+      RunGuarded(dialogs_, this, [this] { TakeBackPoly(); });
       return true;
     }
     if (watched == tile_choice_list_->viewport()) {
-      RunGuarded(dialogs_, this, [this] { ListBox2DblClick(); });
+      RunGuarded(dialogs_, this, [this] { TakeBackTile(); });
       return true;
     }
   }

@@ -1,7 +1,7 @@
 // The main window's snapshot: the renderer library draws the whole map of the opened mission into
 // a BMP file that the user names, and the picture becomes the compositing window's background.
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "compose/compose_window.h"
 #include "mapview/snapshot_call.h"
 #include "platform/busy_cursor.h"

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "mapview/tile_export.h"
 #include "mission/mission_save.h"
 #include "mission/mission_text.h"

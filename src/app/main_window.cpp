@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "app/main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,35 +38,35 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
       settings_(settings) {
   BuildControls();
 
-  connect(tab_control1_, &QTabBar::currentChanged, this, &MainWindow::TabControl1Change);
-  connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(combo_box1_, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+  connect(mode_tabs_, &QTabBar::currentChanged, this, &MainWindow::SwitchMode);
+  connect(open_button_, &QPushButton::clicked, this, [this] { ChooseAndOpenMission(); });
+  connect(language_box_, &QComboBox::activated, this, [this] { ChangeLanguage(); });
   // Typing into the language box leaves no item selected.
-  connect(combo_box1_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(language_box_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     {
-      const QSignalBlocker block(combo_box1_);
-      QLineEdit* edit = combo_box1_->lineEdit();
+      const QSignalBlocker block(language_box_);
+      QLineEdit* edit = language_box_->lineEdit();
       const int cursor = edit->cursorPosition();
-      combo_box1_->setCurrentIndex(-1);
+      language_box_->setCurrentIndex(-1);
       edit->setText(text);
       edit->setCursorPosition(cursor);
     }
-    ComboBox1Change();
+    ChangeLanguage();
   });
   const auto guarded = [this](auto handler) {
     return [this, handler](auto&&... args) {
       RunGuarded(dialogs_, this, [&] { (this->*handler)(args...); });
     };
   };
-  connect(map_view_, &MapSurface::PictureClicked, this, guarded(&MainWindow::ImageObrClick));
+  connect(map_view_, &MapSurface::PictureClicked, this, guarded(&MainWindow::TilePictureClicked));
   connect(map_view_, &MapSurface::PointerMoved, this, &MainWindow::ShowPointer);
   connect(extraction_view_, &MapSurface::PointerMoved, this, &MainWindow::ShowPointer);
-  connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(check_box3_, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
-  connect(button4_, &QPushButton::clicked, this,
-          [this] { RunGuarded(dialogs_, this, [this] { Button4Click(); }); });
-  connect(button5_, &QPushButton::clicked, this,
-          [this] { RunGuarded(dialogs_, this, [this] { Button5Click(); }); });
+  connect(reset_button_, &QPushButton::clicked, this, [this] { ShowAllTiles(); });
+  connect(table_editing_box_, &QCheckBox::clicked, this, [this] { SetTableEditing(); });
+  connect(refresh_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { RefreshMap(); }); });
+  connect(export_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { ExportTiles(); }); });
   connect(save_mission_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
   // Each cell edit is one step of undo; undoing never touches a file already written.
@@ -80,9 +80,9 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(snapshot_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { TakeSnapshot(); }); });
-  connect(button8_, &QPushButton::clicked, this, [this] { Button8Click(); });
-  connect(button3_, &QPushButton::clicked, this,
-          [this] { RunGuarded(dialogs_, this, [this] { Button3Click(); }); });
+  connect(reset_choice_button_, &QPushButton::clicked, this, [this] { ResetChoice(); });
+  connect(extract_button_, &QPushButton::clicked, this,
+          [this] { RunGuarded(dialogs_, this, [this] { ExtractChosen(); }); });
   poly_choice_list_->viewport()->installEventFilter(this);
   tile_choice_list_->viewport()->installEventFilter(this);
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
@@ -105,22 +105,22 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    LoadSettingsOnFirstShow();
   }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-    FormClose();
+    SaveSettingsOnClose();
   }
   event->accept();
   emit Closed();
 }
 
-void MainWindow::FormShow() { LoadSettings(); }
+void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
 
-void MainWindow::FormClose() {
+void MainWindow::SaveSettingsOnClose() {
   // The program ends even when the settings cannot be written; the user has seen the error box.
   SaveSettings();
   doc_.Clear();
@@ -130,14 +130,14 @@ void MainWindow::LoadSettings() {
   for (int slot = kMissionFolder; slot < kFolderSlotCount; ++slot) settings_.folders[slot].clear();
   SelectLanguage(0);
   RunGuarded(dialogs_, this, [this] {
-    label3_->setText(environment_.program_folder);
+    program_folder_label_->setText(environment_.program_folder);
     const QString path = SettingsFilePath();
     if (!QFileInfo::exists(path)) return;
     const std::string content = ReadFileOrOpenError(path);
     const int language = ApplySettingsFile(content, settings_);
     SelectLanguage(language == 0 || language == 1 ? language : -1);
   });
-  ComboBox1Change();
+  ChangeLanguage();
 }
 
 void MainWindow::SaveSettings() {
@@ -146,14 +146,14 @@ void MainWindow::SaveSettings() {
   });
 }
 
-int MainWindow::LanguageIndex() const { return combo_box1_->currentIndex(); }
+int MainWindow::LanguageIndex() const { return language_box_->currentIndex(); }
 
 void MainWindow::SelectLanguage(int index) {
-  const QSignalBlocker block(combo_box1_);
-  combo_box1_->setCurrentIndex(index);
+  const QSignalBlocker block(language_box_);
+  language_box_->setCurrentIndex(index);
 }
 
-void MainWindow::ComboBox1Change() {
+void MainWindow::ChangeLanguage() {
   const int index = LanguageIndex();
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
@@ -174,15 +174,15 @@ void MainWindow::ComboBox1Change() {
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }
-  string_grid1_->setColumnHidden(kColObject, true);
+  tile_grid_->setColumnHidden(kColObject, true);
   if (compose_window_) compose_window_->HideSpareColumns();
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
 
-void MainWindow::TabControl1Change(int index) {
+void MainWindow::SwitchMode(int index) {
   const bool extraction = index == 1;
-  panel_sg_->setVisible(!extraction);
-  panel_extract_->setVisible(extraction);
+  table_panel_->setVisible(!extraction);
+  extraction_panel_->setVisible(extraction);
   mode_flag_ = extraction ? 0 : 1;
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
@@ -192,12 +192,12 @@ void MainWindow::TabControl1Change(int index) {
       other->raise();
       other->activateWindow();
     }
-    const QSignalBlocker block(tab_control1_);
-    tab_control1_->setCurrentIndex(0);
+    const QSignalBlocker block(mode_tabs_);
+    mode_tabs_->setCurrentIndex(0);
   }
 }
 
-void MainWindow::Button1Click() {
+void MainWindow::ChooseAndOpenMission() {
   RunGuarded(dialogs_, this, [this] {
     QString start = settings_.Folder(kGameFolder);
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
@@ -215,7 +215,7 @@ void MainWindow::Button1Click() {
     const std::optional<QString> file = dialogs_.OpenFile(this, request);
     if (!file) return;
 
-    button1_->setEnabled(false);
+    open_button_->setEnabled(false);
     OpenMission(*file);
   });
 }
@@ -263,7 +263,7 @@ void MainWindow::ShowMemoLines(const std::vector<std::string>& lines) {
     text += DecodeCp1251(line.substr(0, kShownLineLength));
     if (line.size() > kShownLineLength) text += QChar(0x2026);
   }
-  memo1_->setPlainText(text);
+  export_memo_->setPlainText(text);
 }
 
 }  // namespace vesk
