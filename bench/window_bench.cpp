@@ -1,6 +1,7 @@
 // The open action as the user sees it, in the real main window on the offscreen platform: reading,
 // indexing, the table, the picture load, the stacking and the first paint of the map; then the
-// paint of one viewport of a scrolled map, and the refresh.
+// paint of one viewport of a scrolled map, and the refresh, each on 10k and 100k tiles. Run one
+// benchmark per process (--benchmark_filter) for peaks free of the others' leftovers.
 //
 // Each open needs a fresh window (one mission per run), made outside the timing.
 
@@ -81,15 +82,21 @@ void BM_PaintViewport(benchmark::State& state, const MissionSize* size) {
       window.map->viewport()->width() * window.map->viewport()->height();
 }
 
+// The refresh of an opened map. open_peak_MB is the peak of the open before it; peak_MB the peak
+// of open and refreshes together, which a refresh should not raise.
 void BM_Refresh(benchmark::State& state, const MissionSize* size) {
+  ResetPeakMemory();
   OpenWindow window(*size);
   window.Open();
+  const int64_t open_peak = PeakMemoryBytes();
   auto* refresh = window.windows.form1->findChild<QPushButton*>("Button4");
   for (auto _ : state) {
     refresh->click();
     window.map->viewport()->repaint();
   }
   if (window.dialogs.errors) state.SkipWithError("the refresh failed");
+  state.counters["open_peak_MB"] = Megabytes(open_peak);
+  state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
 }
 
 BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)
@@ -98,8 +105,10 @@ BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)
 BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n100k, &kSize100k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_PaintViewport, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintViewport, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Refresh, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vesk::bench

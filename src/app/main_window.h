@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
+class QTextDocument;
 class QUndoStack;
 
 namespace vesk {
 
 class Dialogs;
 class MapSurface;
+class PictureStore;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
@@ -68,8 +71,9 @@ class MainWindow : public QWidget {
   void ChangeLanguage();
   // "Open": asks for the game folder and the mission, then opens it.
   void ChooseAndOpenMission();
-  // The map view.
-  void LoadTilePictures();
+  // The map view. The picture load returns the message to show when the stacking could not find
+  // a tile's pictures.
+  std::optional<QString> LoadTilePictures();
   void TilePictureClicked(TilePicture* picture);
   void ShowPointer(QPoint map_point);
   // "Reset": shows every tile picture again.
@@ -104,8 +108,12 @@ class MainWindow : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
-  void FillTileTableAndMemo();
+  // Fills the tile table and returns the memo's lines; when the fill fails, shows in the memo what
+  // it reached and lets the error pass.
+  std::vector<std::string> FillTileTableAndMemo();
   void ShowMemoLines(const std::vector<std::string>& lines);
+  // Puts a document made by a MemoDocumentMaker into the memo.
+  void ShowMemoDocument(std::unique_ptr<QTextDocument> document);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
   // "Finished.", and under it `header` and the files named, when there are any.
@@ -130,6 +138,9 @@ class MainWindow : public QWidget {
   MissionDocument doc_;
   std::map<int32_t, std::string> saved_lines_;  // mission lines as the last save wrote them
   TileTable table_;
+  // The pictures of the last load or refresh, which the next refresh hands out again where their
+  // files are unchanged.
+  std::shared_ptr<const PictureStore> last_pictures_;
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;

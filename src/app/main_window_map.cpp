@@ -34,9 +34,12 @@ constexpr int kBlinkMilliseconds = 250;
 
 }  // namespace
 
-void MainWindow::LoadTilePictures() {
+std::optional<QString> MainWindow::LoadTilePictures() {
   BusyCursor busy;
-  PictureStore store(settings_.Folder(kGameFolder));
+  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
+  PictureStore& store = *pictures;
+  // Whatever the load makes, it holds instead of the pictures of the mission before.
+  last_pictures_ = pictures;
   const int tile_count = static_cast<int>(doc_.tiles.size());
   // Reading the pictures is the first half of the work, making the controls the second.
   Progress progress(this, 2 * tile_count);
@@ -44,12 +47,16 @@ void MainWindow::LoadTilePictures() {
   const auto progress_text = [&](const QString& format, int done) {
     return format.arg(locale.toString(done), locale.toString(tile_count));
   };
+  // The extraction copies make their own pictures when a tile is extracted.
+  TileLoadMode mode;
+  mode.extraction_pictures_later = true;
   TileLoadResult result = PlanTileLoad(
       table_, tile_count, store,
       [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
       [&](int tile) {
         progress.Step(tile, [&] { return progress_text(messages_.loading_pictures, tile); });
-      });
+      },
+      mode);
   // The load may have filled Width and Height cells from the pictures.
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
@@ -62,10 +69,7 @@ void MainWindow::LoadTilePictures() {
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;
-  if (const std::optional<QString> missing =
-          StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack())) {
-    dialogs_.Message(this, *missing);
-  }
+  return StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack());
 }
 
 void MainWindow::TilePictureClicked(TilePicture* picture) {
@@ -104,6 +108,7 @@ void MainWindow::ShowPointer(QPoint map_point) {
 
 void MainWindow::ShowAllTiles() {
   const int tile_count = static_cast<int>(doc_.tiles.size());
+  const HeldChanges hold(&map_view_->Stack());
   for (int n = 0; n < tile_count; ++n) {
     if (TilePicture* image = map_view_->Find(Role::kImage, n)) image->show();
   }
@@ -123,7 +128,11 @@ void MainWindow::RefreshMap() {
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
   const int vertical = map_view_->verticalScrollBar()->value();
   const int horizontal = map_view_->horizontalScrollBar()->value();
-  PictureStore store(settings_.Folder(kGameFolder));
+  // Every file is read again; an unchanged one gives the pictures the map already shows, so the
+  // refresh neither doubles the pictures' memory nor remakes their brushes.
+  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
+  PictureStore& store = *pictures;
+  store.ReuseUnchanged(std::move(last_pictures_));
   TileRefreshResult result = PlanTileRefresh(table_, store, [this](int tile) {
     ExistingTile existing;
     if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
@@ -132,15 +141,21 @@ void MainWindow::RefreshMap() {
     }
     return existing;
   });
-  for (const TileRefresh& refresh : result.tiles) {
-    TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
-    if (!image) continue;
-    image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
-    if (refresh.drawn) {
-      image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
-      image->SetKey(refresh.key);
+  {
+    // One repaint for the whole refresh, not one per tile.
+    const HeldChanges hold(&map_view_->Stack());
+    for (const TileRefresh& refresh : result.tiles) {
+      TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
+      if (!image) continue;
+      image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
+      if (refresh.drawn) {
+        image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
+        image->SetKey(refresh.key);
+      }
     }
   }
+  store.ReuseUnchanged(nullptr);
+  last_pictures_ = pictures;
   map_view_->UpdateScrollRange();
   map_view_->verticalScrollBar()->setValue(vertical);
   map_view_->horizontalScrollBar()->setValue(horizontal);

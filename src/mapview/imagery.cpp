@@ -172,6 +172,23 @@ QImage MakeKeyTransparent(const QImage& picture, QRgb key) {
   return result;
 }
 
+QImage RestoreKeyColour(const QImage& keyed, QRgb key) {
+  const QImage source = keyed.format() == QImage::Format_ARGB32_Premultiplied
+                            ? keyed
+                            : keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = source.width();
+  const int h = source.height();
+  QImage result(w, h, QImage::Format_RGB32);
+  const QRgb restored = (key & RGB_MASK) | ~RGB_MASK;
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+    // An opaque premultiplied pixel is the RGB32 pixel it was made from.
+    for (int x = 0; x < w; ++x) out[x] = qAlpha(in[x]) == 0 ? restored : in[x];
+  }
+  return result;
+}
+
 int64_t TileStart(int32_t shift, int32_t size) {
   if (shift >= 0) return -static_cast<int64_t>(shift);
   const int64_t sum = static_cast<int64_t>(shift) + size;

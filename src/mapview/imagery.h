@@ -72,6 +72,10 @@ class KeyColourTracker {
 // all others opaque, in ARGB32_Premultiplied.
 QImage MakeKeyTransparent(const QImage& picture, QRgb key);
 
+// The opaque picture a MakeKeyTransparent picture was made from, in Format_RGB32: its see-through
+// pixels take the key colour back. MakeKeyTransparent(RestoreKeyColour(p, key), key) is p.
+QImage RestoreKeyColour(const QImage& keyed, QRgb key);
+
 // The start of the tiling along one axis: -shift when shift >= 0, else -|shift + size|. The load
 // passes the picture's size, the refresh the tile picture's own size. Never positive.
 int64_t TileStart(int32_t shift, int32_t size);

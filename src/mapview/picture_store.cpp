@@ -63,32 +63,67 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   if (!image) ThrowPictureError(game_folder_, name, reason);
 
   const int id = static_cast<int>(pictures_.size());
-  pictures_.push_back(StoredPicture{id, *path, std::move(*image), key});
+  int previous_id = -1;
+  if (previous_) {
+    if (auto it = previous_->by_path_.constFind(*path); it != previous_->by_path_.constEnd()) {
+      const StoredPicture& before = previous_->pictures_[*it];
+      if (before.image == *image) {
+        // The same pixels: the earlier picture is handed out and the new one freed.
+        *image = before.image;
+        previous_id = before.id;
+      }
+    }
+  }
+  pictures_.push_back(StoredPicture{id, *path, std::move(*image), key, previous_id});
   by_name_.emplace(key, id);
   by_path_.insert(*path, id);
   return pictures_.back();
 }
 
-uint64_t PictureStore::VariantKey(const StoredPicture& picture, Mirror mirror) {
-  return static_cast<uint64_t>(picture.id) * 4 + (mirror.left_right ? 1 : 0) +
-         (mirror.top_bottom ? 2 : 0);
+uint64_t PictureStore::VariantKey(int id, Mirror mirror) {
+  return static_cast<uint64_t>(id) * 4 + (mirror.left_right ? 1 : 0) + (mirror.top_bottom ? 2 : 0);
+}
+
+uint64_t PictureStore::KeyedVariantKey(int id, Mirror mirror, QRgb key) {
+  return (VariantKey(id, mirror) << 24) | (key & RGB_MASK);
+}
+
+const QImage* PictureStore::PreviousVariant(const std::unordered_map<uint64_t, QImage>* variants,
+                                            int previous_id, uint64_t variant) {
+  if (!variants || previous_id < 0) return nullptr;
+  const auto it = variants->find(variant);
+  return it == variants->end() ? nullptr : &it->second;
+}
+
+void PictureStore::ReuseUnchanged(std::shared_ptr<const PictureStore> previous) {
+  previous_ = std::move(previous);
 }
 
 QImage PictureStore::Mirrored(const StoredPicture& picture, Mirror mirror) {
   if (!mirror.left_right && !mirror.top_bottom) return picture.image;
-  const uint64_t variant = VariantKey(picture, mirror);
+  const uint64_t variant = VariantKey(picture.id, mirror);
   if (auto it = mirrored_.find(variant); it != mirrored_.end()) return it->second;
+  if (const QImage* before =
+          PreviousVariant(previous_ ? &previous_->mirrored_ : nullptr, picture.previous_id,
+                          VariantKey(picture.previous_id, mirror))) {
+    return mirrored_.emplace(variant, *before).first->second;
+  }
   Spend(picture.name, picture.image.width(), picture.image.height());
   return mirrored_.emplace(variant, vesk::Mirrored(picture.image, mirror)).first->second;
 }
 
 QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key) {
-  const uint64_t variant = (VariantKey(picture, mirror) << 24) | (key & RGB_MASK);
+  const uint64_t variant = KeyedVariantKey(picture.id, mirror, key);
   if (auto it = keyed_.find(variant); it != keyed_.end()) return it->second;
+  if (const QImage* before =
+          PreviousVariant(previous_ ? &previous_->keyed_ : nullptr, picture.previous_id,
+                          KeyedVariantKey(picture.previous_id, mirror, key))) {
+    return keyed_.emplace(variant, *before).first->second;
+  }
   Spend(picture.name, picture.image.width(), picture.image.height());
   // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
   // copies); the refresh needs the keyed one alone.
-  auto opaque = mirrored_.find(VariantKey(picture, mirror));
+  auto opaque = mirrored_.find(VariantKey(picture.id, mirror));
   QImage keyed = MakeKeyTransparent(
       opaque != mirrored_.end() ? opaque->second : vesk::Mirrored(picture.image, mirror), key);
   return keyed_.emplace(variant, std::move(keyed)).first->second;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,8 @@ struct StoredPicture {
   QString path;      // the real path the name was found at
   QImage image;      // Format_RGB32; null when the file holds no pixels
   std::string name;  // the name it was first asked for by (mission bytes), for error texts
+  // The id of the same pixels in the store given to ReuseUnchanged, or -1.
+  int previous_id = -1;
 };
 
 // How many pixels one action's pictures may take together: the decoded files and the mirrored and
@@ -56,11 +59,21 @@ class PictureStore {
   // How many files this store has read from disk.
   int FilesRead() const { return files_read_; }
 
+  // Makes this action hand out the pictures and variants of an earlier action's store wherever a
+  // file, read and decoded again, still has the same pixels: a refresh of an unchanged game folder
+  // then takes no memory for pictures, and the map items keep the pictures they show. Null stops
+  // that; the earlier store is held until then.
+  void ReuseUnchanged(std::shared_ptr<const PictureStore> previous);
+
   // The bytes of pixel memory the store's pictures and variants hold.
   int64_t PixelBytes() const;
 
  private:
-  static uint64_t VariantKey(const StoredPicture& picture, Mirror mirror);
+  static uint64_t VariantKey(int id, Mirror mirror);
+  static uint64_t KeyedVariantKey(int id, Mirror mirror, QRgb key);
+  // The variant of `variants` (an earlier store's) made from that store's picture `previous_id`.
+  static const QImage* PreviousVariant(const std::unordered_map<uint64_t, QImage>* variants,
+                                       int previous_id, uint64_t variant);
   // Takes `pixels` from the budget for `name`, or throws its open error.
   void Spend(std::string_view name, int64_t width, int64_t height);
 
@@ -73,6 +86,7 @@ class PictureStore {
   QHash<QString, int> by_path_;
   std::unordered_map<uint64_t, QImage> mirrored_;
   std::unordered_map<uint64_t, QImage> keyed_;
+  std::shared_ptr<const PictureStore> previous_;
   int files_read_ = 0;
 };
 

@@ -11,8 +11,8 @@ namespace {
 
 // An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
 // then on; any other text must be a number.
-int32_t SizeFromCell(TileTable& table, int row, int col, int picture_size) {
-  const std::string& cell = table.Cell(row, col);
+int32_t SizeFromCell(TileTable& table, const TileRow& cells, int row, int col, int picture_size) {
+  const std::string& cell = cells[col];
   if (!cell.empty() && cell != "0") return StrToInt(cell);
   table.SetCell(row, col, std::to_string(picture_size));
   return picture_size;
@@ -58,9 +58,11 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 
 // Plans one tile into `placement`; errors propagate with the placement as far as it got. False
 // when `skipped` is given and a file of the tile could not be read.
-bool PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& keys,
-              SkippedFiles* skipped, bool map_only, TilePlacement& placement) {
-  const std::string file = table.Cell(row, kColFile);
+bool PlanTile(TileTable& table, const TileRow& cells, int row, PictureStore& store,
+              KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
+              TilePlacement& placement) {
+  const bool map_only = mode.map_pictures_only;
+  const std::string& file = cells[kColFile];
   // The kind is what follows the first "."; a name without one names no kind (TileFormat would
   // give its first three characters, which are no ending).
   const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
@@ -71,17 +73,30 @@ bool PlanTile(TileTable& table, int row, PictureStore& store, KeyColourTracker& 
   const QImage picture = read.picture ? read.picture->image : QImage();
   if (files.kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
 
-  placement.width = SizeFromCell(table, row, kColWidth, picture.width());
-  placement.height = SizeFromCell(table, row, kColHeight, picture.height());
+  placement.width = SizeFromCell(table, cells, row, kColWidth, picture.width());
+  placement.height = SizeFromCell(table, cells, row, kColHeight, picture.height());
 
-  const Mirror mirror = ReadMirror(table.Cell(row, kColMirror));
-  placement.start_x = TileStart(StrToInt(table.Cell(row, kColShiftLeft)), picture.width());
-  placement.start_y = TileStart(StrToInt(table.Cell(row, kColShiftUp)), picture.height());
+  const Mirror mirror = ReadMirror(cells[kColMirror]);
+  placement.start_x = TileStart(StrToInt(cells[kColShiftLeft]), picture.width());
+  placement.start_y = TileStart(StrToInt(cells[kColShiftUp]), picture.height());
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (picture.width() > 0 && picture.height() > 0) {
     if (map_only && placement.key) {
       placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+      return true;
+    }
+    if (mode.extraction_pictures_later && !map_only) {
+      if (placement.key) {
+        placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+      } else {
+        placement.picture = store.Mirrored(*read.picture, mirror);
+        placement.map_picture = placement.picture;
+      }
+      if (read.mask) {
+        placement.mask = read.mask->image;
+        placement.mask_mirror = mirror;
+      }
       return true;
     }
     placement.picture = store.Mirrored(*read.picture, mirror);
@@ -108,22 +123,27 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
+  // Every tile may get a placement: no copying of placements as the list grows.
+  result.placements.reserve(entries.size());
   for (int n = 0; n < tile_count; ++n) {
     if (progress && n % kProgressStep == 0) progress(n);
     const int row = n + 1;
     if (has_picture(n) || !HasRow(table, row)) continue;
-    const std::string& x_cell = table.Cell(row, kColX);
-    if (x_cell.empty() || table.Cell(row, kColFile).starts_with('-')) continue;
+    // One read of the row's cells for all of them; the size cells the walk sets are written to
+    // the table, and are not read again here.
+    const TileRow cells = table.Row(row);
+    const std::string& x_cell = cells[kColX];
+    if (x_cell.empty() || cells[kColFile].starts_with('-')) continue;
     try {
       TilePlacement placement;
       placement.tile = n;
       placement.x = StrToInt(x_cell);
-      placement.y = StrToInt(table.Cell(row, kColY));
+      placement.y = StrToInt(cells[kColY]);
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned = PlanTile(table, row, store, keys, skipped ? &*skipped : nullptr,
-                                    mode.map_pictures_only, current);
-      const int32_t object = StrToInt(table.Cell(row, kColObject));
+      const bool planned =
+          PlanTile(table, cells, row, store, keys, skipped ? &*skipped : nullptr, mode, current);
+      const int32_t object = StrToInt(cells[kColObject]);
       if (!planned) {
         // The tile is left out, but its Object value still orders the others as it would with
         // its picture.

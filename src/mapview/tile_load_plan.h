@@ -38,6 +38,8 @@ struct TilePlacement {
   // RLE: the mirrored mask, drawn into the mask copy with the picture's size as step:
   // TileInto(target, mask, start_x, start_y, picture.width(), picture.height()).
   QImage mask;
+  // With TileLoadMode::extraction_pictures_later: how `mask` is still to be mirrored.
+  Mirror mask_mirror;
   // False for the tile the load stopped at: it keeps its tile picture and extraction copy, with
   // whatever the load had given them when it failed.
   bool complete = false;
@@ -59,6 +61,12 @@ struct TileLoadMode {
   // Placements get their map picture only: no extraction picture and no mask (left null), which
   // spares the pictures' memory when nothing will be extracted.
   bool map_pictures_only = false;
+  // The extraction pictures that the map picture does not already give are left to be made when
+  // a tile is extracted: an RLE placement's `picture` stays null (it is the map picture with the
+  // key colour put back, RestoreKeyColour) and its `mask` is the mask file's picture as read, to
+  // be mirrored as `mask_mirror` says. Most tiles are never extracted, and this spares the memory
+  // and time of two pictures per RLE picture and mirror.
+  bool extraction_pictures_later = false;
   // When given, a tile whose picture or mask file cannot be read is left out instead of stopping
   // the walk: it gets no placement, and its stacking entry is tile -1 with its own Object value, so
   // that the others stack as they would with its picture. Each such file's name, as the mission

@@ -12,6 +12,9 @@ constexpr int kProgressStep = 1024;
 
 void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map,
                        TileStack* extraction, const std::function<void(int tile)>& progress) {
+  // The progress lets the windows repaint; a half-placed map is not worth painting.
+  const HeldChanges hold_map(&map);
+  const HeldChanges hold_extraction(extraction);
   int done = 0;
   for (const TilePlacement& place : placements) {
     if (progress && done++ % kProgressStep == 0) progress(place.tile);
@@ -21,21 +24,29 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     image->SetKey(place.key);
     if (!extraction) continue;
     TilePicture* copy = extraction->Create(Role::kImageM, place.tile);
+    copy->hide();
     copy->SetGeometry(place.x, place.y, place.width, place.height);
     copy->SetPicture(place.map_picture, place.start_x, place.start_y);
-    copy->SetOpaque(place.picture, place.key);
-    copy->hide();
+    if (place.picture.isNull() && !place.map_picture.isNull() && place.key) {
+      copy->SetOpaqueFromKey(*place.key);
+    } else {
+      copy->SetOpaque(place.picture, place.key);
+    }
     if (place.HasMaskCopy()) {
       TilePicture* mask = extraction->Create(Role::kMaskM, place.tile);
-      mask->SetGeometry(place.x, place.y, place.width, place.height);
-      mask->SetPicture(place.mask, place.start_x, place.start_y, place.picture.size());
       mask->hide();
+      mask->SetGeometry(place.x, place.y, place.width, place.height);
+      // The map picture has the picture's size.
+      mask->SetPictureMirroredLater(place.mask, place.mask_mirror, place.start_x, place.start_y,
+                                    place.map_picture.size());
     }
   }
 }
 
 std::optional<QString> StackTilePictures(std::span<const StackEntry> order, TileStack& map,
                                          TileStack* extraction) {
+  const HeldChanges hold_map(&map);
+  const HeldChanges hold_extraction(extraction);
   for (size_t i = 0; i < order.size(); ++i) {
     const StackEntry& entry = order[i];
     if (entry.tile < 0) continue;

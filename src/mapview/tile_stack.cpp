@@ -1,6 +1,7 @@
 #include "mapview/tile_stack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mapview/imagery.h"
 
@@ -40,6 +41,11 @@ QString TilePicture::Name() const {
 void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  if (visible_) MirrorNow();
+  if (visible_ && periodic_ && !brush_) {
+    brush_ = stack_->BrushFor(picture_);
+    brush_picture_ = picture_.cacheKey();
+  }
   stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -53,27 +59,62 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
 }
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step) {
+  mirror_pending_ = false;
   picture_ = picture;
   start_x_ = start_x;
   start_y_ = start_y;
   step_ = step;
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
-  const bool periodic = !step.isValid() || step == picture.size();
-  brush_ = periodic ? stack_->BrushFor(picture) : nullptr;
+  periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
+  // A refresh mostly hands a control the picture it already shows: the brush stays.
+  const bool same_brush = brush_ && periodic_ && brush_picture_ == picture.cacheKey();
+  if (!same_brush) brush_ = periodic_ && visible_ ? stack_->BrushFor(picture) : nullptr;
+  brush_picture_ = brush_ ? picture.cacheKey() : 0;
   if (visible_) stack_->Changed(Rect(), Rect(), false);
+}
+
+void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
+                                          int64_t start_y, QSize step) {
+  SetPicture(visible_ ? stack_->MirroredOf(picture, mirror) : picture, start_x, start_y, step);
+  pending_mirror_ = mirror;
+  mirror_pending_ = !visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom);
+}
+
+void TilePicture::MirrorNow() const {
+  if (!mirror_pending_) return;
+  mirror_pending_ = false;
+  picture_ = stack_->MirroredOf(picture_, pending_mirror_);
+}
+
+const QImage& TilePicture::Picture() const {
+  MirrorNow();
+  return picture_;
 }
 
 void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
   opaque_ = opaque;
   key_ = key;
+  opaque_from_key_ = false;
+}
+
+void TilePicture::SetOpaqueFromKey(QRgb key) {
+  opaque_ = QImage();
+  key_ = key;
+  opaque_from_key_ = true;
+}
+
+QImage TilePicture::Opaque() const {
+  if (!opaque_from_key_ || Picture().isNull()) return opaque_;
+  return stack_->OpaqueOf(picture_, *key_);
 }
 
 QImage TilePicture::Render() const {
   QImage out(std::max(width_, 0), std::max(height_, 0), QImage::Format_RGB32);
   if (out.isNull()) return out;
   out.fill(Qt::black);
-  const QImage& source = opaque_.isNull() ? picture_ : opaque_;
+  const QImage opaque = Opaque();
+  const QImage& source = opaque.isNull() ? Picture() : opaque;
   if (source.isNull()) return out;
   const QSize step = step_.isValid() ? step_ : source.size();
   TileInto(out, source, start_x_, start_y_, step.width(), step.height());
@@ -86,6 +127,13 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
     return;
   }
   if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+  if (periodic_) {
+    // A hidden control drawn all the same: its brush is made for the occasion.
+    MirrorNow();
+    DrawTiled(target, area, Rect(), start_x_, start_y_,
+              TileBrush(picture_, stack_->TargetFormat()));
+    return;
+  }
   // Only a shown mask copy comes here: its bitmap is made for the occasion.
   const TileBrush bitmap(Render(), stack_->TargetFormat());
   DrawTiled(target, area, Rect(), 0, 0, bitmap);
@@ -128,9 +176,22 @@ void TileStack::BringToFront(TilePicture* picture) {
   if (picture->visible_) Changed(picture->Rect(), picture->Rect(), false);
 }
 
+void TileStack::HoldChanges() { ++held_; }
+
+void TileStack::ReleaseChanges() {
+  if (--held_ > 0) return;
+  const QRect area = std::exchange(held_area_, QRect());
+  if (changed_ && !area.isEmpty()) changed_(area);
+}
+
 void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved) {
   if (moved) index_dirty_ = true;
   if (!changed_) return;
+  if (held_ > 0) {
+    if (!old_rect.isEmpty()) held_area_ |= old_rect;
+    if (!new_rect.isEmpty()) held_area_ |= new_rect;
+    return;
+  }
   if (!old_rect.isEmpty()) changed_(old_rect);
   if (!new_rect.isEmpty() && new_rect != old_rect) changed_(new_rect);
 }
@@ -151,6 +212,19 @@ std::shared_ptr<const TileBrush> TileStack::BrushFor(const QImage& picture) {
   return brush;
 }
 
+const QImage& TileStack::MirroredOf(const QImage& picture, Mirror mirror) {
+  const int ways = (mirror.left_right ? 1 : 0) + (mirror.top_bottom ? 2 : 0);
+  auto [it, made] = mirrored_.try_emplace({picture.cacheKey(), ways});
+  if (made) it->second = Mirrored(picture, mirror);
+  return it->second;
+}
+
+const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {
+  auto [it, made] = opaque_.try_emplace({keyed.cacheKey(), key});
+  if (made) it->second = RestoreKeyColour(keyed, key);
+  return it->second;
+}
+
 QRect TileStack::Extent() const {
   QRect extent(0, 0, 1, 1);
   for (const auto& picture : pictures_) extent |= picture->Rect();
@@ -167,7 +241,8 @@ QRect TileStack::ShownExtent() const {
 
 void TileStack::BuildIndex() const {
   index_dirty_ = false;
-  cells_.clear();
+  cell_starts_.clear();
+  cell_items_.clear();
   QRect extent;
   for (const auto& picture : pictures_) extent |= picture->Rect();
   if (extent.isEmpty()) {
@@ -179,10 +254,11 @@ void TileStack::BuildIndex() const {
   cell_ = static_cast<int>(std::max<int64_t>(256, (side + kGridSide - 1) / kGridSide));
   columns_ = static_cast<int>((static_cast<int64_t>(extent.width()) + cell_ - 1) / cell_);
   rows_ = static_cast<int>((static_cast<int64_t>(extent.height()) + cell_ - 1) / cell_);
-  cells_.assign(static_cast<size_t>(columns_) * rows_, {});
-  for (const auto& picture : pictures_) {
+  // Two passes, counting and then filling, lay every cell's list out in one array: 100k controls
+  // cost two allocations instead of one per cell and growth step.
+  const auto for_each_cell = [this](TilePicture* picture, const auto& visit) {
     const QRect rect = picture->Rect();
-    if (rect.isEmpty()) continue;
+    if (rect.isEmpty()) return;
     const int c0 = (rect.left() - grid_origin_.x()) / cell_;
     const int c1 = (rect.right() - grid_origin_.x()) / cell_;
     const int r0 = (rect.top() - grid_origin_.y()) / cell_;
@@ -190,9 +266,19 @@ void TileStack::BuildIndex() const {
     picture->index_column_ = c0;
     picture->index_row_ = r0;
     for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c)
-        cells_[static_cast<size_t>(r) * columns_ + c].push_back(picture.get());
+      for (int c = c0; c <= c1; ++c) visit(static_cast<size_t>(r) * columns_ + c);
     }
+  };
+  const size_t cells = static_cast<size_t>(columns_) * rows_;
+  cell_starts_.assign(cells + 1, 0);
+  for (const auto& picture : pictures_) {
+    for_each_cell(picture.get(), [this](size_t cell) { ++cell_starts_[cell + 1]; });
+  }
+  for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
+  cell_items_.resize(cell_starts_[cells]);
+  std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
+  for (const auto& picture : pictures_) {
+    for_each_cell(picture.get(), [&](size_t cell) { cell_items_[next[cell]++] = picture.get(); });
   }
 }
 
@@ -215,7 +301,9 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
   const int r1 = row(area.bottom());
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
-      for (TilePicture* picture : cells_[static_cast<size_t>(r) * columns_ + c]) {
+      const size_t cell = static_cast<size_t>(r) * columns_ + c;
+      for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
+        TilePicture* picture = cell_items_[i];
         // A control listed in several cells is taken in the first of them that the area meets.
         if (c != std::max(c0, picture->index_column_) || r != std::max(r0, picture->index_row_)) {
           continue;

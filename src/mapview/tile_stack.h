@@ -10,12 +10,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "mapview/imagery.h"
 #include "mapview/tile_drawing.h"
 
 namespace vesk {
@@ -53,14 +55,24 @@ class TilePicture {
   void SetGeometry(int x, int y, int width, int height);
   // The picture drawn tiled from (start_x, start_y); a null picture shows nothing. `step` is the
   // distance between copies when it differs from the picture's size (a mask tiled with its
-  // picture's size).
+  // picture's size). A hidden control gets its drawing brush when it is first shown.
   void SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step = QSize());
-  const QImage& Picture() const { return picture_; }
+  // SetPicture with a picture still to be mirrored as `mirror` asks. The mirrored picture is made
+  // when the control is first shown, drawn or asked for its picture, once per stack, picture and
+  // mirror: the mask copies of a load are rarely needed.
+  void SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
+                               int64_t start_y, QSize step);
+  // The picture as drawn (mirrored, where SetPictureMirroredLater asked for it). Not to be asked
+  // from several threads at once for a control that has not yet been shown or drawn.
+  const QImage& Picture() const;
 
   // The opaque picture of an extraction copy and its colour key; the copy shows `Picture()`, which
   // has the key colour transparent.
   void SetOpaque(const QImage& opaque, std::optional<QRgb> key);
-  const QImage& Opaque() const { return opaque_; }
+  // The same where the opaque picture is the shown one with its see-through pixels in the key
+  // colour (an RLE tile's copy): it is made when first asked for, once per stack and picture.
+  void SetOpaqueFromKey(QRgb key);
+  QImage Opaque() const;
   std::optional<QRgb> Key() const { return key_; }
   void SetKey(std::optional<QRgb> key) { key_ = key; }
 
@@ -88,8 +100,17 @@ class TilePicture {
   int64_t start_x_ = 0;
   int64_t start_y_ = 0;
   QSize step_;
-  QImage picture_;
-  std::shared_ptr<const TileBrush> brush_;  // null when the picture is drawn from its bitmap
+  void MirrorNow() const;
+
+  mutable QImage picture_;
+  mutable Mirror pending_mirror_;  // what MirrorNow still has to do to picture_
+  mutable bool mirror_pending_ = false;
+  bool opaque_from_key_ = false;
+  // Null when the picture is drawn from its bitmap, and for a hidden control until it is shown:
+  // most extraction copies are never shown.
+  std::shared_ptr<const TileBrush> brush_;
+  qint64 brush_picture_ = 0;  // the cache key of the picture brush_ was made for
+  bool periodic_ = false;     // the picture is tiled with its own size, and drawn from a brush
   // The first grid cell of the stack's index that the control meets.
   mutable int index_column_ = 0;
   mutable int index_row_ = 0;
@@ -124,6 +145,11 @@ class TileStack {
   // Puts the control above all others.
   void BringToFront(TilePicture* picture);
 
+  // From HoldChanges until the matching ReleaseChanges, the changed rectangles are gathered and
+  // then reported once, united: a load of 100k controls repaints once, not 100k times. Holds nest.
+  void HoldChanges();
+  void ReleaseChanges();
+
   // The visible controls that meet `area`, bottom first. Several threads may ask at once as long
   // as no control changes meanwhile.
   std::vector<TilePicture*> VisibleIn(const QRect& area) const;
@@ -142,6 +168,8 @@ class TileStack {
   friend class TilePicture;
   void Changed(const QRect& old_rect, const QRect& new_rect, bool moved);
   std::shared_ptr<const TileBrush> BrushFor(const QImage& picture);
+  const QImage& MirroredOf(const QImage& picture, Mirror mirror);
+  const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
 
   QImage::Format target_format_;
@@ -152,15 +180,39 @@ class TileStack {
   // Brushes shared by the controls that show the same picture, by the picture's cache key.
   std::unordered_map<qint64, std::weak_ptr<const TileBrush>> brushes_;
   size_t brushes_swept_at_ = 0;
+  // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
+  // cache key and the mirror or key colour: only those of controls that were needed.
+  std::map<std::pair<qint64, int>, QImage> mirrored_;
+  std::map<std::pair<qint64, QRgb>, QImage> opaque_;
+  int held_ = 0;
+  QRect held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that
-  // meet it. Rebuilt on the first query after a control has moved or grown.
+  // meet it: cell i's controls are cell_items_[cell_starts_[i] .. cell_starts_[i + 1]). Rebuilt on
+  // the first query after a control has moved or grown.
   mutable std::mutex index_mutex_;
   mutable bool index_dirty_ = true;
   mutable QPoint grid_origin_;
   mutable int cell_ = 256;
   mutable int columns_ = 0;
   mutable int rows_ = 0;
-  mutable std::vector<std::vector<TilePicture*>> cells_;
+  mutable std::vector<uint32_t> cell_starts_;
+  mutable std::vector<TilePicture*> cell_items_;
+};
+
+// Holds a stack's changes for a scope (TileStack::HoldChanges); a null stack holds nothing.
+class HeldChanges {
+ public:
+  explicit HeldChanges(TileStack* stack) : stack_(stack) {
+    if (stack_) stack_->HoldChanges();
+  }
+  ~HeldChanges() {
+    if (stack_) stack_->ReleaseChanges();
+  }
+  HeldChanges(const HeldChanges&) = delete;
+  HeldChanges& operator=(const HeldChanges&) = delete;
+
+ private:
+  TileStack* stack_;
 };
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #include "mission/tile_table.h"
 
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -73,6 +75,11 @@ auto TileTable::WithCells(int row, Read read) const {
     // Only lines that read as a TILE statement become rows (SetLastRowFromLine), so this cannot
     // fail.
     parsed_.cells = RowOf(ReadTileFields(lines_[source.index]), source.object);
+    if (static_cast<size_t>(row - 1) < sizes_.size()) {
+      const SizeCells& sizes = sizes_[row - 1];
+      if (sizes.set & 1) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
+      if (sizes.set & 2) parsed_.cells[kColHeight] = std::to_string(sizes.value[1]);
+    }
     parsed_.version = version_;
     parsed_.row = row;
   }
@@ -85,16 +92,43 @@ TileRow& TileTable::Own(int row) {
     TileRow cells = WithCells(row, [](const TileRow& parsed) { return parsed; });
     owned_.push_back(std::move(cells));
     source.index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
+    ClearSizeCells(row);
   }
   version_ = NextVersion();
   return owned_[source.index & ~kOwned];
+}
+
+bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
+  if ((rows_[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) return false;
+  // Only text that reads back as itself: "007" or "+5" must stay as typed.
+  int64_t number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || stop != end || number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max() || std::to_string(number) != value) {
+    return false;
+  }
+  if (sizes_.size() < rows_.size()) sizes_.resize(rows_.size());
+  SizeCells& sizes = sizes_[row - 1];
+  const int which = col == kColWidth ? 0 : 1;
+  sizes.value[which] = static_cast<int32_t>(number);
+  sizes.set |= static_cast<uint8_t>(1 << which);
+  version_ = NextVersion();
+  return true;
+}
+
+void TileTable::ClearSizeCells(int row) {
+  if (static_cast<size_t>(row - 1) < sizes_.size()) sizes_[row - 1] = SizeCells();
 }
 
 std::string TileTable::Cell(int row, int col) const {
   return WithCells(row, [col](const TileRow& cells) { return cells[col]; });
 }
 
-void TileTable::SetCell(int row, int col, std::string value) { Own(row)[col] = std::move(value); }
+void TileTable::SetCell(int row, int col, std::string value) {
+  if (SetSizeCell(row, col, value)) return;
+  Own(row)[col] = std::move(value);
+}
 
 TileRow TileTable::Row(int row) const {
   return WithCells(row, [](const TileRow& cells) { return cells; });
@@ -129,6 +163,7 @@ void TileTable::AddRow() {
 
 void TileTable::RemoveLastRow() {
   if (rows_.size() <= 1) return;
+  ClearSizeCells(RowCount() - 1);
   // Rows are only ever removed from the end, so an owned last row is the last of owned_ too.
   if ((rows_.back().index & kOwned) && (rows_.back().index & ~kOwned) + 1 == owned_.size()) {
     owned_.pop_back();
@@ -147,6 +182,7 @@ void TileTable::SetRows(std::vector<TileRow> rows) {
     rows_.push_back(RowSource{kOwned | static_cast<uint32_t>(i), 0});
   }
   lines_ = {};
+  sizes_ = {};
   version_ = NextVersion();
 }
 
@@ -161,11 +197,13 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
   RowSource& last = rows_.back();
   if ((last.index & kOwned) && (last.index & ~kOwned) + 1 == owned_.size()) owned_.pop_back();
   last = RowSource{static_cast<uint32_t>(line), object};
+  ClearSizeCells(RowCount() - 1);
   version_ = NextVersion();
 }
 
 size_t TileTable::MemoryBytes() const {
-  size_t bytes = rows_.capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow);
+  size_t bytes = rows_.capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow) +
+                 sizes_.capacity() * sizeof(SizeCells);
   for (const TileRow& row : owned_) {
     for (const std::string& cell : row) {
       if (cell.capacity() > 15) bytes += cell.capacity() + 1;

@@ -34,8 +34,9 @@ using TileRow = std::array<std::string, kTileColumnCount>;
 // A row filled from the mission is kept as the number of its TILE line and its Object value: its
 // cells are read from the mission's bytes, which the table shares with the mission lines, when they
 // are asked for. A row is copied into cells of its own only when one of its cells is set (a table
-// edit, a size the picture load fills in) or when it is added empty. A table of a million tiles
-// thus costs eight bytes a tile until it is edited.
+// edit) or when it is added empty. A Width or Height cell set to a plain decimal number (the sizes
+// the picture load fills in) is kept beside such a row instead. A table of a million tiles thus
+// costs eight bytes a tile until it is edited, and twelve more once the load has filled in sizes.
 class TileTable {
  public:
   // The header row and one empty data row: RowCount() is 2.
@@ -76,6 +77,12 @@ class TileTable {
   };
   static constexpr uint32_t kOwned = 0x80000000u;
 
+  // The Width and Height cells of a row read from its line, where they were set to numbers.
+  struct SizeCells {
+    int32_t value[2] = {0, 0};  // Width, Height
+    uint8_t set = 0;            // bit 0: Width, bit 1: Height
+  };
+
   // The row read from its line last: a walk over the table asks for several cells of one row in
   // turn, and reads its line once for all of them. A copy of the table starts with an empty cache.
   struct ParsedRow {
@@ -95,11 +102,16 @@ class TileTable {
   template <typename Read>
   auto WithCells(int row, Read read) const;
   TileRow& Own(int row);
+  // Sets a size cell of a row read from its line without copying the row; false when the row is
+  // owned, the cell is no size cell or the value is no plain decimal whole number.
+  bool SetSizeCell(int row, int col, const std::string& value);
+  void ClearSizeCells(int row);
 
   MissionLines lines_;
   std::vector<RowSource> rows_;
   std::vector<TileRow> owned_;
-  uint64_t version_;  // changes with every change of a row, for the cache
+  std::vector<SizeCells> sizes_;  // by row - 1; empty until a size cell is set
+  uint64_t version_;              // changes with every change of a row, for the cache
   mutable ParsedRow parsed_;
 };
 

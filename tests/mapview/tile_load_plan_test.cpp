@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "mapview/picture_fixtures.h"
+#include "mapview/tile_placing.h"
 
 namespace vesk {
 namespace {
@@ -253,6 +254,86 @@ TEST_F(LoadPlanTest, NoTilesNoPlacements) {
   const TileLoadResult past = PlanTileLoad(table, 3, store_, NoneYet);
   EXPECT_TRUE(past.placements.empty());
   EXPECT_EQ(past.stacking.size(), 3u);
+}
+
+// The window's load leaves an RLE tile's opaque picture and mirrored mask to be made when they are
+// needed; the extraction copies must then hold the same pictures as from a load that made them
+// at once, and stay hidden without drawing brushes.
+TEST_F(LoadPlanTest, ExtractionPicturesMadeLaterAreTheSame) {
+  const TileTable cells = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "XY", "BMP", "5"}),
+      Row({"3", "4", "9", "0", "-1", "2", "0", "B.RLE", "X ", "RLE", "5"}),
+      Row({"5", "4", "0", "0", "0", "0", "0", "B.RLE", " Y", "RLE", "1"}),
+      Row({"7", "8", "0", "0", "0", "0", "0", "C.RLE", "", "RLE", "1"}),
+  });
+  TileTable eager_table = cells;
+  TileTable later_table = cells;
+  TileLoadMode later;
+  later.extraction_pictures_later = true;
+  const TileLoadResult eager = PlanTileLoad(eager_table, 4, store_, NoneYet);
+  PictureStore later_store(game_.Path());
+  const TileLoadResult lazy = PlanTileLoad(later_table, 4, later_store, NoneYet, {}, later);
+  ASSERT_FALSE(eager.error);
+  ASSERT_FALSE(lazy.error);
+  EXPECT_EQ(eager_table.Rows(), later_table.Rows());
+  EXPECT_EQ(eager.stacking, lazy.stacking);
+  ASSERT_EQ(lazy.placements.size(), 4u);
+  EXPECT_TRUE(lazy.placements[1].picture.isNull()) << "an RLE tile's opaque picture waits";
+
+  TileStack eager_map(QImage::Format_ARGB32_Premultiplied);
+  TileStack eager_copies(QImage::Format_ARGB32_Premultiplied);
+  TileStack lazy_map(QImage::Format_ARGB32_Premultiplied);
+  TileStack lazy_copies(QImage::Format_ARGB32_Premultiplied);
+  PlaceTilePictures(eager.placements, eager_map, &eager_copies);
+  PlaceTilePictures(lazy.placements, lazy_map, &lazy_copies);
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(lazy_map.Find(TilePicture::Role::kImage, n)->Render(),
+              eager_map.Find(TilePicture::Role::kImage, n)->Render());
+    const TilePicture* copy = lazy_copies.Find(TilePicture::Role::kImageM, n);
+    EXPECT_FALSE(copy->isVisible());
+    EXPECT_EQ(copy->Opaque(), eager_copies.Find(TilePicture::Role::kImageM, n)->Opaque());
+    EXPECT_EQ(copy->Key(), eager_copies.Find(TilePicture::Role::kImageM, n)->Key());
+    const TilePicture* mask = lazy_copies.Find(TilePicture::Role::kMaskM, n);
+    ASSERT_EQ(mask != nullptr, n > 0);
+    if (!mask) continue;
+    EXPECT_EQ(mask->Picture(), eager_copies.Find(TilePicture::Role::kMaskM, n)->Picture());
+    EXPECT_EQ(mask->Render(), eager_copies.Find(TilePicture::Role::kMaskM, n)->Render());
+  }
+  // Asked for again, an opaque picture is not made again.
+  EXPECT_EQ(lazy_copies.Find(TilePicture::Role::kImageM, 1)->Opaque().cacheKey(),
+            lazy_copies.Find(TilePicture::Role::kImageM, 1)->Opaque().cacheKey());
+  // Shown, the copies draw what the eager ones draw.
+  QImage lazy_drawn(12, 12, QImage::Format_ARGB32_Premultiplied);
+  lazy_drawn.fill(Qt::transparent);
+  QImage eager_drawn = lazy_drawn;
+  for (int n = 0; n < 4; ++n) {
+    lazy_copies.Find(TilePicture::Role::kImageM, n)->show();
+    eager_copies.Find(TilePicture::Role::kImageM, n)->show();
+    if (n > 0) {
+      lazy_copies.Find(TilePicture::Role::kMaskM, n)->show();
+      eager_copies.Find(TilePicture::Role::kMaskM, n)->show();
+    }
+  }
+  lazy_copies.Draw(lazy_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
+  eager_copies.Draw(eager_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
+  EXPECT_EQ(lazy_drawn, eager_drawn);
+}
+
+TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
+  std::vector<QRect> reported;
+  TileStack stack(QImage::Format_ARGB32_Premultiplied,
+                  [&](const QRect& rect) { reported.push_back(rect); });
+  {
+    const HeldChanges hold(&stack);
+    const HeldChanges nested(&stack);
+    stack.Create(TilePicture::Role::kImage, 0)->SetGeometry(0, 0, 4, 4);
+    stack.Create(TilePicture::Role::kImage, 1)->SetGeometry(10, 20, 2, 2);
+    stack.Create(TilePicture::Role::kImage, 2)->SetGeometry(50, 50, -1, 3);  // shows nothing
+  }
+  EXPECT_EQ(reported, std::vector<QRect>{QRect(0, 0, 12, 22)});
+  stack.Find(TilePicture::Role::kImage, 0)->hide();
+  EXPECT_EQ(reported.back(), QRect(0, 0, 4, 4)) << "unheld changes are reported at once";
 }
 
 }  // namespace

@@ -158,5 +158,48 @@ TEST(TileTableTest, StartsAndResetsWithOneEmptyDataRow) {
   EXPECT_THAT(table.Cell(1, kColFile), IsEmpty());
 }
 
+// The picture load fills in Width and Height on rows still read from their lines; such a cell must
+// read back exactly as set, stay through edits of other cells and leave with its row.
+TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,10,40,0",
+      "TILE 1,2,0,0,5,6,7,\"A.BMP\",\"   \"",
+      "TILE 3,4,0,0,0,0,0,\"B.BMP\",\"   \"",
+  });
+  struct Case {
+    std::string value;  // what the size cells are set to
+  };
+  for (const Case& c : {Case{"12"}, Case{"-3"}, Case{"0"}, Case{"007"}, Case{"+5"}, Case{""},
+                        Case{"2147483648"}, Case{"x"}}) {
+    SCOPED_TRACE(c.value);
+    TileTable table;
+    FillTileTable(doc, table);
+    const size_t unedited = table.MemoryBytes();
+    table.SetCell(1, kColWidth, c.value);
+    table.SetCell(1, kColHeight, c.value);
+    EXPECT_EQ(table.Cell(1, kColWidth), c.value);
+    EXPECT_EQ(table.Cell(1, kColHeight), c.value);
+    EXPECT_EQ(table.Cell(1, kColShiftLeft), "5");
+    EXPECT_EQ(table.Cell(2, kColWidth), "0") << "the other row keeps its cells";
+    if (c.value == "12" || c.value == "-3" || c.value == "0") {
+      EXPECT_LT(table.MemoryBytes(), unedited + sizeof(TileRow)) << "the row is not copied";
+    }
+    table.SetCell(1, kColX, "9");
+    EXPECT_EQ(table.Cell(1, kColX), "9");
+    EXPECT_EQ(table.Cell(1, kColWidth), c.value) << "an edit keeps the size";
+    EXPECT_EQ(table.Row(1)[kColHeight], c.value);
+  }
+  // A row that goes and comes back from a line has the line's cells again.
+  TileTable table;
+  FillTileTable(doc, table);
+  table.SetCell(2, kColWidth, "40");
+  table.RemoveLastRow();
+  table.AddRow();
+  EXPECT_EQ(table.Cell(2, kColWidth), "");
+  table.SetLastRowFromLine(doc.lines, 2, 40);
+  EXPECT_EQ(table.Cell(2, kColWidth), "0");
+  EXPECT_EQ(table.Cell(2, kColObject), "40");
+}
+
 }  // namespace
 }  // namespace vesk
