@@ -8,18 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
-#include <QTextDocument>
-#include <QThread>
 #include <QUndoStack>
-#include <future>
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
@@ -35,55 +30,6 @@
 #include "shared/captions.h"
 
 namespace vesk {
-namespace {
-
-// The memo's text, one line per entry. A text box lays a line out whole: a line of megabytes (a
-// damaged file) would freeze the window for minutes, so the memo shows such a line cut short. The
-// table keeps every byte.
-QString MemoText(const std::vector<std::string>& lines) {
-  constexpr size_t kShownLineLength = 65536;
-  QString text;
-  size_t total = 0;
-  for (const std::string& line : lines) total += std::min(line.size(), kShownLineLength) + 2;
-  text.reserve(static_cast<qsizetype>(total));
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += QChar('\n');
-    const std::string_view line = lines[i];
-    text += DecodeCp1251(line.substr(0, kShownLineLength));
-    if (line.size() > kShownLineLength) text += QChar(0x2026);
-  }
-  return text;
-}
-
-// Fills a memo document on a thread of its own: the memo of a mission of 100k tiles takes about
-// as long to fill as its pictures take to load, and the two run side by side. The document takes
-// the settings of `like`, the memo's current one, and is handed to the calling thread.
-class MemoDocumentMaker {
- public:
-  MemoDocumentMaker(std::vector<std::string> lines, const QTextDocument& like)
-      : made_(std::async(std::launch::async,
-                         [lines = std::move(lines), font = like.defaultFont(),
-                          option = like.defaultTextOption(), margin = like.documentMargin(),
-                          undo = like.isUndoRedoEnabled(), owner = QThread::currentThread()] {
-                           auto document = std::make_unique<QTextDocument>();
-                           document->setDefaultFont(font);
-                           document->setDefaultTextOption(option);
-                           document->setDocumentMargin(margin);
-                           document->setUndoRedoEnabled(false);
-                           document->setPlainText(MemoText(lines));
-                           document->setUndoRedoEnabled(undo);
-                           document->moveToThread(owner);
-                           return document;
-                         })) {}
-
-  // Waits for the document.
-  std::unique_ptr<QTextDocument> Take() { return made_.get(); }
-
- private:
-  std::future<std::unique_ptr<QTextDocument>> made_;  // waits when destroyed untaken
-};
-
-}  // namespace
 
 MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     : QWidget(nullptr),
@@ -282,19 +228,11 @@ void MainWindow::OpenMission(const QString& path) {
     ReadMissionFile(path, doc_);
     IndexMission(doc_);
   }
-  MemoDocumentMaker memo(FillTileTableAndMemo(), *export_memo_->document());
-  std::optional<QString> stacking_missing;
-  try {
-    stacking_missing = LoadTilePictures();
-  } catch (...) {
-    ShowMemoDocument(memo.Take());
-    throw;
-  }
-  ShowMemoDocument(memo.Take());
-  if (stacking_missing) dialogs_.Message(this, *stacking_missing);
+  FillTileTableAndMemo();
+  LoadTilePictures();
 }
 
-std::vector<std::string> MainWindow::FillTileTableAndMemo() {
+void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
   std::vector<std::string> memo_lines;
   table_model_->BeginChange();
@@ -308,21 +246,24 @@ std::vector<std::string> MainWindow::FillTileTableAndMemo() {
     throw;
   }
   table_model_->EndChange();
-  return memo_lines;
+  ShowMemoLines(memo_lines);
 }
 
 void MainWindow::ShowMemoLines(const std::vector<std::string>& lines) {
-  export_memo_->setPlainText(MemoText(lines));
-}
-
-void MainWindow::ShowMemoDocument(std::unique_ptr<QTextDocument> document) {
-  // The memo deletes the document it replaces only when it made it itself.
-  const QPointer<QTextDocument> replaced = export_memo_->document();
-  document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-  QTextDocument* shown = document.release();
-  shown->setParent(export_memo_);
-  export_memo_->setDocument(shown);
-  delete replaced.data();
+  // A text box lays a line out whole: a line of megabytes (a damaged file) would freeze the window
+  // for minutes, so the memo shows such a line cut short. The table keeps every byte.
+  constexpr size_t kShownLineLength = 65536;
+  QString text;
+  size_t total = 0;
+  for (const std::string& line : lines) total += std::min(line.size(), kShownLineLength) + 2;
+  text.reserve(static_cast<qsizetype>(total));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += QChar('\n');
+    const std::string_view line = lines[i];
+    text += DecodeCp1251(line.substr(0, kShownLineLength));
+    if (line.size() > kShownLineLength) text += QChar(0x2026);
+  }
+  export_memo_->setPlainText(text);
 }
 
 }  // namespace vesk

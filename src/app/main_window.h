@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
-class QTextDocument;
 class QUndoStack;
 
 namespace vesk {
@@ -71,9 +69,8 @@ class MainWindow : public QWidget {
   void ChangeLanguage();
   // "Open": asks for the game folder and the mission, then opens it.
   void ChooseAndOpenMission();
-  // The map view. The picture load returns the message to show when the stacking could not find
-  // a tile's pictures.
-  std::optional<QString> LoadTilePictures();
+  // The map view.
+  void LoadTilePictures();
   void TilePictureClicked(TilePicture* picture);
   void ShowPointer(QPoint map_point);
   // "Reset": shows every tile picture again.
@@ -108,12 +105,8 @@ class MainWindow : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
-  // Fills the tile table and returns the memo's lines; when the fill fails, shows in the memo what
-  // it reached and lets the error pass.
-  std::vector<std::string> FillTileTableAndMemo();
+  void FillTileTableAndMemo();
   void ShowMemoLines(const std::vector<std::string>& lines);
-  // Puts a document made by a MemoDocumentMaker into the memo.
-  void ShowMemoDocument(std::unique_ptr<QTextDocument> document);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
   // "Finished.", and under it `header` and the files named, when there are any.

@@ -34,7 +34,7 @@ constexpr int kBlinkMilliseconds = 250;
 
 }  // namespace
 
-std::optional<QString> MainWindow::LoadTilePictures() {
+void MainWindow::LoadTilePictures() {
   BusyCursor busy;
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
   PictureStore& store = *pictures;
@@ -69,7 +69,10 @@ std::optional<QString> MainWindow::LoadTilePictures() {
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;
-  return StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack());
+  if (const std::optional<QString> missing =
+          StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack())) {
+    dialogs_.Message(this, *missing);
+  }
 }
 
 void MainWindow::TilePictureClicked(TilePicture* picture) {

@@ -156,6 +156,10 @@ QRgb KeyColourTracker::Next(const QImage& mask, const QImage& picture) {
 }
 
 QImage MakeKeyTransparent(const QImage& picture, QRgb key) {
+  return MakeKeyTransparent(picture, Mirror(), key);
+}
+
+QImage MakeKeyTransparent(const QImage& picture, Mirror mirror, QRgb key) {
   const QImage source = picture.format() == QImage::Format_RGB32
                             ? picture
                             : picture.convertToFormat(QImage::Format_RGB32);
@@ -163,11 +167,20 @@ QImage MakeKeyTransparent(const QImage& picture, QRgb key) {
   const int h = source.height();
   QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
   const QRgb wanted = key & RGB_MASK;
+  // Opaque pixels are their own premultiplied value.
+  const auto keyed = [wanted](QRgb pixel) {
+    return (pixel & RGB_MASK) == wanted ? 0 : (pixel | ~RGB_MASK);
+  };
   for (int y = 0; y < h; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    // The mirror is the same permutation of pixels as Mirrored's.
+    const auto* in =
+        reinterpret_cast<const QRgb*>(source.constScanLine(mirror.top_bottom ? h - 1 - y : y));
     auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
-    // Opaque pixels are their own premultiplied value.
-    for (int x = 0; x < w; ++x) out[x] = (in[x] & RGB_MASK) == wanted ? 0 : (in[x] | ~RGB_MASK);
+    if (mirror.left_right) {
+      for (int x = 0; x < w; ++x) out[x] = keyed(in[w - 1 - x]);
+    } else {
+      for (int x = 0; x < w; ++x) out[x] = keyed(in[x]);
+    }
   }
   return result;
 }

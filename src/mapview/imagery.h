@@ -72,6 +72,10 @@ class KeyColourTracker {
 // all others opaque, in ARGB32_Premultiplied.
 QImage MakeKeyTransparent(const QImage& picture, QRgb key);
 
+// MakeKeyTransparent(Mirrored(picture, mirror), key), made in one pass without the mirrored
+// picture.
+QImage MakeKeyTransparent(const QImage& picture, Mirror mirror, QRgb key);
+
 // The opaque picture a MakeKeyTransparent picture was made from, in Format_RGB32: its see-through
 // pixels take the key colour back. MakeKeyTransparent(RestoreKeyColour(p, key), key) is p.
 QImage RestoreKeyColour(const QImage& keyed, QRgb key);

@@ -124,8 +124,8 @@ QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirro
   // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
   // copies); the refresh needs the keyed one alone.
   auto opaque = mirrored_.find(VariantKey(picture.id, mirror));
-  QImage keyed = MakeKeyTransparent(
-      opaque != mirrored_.end() ? opaque->second : vesk::Mirrored(picture.image, mirror), key);
+  QImage keyed = opaque != mirrored_.end() ? MakeKeyTransparent(opaque->second, key)
+                                           : MakeKeyTransparent(picture.image, mirror, key);
   return keyed_.emplace(variant, std::move(keyed)).first->second;
 }
 

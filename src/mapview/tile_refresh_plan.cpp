@@ -35,6 +35,8 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
                                   const std::function<ExistingTile(int tile)>& existing) {
   TileRefreshResult result;
+  // Every row may be redrawn: no copying of the list as it grows.
+  result.tiles.reserve(static_cast<size_t>(table.RowCount() - 1));
   KeyColourTracker keys;
   for (int r = 1; r < table.RowCount(); ++r) {
     const int n = r - 1;

@@ -31,8 +31,8 @@ int FloorDiv(int64_t a, int64_t d) {
 
 }  // namespace
 
-TilePicture::TilePicture(TileStack* stack, Role role, int tile, int64_t sequence)
-    : stack_(stack), role_(role), tile_(tile), sequence_(sequence) {}
+TilePicture::TilePicture(CreationKey, TileStack* stack, Role role, int tile, int32_t sequence)
+    : stack_(stack), tile_(tile), sequence_(sequence), role_(role) {}
 
 QString TilePicture::Name() const {
   return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
@@ -42,10 +42,7 @@ void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (visible_) MirrorNow();
-  if (visible_ && periodic_ && !brush_) {
-    brush_ = stack_->BrushFor(picture_);
-    brush_picture_ = picture_.cacheKey();
-  }
+  if (visible_ && periodic_ && !brush_) brush_ = stack_->BrushFor(picture_);
   stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -59,6 +56,9 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
 }
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step) {
+  // A refresh mostly hands a control the picture it already shows: the brush stays. A control
+  // with a brush is shown, so its picture is mirrored already and is the brush's.
+  const bool same_picture = !picture_.isNull() && picture.cacheKey() == picture_.cacheKey();
   mirror_pending_ = false;
   picture_ = picture;
   start_x_ = start_x;
@@ -67,10 +67,9 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
-  // A refresh mostly hands a control the picture it already shows: the brush stays.
-  const bool same_brush = brush_ && periodic_ && brush_picture_ == picture.cacheKey();
-  if (!same_brush) brush_ = periodic_ && visible_ ? stack_->BrushFor(picture) : nullptr;
-  brush_picture_ = brush_ ? picture.cacheKey() : 0;
+  if (!(brush_ && periodic_ && same_picture)) {
+    brush_ = periodic_ && visible_ ? stack_->BrushFor(picture) : nullptr;
+  }
   if (visible_) stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -93,20 +92,37 @@ const QImage& TilePicture::Picture() const {
 }
 
 void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
-  opaque_ = opaque;
   key_ = key;
-  opaque_from_key_ = false;
+  own_opaque_.reset();
+  // Most copies show their opaque picture itself: it is not held twice.
+  if (opaque.isNull()) {
+    opaque_source_ = OpaqueSource::kNone;
+  } else if (!mirror_pending_ && opaque.cacheKey() == picture_.cacheKey()) {
+    opaque_source_ = OpaqueSource::kPicture;
+  } else {
+    opaque_source_ = OpaqueSource::kOwn;
+    own_opaque_ = std::make_unique<QImage>(opaque);
+  }
 }
 
 void TilePicture::SetOpaqueFromKey(QRgb key) {
-  opaque_ = QImage();
   key_ = key;
-  opaque_from_key_ = true;
+  own_opaque_.reset();
+  opaque_source_ = OpaqueSource::kFromKey;
 }
 
 QImage TilePicture::Opaque() const {
-  if (!opaque_from_key_ || Picture().isNull()) return opaque_;
-  return stack_->OpaqueOf(picture_, *key_);
+  switch (opaque_source_) {
+    case OpaqueSource::kNone:
+      return QImage();
+    case OpaqueSource::kPicture:
+      return picture_;
+    case OpaqueSource::kFromKey:
+      return Picture().isNull() || !key_ ? QImage() : stack_->OpaqueOf(picture_, *key_);
+    case OpaqueSource::kOwn:
+      return *own_opaque_;
+  }
+  return QImage();
 }
 
 QImage TilePicture::Render() const {
@@ -145,9 +161,9 @@ TileStack::TileStack(QImage::Format target_format, std::function<void(const QRec
 TileStack::~TileStack() = default;
 
 TilePicture* TileStack::Create(Role role, int tile) {
-  auto sequence = static_cast<int64_t>(pictures_.size());
-  pictures_.push_back(std::unique_ptr<TilePicture>(new TilePicture(this, role, tile, sequence)));
-  TilePicture* picture = pictures_.back().get();
+  const auto sequence = static_cast<int32_t>(pictures_.size());
+  TilePicture* picture =
+      &pictures_.emplace_back(TilePicture::CreationKey(), this, role, tile, sequence);
   picture->z_ = top_z_;
   index_dirty_ = true;
   auto& items = by_role_[static_cast<int>(role)];
@@ -227,14 +243,14 @@ const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {
 
 QRect TileStack::Extent() const {
   QRect extent(0, 0, 1, 1);
-  for (const auto& picture : pictures_) extent |= picture->Rect();
+  for (const TilePicture& picture : pictures_) extent |= picture.Rect();
   return extent;
 }
 
 QRect TileStack::ShownExtent() const {
   QRect extent(0, 0, 1, 1);
-  for (const auto& picture : pictures_) {
-    if (picture->isVisible()) extent |= picture->Rect();
+  for (const TilePicture& picture : pictures_) {
+    if (picture.isVisible()) extent |= picture.Rect();
   }
   return extent;
 }
@@ -244,7 +260,7 @@ void TileStack::BuildIndex() const {
   cell_starts_.clear();
   cell_items_.clear();
   QRect extent;
-  for (const auto& picture : pictures_) extent |= picture->Rect();
+  for (const TilePicture& picture : pictures_) extent |= picture.Rect();
   if (extent.isEmpty()) {
     columns_ = rows_ = 0;
     return;
@@ -256,29 +272,30 @@ void TileStack::BuildIndex() const {
   rows_ = static_cast<int>((static_cast<int64_t>(extent.height()) + cell_ - 1) / cell_);
   // Two passes, counting and then filling, lay every cell's list out in one array: 100k controls
   // cost two allocations instead of one per cell and growth step.
-  const auto for_each_cell = [this](TilePicture* picture, const auto& visit) {
-    const QRect rect = picture->Rect();
+  const auto for_each_cell = [this](const TilePicture& picture, const auto& visit) {
+    const QRect rect = picture.Rect();
     if (rect.isEmpty()) return;
     const int c0 = (rect.left() - grid_origin_.x()) / cell_;
     const int c1 = (rect.right() - grid_origin_.x()) / cell_;
     const int r0 = (rect.top() - grid_origin_.y()) / cell_;
     const int r1 = (rect.bottom() - grid_origin_.y()) / cell_;
-    picture->index_column_ = c0;
-    picture->index_row_ = r0;
+    picture.index_column_ = static_cast<uint16_t>(c0);
+    picture.index_row_ = static_cast<uint16_t>(r0);
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c) visit(static_cast<size_t>(r) * columns_ + c);
     }
   };
   const size_t cells = static_cast<size_t>(columns_) * rows_;
   cell_starts_.assign(cells + 1, 0);
-  for (const auto& picture : pictures_) {
-    for_each_cell(picture.get(), [this](size_t cell) { ++cell_starts_[cell + 1]; });
+  for (const TilePicture& picture : pictures_) {
+    for_each_cell(picture, [this](size_t cell) { ++cell_starts_[cell + 1]; });
   }
   for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
   cell_items_.resize(cell_starts_[cells]);
   std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
-  for (const auto& picture : pictures_) {
-    for_each_cell(picture.get(), [&](size_t cell) { cell_items_[next[cell]++] = picture.get(); });
+  // The stack's controls are its callers' to change; the index only lists them.
+  for (TilePicture& picture : const_cast<std::deque<TilePicture>&>(pictures_)) {
+    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = &picture; });
   }
 }
 
@@ -305,7 +322,8 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
       for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
         TilePicture* picture = cell_items_[i];
         // A control listed in several cells is taken in the first of them that the area meets.
-        if (c != std::max(c0, picture->index_column_) || r != std::max(r0, picture->index_row_)) {
+        if (c != std::max<int>(c0, picture->index_column_) ||
+            r != std::max<int>(r0, picture->index_row_)) {
           continue;
         }
         if (picture->visible_ && picture->Rect().intersects(area)) found.push_back(picture);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,37 +86,46 @@ class TilePicture {
 
  private:
   friend class TileStack;
-  TilePicture(TileStack* stack, Role role, int tile, int64_t sequence);
+  // Where Opaque() comes from.
+  enum class OpaqueSource : uint8_t { kNone, kPicture, kFromKey, kOwn };
 
+  void MirrorNow() const;
+
+  // The fields are packed: a map of 100k tiles has some 250k controls.
   TileStack* stack_;
-  Role role_;
   int tile_;
-  int64_t sequence_;  // creation order, for equal stacking values
+  int32_t sequence_;  // creation order, for equal stacking values
   int x_ = 0;
   int y_ = 0;
   int width_ = 0;
   int height_ = 0;
-  bool visible_ = true;
   double z_ = 0;
   int64_t start_x_ = 0;
   int64_t start_y_ = 0;
   QSize step_;
-  void MirrorNow() const;
-
   mutable QImage picture_;
-  mutable Mirror pending_mirror_;  // what MirrorNow still has to do to picture_
-  mutable bool mirror_pending_ = false;
-  bool opaque_from_key_ = false;
   // Null when the picture is drawn from its bitmap, and for a hidden control until it is shown:
   // most extraction copies are never shown.
   std::shared_ptr<const TileBrush> brush_;
-  qint64 brush_picture_ = 0;  // the cache key of the picture brush_ was made for
-  bool periodic_ = false;     // the picture is tiled with its own size, and drawn from a brush
-  // The first grid cell of the stack's index that the control meets.
-  mutable int index_column_ = 0;
-  mutable int index_row_ = 0;
-  QImage opaque_;
+  std::unique_ptr<QImage> own_opaque_;  // OpaqueSource::kOwn
   std::optional<QRgb> key_;
+  // The first grid cell of the stack's index that the control meets (at most 256 a side).
+  mutable uint16_t index_column_ = 0;
+  mutable uint16_t index_row_ = 0;
+  Role role_;
+  OpaqueSource opaque_source_ = OpaqueSource::kNone;
+  bool visible_ = true;
+  bool periodic_ = false;  // the picture is tiled with its own size, and drawn from a brush
+  mutable bool mirror_pending_ = false;
+  mutable Mirror pending_mirror_;  // what MirrorNow still has to do to picture_
+
+ public:
+  // Made by TileStack::Create only: the key can be made by TileStack alone.
+  class CreationKey {
+    friend class TileStack;
+    CreationKey() = default;
+  };
+  TilePicture(CreationKey, TileStack* stack, Role role, int tile, int32_t sequence);
 };
 
 // The controls of one map, found by role and tile number, with their stacking and a grid index of
@@ -174,7 +184,7 @@ class TileStack {
 
   QImage::Format target_format_;
   std::function<void(const QRect&)> changed_;
-  std::vector<std::unique_ptr<TilePicture>> pictures_;
+  std::deque<TilePicture> pictures_;  // a deque: controls never move
   std::vector<TilePicture*> by_role_[3];
   double top_z_ = 0;
   // Brushes shared by the controls that show the same picture, by the picture's cache key.

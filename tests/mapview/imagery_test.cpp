@@ -168,6 +168,25 @@ TEST(KeyColourTest, KeyPixelsBecomeTransparent) {
   }
 }
 
+// The load makes a mirrored keyed picture in one pass, and an extraction copy takes its opaque
+// picture back from the keyed one: both must give exactly the pixels of the plain steps.
+TEST(KeyColourTest, MirroredKeyingAndRestoringGiveThePlainStepsPixels) {
+  QImage picture = DistinctPicture(5, 3);
+  const QRgb key = qRgb(255, 0, 255);
+  picture.setPixel(0, 0, key);
+  picture.setPixel(4, 1, key);
+  for (const Mirror mirror :
+       {Mirror{}, Mirror{true, false}, Mirror{false, true}, Mirror{true, true}}) {
+    SCOPED_TRACE(testing::Message() << mirror.left_right << mirror.top_bottom);
+    const QImage opaque = Mirrored(picture, mirror);
+    const QImage keyed = MakeKeyTransparent(picture, mirror, key);
+    EXPECT_EQ(keyed, MakeKeyTransparent(opaque, key));
+    const QImage restored = RestoreKeyColour(keyed, key);
+    EXPECT_EQ(restored.format(), QImage::Format_RGB32);
+    EXPECT_EQ(restored, opaque);
+  }
+}
+
 TEST(TileStartTest, NegativeShiftsAddTheSize) {
   struct Case {
     int32_t shift;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <memory>
 
 #include "mapview/bmp_file.h"
 #include "mapview/picture_fixtures.h"
@@ -85,6 +86,36 @@ TEST(PictureStoreTest, VariantsAreMadeOnceAndShared) {
   EXPECT_NE(store.KeyedTransparent(picture, {}, key).cacheKey(), keyed.cacheKey());
   EXPECT_NE(store.KeyedTransparent(picture, flip, picture.image.pixel(2, 2)).cacheKey(),
             keyed.cacheKey());
+}
+
+// A refresh reads every file again, but an unchanged one hands out the pictures the map shows.
+TEST(PictureStoreTest, UnchangedFilesReuseTheEarlierActionsPictures) {
+  TempFolder game;
+  SaveBmp(game, "A.BMP", DistinctPicture(4, 4, 1));
+  SaveBmp(game, "B.BMP", DistinctPicture(4, 4, 2));
+  const Mirror flip{false, true};
+  auto load = std::make_shared<PictureStore>(game.Path());
+  const QImage a_flipped = load->Mirrored(load->Get("A.BMP"), flip);
+  const QRgb key = DistinctPicture(4, 4, 2).pixel(1, 1);
+  const QImage b_keyed = load->KeyedTransparent(load->Get("B.BMP"), flip, key);
+  const QImage b = load->Get("B.BMP").image;
+
+  SaveBmp(game, "B.BMP", DistinctPicture(4, 4, 3));  // changed on disk
+  PictureStore refresh(game.Path());
+  refresh.ReuseUnchanged(load);
+  const StoredPicture& a = refresh.Get("a.bmp");
+  EXPECT_EQ(refresh.FilesRead(), 1) << "the file is read again";
+  EXPECT_EQ(refresh.Mirrored(a, flip).cacheKey(), a_flipped.cacheKey());
+  EXPECT_NE(refresh.Mirrored(a, {true, false}).cacheKey(), a_flipped.cacheKey());
+  const StoredPicture& changed = refresh.Get("B.BMP");
+  EXPECT_EQ(changed.image, DistinctPicture(4, 4, 3));
+  EXPECT_NE(changed.image.cacheKey(), b.cacheKey());
+  EXPECT_EQ(refresh.KeyedTransparent(changed, flip, key),
+            MakeKeyTransparent(vesk::Mirrored(DistinctPicture(4, 4, 3), flip), key));
+
+  PictureStore later(game.Path());
+  later.ReuseUnchanged(nullptr);
+  EXPECT_NE(later.Get("A.BMP").image.cacheKey(), load->Get("A.BMP").image.cacheKey());
 }
 
 TEST(PictureStoreTest, ErrorsNameTheFileAsTheMissionJoinsIt) {
