@@ -23,7 +23,7 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "EditMenu", -1, "Правка", "Правка", "Edit"},
   {"TForm1", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
   {"TForm1", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
-  {"TForm1", "SaveMission", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
+  {"TForm1", "SaveMission", -1, "Сохранить", "Сохранить", "Save mission"},
   {"TForm1", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"TForm1", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
   {"TForm1", "Button8", -1, "Сброс 2", "Сброс", "Reset"},
