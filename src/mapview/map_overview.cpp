@@ -14,30 +14,6 @@ constexpr size_t kMaxDirtyRects = 64;
 // Rows of the picture drawn at a time by one thread.
 constexpr int kBandRows = 32;
 
-// Averages 2 x 2 blocks of `samples` (premultiplied, twice the size) into `out` at `at`.
-void AverageInto(const QImage& samples, QImage& out, QPoint at) {
-  const int width = std::min(samples.width() / 2, out.width() - at.x());
-  const int height = std::min(samples.height() / 2, out.height() - at.y());
-  for (int y = 0; y < height; ++y) {
-    const auto* upper = reinterpret_cast<const quint32*>(samples.constScanLine(2 * y));
-    const auto* lower = reinterpret_cast<const quint32*>(samples.constScanLine(2 * y + 1));
-    auto* row = reinterpret_cast<quint32*>(out.scanLine(at.y() + y)) + at.x();
-    for (int x = 0; x < width; ++x) {
-      const quint32 a = upper[2 * x];
-      const quint32 b = upper[2 * x + 1];
-      const quint32 c = lower[2 * x];
-      const quint32 d = lower[2 * x + 1];
-      quint32 mean = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const quint32 sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + ((c >> shift) & 0xFF) +
-                            ((d >> shift) & 0xFF);
-        mean |= ((sum + 2) >> 2) << shift;
-      }
-      row[x] = mean;
-    }
-  }
-}
-
 }  // namespace
 
 MapOverview::MapOverview(const TileStack& stack, int max_side, int threads)
@@ -107,21 +83,16 @@ void MapOverview::Redraw(const QRect& pixels, int threads) {
   if (pixels.isEmpty()) return;
   const int bands = (pixels.height() + kBandRows - 1) / kBandRows;
   std::atomic<int> next_band{0};
-  // Each band is drawn at twice the scale into a buffer of its own and averaged down, so a pixel
-  // shows the mean of four samples of its square rather than one.
   const auto work = [&] {
-    QImage samples;
     for (int band = next_band++; band < bands; band = next_band++) {
       const int top = pixels.y() + band * kBandRows;
-      const int rows = std::min(kBandRows, pixels.bottom() + 1 - top);
-      const QSize size(2 * pixels.width(), 2 * rows);
-      if (samples.size() != size) samples = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      if (samples.isNull()) return;
-      samples.fill(Qt::transparent);
-      const QPointF origin = QPointF(area_.topLeft()) + QPointF(pixels.x(), top) / scale_;
-      const ScaledTarget target(samples, samples.rect(), origin, 2 * scale_);
-      stack_.DrawScaled(target);
-      AverageInto(samples, picture_, QPoint(pixels.x(), top));
+      const QRect part(pixels.x(), top, pixels.width(),
+                       std::min(kBandRows, pixels.bottom() + 1 - top));
+      for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::fill_n(reinterpret_cast<quint32*>(picture_.scanLine(y)) + part.x(), part.width(), 0u);
+      }
+      const QPointF origin = QPointF(area_.topLeft()) + QPointF(part.topLeft()) / scale_;
+      stack_.DrawScaled(ScaledTarget(picture_, part, origin, scale_));
     }
   };
   const int helpers = std::min(threads, bands) - 1;

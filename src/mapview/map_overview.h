@@ -33,9 +33,9 @@ class MapOverview {
   // Drops the picture and its memory; the next ask draws it anew.
   void Clear();
 
-  // The picture of the map `area` at ScaleFor(area.size()), up to date: its pixel (px, py) shows
-  // the map square from area.topLeft() + (px, py) / scale, each pixel the mean of four samples.
-  // See-through where no control draws. Drawn anew when the area differs from the last ask.
+  // The picture of the map `area` at ScaleFor(area.size()), up to date: the stack drawn into a
+  // ScaledTarget whose top-left corner lies at area.topLeft(), see-through where no control
+  // draws. Drawn anew when the area differs from the last ask.
   const QImage& PictureOf(const QRect& area);
   QRect Area() const { return area_; }
   double Scale() const { return scale_; }

@@ -15,6 +15,9 @@ namespace {
 constexpr qreal kLayerExtent = 1 << 30;
 // Scales this close count as the same (the view's steps and "fit" are computed in floating point).
 constexpr double kSameScale = 1e-6;
+// About this many controls in view take 10 ms to draw one by one, zoomed out (the 100k-tile
+// benchmark's map, with its overlaps); more are shown from the overview, slightly enlarged.
+constexpr double kMaxControlsDrawnOneByOne = 3000;
 
 }  // namespace
 
@@ -38,17 +41,29 @@ void TileLayer::SetMapArea(const QRect& area) {
   overview_.Clear();
 }
 
-bool TileLayer::PaintsFromOverview(double scale) const {
-  return scale < 1 - kSameScale &&
-         scale <= MapOverview::ScaleFor(map_area_.size()) * (1 + kSameScale);
+bool TileLayer::PaintsFromOverview(double scale, QSize viewport) const {
+  if (scale >= 1 - kSameScale || map_area_.isEmpty()) return false;
+  if (scale <= MapOverview::ScaleFor(map_area_.size()) * (1 + kSameScale)) return true;
+  // Between the two, the controls are drawn one by one unless the view would show too many of
+  // them: their number is estimated from the map's mean density.
+  size_t controls = 0;
+  for (const TilePicture::Role role :
+       {TilePicture::Role::kImage, TilePicture::Role::kImageM, TilePicture::Role::kMaskM}) {
+    controls += stack_.All(role).size();
+  }
+  const double map_pixels = static_cast<double>(map_area_.width()) * map_area_.height();
+  const double shown_pixels =
+      static_cast<double>(viewport.width()) * viewport.height() / (scale * scale);
+  return static_cast<double>(controls) * std::min(1.0, shown_pixels / map_pixels) >
+         kMaxControlsDrawnOneByOne;
 }
 
-void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
   // The view only scales and scrolls: the transform's first entry is its zoom.
   const double scale = painter->worldTransform().m11();
   if (scale >= 1 - kSameScale) {
     PaintFullSize(painter, option->exposedRect.toAlignedRect());
-  } else if (PaintsFromOverview(scale)) {
+  } else if (PaintsFromOverview(scale, widget ? widget->size() : QSize())) {
     PaintOverview(painter, option->exposedRect, scale);
   } else {
     PaintScaled(painter, option->exposedRect, scale);
@@ -109,7 +124,12 @@ void TileLayer::PaintOverview(QPainter* painter, const QRectF& exposed, double s
   if (pixels.isEmpty()) return;
   const QRectF target(QPointF(area.topLeft()) + QPointF(pixels.topLeft()) / factor,
                       QSizeF(pixels.size()) / factor);
+  // Shrunk, neighbouring pixels are blended rather than some of them dropped; enlarged (a view
+  // just above the overview's scale), they stay sharp.
+  painter->save();
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, scale < factor);
   painter->drawImage(target, picture, pixels);
+  painter->restore();
 }
 
 MapSurface::MapSurface(QWidget* parent) : QGraphicsView(parent), layer_(new TileLayer) {
@@ -174,7 +194,7 @@ QPoint MapSurface::ScrollPosition() const {
 }
 
 bool MapSurface::PaintsFromOverview() const {
-  return layer_->PaintsFromOverview(transform().m11());
+  return layer_->PaintsFromOverview(transform().m11(), viewport()->size());
 }
 
 TilePicture* MapSurface::PictureAt(const QPoint& view_point) const {

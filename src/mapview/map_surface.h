@@ -11,8 +11,8 @@ namespace vesk {
 
 // The one scene item of a surface: draws the visible controls of its stack that meet the exposed
 // area, in stacking order. At 1:1 and zoomed in it draws them at full size and lets the view
-// enlarge them; zoomed out it draws them straight at the view's scale, and zoomed out so far that
-// the map's overview has as many pixels as the view needs, it shows the overview instead.
+// enlarge them; zoomed out it draws them straight at the view's scale, and zoomed out far, it
+// shows the map's overview instead.
 class TileLayer : public QGraphicsItem {
  public:
   TileLayer();
@@ -23,8 +23,10 @@ class TileLayer : public QGraphicsItem {
   // The map area the view scrolls over, which the overview covers.
   void SetMapArea(const QRect& area);
   MapOverview& Overview() { return overview_; }
-  // Whether a view at `scale` is painted from the overview.
-  bool PaintsFromOverview(double scale) const;
+  // Whether a viewport of `viewport` pixels at `scale` is painted from the overview: zoomed out so
+  // far that the overview has the pixels it needs, or that it would show so many controls that
+  // drawing them one by one would be slow.
+  bool PaintsFromOverview(double scale, QSize viewport) const;
 
   QRectF boundingRect() const override { return bounds_; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -93,7 +93,7 @@ TEST_F(ScaledMapTest, ScaledDrawingShowsTheFullSizePixelUnderEachSample) {
   }
 }
 
-TEST_F(ScaledMapTest, OverviewPixelsAreTheMeanOfFourSamplesAndChangesRedrawOnlyWhatTheyTouch) {
+TEST_F(ScaledMapTest, OverviewIsTheMapSampledAtItsScaleAndFollowsEveryChange) {
   const QRect area(0, 0, 90, 62);
   MapOverview overview(stack_, /*max_side=*/30, /*threads=*/2);
   overview_ = &overview;
@@ -104,28 +104,12 @@ TEST_F(ScaledMapTest, OverviewPixelsAreTheMeanOfFourSamplesAndChangesRedrawOnlyW
   const QImage& picture = overview.PictureOf(area);
   ASSERT_EQ(picture.size(), QSize(30, 21));
   EXPECT_EQ(overview.Scale(), 1.0 / 3);
-  const QImage full = FullSize(QRect(0, 0, 96, 66));
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      // The samples at a quarter and three quarters of the pixel's square, each way.
-      int sums[4] = {};
-      for (const double dy : {0.25, 0.75}) {
-        for (const double dx : {0.25, 0.75}) {
-          const QRgb s = full.pixel(static_cast<int>(std::floor((x + dx) * 3)),
-                                    static_cast<int>(std::floor((y + dy) * 3)));
-          sums[0] += qAlpha(s);
-          sums[1] += qRed(s);
-          sums[2] += qGreen(s);
-          sums[3] += qBlue(s);
-        }
-      }
-      const QRgb p = picture.pixel(x, y);
-      ASSERT_EQ(qAlpha(p), (sums[0] + 2) / 4) << x << "," << y;
-      ASSERT_EQ(qRed(p), (sums[1] + 2) / 4) << x << "," << y;
-      ASSERT_EQ(qGreen(p), (sums[2] + 2) / 4) << x << "," << y;
-      ASSERT_EQ(qBlue(p), (sums[3] + 2) / 4) << x << "," << y;
-    }
-  }
+  // One sample a pixel, at its centre, as the scaled drawing does.
+  QImage sampled(picture.size(), kFormat);
+  sampled.fill(Qt::transparent);
+  stack_.DrawScaled(ScaledTarget(sampled, sampled.rect(), area.topLeft(), 1.0 / 3));
+  EXPECT_EQ(picture, sampled);
+  EXPECT_EQ(picture.pixel(2, 1), FullSize(area).pixel(7, 4));
 
   // After each change the overview equals one drawn afresh from the changed map.
   struct Edit {
