@@ -1,5 +1,5 @@
 // The map view of the main window zoomed, on the offscreen platform with the 100k mission open:
-// the repaint of the visible part at "fit", 1:12, 1:8, 1:3, 1:1 and 4:1 (each repaint scrolled
+// the repaint of the visible part at "fit", 1:12, 1:8, 1:4, 1:3, 1:1 and 4:1 (each repaint scrolled
 // elsewhere in the map), the overview's first drawing and its memory, and the blink at "fit".
 //
 // One window is opened for all of them (outside the timing); every benchmark sets its zoom first.
@@ -121,6 +121,7 @@ BENCHMARK(BM_OverviewFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, fit, 0.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_12, 1.0 / 12)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_8, 1.0 / 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_4, 1.0 / 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_3, 1.0 / 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_1, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 4_to_1, 4.0)->Unit(benchmark::kMillisecond);

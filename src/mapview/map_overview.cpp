@@ -28,10 +28,11 @@ double MapOverview::ScaleFor(QSize size, int max_side) {
 }
 
 void MapOverview::Invalidate(const QRect& rect) {
-  if (picture_.isNull() || all_dirty_ || !rect.intersects(area_)) return;
+  if (picture_.isNull() || !rect.intersects(area_)) return;
+  // A change of many tiles (an open, a refresh, a reset) frees the picture until it is needed
+  // again, so that it adds nothing to the memory the change itself takes.
   if (dirty_.size() >= kMaxDirtyRects) {
-    all_dirty_ = true;
-    dirty_.clear();
+    Clear();
     return;
   }
   dirty_.push_back(rect);
@@ -40,7 +41,6 @@ void MapOverview::Invalidate(const QRect& rect) {
 void MapOverview::Clear() {
   picture_ = QImage();
   dirty_.clear();
-  all_dirty_ = false;
 }
 
 const QImage& MapOverview::PictureOf(const QRect& area) {
@@ -54,15 +54,10 @@ const QImage& MapOverview::PictureOf(const QRect& area) {
     scale_ = ScaleFor(area.size(), max_side_);
     const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale_))),
                      std::max(1, static_cast<int>(std::ceil(area.height() * scale_))));
-    if (picture_.size() != size) {
-      picture_ = QImage();  // the old memory goes before the new is taken
-      picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      if (picture_.isNull()) return picture_;
-    }
-    all_dirty_ = true;
-  }
-  if (all_dirty_) {
-    Redraw(picture_.rect(), threads_);
+    picture_ = QImage();  // the old memory goes before the new is taken
+    picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    dirty_.clear();
+    if (!picture_.isNull()) Redraw(picture_.rect(), threads_);
   } else {
     for (const QRect& rect : dirty_) {
       // The pixels whose squares the rectangle meets.
@@ -75,12 +70,13 @@ const QImage& MapOverview::PictureOf(const QRect& area) {
     }
   }
   dirty_.clear();
-  all_dirty_ = false;
   return picture_;
 }
 
 void MapOverview::Redraw(const QRect& pixels, int threads) {
   if (pixels.isEmpty()) return;
+  // Unshared before the threads write into it: a detach from several threads at once would race.
+  picture_.bits();
   const int bands = (pixels.height() + kBandRows - 1) / kBandRows;
   std::atomic<int> next_band{0};
   const auto work = [&] {

@@ -27,8 +27,8 @@ class MapOverview {
   // within `max_side`, never above 1.
   static double ScaleFor(QSize size, int max_side = kMaxSide);
 
-  // The map changed in `rect` (map coordinates): that part is drawn again on the next ask.
-  // Cheap, draws nothing; nothing to do before the picture is first made.
+  // The map changed in `rect` (map coordinates): that part is drawn again on the next ask. Cheap,
+  // draws nothing; past a few dozen changes the picture is dropped and made anew on the next ask.
   void Invalidate(const QRect& rect);
   // Drops the picture and its memory; the next ask draws it anew.
   void Clear();
@@ -52,9 +52,8 @@ class MapOverview {
   QImage picture_;
   QRect area_;
   double scale_ = 1;
-  // Map rectangles changed since the picture was drawn; past a few, the whole picture is.
+  // Map rectangles changed since the picture was drawn.
   std::vector<QRect> dirty_;
-  bool all_dirty_ = false;
 };
 
 }  // namespace vesk
