@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cmath>
 #include <memory>
 
 #include "app/app_start.h"
@@ -79,10 +80,11 @@ void BM_PaintAtZoom(benchmark::State& state, double scale) {
   Report(state, window);
 }
 
-// The overview drawn anew and the first paint from it: what the first zoom out to "fit" costs.
-void BM_OverviewFirstPaint(benchmark::State& state) {
+// The overview drawn anew and the first paint from it: what the first zoom out to "fit" (or to
+// 1:12, which needs the overview's largest size) costs.
+void BM_OverviewFirstPaint(benchmark::State& state, double scale) {
   OpenWindow& window = Window();
-  SetZoom(window, 0);
+  SetZoom(window, scale);
   ResetPeakMemory();
   const int64_t before = CurrentMemoryBytes();
   for (auto _ : state) {
@@ -117,7 +119,10 @@ void BM_BlinkAtFit(benchmark::State& state) {
   Report(state, window);
 }
 
-BENCHMARK(BM_OverviewFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OverviewFirstPaint, fit, 0.0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OverviewFirstPaint, 1_to_12, 1.0 / 12)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, fit, 0.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_12, 1.0 / 12)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_8, 1.0 / 8)->Unit(benchmark::kMillisecond);

@@ -43,15 +43,17 @@ void MapOverview::Clear() {
   dirty_.clear();
 }
 
-const QImage& MapOverview::PictureOf(const QRect& area) {
+const QImage& MapOverview::PictureOf(const QRect& area, double needed_scale) {
   if (area.isEmpty()) {
     Clear();
     area_ = area;
     return picture_;
   }
-  if (picture_.isNull() || area != area_) {
+  double scale = ScaleFor(area.size(), max_side_);
+  while (scale / 2 >= needed_scale) scale /= 2;
+  if (picture_.isNull() || area != area_ || scale > scale_ * (1 + 1e-9)) {
     area_ = area;
-    scale_ = ScaleFor(area.size(), max_side_);
+    scale_ = scale;
     const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale_))),
                      std::max(1, static_cast<int>(std::ceil(area.height() * scale_))));
     picture_ = QImage();  // the old memory goes before the new is taken

@@ -33,10 +33,12 @@ class MapOverview {
   // Drops the picture and its memory; the next ask draws it anew.
   void Clear();
 
-  // The picture of the map `area` at ScaleFor(area.size()), up to date: the stack drawn into a
-  // ScaledTarget whose top-left corner lies at area.topLeft(), see-through where no control
-  // draws. Drawn anew when the area differs from the last ask.
-  const QImage& PictureOf(const QRect& area);
+  // The picture of the map `area`, up to date: the stack drawn into a ScaledTarget whose top-left
+  // corner lies at area.topLeft(), see-through where no control draws. Its scale is ScaleFor(area)
+  // halved as often as still gives at least `needed_scale` (a view zoomed far out needs fewer
+  // pixels, which are drawn sooner); a picture made before at a larger scale is kept. Drawn anew
+  // when the area differs from the last ask or a larger scale is needed.
+  const QImage& PictureOf(const QRect& area, double needed_scale = 1);
   QRect Area() const { return area_; }
   double Scale() const { return scale_; }
   bool IsMade() const { return !picture_.isNull(); }

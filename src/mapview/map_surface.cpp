@@ -104,7 +104,7 @@ void TileLayer::PaintScaled(QPainter* painter, const QRectF& exposed, double sca
 }
 
 void TileLayer::PaintOverview(QPainter* painter, const QRectF& exposed, double scale) {
-  const QImage& picture = overview_.PictureOf(map_area_);
+  const QImage& picture = overview_.PictureOf(map_area_, scale);
   if (picture.isNull()) {
     PaintScaled(painter, exposed, scale);
     return;

@@ -101,6 +101,17 @@ TEST_F(ScaledMapTest, OverviewIsTheMapSampledAtItsScaleAndFollowsEveryChange) {
   EXPECT_DOUBLE_EQ(MapOverview::ScaleFor(area.size(), 30), 1.0 / 3);
   EXPECT_DOUBLE_EQ(MapOverview::ScaleFor(QSize(20, 10), 30), 1);
 
+  // A view zoomed far out gets a smaller picture; a larger one is kept once made.
+  struct Ask {
+    double needed;
+    double scale;
+  };
+  for (const Ask& ask : {Ask{0.1, 1.0 / 6}, Ask{0.2, 1.0 / 3}, Ask{0.1, 1.0 / 3}}) {
+    SCOPED_TRACE(ask.needed);
+    EXPECT_EQ(overview.PictureOf(area, ask.needed).width(),
+              static_cast<int>(std::ceil(90 * ask.scale)));
+    EXPECT_DOUBLE_EQ(overview.Scale(), ask.scale);
+  }
   const QImage& picture = overview.PictureOf(area);
   ASSERT_EQ(picture.size(), QSize(30, 21));
   EXPECT_EQ(overview.Scale(), 1.0 / 3);
