@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScrollBar>
 #include <cmath>
 #include <memory>
 
@@ -67,14 +66,9 @@ void BM_PaintAtZoom(benchmark::State& state, double scale) {
   OpenWindow& window = Window();
   SetZoom(window, scale);
   window.map->viewport()->repaint();  // a first paint at this zoom may draw the overview
-  QScrollBar* h = window.map->horizontalScrollBar();
-  QScrollBar* v = window.map->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
-    // Around the middle of the map, where the tiles are densest, a new place every time.
-    h->setValue(h->maximum() / 2 + (step % 7) * 37);
-    v->setValue(v->maximum() / 2 + (step % 5) * 53);
-    ++step;
+    ScrollNearMiddle(window.map, step++);
     window.map->viewport()->repaint();
   }
   Report(state, window);
