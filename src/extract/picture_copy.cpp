@@ -100,10 +100,10 @@ bool PictureFolderCopier::Copy(const std::string& name) {
     try {
       const std::string bytes = ReadFileBytes(*source);
       if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_)) {
-        // Writing a file atomically costs a new file and a flush to disk; a package written again
-        // under the same name finds most of its pictures in place already.
+        // Replacing a file atomically costs a flush to disk; a package written again under the
+        // same name finds most of its pictures in place already, and a new copy needs no flush.
         if (!HoldsBytes(*target, bytes)) {
-          WriteFileAtomic(*target, bytes);
+          if (!WriteNewFile(*target, bytes)) WriteFileAtomic(*target, bytes);
           const QFileInfo written(*target);
           entries_.Add(written.path(), written.fileName());
         }

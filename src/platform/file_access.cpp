@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
@@ -226,6 +227,41 @@ void WriteFileAtomic(const QString& path, std::string_view bytes) {
   AtomicFileWriter writer(path);
   writer.Write(bytes);
   writer.Commit();
+}
+
+bool WriteNewFile(const QString& path, std::string_view bytes) {
+  if (QFileInfo::exists(path)) return false;
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  const auto fail = [&] {
+    QString reason = file.errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
+      reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                          : QStringLiteral("The file could not be written.");
+    }
+    ThrowCreateError(QDir::toNativeSeparators(path), reason);
+  };
+  errno = 0;
+  if (!file.open()) fail();
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    errno = 0;
+    const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
+    if (written <= 0) fail();
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  // A full disk may only show when the buffer goes out.
+  errno = 0;
+  if (!file.flush()) fail();
+  file.close();
+  if (file.error() != QFileDevice::NoError) fail();
+  // Renaming refuses an existing target, so a file that appeared meanwhile is never replaced
+  // without its safe copy; the temporary file then goes with `file`.
+  if (!QFile::rename(file.fileName(), path)) {
+    if (QFileInfo::exists(path)) return false;
+    fail();
+  }
+  file.setAutoRemove(false);
+  return true;
 }
 
 QString FolderOfFile(const QString& path) {

@@ -69,6 +69,13 @@ std::string ReadFileOrOpenError(const QString& path);
 // space left on device"), and no temporary file is left behind.
 void WriteFileAtomic(const QString& path, std::string_view bytes);
 
+// Writes a file that does not exist yet, for many copies in a row: the bytes go to a temporary file
+// beside it, renamed to `path` once every byte is written, so no half-written file ever stands at
+// `path`. It does not wait for the disk as WriteFileAtomic does, since no older file is at stake.
+// Returns false, writing nothing, when a file exists at `path` by then (replace it with
+// WriteFileAtomic); failures throw as WriteFileAtomic's do and leave no temporary file.
+bool WriteNewFile(const QString& path, std::string_view bytes);
+
 // A file written atomically in pieces, for content too big to hold whole. Nothing replaces the file
 // at `path` until Commit() has seen every byte reach the disk; a writer destroyed without a
 // successful Commit() removes its temporary file and leaves the old file whole. Every failure
