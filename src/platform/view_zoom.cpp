@@ -170,9 +170,19 @@ void ViewZoom::TakeKeys() {
 }
 
 bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (!key_sharers_.empty() && ((watched == view_->viewport() && event->type() == QEvent::Enter) ||
-                                (watched == view_ && event->type() == QEvent::FocusIn))) {
-    TakeKeys();
+  if (!key_sharers_.empty()) {
+    if ((watched == view_->viewport() && event->type() == QEvent::Enter) ||
+        (watched == view_ && event->type() == QEvent::FocusIn)) {
+      TakeKeys();
+    } else if (watched == view_ && event->type() == QEvent::Hide && actions_.front()->isEnabled()) {
+      // A hidden view's keys do nothing: a view still shown takes them.
+      for (ViewZoom* other : key_sharers_) {
+        if (other->view_->isVisible()) {
+          other->TakeKeys();
+          break;
+        }
+      }
+    }
   }
   if (watched != view_->viewport() || event->type() != QEvent::Wheel) {
     return QObject::eventFilter(watched, event);

@@ -125,6 +125,13 @@ TEST_F(MapZoomTest, EachViewHasItsZoomRowAndTheKeysZoomTheViewLastPointedAt) {
   QTest::keyClick(form1(), Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_EQ(ZoomOf(Map())->Scale(), 1.5);
   EXPECT_EQ(ZoomOf(Extract())->Scale(), 2.0 / 3);
+  // Back in the main mode the extraction view is hidden: the keys zoom the map, wherever the
+  // pointer was last.
+  QApplication::sendEvent(Extract()->viewport(), &enter);
+  Find<QTabBar>("TabControl1")->setCurrentIndex(0);
+  QTest::keyClick(form1(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(ZoomOf(Map())->Scale(), 1);
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
 
   // "Fit" shows the whole map.
   QTest::mouseClick(Find<QPushButton>("ZoomFitMap"), Qt::LeftButton);
