@@ -15,9 +15,9 @@ namespace {
 constexpr qreal kLayerExtent = 1 << 30;
 // Scales this close count as the same (the view's steps and "fit" are computed in floating point).
 constexpr double kSameScale = 1e-6;
-// About this many controls in view take 10 ms to draw one by one, zoomed out (the 100k-tile
-// benchmark's map, with its overlaps); more are shown from the overview, slightly enlarged.
-constexpr double kMaxControlsDrawnOneByOne = 3000;
+// Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
+// benchmark's map, with its overlaps; more are shown from the overview, if need be enlarged.
+constexpr double kMaxControlsDrawnOneByOne = 2000;
 
 }  // namespace
 

@@ -16,17 +16,17 @@
 namespace vesk::test {
 namespace {
 
+// What a view shows at a map point, as painted on the screen at its zoom.
+QRgb OnScreen(MapSurface* view, QPoint map_point) {
+  const QImage shot = view->viewport()->grab().toImage();
+  // The centre of the map pixel, which at a zoom below 1:1 lies inside a view pixel.
+  const QPointF at = view->mapFromScene(QPointF(map_point) + QPointF(0.5, 0.5));
+  return shot.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())) | 0xFF000000;
+}
+
 class MapZoomTest : public MapViewTest {
  protected:
   static ViewZoom* ZoomOf(MapSurface* view) { return view->findChild<ViewZoom*>(); }
-
-  // What the view shows at a map point, as painted on the screen at its zoom.
-  static QRgb OnScreen(MapSurface* view, QPoint map_point) {
-    const QImage shot = view->viewport()->grab().toImage();
-    // The centre of the map pixel, which at a zoom below 1:1 lies inside a view pixel.
-    const QPointF at = view->mapFromScene(QPointF(map_point) + QPointF(0.5, 0.5));
-    return shot.pixel(static_cast<int>(at.x()), static_cast<int>(at.y()));
-  }
 
   // The map point under a viewport point, as the views read it: whole map pixels.
   static QPoint MapPointAt(MapSurface* view, QPoint viewport_point, double scale) {
@@ -167,6 +167,50 @@ TEST_F(MapZoomTest, ZoomedFarOutTheMapShowsWhatIsHiddenShownAndRefreshed) {
   QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
   EXPECT_EQ(OnScreen(Map(), {303, 43}), background);
   EXPECT_NE(OnScreen(Map(), {1003, 1003}), background);
+}
+
+TEST(MapSurfaceZoomTest, EveryWayOfPaintingShowsTheSameMapAndFollowsChanges) {
+  // A map 6000 pixels wide: its overview is drawn at about 1:3, so 1:2 draws the tiles one by one
+  // at the view's scale and 1:4 shows the overview.
+  MapSurface view;
+  view.resize(400, 300);
+  view.show();
+  ViewZoom zoom(&view);
+  const auto add = [&view](int tile, QRect rect, QColor colour) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(colour);
+    TilePicture* p = view.Create(Role::kImage, tile);
+    p->SetGeometry(rect.x(), rect.y(), rect.width(), rect.height());
+    p->SetPicture(picture, 0, 0);
+    return p;
+  };
+  add(0, {0, 0, 600, 400}, Qt::red);
+  TilePicture* green = add(1, {300, 200, 600, 400}, Qt::green);
+  add(2, {5900, 0, 100, 100}, Qt::blue);
+  view.UpdateScrollRange();
+  const QRgb background = view.palette().color(QPalette::Window).rgb();
+
+  struct Case {
+    double scale;
+    bool overview;
+  };
+  for (const Case& c : {Case{4, false}, Case{1, false}, Case{0.5, false}, Case{0.25, true}}) {
+    SCOPED_TRACE(c.scale);
+    zoom.ZoomAt(c.scale, QPoint(0, 0));
+    EXPECT_EQ(view.PaintsFromOverview(), c.overview);
+    const auto shown = [&view](QPoint at) {
+      view.centerOn(at);
+      return OnScreen(&view, at);
+    };
+    green->show();
+    EXPECT_EQ(shown({100, 100}), QColor(Qt::red).rgb());
+    EXPECT_EQ(shown({500, 300}), QColor(Qt::green).rgb());  // the later tile lies on top
+    EXPECT_EQ(shown({1500, 100}), background);
+    EXPECT_EQ(shown({5950, 50}), QColor(Qt::blue).rgb());
+    green->hide();
+    EXPECT_EQ(shown({500, 300}), QColor(Qt::red).rgb());
+    EXPECT_EQ(shown({800, 500}), background);
+  }
 }
 
 }  // namespace
