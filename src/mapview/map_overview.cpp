@@ -8,8 +8,8 @@
 namespace vesk {
 namespace {
 
-// Past this many changed rectangles (a refresh, a reset of every tile) the whole picture is
-// drawn again: one pass over the map is cheaper than many small ones.
+// Past this many changed rectangles (an open, a refresh, a reset of every tile) the picture is
+// dropped and drawn anew when next needed: one pass over the map is cheaper than many small ones.
 constexpr size_t kMaxDirtyRects = 64;
 // Rows of the picture drawn at a time by one thread.
 constexpr int kBandRows = 32;
@@ -29,8 +29,7 @@ double MapOverview::ScaleFor(QSize size, int max_side) {
 
 void MapOverview::Invalidate(const QRect& rect) {
   if (picture_.isNull() || !rect.intersects(area_)) return;
-  // A change of many tiles (an open, a refresh, a reset) frees the picture until it is needed
-  // again, so that it adds nothing to the memory the change itself takes.
+  // Dropped at once, the picture adds nothing to the memory such a change itself takes.
   if (dirty_.size() >= kMaxDirtyRects) {
     Clear();
     return;

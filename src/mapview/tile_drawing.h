@@ -98,7 +98,8 @@ class ScaledTarget {
 };
 
 // Draws a tile as DrawTiled does (same rectangle, picture and start point) into a scaled target:
-// every pixel whose sample point falls on a drawn pixel of the tile takes that pixel.
+// every pixel whose sample point falls on a drawn pixel of the tile takes that pixel. A brush made
+// for another than a 32-bit format draws nothing.
 void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,
                      int64_t start_y, const TileBrush& brush);
 
