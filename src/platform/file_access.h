@@ -22,6 +22,9 @@ class FolderListings {
   QString Find(const QString& folder, const QString& part);
   // Records an entry made in `folder` since it was listed.
   void Add(const QString& folder, const QString& entry);
+  // The canonical path of an existing folder (links and "." resolved), worked out once; empty when
+  // it does not exist.
+  QString CanonicalFolder(const QString& folder);
 
  private:
   struct Listing {
@@ -31,7 +34,13 @@ class FolderListings {
   const Listing& ListingOf(const QString& folder);
 
   QHash<QString, Listing> folders_;
+  QHash<QString, QString> canonical_;
 };
+
+// The canonical path of the existing entry `entry` of `folder`. Only a link is resolved on the
+// disk; any other entry's path is its folder's canonical path and its name, the folder's taken from
+// `listings` when given.
+QString CanonicalEntryPath(const QString& folder, const QString& entry, FolderListings* listings);
 
 // Finds a file named by a mission (bytes in code page 1251) inside `folder`. The game's files come
 // from a case-insensitive system: every part of the name matches without regard to letter case, and
