@@ -28,6 +28,7 @@ namespace vesk {
 
 class Dialogs;
 class MapSurface;
+class ViewZoom;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
@@ -138,6 +139,7 @@ class MainWindow : public QWidget {
   QPushButton* snapshot_button_ = nullptr;
   QComboBox* language_box_ = nullptr;
   MapSurface* map_view_ = nullptr;
+  ViewZoom* map_zoom_ = nullptr;
   QWidget* table_panel_ = nullptr;
   QWidget* extraction_panel_ = nullptr;
   QLabel* template_picture_ = nullptr;
@@ -163,6 +165,7 @@ class MainWindow : public QWidget {
   QPushButton* extract_button_ = nullptr;
   QCheckBox* renumber_box_ = nullptr;
   MapSurface* extraction_view_ = nullptr;
+  ViewZoom* extraction_zoom_ = nullptr;
 };
 
 }  // namespace vesk

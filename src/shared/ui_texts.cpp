@@ -40,6 +40,10 @@ constexpr CaptionRow kRows[] = {
   {"TForm1", "StringGrid1", 7, nullptr, "файл", "file"},
   {"TForm1", "StringGrid1", 8, nullptr, "зеркало", "mirror"},
   {"TForm1", "StringGrid1", 9, nullptr, "формат", "format"},
+  {"TForm1", "ZoomTitleMap", -1, "Увеличение:", "Увеличение:", "Zoom:"},
+  {"TForm1", "ZoomFitMap", -1, "Целиком", "Целиком", "Fit"},
+  {"TForm1", "ZoomTitleExtraction", -1, "Увеличение:", "Увеличение:", "Zoom:"},
+  {"TForm1", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
   // Map compositing window.
   {"TForm2", "StringGrid1", 0, nullptr, "Объект", "Object"},
   {"TForm2", "StringGrid1", 1, nullptr, "X", "X"},
