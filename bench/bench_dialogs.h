@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QString>
 #include <cstdio>
 
@@ -45,6 +47,15 @@ inline Windows MakeBenchWindows(Dialogs& dialogs) {
   environment.program_folder = QDir::tempPath() + '/';
   environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
   return CreateWindows(environment);
+}
+
+// Scrolls a view to the `step`-th of 35 places around the middle of what it shows, where the
+// generated maps are densest: a benchmark that repaints at each step paints a new place each time.
+inline void ScrollNearMiddle(QAbstractScrollArea* view, int step) {
+  QScrollBar* h = view->horizontalScrollBar();
+  QScrollBar* v = view->verticalScrollBar();
+  h->setValue(h->maximum() / 2 + (step % 7) * 37);
+  v->setValue(v->maximum() / 2 + (step % 5) * 53);
 }
 
 // The main() body of a benchmark that drives the real windows: they run on the offscreen platform.

@@ -29,6 +29,7 @@ namespace vesk {
 class Dialogs;
 class MapSurface;
 class PictureStore;
+class ViewZoom;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
@@ -142,6 +143,7 @@ class MainWindow : public QWidget {
   QPushButton* snapshot_button_ = nullptr;
   QComboBox* language_box_ = nullptr;
   MapSurface* map_view_ = nullptr;
+  ViewZoom* map_zoom_ = nullptr;
   QWidget* table_panel_ = nullptr;
   QWidget* extraction_panel_ = nullptr;
   QLabel* template_picture_ = nullptr;
@@ -167,6 +169,7 @@ class MainWindow : public QWidget {
   QPushButton* extract_button_ = nullptr;
   QCheckBox* renumber_box_ = nullptr;
   MapSurface* extraction_view_ = nullptr;
+  ViewZoom* extraction_zoom_ = nullptr;
 };
 
 }  // namespace vesk

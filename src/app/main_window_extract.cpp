@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QListWidget>
-#include <QScrollBar>
 
 #include "app/main_window.h"
 #include "extract/extraction.h"
@@ -102,8 +101,10 @@ void MainWindow::ExtractChosen() {
       }
       extraction.copies.push_back(std::move(piece));
     }
-    extraction.scroll_x = extraction_view_->horizontalScrollBar()->value();
-    extraction.scroll_y = extraction_view_->verticalScrollBar()->value();
+    // Map coordinates at any zoom: the scroll bars count the view's pixels, which zoom scales.
+    const QPoint corner = extraction_view_->ScrollPosition();
+    extraction.scroll_x = corner.x();
+    extraction.scroll_y = corner.y();
     extraction.game_folder = settings_.Folder(kGameFolder);
     extraction.base_path = *base;
     extraction.renumber = renumber_box_->isChecked();

@@ -23,6 +23,7 @@
 #include "mission/tile_table_model.h"
 #include "platform/named_widget.h"
 #include "platform/undo.h"
+#include "platform/view_zoom.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -66,6 +67,7 @@ void MainWindow::BuildControls() {
 
   map_view_ = MakeView(this, "ScrollBox1");
   map_view_->setMinimumSize(120, 120);
+  map_zoom_ = new ViewZoom(map_view_, QStringLiteral("Map"));
 
   template_picture_ = Named<QLabel>(this, "ImageObr");
   template_copy_ = Named<QLabel>(this, "ImageMObr");
@@ -91,6 +93,8 @@ void MainWindow::BuildControls() {
   left_inner->setSpacing(15);
   left_inner->addLayout(buttons);
   left_inner->addWidget(map_view_, 1);
+  left_inner->addSpacing(-9);  // the zoom row sits close under the view it zooms
+  left_inner->addWidget(map_zoom_->Controls(this));
   left->addLayout(left_inner, 1);
 
   // Right column: the table panel of the main mode.
@@ -164,6 +168,9 @@ void MainWindow::BuildControls() {
   extraction_view_ = MakeView(extraction_panel_, "ScrollBox2");
   // The extraction view scrolls over the copies shown, not over the hidden ones.
   extraction_view_->SetRangeCoversShownOnly(true);
+  extraction_zoom_ = new ViewZoom(extraction_view_, QStringLiteral("Extraction"));
+  // Both views show in the extraction mode: the keys zoom the one last pointed at or clicked.
+  ViewZoom::ShareKeys({map_zoom_, extraction_zoom_});
 
   auto* choices = new QGridLayout;
   choices->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +198,7 @@ void MainWindow::BuildControls() {
   extract->setSpacing(7);
   extract->addLayout(choices);
   extract->addWidget(extraction_view_, 1);
+  extract->addWidget(extraction_zoom_->Controls(extraction_panel_));
   extraction_panel_->hide();
 
   auto* right = new QVBoxLayout;

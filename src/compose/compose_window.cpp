@@ -227,7 +227,7 @@ ObjectPicture* ComposeWindow::MakeObjectPicture(int row, ObjectPictureCache& cac
 }
 
 void ComposeWindow::LoadBackground(const QString& bmp_path) {
-  view_->Background()->SetPicture(ReadBmpPicture(bmp_path));
+  view_->Background()->SetImage(ReadBackground(bmp_path));
   view_->UpdateScrollRange();
 }
 
@@ -266,11 +266,11 @@ void ComposeWindow::ChooseBackground() {
   if (!file) return;
   settings_.SetFolder(kBackgroundFolder, FolderOfFile(*file));
   BusyCursor busy;
-  const QImage before = view_->Background()->Picture();
+  const BackgroundImage before = view_->Background()->Image();
   LoadBackground(*file);
-  const QImage after = view_->Background()->Picture();
-  const auto show = [this](const QImage& picture) {
-    view_->Background()->SetPicture(picture);
+  const BackgroundImage after = view_->Background()->Image();
+  const auto show = [this](const BackgroundImage& picture) {
+    view_->Background()->SetImage(picture);
     view_->UpdateScrollRange();
   };
   undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));

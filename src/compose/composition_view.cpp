@@ -27,17 +27,32 @@ BackgroundPicture::BackgroundPicture() : size_(kEmptyBackgroundSize, kEmptyBackg
   setZValue(0);
 }
 
-void BackgroundPicture::SetPicture(QImage picture) {
+void BackgroundPicture::SetImage(BackgroundImage image) {
   prepareGeometryChange();
-  picture_ = std::move(picture);
-  size_ = picture_.size();
+  image_ = std::move(image);
+  size_ = image_.IsNull() ? QSize(kEmptyBackgroundSize, kEmptyBackgroundSize) : image_.Size();
   update();
 }
 
 QRectF BackgroundPicture::boundingRect() const { return QRectF(QPointF(0, 0), size_); }
 
 void BackgroundPicture::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
-  if (!picture_.isNull()) PaintExposed(painter, option, picture_);
+  if (!image_.picture.isNull()) {
+    PaintExposed(painter, option, image_.picture);
+    return;
+  }
+  if (!image_.in_place) return;
+  const QRect exposed = option->exposedRect.toAlignedRect() & QRect(QPoint(0, 0), size_);
+  if (exposed.isEmpty()) return;
+  // Zoomed out, a screen pixel covers several picture pixels: read one of them for each.
+  const QTransform& to_device = painter->deviceTransform();
+  const double scale = std::hypot(to_device.m11(), to_device.m12());
+  QSize out = exposed.size();
+  if (scale < 1.0) {
+    out = QSize(std::max(1, static_cast<int>(std::ceil(exposed.width() * scale))),
+                std::max(1, static_cast<int>(std::ceil(exposed.height() * scale))));
+  }
+  painter->drawImage(QRectF(exposed), image_.in_place->Region(exposed, out));
 }
 
 ObjectPicture::ObjectPicture(int row, QImage picture) : picture_(std::move(picture)) {

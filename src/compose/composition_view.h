@@ -8,23 +8,29 @@
 #include <QImage>
 #include <vector>
 
+#include "compose/object_picture.h"
+
 namespace vesk {
 
 // The background picture ("ImageF"): opaque, at map (0, 0), below every object picture. It paints
-// only the exposed part, so a drag over a large background repaints little.
+// only the exposed part, so a drag over a large background repaints little; a picture read in place
+// is read only where exposed, and only as finely as the view's scale shows it.
 class BackgroundPicture : public QGraphicsObject {
   Q_OBJECT
 
  public:
   BackgroundPicture();
-  void SetPicture(QImage picture);
-  const QImage& Picture() const { return picture_; }
+  void SetPicture(QImage picture) { SetImage({std::move(picture), nullptr}); }
+  void SetImage(BackgroundImage image);
+  const BackgroundImage& Image() const { return image_; }
+  // The decoded picture; null before any is loaded and when the picture is read in place.
+  const QImage& Picture() const { return image_.picture; }
 
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
-  QImage picture_;
+  BackgroundImage image_;
   QSize size_;
 };
 

@@ -20,6 +20,14 @@ QImage ReadBmpPicture(const QString& path) {
   return *std::move(picture);
 }
 
+BackgroundImage ReadBackground(const QString& path, int64_t in_place_from) {
+  std::shared_ptr<const InPlaceBmp> in_place = InPlaceBmp::Open(path);
+  if (in_place && int64_t{in_place->Size().width()} * in_place->Size().height() > in_place_from) {
+    return {QImage(), std::move(in_place)};
+  }
+  return {ReadBmpPicture(path), nullptr};
+}
+
 QImage ReadObjectPicture(const QString& folder, const QString& name) {
   const QImage picture = ReadBmpPicture(PackageFilePath(folder, name, QStringLiteral(".BMP")));
   // The package picture's fill colour reaches its bottom-left corner: that colour is the key.

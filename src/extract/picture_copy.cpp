@@ -60,7 +60,8 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
   if (parts.isEmpty()) return std::nullopt;
-  const QString root = QFileInfo(folder).canonicalFilePath();
+  const QString root =
+      entries != nullptr ? entries->CanonicalFolder(folder) : QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || !QFileInfo(root).isDir()) return std::nullopt;
 
   QString current = root;
@@ -79,7 +80,7 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
     const QString path = current + '/' + entry;
     const QFileInfo info(path);
     // A link may point anywhere; only its real target decides whether it stays inside.
-    if (!IsInside(root, info.canonicalFilePath())) return std::nullopt;
+    if (!IsInside(root, CanonicalEntryPath(current, entry, entries))) return std::nullopt;
     if (last) {
       if (info.isDir()) return std::nullopt;
       return path;
@@ -100,10 +101,10 @@ bool PictureFolderCopier::Copy(const std::string& name) {
     try {
       const std::string bytes = ReadFileBytes(*source);
       if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_)) {
-        // Writing a file atomically costs a new file and a flush to disk; a package written again
-        // under the same name finds most of its pictures in place already.
+        // Replacing a file atomically costs a flush to disk; a package written again under the
+        // same name finds most of its pictures in place already, and a new copy needs no flush.
         if (!HoldsBytes(*target, bytes)) {
-          WriteFileAtomic(*target, bytes);
+          if (!WriteNewFile(*target, bytes)) WriteFileAtomic(*target, bytes);
           const QFileInfo written(*target);
           entries_.Add(written.path(), written.fileName());
         }

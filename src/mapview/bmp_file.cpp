@@ -35,6 +35,7 @@ struct BmpHeader {
   int64_t height = 0;  // absolute value: rows may be stored top-down or bottom-up
   uint32_t bits = 0;
   uint32_t compression = kUncompressed;
+  bool top_down = false;  // a negative height in the file
 };
 
 // Reads the file and information headers; false with a reason when they make no sense.
@@ -62,7 +63,9 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
     header.bits = U16(bytes, 24);
   } else {
     header.width = static_cast<int32_t>(U32(bytes, 18));
-    header.height = std::llabs(static_cast<int32_t>(U32(bytes, 22)));
+    const int32_t signed_height = static_cast<int32_t>(U32(bytes, 22));
+    header.height = std::llabs(signed_height);
+    header.top_down = signed_height < 0;
     planes = U16(bytes, 26);
     header.bits = U16(bytes, 28);
     header.compression = U32(bytes, 30);
@@ -156,6 +159,25 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   return DecodeChecked(buffer, header, reason);
+}
+
+std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size) {
+  BmpHeader header;
+  QString reason;
+  if (!ReadHeader(head, header, reason) || header.compression != kUncompressed ||
+      (header.bits != 24 && header.bits != 32) || header.width == 0 || header.height == 0 ||
+      header.width > INT32_MAX || header.height > INT32_MAX) {
+    return std::nullopt;
+  }
+  BmpRowLayout layout;
+  layout.width = static_cast<int>(header.width);
+  layout.height = static_cast<int>(header.height);
+  layout.bytes_per_pixel = static_cast<int>(header.bits / 8);
+  layout.data_offset = header.data_offset;
+  layout.stride = (header.width * header.bits + 31) / 32 * 4;
+  layout.top_down = header.top_down;
+  if (layout.data_offset + layout.stride * layout.height > file_size) return std::nullopt;
+  return layout;
 }
 
 std::optional<QSize> BmpSize(std::string_view bytes) {

@@ -31,6 +31,28 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
 // Lets a caller weigh a picture against a budget before decoding it.
 std::optional<QSize> BmpSize(std::string_view bytes);
 
+// Enough of a BMP file's first bytes to hold its file and information headers.
+inline constexpr int64_t kBmpHeadBytes = 14 + 124;
+
+// Where the rows of an uncompressed 24- or 32-bit BMP lie in its file, so that a picture too large
+// to decode whole can be read in place.
+struct BmpRowLayout {
+  int width = 0;
+  int height = 0;
+  int bytes_per_pixel = 3;
+  int64_t data_offset = 0;
+  int64_t stride = 0;     // bytes from one stored row to the next, padding included
+  bool top_down = false;  // rows stored from the top; most files store them from the bottom
+
+  // Where picture row `y` (0 at the top) begins in the file.
+  int64_t RowOffset(int y) const { return data_offset + stride * (top_down ? y : height - 1 - y); }
+};
+
+// The row layout of a BMP file from its first bytes (at least up to the end of the information
+// header) and its size. Nothing when the file is of another kind (compressed, fewer bits a pixel),
+// holds no pixels, or is shorter than its header promises.
+std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size);
+
 // Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
 // map's background): only the header is read ahead, the rows are decoded as they are read. Returns
 // nothing, with a short English `reason`, as DecodeBmp does, and when the file cannot be opened.

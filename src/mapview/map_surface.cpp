@@ -13,21 +13,66 @@ namespace {
 
 // The layer covers every place a control can have; what is shown is cut by the view's scene rect.
 constexpr qreal kLayerExtent = 1 << 30;
+// Scales this close count as the same (the view's steps and "fit" are computed in floating point).
+constexpr double kSameScale = 1e-6;
+// Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
+// benchmark's map, with its overlaps; more are shown from the overview, if need be enlarged.
+constexpr double kMaxControlsDrawnOneByOne = 2000;
 
 }  // namespace
 
 TileLayer::TileLayer()
     : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent),
-      stack_(QImage::Format_ARGB32_Premultiplied, [this](const QRect& rect) { update(rect); }) {
+      stack_(QImage::Format_ARGB32_Premultiplied,
+             [this](const QRect& rect) {
+               update(rect);
+               overview_.Invalidate(rect);
+             }),
+      overview_(stack_) {
   setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
 }
 
 TileLayer::~TileLayer() = default;
 
-void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+void TileLayer::SetMapArea(const QRect& area) {
+  if (area == map_area_) return;
+  map_area_ = area;
+  // A picture of another area is of no use any more; the next zoomed-out paint draws a new one.
+  overview_.Clear();
+}
+
+bool TileLayer::PaintsFromOverview(double scale, QSize viewport) const {
+  if (scale >= 1 - kSameScale || map_area_.isEmpty()) return false;
+  if (scale <= MapOverview::ScaleFor(map_area_.size()) * (1 + kSameScale)) return true;
+  // Between the two, the controls are drawn one by one unless the view would show too many of
+  // them: their number is estimated from the map's mean density.
+  size_t controls = 0;
+  for (const TilePicture::Role role :
+       {TilePicture::Role::kImage, TilePicture::Role::kImageM, TilePicture::Role::kMaskM}) {
+    controls += stack_.All(role).size();
+  }
+  const double map_pixels = static_cast<double>(map_area_.width()) * map_area_.height();
+  const double shown_pixels =
+      static_cast<double>(viewport.width()) * viewport.height() / (scale * scale);
+  return static_cast<double>(controls) * std::min(1.0, shown_pixels / map_pixels) >
+         kMaxControlsDrawnOneByOne;
+}
+
+void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+  // The view only scales and scrolls: the transform's first entry is its zoom.
+  const double scale = painter->worldTransform().m11();
+  if (scale >= 1 - kSameScale) {
+    PaintFullSize(painter, option->exposedRect.toAlignedRect());
+  } else if (PaintsFromOverview(scale, widget ? widget->size() : QSize())) {
+    PaintOverview(painter, option->exposedRect, scale);
+  } else {
+    PaintScaled(painter, option->exposedRect, scale);
+  }
+}
+
+void TileLayer::PaintFullSize(QPainter* painter, const QRect& exposed) const {
   // The controls are drawn by the same code that draws the snapshot, into a see-through picture
-  // of the part they cover, which is then laid over the view.
-  const QRect exposed = option->exposedRect.toAlignedRect();
+  // of the part they cover, which is then laid over the view (and enlarged by it when zoomed in).
   const std::vector<TilePicture*> shown = stack_.VisibleIn(exposed);
   if (shown.empty()) return;
   QRect area;
@@ -39,6 +84,52 @@ void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
   const DrawTarget target = DrawTarget::Of(canvas, area.topLeft());
   for (const TilePicture* picture : shown) picture->Draw(target, area);
   painter->drawImage(area.topLeft(), canvas);
+}
+
+void TileLayer::PaintScaled(QPainter* painter, const QRectF& exposed, double scale) const {
+  // Zoomed out, a picture of the exposed map area at full size would hold scale^-2 times the
+  // view's pixels: the controls are sampled straight into a picture of the view's pixels.
+  const QTransform world = painter->worldTransform();
+  const QRect device = world.mapRect(exposed).toAlignedRect();
+  if (device.isEmpty()) return;
+  QImage canvas(device.size(), QImage::Format_ARGB32_Premultiplied);
+  if (canvas.isNull()) return;
+  canvas.fill(Qt::transparent);
+  const QPointF origin = world.inverted().map(QPointF(device.topLeft()));
+  stack_.DrawScaled(ScaledTarget(canvas, canvas.rect(), origin, scale));
+  painter->save();
+  painter->resetTransform();
+  painter->drawImage(device.topLeft(), canvas);
+  painter->restore();
+}
+
+void TileLayer::PaintOverview(QPainter* painter, const QRectF& exposed, double scale) {
+  const QImage& picture = overview_.PictureOf(map_area_, scale);
+  if (picture.isNull()) {
+    PaintScaled(painter, exposed, scale);
+    return;
+  }
+  // The overview's pixels that cover the exposed area, laid over it; the view shrinks them.
+  const QRect area = overview_.Area();
+  const double factor = overview_.Scale();
+  const QRectF part = exposed & QRectF(area);
+  if (part.isEmpty()) return;
+  const QPointF from = (part.topLeft() - QPointF(area.topLeft())) * factor;
+  const QPointF to = (part.bottomRight() - QPointF(area.topLeft())) * factor;
+  const QRect pixels =
+      QRect(QPoint(static_cast<int>(std::floor(from.x())), static_cast<int>(std::floor(from.y()))),
+            QPoint(static_cast<int>(std::ceil(to.x())) - 1,
+                   static_cast<int>(std::ceil(to.y())) - 1)) &
+      picture.rect();
+  if (pixels.isEmpty()) return;
+  const QRectF target(QPointF(area.topLeft()) + QPointF(pixels.topLeft()) / factor,
+                      QSizeF(pixels.size()) / factor);
+  // Shrunk, neighbouring pixels are blended rather than some of them dropped; enlarged (a view
+  // just above the overview's scale), they stay sharp.
+  painter->save();
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, scale < factor);
+  painter->drawImage(target, picture, pixels);
+  painter->restore();
 }
 
 MapSurface::MapSurface(QWidget* parent) : QGraphicsView(parent), layer_(new TileLayer) {
@@ -87,11 +178,24 @@ void MapSurface::BringToFront(TilePicture* item) { layer_->Stack().BringToFront(
 void MapSurface::UpdateScrollRange() {
   const QRect extent =
       range_covers_shown_only_ ? layer_->Stack().ShownExtent() : layer_->Stack().Extent();
-  setSceneRect(0, 0, std::max<qreal>(1, extent.right() + 1),
-               std::max<qreal>(1, extent.bottom() + 1));
+  const QRect area(0, 0, std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
+  setSceneRect(area);
+  layer_->SetMapArea(area);
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }
+
+QPoint MapSurface::ScrollPosition() const {
+  // The corner's scene point is a whole map pixel at 1:1; zoomed in it may fall inside one, which
+  // counts as that pixel.
+  const QPointF corner = mapToScene(QPoint(0, 0));
+  return QPoint(static_cast<int>(std::floor(corner.x() + kSameScale)),
+                static_cast<int>(std::floor(corner.y() + kSameScale)));
+}
+
+bool MapSurface::PaintsFromOverview() const {
+  return layer_->PaintsFromOverview(transform().m11(), viewport()->size());
+}
 
 TilePicture* MapSurface::PictureAt(const QPoint& view_point) const {
   const QPointF point = mapToScene(view_point);

@@ -4,12 +4,15 @@
 #include <QGraphicsView>
 #include <vector>
 
+#include "mapview/map_overview.h"
 #include "mapview/tile_stack.h"
 
 namespace vesk {
 
 // The one scene item of a surface: draws the visible controls of its stack that meet the exposed
-// area, in stacking order.
+// area, in stacking order. At 1:1 and zoomed in it draws them at full size and lets the view
+// enlarge them; zoomed out it draws them straight at the view's scale, and zoomed out far, it
+// shows the map's overview instead.
 class TileLayer : public QGraphicsItem {
  public:
   TileLayer();
@@ -17,13 +20,26 @@ class TileLayer : public QGraphicsItem {
 
   TileStack& Stack() { return stack_; }
   const TileStack& Stack() const { return stack_; }
+  // The map area the view scrolls over, which the overview covers.
+  void SetMapArea(const QRect& area);
+  MapOverview& Overview() { return overview_; }
+  // Whether a viewport of `viewport` pixels at `scale` is painted from the overview: zoomed out so
+  // far that the overview has the pixels it needs, or that it would show so many controls that
+  // drawing them one by one would be slow.
+  bool PaintsFromOverview(double scale, QSize viewport) const;
 
   QRectF boundingRect() const override { return bounds_; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
+  void PaintFullSize(QPainter* painter, const QRect& exposed) const;
+  void PaintScaled(QPainter* painter, const QRectF& exposed, double scale) const;
+  void PaintOverview(QPainter* painter, const QRectF& exposed, double scale);
+
   QRectF bounds_;
   TileStack stack_;
+  MapOverview overview_;
+  QRect map_area_;
 };
 
 // A scrollable map (the map view or the extraction view). Scene coordinates are map coordinates,
@@ -56,6 +72,13 @@ class MapSurface : public QGraphicsView {
   void SetRangeCoversShownOnly(bool shown_only) { range_covers_shown_only_ = shown_only; }
   // Paints the visible area now (the blink).
   void RepaintNow();
+  // The map point at the visible area's top-left corner, at any zoom (at 1:1, the scroll bars'
+  // positions).
+  QPoint ScrollPosition() const;
+  // The downscaled picture the view paints from when zoomed far out.
+  MapOverview& Overview() { return layer_->Overview(); }
+  // Whether the view paints from the overview at its present zoom.
+  bool PaintsFromOverview() const;
   // The topmost visible control at a point of the viewport, if any.
   TilePicture* PictureAt(const QPoint& view_point) const;
 

@@ -1,7 +1,9 @@
 #include "mapview/tile_drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vesk {
 namespace {
@@ -137,6 +139,77 @@ void DrawTiled(const DrawTarget& target, const QRect& area, const QRect& tile, i
       out += static_cast<size_t>(length) * bpp;
       x += length;
       phase = 0;
+    }
+  }
+}
+
+ScaledTarget::ScaledTarget(QImage& image, const QRect& pixels, QPointF origin, double scale) {
+  const QRect part = pixels & image.rect();
+  if (part.isEmpty() || !IsThirtyTwoBit(image.format()) || !(scale > 0)) return;
+  bits_ = image.bits() + part.y() * image.bytesPerLine() + part.x() * 4;
+  stride_ = image.bytesPerLine();
+  // The sample points are computed once per column and row; a tile then finds its pixels by a
+  // search in them and never divides per pixel.
+  const auto samples = [scale](double first, int count) {
+    std::vector<int64_t> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      points[static_cast<size_t>(i)] = static_cast<int64_t>(std::floor(first + (i + 0.5) / scale));
+    }
+    return points;
+  };
+  map_x_ = samples(origin.x() + (part.x() - pixels.x()) / scale, part.width());
+  map_y_ = samples(origin.y() + (part.y() - pixels.y()) / scale, part.height());
+}
+
+QRect ScaledTarget::MapArea() const {
+  if (IsNull()) return {};
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min() / 2,
+                                                std::numeric_limits<int>::max() / 2));
+  };
+  return QRect(QPoint(clamp(map_x_.front()), clamp(map_y_.front())),
+               QPoint(clamp(map_x_.back()), clamp(map_y_.back())));
+}
+
+void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,
+                     int64_t start_y, const TileBrush& brush) {
+  if (target.IsNull() || brush.IsNull() || brush.bytes_per_pixel_ != 4 || tile.isEmpty()) return;
+  // The pixels whose samples fall into the drawn part of the tile.
+  const int64_t left = tile.x() + std::max<int64_t>(start_x, 0);
+  const int64_t top = tile.y() + std::max<int64_t>(start_y, 0);
+  const int64_t right = int64_t{tile.x()} + tile.width();
+  const int64_t bottom = int64_t{tile.y()} + tile.height();
+  const auto range = [](const std::vector<int64_t>& points, int64_t begin, int64_t end) {
+    const auto first = std::lower_bound(points.begin(), points.end(), begin);
+    const auto last = std::lower_bound(first, points.end(), end);
+    return std::pair<size_t, size_t>(first - points.begin(), last - points.begin());
+  };
+  const auto [c0, c1] = range(target.map_x_, left, right);
+  const auto [r0, r1] = range(target.map_y_, top, bottom);
+  if (c0 >= c1 || r0 >= r1) return;
+
+  const int pw = brush.Width();
+  const int ph = brush.Height();
+  // The picture column of every drawn pixel column, once for all rows.
+  thread_local std::vector<int32_t> columns;
+  columns.resize(c1 - c0);
+  for (size_t c = c0; c < c1; ++c) {
+    columns[c - c0] = static_cast<int32_t>(FloorMod(target.map_x_[c] - tile.x() - start_x, pw));
+  }
+  const bool see_through = brush.pixels_.hasAlphaChannel();
+  for (size_t r = r0; r < r1; ++r) {
+    const int py = static_cast<int>(FloorMod(target.map_y_[r] - tile.y() - start_y, ph));
+    const auto* source = reinterpret_cast<const quint32*>(brush.bits_ + py * brush.stride_);
+    auto* out =
+        reinterpret_cast<quint32*>(target.bits_ + static_cast<qsizetype>(r) * target.stride_) + c0;
+    const size_t count = c1 - c0;
+    if (see_through) {
+      for (size_t i = 0; i < count; ++i) {
+        const quint32 pixel = source[columns[i]];
+        if (qAlpha(pixel) != 0) out[i] = pixel;
+      }
+    } else {
+      for (size_t i = 0; i < count; ++i) out[i] = source[columns[i]];
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,8 @@ class TileBrush {
  private:
   friend void DrawTiled(const struct DrawTarget& target, const QRect& area, const QRect& tile,
                         int64_t start_x, int64_t start_y, const TileBrush& brush);
+  friend void DrawTiledScaled(const class ScaledTarget& target, const QRect& tile, int64_t start_x,
+                              int64_t start_y, const TileBrush& brush);
 
   QImage pixels_;
   const uchar* bits_ = nullptr;  // pixels_'s rows, read without a call per row
@@ -68,5 +71,36 @@ struct DrawTarget {
 // the one the brush was made for; otherwise nothing is drawn.
 void DrawTiled(QImage& target, QPoint origin, const QRect& area, const QRect& tile, int64_t start_x,
                int64_t start_y, const TileBrush& brush);
+
+// A part of a 32-bit picture that shows the map at a scale, one sample a pixel: its pixel (px, py)
+// takes the colour of the map point (floor(origin.x + (px + 0.5) / scale),
+// floor(origin.y + (py + 0.5) / scale)), relative to the part's top-left corner. Zoomed out, a
+// pixel stands for several map pixels and shows the one at its centre; nothing is blended.
+class ScaledTarget {
+ public:
+  // The part `pixels` of `image` (which outlives the target), whose top-left corner lies at the
+  // map point `origin`. A picture of another format or an empty part takes nothing.
+  ScaledTarget(QImage& image, const QRect& pixels, QPointF origin, double scale);
+
+  bool IsNull() const { return bits_ == nullptr; }
+  // The map area whose points the pixels sample.
+  QRect MapArea() const;
+
+ private:
+  friend void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,
+                              int64_t start_y, const TileBrush& brush);
+
+  uchar* bits_ = nullptr;  // the part's top-left pixel
+  qsizetype stride_ = 0;
+  // The map column of every pixel column and the map row of every pixel row, never decreasing.
+  std::vector<int64_t> map_x_;
+  std::vector<int64_t> map_y_;
+};
+
+// Draws a tile as DrawTiled does (same rectangle, picture and start point) into a scaled target:
+// every pixel whose sample point falls on a drawn pixel of the tile takes that pixel. A brush made
+// for another than a 32-bit format draws nothing.
+void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,
+                     int64_t start_y, const TileBrush& brush);
 
 }  // namespace vesk

@@ -155,6 +155,16 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   DrawTiled(target, area, Rect(), 0, 0, bitmap);
 }
 
+void TilePicture::DrawScaled(const ScaledTarget& target) const {
+  if (brush_) {
+    DrawTiledScaled(target, Rect(), start_x_, start_y_, *brush_);
+    return;
+  }
+  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  DrawTiledScaled(target, Rect(), 0, 0, bitmap);
+}
+
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
     : target_format_(target_format), changed_(std::move(changed)) {}
 
@@ -342,6 +352,10 @@ void TileStack::Draw(QImage& target, QPoint origin, const QRect& area) const {
 
 void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
   for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, area);
+}
+
+void TileStack::DrawScaled(const ScaledTarget& target) const {
+  for (const TilePicture* picture : VisibleIn(target.MapArea())) picture->DrawScaled(target);
 }
 
 }  // namespace vesk

@@ -83,6 +83,8 @@ class TilePicture {
   // Draws the part of the control that lies in `area` (map coordinates) into `target`, a picture
   // of the stack's target format.
   void Draw(const DrawTarget& target, const QRect& area) const;
+  // The same into a scaled target (zoomed-out painting and the overview).
+  void DrawScaled(const ScaledTarget& target) const;
 
  private:
   friend class TileStack;
@@ -173,6 +175,9 @@ class TileStack {
   // several threads into different targets, as VisibleIn.
   void Draw(QImage& target, QPoint origin, const QRect& area) const;
   void Draw(const DrawTarget& target, const QRect& area) const;
+  // Draws every visible control that meets the target's map area into a scaled target, bottom
+  // first; safe from several threads as Draw.
+  void DrawScaled(const ScaledTarget& target) const;
 
  private:
   friend class TilePicture;

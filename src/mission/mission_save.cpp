@@ -9,6 +9,17 @@ namespace {
 
 constexpr char kEndOfFile = 26;
 
+// Whether a trimmed line of the file is the line the open made of it, which has no CR inside.
+bool SameLine(std::string_view in_file, std::string_view opened) {
+  if (in_file.find('\r') == std::string_view::npos) return in_file == opened;
+  std::string without_cr;
+  without_cr.reserve(in_file.size());
+  for (const char c : in_file) {
+    if (c != '\r') without_cr += c;
+  }
+  return without_cr == opened;
+}
+
 }  // namespace
 
 std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
@@ -29,7 +40,9 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
     const std::string_view raw = original.substr(start, end - start);
     if (!TrimView(raw).empty()) {
       if (next != replacements.end() && next->first == static_cast<int32_t>(line)) {
-        if (line >= expected.size() || TrimView(raw) != expected[line]) return std::nullopt;
+        if (line >= expected.size() || !SameLine(TrimView(raw), expected[line])) {
+          return std::nullopt;
+        }
         // The line end stays: a CR before the LF belongs to it.
         const size_t content_end =
             (end > start && original[end - 1] == '\r' && end < data_end) ? end - 1 : end;

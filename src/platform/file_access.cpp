@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
@@ -90,21 +91,24 @@ std::optional<QString> Find(const QString& folder, const QString& name, FolderLi
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
   if (parts.isEmpty()) return std::nullopt;
-  const QString root = QFileInfo(folder).canonicalFilePath();
+  const QString root = listings != nullptr ? listings->CanonicalFolder(folder)
+                                           : QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty()) return std::nullopt;
 
   QString current = root;
-  for (const QString& part : parts) {
+  QString entry;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
     if (part == QLatin1String(".") || part == QLatin1String("..")) return std::nullopt;
-    const QString entry =
-        listings != nullptr ? listings->Find(current, part) : FindEntryOnce(current, part);
+    if (i > 0) current += '/' + entry;
+    entry = listings != nullptr ? listings->Find(current, part) : FindEntryOnce(current, part);
     if (entry.isEmpty()) return std::nullopt;
-    current += '/' + entry;
   }
-  QFileInfo info(current);
-  const QString canonical = info.canonicalFilePath();
-  if (canonical.isEmpty() || !IsInside(root, canonical) || !info.isFile()) return std::nullopt;
-  return current;
+  const QString canonical = CanonicalEntryPath(current, entry, listings);
+  if (canonical.isEmpty() || !IsInside(root, canonical) || !QFileInfo(canonical).isFile()) {
+    return std::nullopt;
+  }
+  return current + '/' + entry;
 }
 
 }  // namespace
@@ -124,6 +128,23 @@ void FolderListings::Add(const QString& folder, const QString& entry) {
   if (it == folders_.end()) return;
   it->exact.insert(entry);
   if (!it->folded.contains(entry.toCaseFolded())) it->folded.insert(entry.toCaseFolded(), entry);
+}
+
+QString FolderListings::CanonicalFolder(const QString& folder) {
+  auto it = canonical_.constFind(folder);
+  if (it == canonical_.constEnd()) {
+    it = canonical_.insert(folder, QFileInfo(folder).canonicalFilePath());
+  }
+  return *it;
+}
+
+QString CanonicalEntryPath(const QString& folder, const QString& entry, FolderListings* listings) {
+  const QString path = folder + '/' + entry;
+  if (QFileInfo(path).isSymLink()) return QFileInfo(path).canonicalFilePath();
+  const QString canonical_folder = listings != nullptr ? listings->CanonicalFolder(folder)
+                                                       : QFileInfo(folder).canonicalFilePath();
+  if (canonical_folder.isEmpty()) return {};
+  return canonical_folder + '/' + entry;
 }
 
 const FolderListings::Listing& FolderListings::ListingOf(const QString& folder) {
@@ -226,6 +247,41 @@ void WriteFileAtomic(const QString& path, std::string_view bytes) {
   AtomicFileWriter writer(path);
   writer.Write(bytes);
   writer.Commit();
+}
+
+bool WriteNewFile(const QString& path, std::string_view bytes) {
+  if (QFileInfo::exists(path)) return false;
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  const auto fail = [&] {
+    QString reason = file.errorString();
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
+      reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                          : QStringLiteral("The file could not be written.");
+    }
+    ThrowCreateError(QDir::toNativeSeparators(path), reason);
+  };
+  errno = 0;
+  if (!file.open()) fail();
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    errno = 0;
+    const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
+    if (written <= 0) fail();
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  // A full disk may only show when the buffer goes out.
+  errno = 0;
+  if (!file.flush()) fail();
+  file.close();
+  if (file.error() != QFileDevice::NoError) fail();
+  // Renaming refuses an existing target, so a file that appeared meanwhile is never replaced
+  // without its safe copy; the temporary file then goes with `file`.
+  if (!QFile::rename(file.fileName(), path)) {
+    if (QFileInfo::exists(path)) return false;
+    fail();
+  }
+  file.setAutoRemove(false);
+  return true;
 }
 
 QString FolderOfFile(const QString& path) {

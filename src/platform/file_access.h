@@ -22,6 +22,9 @@ class FolderListings {
   QString Find(const QString& folder, const QString& part);
   // Records an entry made in `folder` since it was listed.
   void Add(const QString& folder, const QString& entry);
+  // The canonical path of an existing folder (links and "." resolved), worked out once; empty when
+  // it does not exist.
+  QString CanonicalFolder(const QString& folder);
 
  private:
   struct Listing {
@@ -31,7 +34,13 @@ class FolderListings {
   const Listing& ListingOf(const QString& folder);
 
   QHash<QString, Listing> folders_;
+  QHash<QString, QString> canonical_;
 };
+
+// The canonical path of the existing entry `entry` of `folder`. Only a link is resolved on the
+// disk; any other entry's path is its folder's canonical path and its name, the folder's taken from
+// `listings` when given.
+QString CanonicalEntryPath(const QString& folder, const QString& entry, FolderListings* listings);
 
 // Finds a file named by a mission (bytes in code page 1251) inside `folder`. The game's files come
 // from a case-insensitive system: every part of the name matches without regard to letter case, and
@@ -68,6 +77,13 @@ std::string ReadFileOrOpenError(const QString& path);
 // On failure throws "Cannot create file "%s". %s" with the system's reason (for a full disk "No
 // space left on device"), and no temporary file is left behind.
 void WriteFileAtomic(const QString& path, std::string_view bytes);
+
+// Writes a file that does not exist yet, for many copies in a row: the bytes go to a temporary file
+// beside it, renamed to `path` once every byte is written, so no half-written file ever stands at
+// `path`. It does not wait for the disk as WriteFileAtomic does, since no older file is at stake.
+// Returns false, writing nothing, when a file exists at `path` by then (replace it with
+// WriteFileAtomic); failures throw as WriteFileAtomic's do and leave no temporary file.
+bool WriteNewFile(const QString& path, std::string_view bytes);
 
 // A file written atomically in pieces, for content too big to hold whole. Nothing replaces the file
 // at `path` until Commit() has seen every byte reach the disk; a writer destroyed without a

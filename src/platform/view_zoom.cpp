@@ -42,6 +42,7 @@ QPushButton* ZoomButton(QWidget* parent, const QString& name, const QString& tex
 ViewZoom::ViewZoom(QGraphicsView* view, const QString& name_suffix)
     : QObject(view), view_(view), suffix_(name_suffix) {
   view_->viewport()->installEventFilter(this);
+  view_->installEventFilter(this);
   const auto add_action = [this](const char* name, QList<QKeySequence> keys,
                                  void (ViewZoom::*zoom)()) {
     auto* action = new QAction(this);
@@ -51,6 +52,7 @@ ViewZoom::ViewZoom(QGraphicsView* view, const QString& name_suffix)
     // second zoomed view that shows in its place.
     action->setShortcutContext(Qt::WindowShortcut);
     view_->addAction(action);
+    actions_.push_back(action);
     connect(action, &QAction::triggered, this, zoom);
   };
   add_action("ZoomInAction",
@@ -149,8 +151,42 @@ void ViewZoom::Fit() {
   view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
 }
 
+void ViewZoom::ShareKeys(std::initializer_list<ViewZoom*> zooms) {
+  for (ViewZoom* zoom : zooms) {
+    zoom->key_sharers_.clear();
+    for (ViewZoom* other : zooms) {
+      if (other != zoom) zoom->key_sharers_.push_back(other);
+    }
+  }
+  if (zooms.size() > 0) (*zooms.begin())->TakeKeys();
+}
+
+void ViewZoom::TakeKeys() {
+  // Two enabled actions with the same keys in one window would be ambiguous and neither would work.
+  for (ViewZoom* other : key_sharers_) {
+    for (QAction* action : other->actions_) action->setEnabled(false);
+  }
+  for (QAction* action : actions_) action->setEnabled(true);
+}
+
 bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+  if (!key_sharers_.empty()) {
+    if ((watched == view_->viewport() && event->type() == QEvent::Enter) ||
+        (watched == view_ && event->type() == QEvent::FocusIn)) {
+      TakeKeys();
+    } else if (watched == view_ && event->type() == QEvent::Hide && actions_.front()->isEnabled()) {
+      // A hidden view's keys do nothing: a view still shown takes them.
+      for (ViewZoom* other : key_sharers_) {
+        if (other->view_->isVisible()) {
+          other->TakeKeys();
+          break;
+        }
+      }
+    }
+  }
+  if (watched != view_->viewport() || event->type() != QEvent::Wheel) {
+    return QObject::eventFilter(watched, event);
+  }
   auto* wheel = static_cast<QWheelEvent*>(event);
   if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
   // A wheel that turns finely (a touch pad) zooms once its turns add up to a notch.

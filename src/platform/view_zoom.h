@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <initializer_list>
+#include <vector>
+
+class QAction;
 
 class QGraphicsView;
 class QLabel;
@@ -45,6 +49,10 @@ class ViewZoom : public QObject {
   // 1:1, around the view's centre.
   void ActualSize();
 
+  // Zoomed views shown together in one window share the keys: they zoom the one the pointer last
+  // entered or that last took the focus, the first of them at the start.
+  static void ShareKeys(std::initializer_list<ViewZoom*> zooms);
+
   // The zoom as the label shows it: "1:1", "4:1", "1:3", "1:2.5".
   static QString ScaleText(double scale);
 
@@ -58,6 +66,8 @@ class ViewZoom : public QObject {
   // The next step above (up) or below the scale.
   double NextStep(bool up) const;
   QPoint ViewCentre() const;
+  // Makes this view's keys the ones that work, turning off those of the views it shares them with.
+  void TakeKeys();
 
   QGraphicsView* view_;
   QString suffix_;
@@ -65,6 +75,8 @@ class ViewZoom : public QObject {
   int wheel_rest_ = 0;  // wheel turns short of a whole notch
   QWidget* controls_ = nullptr;
   QLabel* label_ = nullptr;
+  std::vector<QAction*> actions_;
+  std::vector<ViewZoom*> key_sharers_;  // the others, when the keys are shared
 };
 
 }  // namespace vesk

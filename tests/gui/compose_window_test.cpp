@@ -384,5 +384,47 @@ TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordina
   EXPECT_EQ(compose()->Zoom()->Scale(), 1);
 }
 
+// A background picture too large to decode whole is read from its file where it is shown, as finely
+// as the zoom shows it: each screen pixel shows a picture pixel of the map point under it.
+TEST_F(ComposeWindowTest, BackgroundReadInPlacePaintsTheMapPointsUnderEachPixelAtAnyZoom) {
+  // Each pixel's colour names its own map point.
+  QImage picture(1200, 900, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    }
+  }
+  const BackgroundImage in_place = ReadBackground(packages_.Write("big.bmp", BmpBytes(picture)), 0);
+  ASSERT_TRUE(in_place.in_place);
+  view()->Background()->SetImage(in_place);
+  view()->UpdateScrollRange();
+  view()->horizontalScrollBar()->setValue(300);
+  view()->verticalScrollBar()->setValue(200);
+
+  // The largest distance between a pixel's map point and the map point its colour names.
+  const auto worst_offset = [&] {
+    const QImage shown = view()->viewport()->grab().toImage();
+    int worst = 0;
+    for (int y = 0; y < shown.height(); y += 7) {
+      for (int x = 0; x < shown.width(); x += 7) {
+        const QPointF map = view()->mapToScene(QPoint(x, y));
+        if (!QRectF(picture.rect()).contains(map)) continue;
+        const QRgb c = shown.pixel(x, y);
+        const QPoint named(qRed(c) + 256 * (qBlue(c) / 16), qGreen(c) + 256 * (qBlue(c) % 16));
+        worst = std::max({worst, std::abs(named.x() - static_cast<int>(map.x())),
+                          std::abs(named.y() - static_cast<int>(map.y()))});
+      }
+    }
+    return worst;
+  };
+  EXPECT_EQ(worst_offset(), 0);
+  compose()->Zoom()->ZoomAt(1.0 / 3, QPoint(0, 0));
+  EXPECT_LE(worst_offset(), 3);
+  compose()->Zoom()->ZoomAt(4, QPoint(0, 0));
+  EXPECT_LE(worst_offset(), 1);
+  compose()->Zoom()->Fit();
+  EXPECT_LE(worst_offset(), 1200 / view()->viewport()->width() + 2);
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -40,6 +40,8 @@ TEST(MissionSaveTest, RewritesOnlyTheReplacedLinesAndKeepsEveryOtherByte) {
       {"a\r\nb\r\n", {}, "a\r\nb\r\n"},
       // A CR alone is no line end.
       {"a\rb\nc\n", {{1, "d"}}, "a\rb\nd\n"},
+      // The open drops a CR inside a line; that line can still be replaced.
+      {"TILE 1,\r2\r\nTILE 3\r\n", {{0, "TILE 5,6"}}, "TILE 5,6\r\nTILE 3\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Replace(c.original, c.replacements), c.saved);
 }

@@ -100,5 +100,29 @@ TEST_F(FullDisk, ToolExportFailsAndLeavesTheOldFile) {
   EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
 }
 
+TEST_F(FullDisk, ANewFileThatDoesNotFitLeavesNothing) {
+  const QString fresh = path_ + QStringLiteral("/new.bmp");
+  for (const std::string& bytes : {std::string("small"), std::string(200000, 'y')}) {
+    try {
+      WriteNewFile(fresh, bytes);
+      ADD_FAILURE() << "a new file of " << bytes.size() << " bytes reported success";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Text(), QStringLiteral("Cannot create file \"%1\". No space left on device")
+                                  .arg(QDir::toNativeSeparators(fresh)));
+    }
+    EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
+  }
+}
+
+TEST(WriteNewFileTest, WritesOnlyWhereNoFileIsAndLeavesNoTemporaryFile) {
+  test::TempFolder folder;
+  const QString path = folder.File(QStringLiteral("a.bmp"));
+  EXPECT_TRUE(WriteNewFile(path, "first"));
+  EXPECT_FALSE(WriteNewFile(path, "second"));
+  EXPECT_EQ(test::ReadAllBytes(path), "first");
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
+  EXPECT_THROW(WriteNewFile(folder.File(QStringLiteral("no/such/folder.bmp")), "x"), Error);
+}
+
 }  // namespace
 }  // namespace vesk
