@@ -92,8 +92,8 @@ const QImage& TilePicture::Picture() const {
 }
 
 void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
-  key_ = key;
-  own_opaque_.reset();
+  SetKey(key);
+  stack_->own_opaque_.erase(this);
   // Most copies show their opaque picture itself: it is not held twice.
   if (opaque.isNull()) {
     opaque_source_ = OpaqueSource::kNone;
@@ -101,13 +101,13 @@ void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
     opaque_source_ = OpaqueSource::kPicture;
   } else {
     opaque_source_ = OpaqueSource::kOwn;
-    own_opaque_ = std::make_unique<QImage>(opaque);
+    stack_->own_opaque_[this] = opaque;
   }
 }
 
 void TilePicture::SetOpaqueFromKey(QRgb key) {
-  key_ = key;
-  own_opaque_.reset();
+  SetKey(key);
+  stack_->own_opaque_.erase(this);
   opaque_source_ = OpaqueSource::kFromKey;
 }
 
@@ -118,9 +118,9 @@ QImage TilePicture::Opaque() const {
     case OpaqueSource::kPicture:
       return picture_;
     case OpaqueSource::kFromKey:
-      return Picture().isNull() || !key_ ? QImage() : stack_->OpaqueOf(picture_, *key_);
+      return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(picture_, key_);
     case OpaqueSource::kOwn:
-      return *own_opaque_;
+      return stack_->own_opaque_.at(this);
   }
   return QImage();
 }

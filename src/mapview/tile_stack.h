@@ -74,8 +74,11 @@ class TilePicture {
   // colour (an RLE tile's copy): it is made when first asked for, once per stack and picture.
   void SetOpaqueFromKey(QRgb key);
   QImage Opaque() const;
-  std::optional<QRgb> Key() const { return key_; }
-  void SetKey(std::optional<QRgb> key) { key_ = key; }
+  std::optional<QRgb> Key() const { return has_key_ ? std::optional<QRgb>(key_) : std::nullopt; }
+  void SetKey(std::optional<QRgb> key) {
+    has_key_ = key.has_value();
+    key_ = key.value_or(0);
+  }
 
   // The pixels of the control's bitmap: the picture tiled into width x height.
   QImage Render() const;
@@ -93,7 +96,8 @@ class TilePicture {
 
   void MirrorNow() const;
 
-  // The fields are packed: a map of 100k tiles has some 250k controls.
+  // The fields are packed into 128 bytes, four to a block of the stack's deque: a map of 100k
+  // tiles has some 250k controls.
   TileStack* stack_;
   int tile_;
   int32_t sequence_;  // creation order, for equal stacking values
@@ -101,7 +105,6 @@ class TilePicture {
   int y_ = 0;
   int width_ = 0;
   int height_ = 0;
-  double z_ = 0;
   int64_t start_x_ = 0;
   int64_t start_y_ = 0;
   QSize step_;
@@ -109,11 +112,12 @@ class TilePicture {
   // Null when the picture is drawn from its bitmap, and for a hidden control until it is shown:
   // most extraction copies are never shown.
   std::shared_ptr<const TileBrush> brush_;
-  std::unique_ptr<QImage> own_opaque_;  // OpaqueSource::kOwn
-  std::optional<QRgb> key_;
   // The first grid cell of the stack's index that the control meets (at most 256 a side).
   mutable uint16_t index_column_ = 0;
   mutable uint16_t index_row_ = 0;
+  int32_t z_ = 0;
+  QRgb key_ = 0;
+  bool has_key_ = false;
   Role role_;
   OpaqueSource opaque_source_ = OpaqueSource::kNone;
   bool visible_ = true;
@@ -191,7 +195,9 @@ class TileStack {
   std::function<void(const QRect&)> changed_;
   std::deque<TilePicture> pictures_;  // a deque: controls never move
   std::vector<TilePicture*> by_role_[3];
-  double top_z_ = 0;
+  int32_t top_z_ = 0;
+  // The opaque pictures of the controls that were given one of their own (OpaqueSource::kOwn).
+  std::unordered_map<const TilePicture*, QImage> own_opaque_;
   // Brushes shared by the controls that show the same picture, by the picture's cache key.
   std::unordered_map<qint64, std::weak_ptr<const TileBrush>> brushes_;
   size_t brushes_swept_at_ = 0;
