@@ -41,31 +41,34 @@ void MainWindow::LoadTilePictures() {
   // Whatever the load makes, it holds instead of the pictures of the mission before.
   last_pictures_ = pictures;
   const int tile_count = static_cast<int>(doc_.tiles.size());
-  // Reading the pictures is the first half of the work, making the controls the second.
-  Progress progress(this, 2 * tile_count);
+  Progress progress(this, tile_count);
   const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
-  const auto progress_text = [&](const QString& format, int done) {
-    return format.arg(locale.toString(done), locale.toString(tile_count));
-  };
-  // The extraction copies make their own pictures when a tile is extracted.
+  // The controls are made as the walk goes, without a list of every tile's placement, and the
+  // extraction copies make their own pictures when a tile is extracted. The map is painted once,
+  // when the load is done.
   TileLoadMode mode;
   mode.extraction_pictures_later = true;
-  TileLoadResult result = PlanTileLoad(
-      table_, tile_count, store,
-      [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
-      [&](int tile) {
-        progress.Step(tile, [&] { return progress_text(messages_.loading_pictures, tile); });
-      },
-      mode);
+  mode.place = [this](const TilePlacement& placement) {
+    PlaceTilePictures({&placement, 1}, map_view_->Stack(), &extraction_view_->Stack());
+  };
+  TileLoadResult result;
+  {
+    const HeldChanges hold_map(&map_view_->Stack());
+    const HeldChanges hold_extraction(&extraction_view_->Stack());
+    result = PlanTileLoad(
+        table_, tile_count, store,
+        [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
+        [&](int tile) {
+          progress.Step(tile, [&] {
+            return messages_.loading_pictures.arg(locale.toString(tile),
+                                                  locale.toString(tile_count));
+          });
+        },
+        mode);
+  }
   // The load may have filled Width and Height cells from the pictures.
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
   table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
-
-  PlaceTilePictures(
-      result.placements, map_view_->Stack(), &extraction_view_->Stack(), [&](int tile) {
-        progress.Step(tile_count + tile,
-                      [&] { return progress_text(messages_.placing_pictures, tile); });
-      });
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;
@@ -136,26 +139,30 @@ void MainWindow::RefreshMap() {
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
   PictureStore& store = *pictures;
   store.ReuseUnchanged(std::move(last_pictures_));
-  TileRefreshResult result = PlanTileRefresh(table_, store, [this](int tile) {
-    ExistingTile existing;
-    if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
-      existing.exists = true;
-      existing.key = image->Key();
-    }
-    return existing;
-  });
+  TileRefreshResult result;
   {
-    // One repaint for the whole refresh, not one per tile.
+    // One repaint for the whole refresh, not one per tile; each tile picture takes its new state
+    // as soon as it is planned.
     const HeldChanges hold(&map_view_->Stack());
-    for (const TileRefresh& refresh : result.tiles) {
-      TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
-      if (!image) continue;
-      image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
-      if (refresh.drawn) {
-        image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
-        image->SetKey(refresh.key);
-      }
-    }
+    result = PlanTileRefresh(
+        table_, store,
+        [this](int tile) {
+          ExistingTile existing;
+          if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
+            existing.exists = true;
+            existing.key = image->Key();
+          }
+          return existing;
+        },
+        [this](const TileRefresh& refresh) {
+          TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
+          if (!image) return;
+          image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
+          if (refresh.drawn) {
+            image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
+            image->SetKey(refresh.key);
+          }
+        });
   }
   store.ReuseUnchanged(nullptr);
   last_pictures_ = pictures;

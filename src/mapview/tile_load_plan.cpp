@@ -124,7 +124,7 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
   // Every tile may get a placement: no copying of placements as the list grows.
-  result.placements.reserve(entries.size());
+  if (!mode.place) result.placements.reserve(entries.size());
   for (int n = 0; n < tile_count; ++n) {
     if (progress && n % kProgressStep == 0) progress(n);
     const int row = n + 1;
@@ -153,8 +153,16 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
       }
       entries[n] = {n, object};
       current.complete = true;
+      if (mode.place) {
+        mode.place(current);
+        result.placements.pop_back();
+      }
     } catch (const Error& error) {
       result.error = error;
+      if (mode.place && !result.placements.empty()) {
+        mode.place(result.placements.back());
+        result.placements.pop_back();
+      }
       return result;
     }
   }

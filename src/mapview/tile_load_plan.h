@@ -67,6 +67,10 @@ struct TileLoadMode {
   // be mirrored as `mask_mirror` says. Most tiles are never extracted, and this spares the memory
   // and time of two pictures per RLE picture and mirror.
   bool extraction_pictures_later = false;
+  // When given, each placement is handed here as soon as it is planned, in tile order, the one the
+  // walk stopped at included, and `placements` stays empty: a caller that makes its controls at
+  // once holds no list of every tile's placement.
+  std::function<void(const TilePlacement&)> place;
   // When given, a tile whose picture or mask file cannot be read is left out instead of stopping
   // the walk: it gets no placement, and its stacking entry is tile -1 with its own Object value, so
   // that the others stack as they would with its picture. Each such file's name, as the mission

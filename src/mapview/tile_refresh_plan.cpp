@@ -33,10 +33,11 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
 }  // namespace
 
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
-                                  const std::function<ExistingTile(int tile)>& existing) {
+                                  const std::function<ExistingTile(int tile)>& existing,
+                                  const std::function<void(const TileRefresh&)>& apply) {
   TileRefreshResult result;
   // Every row may be redrawn: no copying of the list as it grows.
-  result.tiles.reserve(static_cast<size_t>(table.RowCount() - 1));
+  if (!apply) result.tiles.reserve(static_cast<size_t>(table.RowCount() - 1));
   KeyColourTracker keys;
   for (int r = 1; r < table.RowCount(); ++r) {
     const int n = r - 1;
@@ -53,8 +54,16 @@ TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
       tile.height = StrToInt(row[kColHeight]);
       result.tiles.push_back(std::move(tile));
       DrawTile(row, store, keys, result.tiles.back());
+      if (apply) {
+        apply(result.tiles.back());
+        result.tiles.pop_back();
+      }
     } catch (const Error& error) {
       result.error = error;
+      if (apply && !result.tiles.empty()) {
+        apply(result.tiles.back());
+        result.tiles.pop_back();
+      }
       break;
     }
   }

@@ -55,7 +55,10 @@ struct TileRefreshResult {
 // negative shift. The first conversion error or unreadable file stops the walk: rows before keep
 // their new state, the current tile gets its new place and size when X, Y, Width and Height were
 // numbers, and the error is returned.
+// `apply`, when given, hears each tile's new state as soon as it is planned, the one the walk
+// stopped at included, and `tiles` stays empty: no list of every tile's state is held.
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
-                                  const std::function<ExistingTile(int tile)>& existing);
+                                  const std::function<ExistingTile(int tile)>& existing,
+                                  const std::function<void(const TileRefresh&)>& apply = {});
 
 }  // namespace vesk

@@ -231,6 +231,25 @@ TEST_F(LoadPlanTest, ABadCellStopsTheLoadAtItsStep) {
     EXPECT_EQ(ErrorText(result), "'1x' is not a valid integer value");
     ASSERT_EQ(result.placements.size(), c.placed ? 2u : 1u);
     EXPECT_TRUE(result.stacking.empty());
+    // Handed out one by one, the placements are the same, the stopped one included.
+    TileTable again = MakeTable({
+        Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+        Row({"3", "4", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+        Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+    });
+    again.SetCell(2, c.col, "1x");
+    std::vector<std::tuple<int, bool, int>> handed;
+    TileLoadMode streamed;
+    streamed.place = [&](const TilePlacement& p) {
+      handed.emplace_back(p.tile, p.complete, p.width);
+    };
+    const TileLoadResult one_by_one = PlanTileLoad(again, 3, store_, NoneYet, {}, streamed);
+    EXPECT_EQ(ErrorText(one_by_one), "'1x' is not a valid integer value");
+    EXPECT_TRUE(one_by_one.placements.empty());
+    std::vector<std::tuple<int, bool, int>> listed;
+    for (const TilePlacement& p : result.placements)
+      listed.emplace_back(p.tile, p.complete, p.width);
+    EXPECT_EQ(handed, listed);
     if (!c.placed) continue;
     const TilePlacement& stopped = result.placements[1];
     EXPECT_FALSE(stopped.complete);

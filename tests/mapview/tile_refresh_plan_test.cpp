@@ -146,6 +146,22 @@ TEST_F(RefreshPlanTest, AFailureStopsAtItsRowWithTheTilePlaced) {
     EXPECT_EQ(result.error->what(), c.error);
     ASSERT_EQ(result.tiles.size(), c.placed ? 2u : 1u);
     EXPECT_TRUE(result.tiles[0].drawn);
+    // Heard one by one, the tiles are the same, the stopped one included.
+    const auto state = [](const TileRefresh& t) {
+      return std::tuple(t.tile, t.drawn, t.x, t.y, t.width, t.height, t.key);
+    };
+    std::vector<decltype(state(result.tiles[0]))> heard;
+    std::vector<decltype(state(result.tiles[0]))> listed;
+    for (const TileRefresh& t : result.tiles) listed.push_back(state(t));
+    const TileRefreshResult streamed = PlanTileRefresh(
+        table, store_,
+        [&](int tile) {
+          return ExistingTile{true, tile == 1 ? std::optional(old_key) : std::nullopt};
+        },
+        [&](const TileRefresh& t) { heard.push_back(state(t)); });
+    EXPECT_EQ(streamed.error->what(), c.error);
+    EXPECT_TRUE(streamed.tiles.empty());
+    EXPECT_EQ(heard, listed);
     if (!c.placed) continue;
     const TileRefresh& stopped = result.tiles[1];
     EXPECT_EQ(std::tie(stopped.x, stopped.y, stopped.width, stopped.height),
