@@ -40,8 +40,8 @@ QPushButton* ZoomButton(QWidget* parent, const QString& name, const QString& tex
 }  // namespace
 
 ViewZoom::ViewZoom(QGraphicsView* view, const QString& name_suffix)
-    : QObject(view), view_(view), suffix_(name_suffix) {
-  view_->viewport()->installEventFilter(this);
+    : QObject(view), view_(view), viewport_(view->viewport()), suffix_(name_suffix) {
+  viewport_->installEventFilter(this);
   view_->installEventFilter(this);
   const auto add_action = [this](const char* name, QList<QKeySequence> keys,
                                  void (ViewZoom::*zoom)()) {
@@ -164,6 +164,7 @@ void ViewZoom::ShareKeys(std::initializer_list<ViewZoom*> zooms) {
 void ViewZoom::TakeKeys() {
   // Two enabled actions with the same keys in one window would be ambiguous and neither would work.
   for (ViewZoom* other : key_sharers_) {
+    if (!other) continue;
     for (QAction* action : other->actions_) action->setEnabled(false);
   }
   for (QAction* action : actions_) action->setEnabled(true);
@@ -171,20 +172,20 @@ void ViewZoom::TakeKeys() {
 
 bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {
   if (!key_sharers_.empty()) {
-    if ((watched == view_->viewport() && event->type() == QEvent::Enter) ||
+    if ((watched == viewport_ && event->type() == QEvent::Enter) ||
         (watched == view_ && event->type() == QEvent::FocusIn)) {
       TakeKeys();
     } else if (watched == view_ && event->type() == QEvent::Hide && actions_.front()->isEnabled()) {
       // A hidden view's keys do nothing: a view still shown takes them.
       for (ViewZoom* other : key_sharers_) {
-        if (other->view_->isVisible()) {
+        if (other && other->view_->isVisible()) {
           other->TakeKeys();
           break;
         }
       }
     }
   }
-  if (watched != view_->viewport() || event->type() != QEvent::Wheel) {
+  if (watched != viewport_ || event->type() != QEvent::Wheel) {
     return QObject::eventFilter(watched, event);
   }
   auto* wheel = static_cast<QWheelEvent*>(event);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -70,13 +71,17 @@ class ViewZoom : public QObject {
   void TakeKeys();
 
   QGraphicsView* view_;
+  // The view's viewport, kept apart: events still arrive while the view is being destroyed, when
+  // the view can no longer be asked for it.
+  QWidget* viewport_;
   QString suffix_;
   double scale_ = 1;
   int wheel_rest_ = 0;  // wheel turns short of a whole notch
   QWidget* controls_ = nullptr;
   QLabel* label_ = nullptr;
   std::vector<QAction*> actions_;
-  std::vector<ViewZoom*> key_sharers_;  // the others, when the keys are shared
+  // The others, when the keys are shared; one whose view is gone drops out.
+  std::vector<QPointer<ViewZoom>> key_sharers_;
 };
 
 }  // namespace vesk
