@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QString>
 #include <cstdio>
 
 #include "app/app_start.h"
 #include "bench_support.h"
+#include "mapview/map_surface.h"
 #include "platform/dialogs.h"
 
 namespace vesk::bench {
@@ -48,6 +50,27 @@ inline Windows MakeBenchWindows(Dialogs& dialogs) {
   environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
   return CreateWindows(environment);
 }
+
+// The program's windows with the main window shown, answering the open dialogs with a generated
+// mission of `size`; Open() presses "Open" and paints the map view.
+struct MapWindow {
+  BenchDialogs dialogs;
+  Windows windows;
+  MapSurface* map = nullptr;
+
+  explicit MapWindow(const MissionSize& size) {
+    dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
+    dialogs.file = QString::fromStdString(MissionFile(size));
+    windows = MakeBenchWindows(dialogs);
+    windows.form1->show();
+    QApplication::processEvents();
+    map = windows.form1->findChild<MapSurface*>("ScrollBox1");
+  }
+  void Open() {
+    windows.form1->findChild<QPushButton*>("Button1")->click();
+    map->viewport()->repaint();
+  }
+};
 
 // Scrolls a view to the `step`-th of 35 places around the middle of what it shows, where the
 // generated maps are densest: a benchmark that repaints at each step paints a new place each time.

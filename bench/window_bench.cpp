@@ -23,25 +23,6 @@
 namespace vesk::bench {
 namespace {
 
-struct OpenWindow {
-  BenchDialogs dialogs;
-  Windows windows;
-  MapSurface* map = nullptr;
-
-  explicit OpenWindow(const MissionSize& size) {
-    dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
-    dialogs.file = QString::fromStdString(MissionFile(size));
-    windows = MakeBenchWindows(dialogs);
-    windows.form1->show();
-    QApplication::processEvents();
-    map = windows.form1->findChild<MapSurface*>("ScrollBox1");
-  }
-  void Open() {
-    windows.form1->findChild<QPushButton*>("Button1")->click();
-    map->viewport()->repaint();
-  }
-};
-
 void Report(benchmark::State& state, const MissionSize& size, int64_t before) {
   state.counters["tiles"] = size.tiles;
   state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
@@ -54,7 +35,7 @@ void BM_OpenAndFirstPaint(benchmark::State& state, const MissionSize* size) {
   const int64_t before = CurrentMemoryBytes();
   for (auto _ : state) {
     state.PauseTiming();
-    auto window = std::make_unique<OpenWindow>(*size);
+    auto window = std::make_unique<MapWindow>(*size);
     state.ResumeTiming();
     window->Open();
     state.PauseTiming();
@@ -66,16 +47,11 @@ void BM_OpenAndFirstPaint(benchmark::State& state, const MissionSize* size) {
 }
 
 void BM_PaintViewport(benchmark::State& state, const MissionSize* size) {
-  OpenWindow window(*size);
+  MapWindow window(*size);
   window.Open();
-  // The middle of the map, where the tiles are densest.
-  QScrollBar* h = window.map->horizontalScrollBar();
-  QScrollBar* v = window.map->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
-    h->setValue(h->maximum() / 2 + (step % 7) * 37);
-    v->setValue(v->maximum() / 2 + (step % 5) * 53);
-    ++step;
+    ScrollNearMiddle(window.map, step++);
     window.map->viewport()->repaint();
   }
   state.counters["viewport_px"] =
@@ -86,7 +62,7 @@ void BM_PaintViewport(benchmark::State& state, const MissionSize* size) {
 // of open and refreshes together, which a refresh should not raise.
 void BM_Refresh(benchmark::State& state, const MissionSize* size) {
   ResetPeakMemory();
-  OpenWindow window(*size);
+  MapWindow window(*size);
   window.Open();
   const int64_t open_peak = PeakMemoryBytes();
   auto* refresh = window.windows.form1->findChild<QPushButton*>("Button4");

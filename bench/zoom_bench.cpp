@@ -20,22 +20,13 @@
 namespace vesk::bench {
 namespace {
 
-struct OpenWindow {
-  BenchDialogs dialogs;
-  Windows windows;
-  MapSurface* map = nullptr;
+// The 100k mission open in the main window, with the map view's zoom.
+struct OpenWindow : MapWindow {
   ViewZoom* zoom = nullptr;
 
-  OpenWindow() {
-    dialogs.folder = QString::fromStdString(MissionFolder(kSize100k)) + "/game";
-    dialogs.file = QString::fromStdString(MissionFile(kSize100k));
-    windows = MakeBenchWindows(dialogs);
-    windows.form1->show();
-    QApplication::processEvents();
-    map = windows.form1->findChild<MapSurface*>("ScrollBox1");
+  OpenWindow() : MapWindow(kSize100k) {
     zoom = map->findChild<ViewZoom*>();
-    windows.form1->findChild<QPushButton*>("Button1")->click();
-    map->viewport()->repaint();
+    Open();
   }
 };
 
