@@ -19,6 +19,8 @@
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
 #include "mapview/map_surface.h"
+#include "mapview/picture_store.h"
+#include "mapview/tile_load_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/code_page.h"
@@ -228,11 +230,14 @@ void MainWindow::OpenMission(const QString& path) {
     ReadMissionFile(path, doc_);
     IndexMission(doc_);
   }
-  FillTileTableAndMemo();
-  LoadTilePictures();
+  // The picture files are read and decoded on another core while the memo fills.
+  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
+  FillTileTableAndMemo(
+      [&] { pictures->Prefetch(PictureFilesToLoad(table_, static_cast<int>(doc_.tiles.size()))); });
+  LoadTilePictures(std::move(pictures));
 }
 
-void MainWindow::FillTileTableAndMemo() {
+void MainWindow::FillTileTableAndMemo(const std::function<void()>& table_filled) {
   BusyCursor busy;
   std::vector<std::string> memo_lines;
   table_model_->BeginChange();
@@ -246,6 +251,7 @@ void MainWindow::FillTileTableAndMemo() {
     throw;
   }
   table_model_->EndChange();
+  if (table_filled) table_filled();
   ShowMemoLines(memo_lines);
 }
 

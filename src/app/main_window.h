@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ class TilePicture;
 class ComposeWindow;
 class CreationWindow;
 class TileTableModel;
+class PictureStore;
 
 // Where the program runs: the dialogs to use and the folders the settings come from.
 struct AppEnvironment {
@@ -71,7 +73,8 @@ class MainWindow : public QWidget {
   // "Open": asks for the game folder and the mission, then opens it.
   void ChooseAndOpenMission();
   // The map view.
-  void LoadTilePictures();
+  // The pictures of the mission's tiles, read through `pictures` (a new store when null).
+  void LoadTilePictures(std::shared_ptr<PictureStore> pictures = nullptr);
   void TilePictureClicked(TilePicture* picture);
   void ShowPointer(QPoint map_point);
   // "Reset": shows every tile picture again.
@@ -106,7 +109,8 @@ class MainWindow : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
-  void FillTileTableAndMemo();
+  // Fills the table, then calls `table_filled` (when given) and fills the memo.
+  void FillTileTableAndMemo(const std::function<void()>& table_filled = {});
   void ShowMemoLines(const std::vector<std::string>& lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);

@@ -34,9 +34,9 @@ constexpr int kBlinkMilliseconds = 250;
 
 }  // namespace
 
-void MainWindow::LoadTilePictures() {
+void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   BusyCursor busy;
-  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
+  if (!pictures) pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
   PictureStore& store = *pictures;
   // Whatever the load makes, it holds instead of the pictures of the mission before.
   last_pictures_ = pictures;

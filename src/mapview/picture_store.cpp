@@ -24,6 +24,43 @@ int64_t ImageBytes(const QImage& image) { return image.isNull() ? 0 : image.size
 PictureStore::PictureStore(QString game_folder, int64_t pixel_budget)
     : game_folder_(std::move(game_folder)), pixel_budget_(pixel_budget) {}
 
+PictureStore::~PictureStore() {
+  if (read_ahead_.valid()) read_ahead_.wait();
+}
+
+void PictureStore::Prefetch(std::vector<std::string> names) {
+  TakeReadAhead();
+  read_ahead_ = std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_,
+                                                names = std::move(names)] {
+    ReadAhead ahead;
+    int64_t spent = 0;
+    QString reason;
+    for (const std::string& name : names) {
+      const std::optional<QString> path = FindInFolder(folder, name, ahead.listings);
+      if (!path || ahead.pictures.contains(*path)) continue;
+      std::optional<std::string> bytes = TryReadFile(*path, reason);
+      if (!bytes) continue;
+      const std::optional<QSize> size = BmpSize(*bytes);
+      if (!size) continue;
+      const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
+      // Past the budget the rest is left to Get, which names the file that does not fit.
+      if (pixels > kMaxBmpPixels || pixels > budget - spent) break;
+      spent += pixels;
+      std::optional<QImage> image = DecodeBmp(*bytes, reason);
+      if (image) ahead.pictures.insert(*path, std::move(*image));
+    }
+    return ahead;
+  });
+}
+
+void PictureStore::TakeReadAhead() {
+  if (!read_ahead_.valid()) return;
+  ReadAhead ahead = read_ahead_.get();
+  // Listings made before any lookup of this store are as good as its own.
+  if (by_name_.empty()) listings_ = std::move(ahead.listings);
+  read_ahead_pictures_ = std::move(ahead.pictures);
+}
+
 void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
   const int64_t pixels = width * height;
   if (pixels > pixel_budget_ - pixels_spent_) {
@@ -40,6 +77,7 @@ void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
 const StoredPicture& PictureStore::Get(std::string_view name) {
   const std::string key(name);
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
+  TakeReadAhead();
 
   const std::optional<QString> path = FindInFolder(game_folder_, name, listings_);
   if (!path) ThrowPictureError(game_folder_, name, SystemReason(ENOENT));
@@ -50,17 +88,24 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   }
 
   ++files_read_;
-  QString reason;
-  std::optional<std::string> bytes = TryReadFile(*path, reason);
-  if (!bytes) ThrowPictureError(game_folder_, name, reason);
-  // Weighed before decoding: the budget is there to keep the memory from being taken at all.
-  if (const std::optional<QSize> size = BmpSize(*bytes);
-      size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
-    Spend(name, size->width(), size->height());
+  std::optional<QImage> image;
+  if (auto ahead = read_ahead_pictures_.find(*path); ahead != read_ahead_pictures_.end()) {
+    image = std::move(*ahead);
+    read_ahead_pictures_.erase(ahead);
+    Spend(name, image->width(), image->height());
+  } else {
+    QString reason;
+    std::optional<std::string> bytes = TryReadFile(*path, reason);
+    if (!bytes) ThrowPictureError(game_folder_, name, reason);
+    // Weighed before decoding: the budget is there to keep the memory from being taken at all.
+    if (const std::optional<QSize> size = BmpSize(*bytes);
+        size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
+      Spend(name, size->width(), size->height());
+    }
+    image = DecodeBmp(*bytes, reason);
+    bytes.reset();
+    if (!image) ThrowPictureError(game_folder_, name, reason);
   }
-  std::optional<QImage> image = DecodeBmp(*bytes, reason);
-  bytes.reset();
-  if (!image) ThrowPictureError(game_folder_, name, reason);
 
   const int id = static_cast<int>(pictures_.size());
   int previous_id = -1;

@@ -5,10 +5,12 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "mapview/imagery.h"
 #include "platform/file_access.h"
@@ -40,7 +42,17 @@ class PictureStore {
  public:
   explicit PictureStore(QString game_folder, int64_t pixel_budget = kActionPixelBudget);
 
+  ~PictureStore();
+  PictureStore(const PictureStore&) = delete;
+  PictureStore& operator=(const PictureStore&) = delete;
+
   const QString& GameFolder() const { return game_folder_; }
+
+  // Starts reading and decoding the files of `names` on another thread, while the caller does
+  // other work; the first Get waits for it and takes the pictures from it instead of reading
+  // them again. What it cannot read or decode, or what would pass the budget, it leaves to Get,
+  // which reports it as always.
+  void Prefetch(std::vector<std::string> names);
 
   // The picture of the file `name`, written as the mission writes it (code page 1251 bytes, "\"
   // between folders), found in the game folder without regard to letter case. Throws the open error
@@ -77,8 +89,18 @@ class PictureStore {
   // Takes `pixels` from the budget for `name`, or throws its open error.
   void Spend(std::string_view name, int64_t width, int64_t height);
 
+  // The files read ahead and their folders' listings.
+  struct ReadAhead {
+    FolderListings listings;
+    QHash<QString, QImage> pictures;  // by real path
+  };
+  // Waits for the files read ahead, if any, and takes them over.
+  void TakeReadAhead();
+
   QString game_folder_;
   int64_t pixel_budget_;
+  std::future<ReadAhead> read_ahead_;
+  QHash<QString, QImage> read_ahead_pictures_;
   int64_t pixels_spent_ = 0;
   FolderListings listings_;
   std::deque<StoredPicture> pictures_;

@@ -170,4 +170,21 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   return result;
 }
 
+std::vector<std::string> PictureFilesToLoad(const TileTable& table, int tile_count) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  const auto add = [&](const std::string& name) {
+    if (!name.empty() && seen.insert(name).second) names.push_back(name);
+  };
+  for (int n = 0; n < tile_count && HasRow(table, n + 1); ++n) {
+    const TileRow cells = table.Row(n + 1);
+    const std::string& file = cells[kColFile];
+    if (cells[kColX].empty() || file.starts_with('-')) continue;
+    const PictureFiles files = LookUpPictureFiles(TileFormat(file), file);
+    add(files.picture);
+    add(files.mask);
+  }
+  return names;
+}
+
 }  // namespace vesk

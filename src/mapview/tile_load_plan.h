@@ -96,4 +96,8 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<void(int tile)>& progress = {},
                             const TileLoadMode& mode = {});
 
+// The picture files the load of tiles 0 .. tile_count - 1 would read, each once, in the order the
+// load first meets them (for reading them ahead).
+std::vector<std::string> PictureFilesToLoad(const TileTable& table, int tile_count);
+
 }  // namespace vesk

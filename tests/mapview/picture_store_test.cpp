@@ -139,57 +139,84 @@ TEST(PictureStoreTest, ErrorsNameTheFileAsTheMissionJoinsIt) {
   temp.Write("game/BOMB.BMP", RleBomb(8, 4194240));
 
   const QString game = temp.File("game");
-  PictureStore store(game);
-  // The name as the mission gives it, with this system's separators.
-  const QString prefix = "Cannot open file \"" + QDir::toNativeSeparators(game + "/");
-  struct Case {
-    const char* name;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"MISSING.BMP", "No such file or directory"},
-      {"..\\OUTSIDE.BMP", "No such file or directory"},
-      {"FOLDER.BMP", "No such file or directory"},
-      {"NUL\0.BMP", "No such file or directory"},
-      {"TRUNC.BMP", "The BMP picture is truncated."},
-      {"TEXT.BMP", "The file is not a BMP picture."},
-      {"HUGE.BMP", "The BMP picture is too large: 100000 \u00d7 100000 pixels."},
-      {"BIG.BMP", "The BMP picture is too large: 30000 \u00d7 30000 pixels."},
-      {"BOMB.BMP", "The BMP picture is too large: 8 \u00d7 4194240 pixels."},
-      {"BITS.BMP", "The BMP header is not valid."},
-  };
-  for (const Case& c : cases) {
-    const std::string_view name(c.name, std::char_traits<char>::length(c.name) +
-                                            (std::string_view(c.name) == "NUL" ? 5 : 0));
-    EXPECT_EQ(ErrorOf(store, name).toStdString(),
-              (prefix + QDir::toNativeSeparators(DecodeCp1251(name).replace('\\', '/')) + "\". " +
-               QString::fromUtf8(c.reason))
-                  .toStdString());
+  // Read ahead on another thread or not, the same errors.
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read when asked");
+    PictureStore store(game);
+    if (ahead) {
+      store.Prefetch({"MISSING.BMP", "TRUNC.BMP", "TEXT.BMP", "HUGE.BMP", "BIG.BMP", "BOMB.BMP",
+                      "BITS.BMP", "FOLDER.BMP"});
+    }
+    // The name as the mission gives it, with this system's separators.
+    const QString prefix = "Cannot open file \"" + QDir::toNativeSeparators(game + "/");
+    struct Case {
+      const char* name;
+      const char* reason;
+    };
+    const Case cases[] = {
+        {"MISSING.BMP", "No such file or directory"},
+        {"..\\OUTSIDE.BMP", "No such file or directory"},
+        {"FOLDER.BMP", "No such file or directory"},
+        {"NUL\0.BMP", "No such file or directory"},
+        {"TRUNC.BMP", "The BMP picture is truncated."},
+        {"TEXT.BMP", "The file is not a BMP picture."},
+        {"HUGE.BMP", "The BMP picture is too large: 100000 \u00d7 100000 pixels."},
+        {"BIG.BMP", "The BMP picture is too large: 30000 \u00d7 30000 pixels."},
+        {"BOMB.BMP", "The BMP picture is too large: 8 \u00d7 4194240 pixels."},
+        {"BITS.BMP", "The BMP header is not valid."},
+    };
+    for (const Case& c : cases) {
+      const std::string_view name(c.name, std::char_traits<char>::length(c.name) +
+                                              (std::string_view(c.name) == "NUL" ? 5 : 0));
+      EXPECT_EQ(ErrorOf(store, name).toStdString(),
+                (prefix + QDir::toNativeSeparators(DecodeCp1251(name).replace('\\', '/')) + "\". " +
+                 QString::fromUtf8(c.reason))
+                    .toStdString());
+    }
+    EXPECT_EQ(
+        ErrorOf(store, "SUB\\MISSING.BMP"),
+        prefix + QDir::toNativeSeparators("SUB/MISSING.BMP") + "\". No such file or directory");
   }
-  EXPECT_EQ(ErrorOf(store, "SUB\\MISSING.BMP"),
-            prefix + QDir::toNativeSeparators("SUB/MISSING.BMP") + "\". No such file or directory");
 }
 
 TEST(PictureStoreTest, PicturesOfOneActionStayWithinTheBudget) {
   TempFolder game;
   SaveBmp(game, "A.BMP", DistinctPicture(4, 4));
   SaveBmp(game, "B.BMP", DistinctPicture(6, 6));
-  PictureStore store(game.Path(), 40);
-  const StoredPicture& a = store.Get("A.BMP");  // 16 of 40
-  store.Mirrored(a, {true, false});             // 32
-  EXPECT_EQ(ErrorOf(store, "B.BMP"),            // 36 more would make 68
-            "Cannot open file \"" + QDir::toNativeSeparators(game.Path() + "/B.BMP") +
-                "\". The pictures of this action would take more than 40 pixels together; this "
-                "one is 6 \u00d7 6.");
-  store.Mirrored(a, {true, false});  // made already: costs nothing
-  try {
-    store.KeyedTransparent(a, {}, 0);  // 48
-    ADD_FAILURE() << "no error";
-  } catch (const Error& error) {
-    EXPECT_TRUE(error.Text().contains("A.BMP\". The pictures of this action"))
-        << error.Text().toStdString();
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read when asked");
+    PictureStore store(game.Path(), 40);
+    if (ahead) store.Prefetch({"A.BMP", "B.BMP"});
+    const StoredPicture& a = store.Get("A.BMP");  // 16 of 40
+    store.Mirrored(a, {true, false});             // 32
+    EXPECT_EQ(ErrorOf(store, "B.BMP"),            // 36 more would make 68
+              "Cannot open file \"" + QDir::toNativeSeparators(game.Path() + "/B.BMP") +
+                  "\". The pictures of this action would take more than 40 pixels together; this "
+                  "one is 6 \u00d7 6.");
+    store.Mirrored(a, {true, false});  // made already: costs nothing
+    try {
+      store.KeyedTransparent(a, {}, 0);  // 48
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.Text().contains("A.BMP\". The pictures of this action"))
+          << error.Text().toStdString();
+    }
   }
   EXPECT_TRUE(PictureStore(game.Path()).Get("B.BMP").image.width() == 6);
+}
+
+TEST(PictureStoreTest, PicturesReadAheadAreTheFilesPictures) {
+  TempFolder game;
+  const QImage a = DistinctPicture(5, 3, 1);
+  const QImage b = DistinctPicture(2, 7, 2);
+  SaveBmp(game, "A.BMP", a);
+  SaveBmp(game, "sub/B.BMP", b);
+  PictureStore store(game.Path());
+  store.Prefetch({"a.bmp", "SUB\\b.BMP", "GONE.BMP"});
+  EXPECT_EQ(store.Get("A.BMP").image, a);  // another spelling of a file read ahead
+  EXPECT_EQ(store.Get("Sub\\B.bmp").image, b);
+  EXPECT_EQ(store.FilesRead(), 2);
+  EXPECT_FALSE(ErrorOf(store, "GONE.BMP").isEmpty());
 }
 
 TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
