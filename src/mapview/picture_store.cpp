@@ -74,6 +74,20 @@ void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
   pixels_spent_ += pixels;
 }
 
+QImage PictureStore::ReadPicture(const QString& path, std::string_view name) {
+  QString reason;
+  std::optional<std::string> bytes = TryReadFile(path, reason);
+  if (!bytes) ThrowPictureError(game_folder_, name, reason);
+  // Weighed before decoding: the budget is there to keep the memory from being taken at all.
+  if (const std::optional<QSize> size = BmpSize(*bytes);
+      size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
+    Spend(name, size->width(), size->height());
+  }
+  std::optional<QImage> image = DecodeBmp(*bytes, reason);
+  if (!image) ThrowPictureError(game_folder_, name, reason);
+  return *std::move(image);
+}
+
 const StoredPicture& PictureStore::Get(std::string_view name) {
   const std::string key(name);
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
@@ -88,23 +102,13 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   }
 
   ++files_read_;
-  std::optional<QImage> image;
+  QImage image;
   if (auto ahead = read_ahead_pictures_.find(*path); ahead != read_ahead_pictures_.end()) {
     image = std::move(*ahead);
     read_ahead_pictures_.erase(ahead);
-    Spend(name, image->width(), image->height());
+    Spend(name, image.width(), image.height());
   } else {
-    QString reason;
-    std::optional<std::string> bytes = TryReadFile(*path, reason);
-    if (!bytes) ThrowPictureError(game_folder_, name, reason);
-    // Weighed before decoding: the budget is there to keep the memory from being taken at all.
-    if (const std::optional<QSize> size = BmpSize(*bytes);
-        size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
-      Spend(name, size->width(), size->height());
-    }
-    image = DecodeBmp(*bytes, reason);
-    bytes.reset();
-    if (!image) ThrowPictureError(game_folder_, name, reason);
+    image = ReadPicture(*path, name);
   }
 
   const int id = static_cast<int>(pictures_.size());
@@ -112,14 +116,14 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   if (previous_) {
     if (auto it = previous_->by_path_.constFind(*path); it != previous_->by_path_.constEnd()) {
       const StoredPicture& before = previous_->pictures_[*it];
-      if (before.image == *image) {
+      if (before.image == image) {
         // The same pixels: the earlier picture is handed out and the new one freed.
-        *image = before.image;
+        image = before.image;
         previous_id = before.id;
       }
     }
   }
-  pictures_.push_back(StoredPicture{id, *path, std::move(*image), key, previous_id});
+  pictures_.push_back(StoredPicture{id, *path, std::move(image), key, previous_id});
   by_name_.emplace(key, id);
   by_path_.insert(*path, id);
   return pictures_.back();

@@ -94,6 +94,9 @@ class PictureStore {
     FolderListings listings;
     QHash<QString, QImage> pictures;  // by real path
   };
+  // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
+  // the file's open error.
+  QImage ReadPicture(const QString& path, std::string_view name);
   // Waits for the files read ahead, if any, and takes them over.
   void TakeReadAhead();
 
