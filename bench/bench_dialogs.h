@@ -62,12 +62,12 @@ struct MapWindow {
     dialogs.folder = QString::fromStdString(MissionFolder(size)) + "/game";
     dialogs.file = QString::fromStdString(MissionFile(size));
     windows = MakeBenchWindows(dialogs);
-    windows.form1->show();
+    windows.main_window->show();
     QApplication::processEvents();
-    map = windows.form1->findChild<MapSurface*>("ScrollBox1");
+    map = windows.main_window->findChild<MapSurface*>("ScrollBox1");
   }
   void Open() {
-    windows.form1->findChild<QPushButton*>("Button1")->click();
+    windows.main_window->findChild<QPushButton*>("Button1")->click();
     map->viewport()->repaint();
   }
 };

@@ -54,7 +54,7 @@ struct CreationSession {
 
   CreationSession() {
     windows = MakeBenchWindows(dialogs);
-    windows.form1->show();
+    windows.main_window->show();
     creation = windows.creation.get();
     creation->show();
     dialogs.file = PictureFile(QStringLiteral("sketch.bmp"), QSize(1600, 1200));

@@ -65,7 +65,7 @@ void BM_Refresh(benchmark::State& state, const MissionSize* size) {
   MapWindow window(*size);
   window.Open();
   const int64_t open_peak = PeakMemoryBytes();
-  auto* refresh = window.windows.form1->findChild<QPushButton*>("Button4");
+  auto* refresh = window.windows.main_window->findChild<QPushButton*>("Button4");
   for (auto _ : state) {
     refresh->click();
     window.map->viewport()->repaint();

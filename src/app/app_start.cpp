@@ -10,10 +10,10 @@ namespace vesk {
 Windows CreateWindows(const AppEnvironment& environment) {
   Windows windows;
   windows.settings = std::make_unique<Settings>();
-  windows.form1 = std::make_unique<MainWindow>(environment, *windows.settings);
+  windows.main_window = std::make_unique<MainWindow>(environment, *windows.settings);
   windows.compose = std::make_unique<ComposeWindow>(*environment.dialogs, *windows.settings);
   windows.creation = std::make_unique<CreationWindow>(*environment.dialogs, *windows.settings);
-  windows.form1->SetOtherWindows(windows.compose.get(), windows.creation.get());
+  windows.main_window->SetOtherWindows(windows.compose.get(), windows.creation.get());
   return windows;
 }
 

@@ -15,7 +15,7 @@ struct Windows {
   // The settings slots, shared by the three windows: read and written by the main window, used by
   // every file dialog. Declared first so that it outlives the windows.
   std::unique_ptr<Settings> settings;
-  std::unique_ptr<MainWindow> form1;
+  std::unique_ptr<MainWindow> main_window;
   std::unique_ptr<ComposeWindow> compose;
   std::unique_ptr<CreationWindow> creation;
 };

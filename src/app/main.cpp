@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
 
   vesk::QtDialogs dialogs;
   vesk::Windows windows = vesk::CreateWindows(vesk::ProgramEnvironment(&dialogs));
-  QObject::connect(windows.form1.get(), &vesk::MainWindow::Closed, &app, &QApplication::quit);
-  windows.form1->show();
+  QObject::connect(windows.main_window.get(), &vesk::MainWindow::Closed, &app, &QApplication::quit);
+  windows.main_window->show();
   return app.exec();
 }

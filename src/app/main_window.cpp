@@ -159,7 +159,7 @@ void MainWindow::ChangeLanguage() {
   const int index = LanguageIndex();
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
-    ApplyCaptions(this, "TForm1", language);
+    ApplyCaptions(this, "MainWindow", language);
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
     const MessageTexts texts = MessagesFor(language);

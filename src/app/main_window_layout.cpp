@@ -214,7 +214,7 @@ void MainWindow::BuildControls() {
   root->addLayout(left, 1);
   root->addLayout(right);
 
-  ApplyDesignedCaptions(this, "TForm1");
+  ApplyDesignedCaptions(this, "MainWindow");
 }
 
 }  // namespace vesk

@@ -59,7 +59,7 @@ void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
 ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
     : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
   BuildControls();
-  ApplyDesignedCaptions(this, "TForm2");
+  ApplyDesignedCaptions(this, "ComposeWindow");
 
   const auto guarded = [this](void (ComposeWindow::*handler)()) {
     return [this, handler] { RunGuarded(dialogs_, this, [&] { (this->*handler)(); }); };
@@ -182,7 +182,9 @@ void ComposeWindow::BuildControls() {
   layout->addWidget(right_panel);
 }
 
-void ComposeWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm2", language); }
+void ComposeWindow::ApplyLanguage(Language language) {
+  ApplyCaptions(this, "ComposeWindow", language);
+}
 
 void ComposeWindow::SetMessageLanguage(int index) {
   const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);

@@ -137,7 +137,9 @@ void CreationWindow::ConnectControls() {
   connect(surface_, &CreationSurface::PointerMoved, this, &CreationWindow::ShowPointer);
 }
 
-void CreationWindow::ApplyLanguage(Language language) { ApplyCaptions(this, "TForm3", language); }
+void CreationWindow::ApplyLanguage(Language language) {
+  ApplyCaptions(this, "CreationWindow", language);
+}
 
 void CreationWindow::SetMessageLanguage(int index) {
   const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);

@@ -335,7 +335,7 @@ void CreationWindow::BuildControls() {
   root->addLayout(top);
   root->addLayout(below, 1);
 
-  ApplyDesignedCaptions(this, "TForm3");
+  ApplyDesignedCaptions(this, "CreationWindow");
 }
 
 }  // namespace vesk

@@ -13,7 +13,7 @@ enum class Language { kEnglish = 0, kRussian = 1 };
 // Where a text goes: the control's own caption (index -1), a tab of a tab strip, a column header
 // of a grid, or an item of a combo box (index = tab, column or item).
 struct CaptionRow {
-  const char* form;     // "TForm1", "TForm2" or "TForm3"
+  const char* form;     // the window: "MainWindow", "ComposeWindow" or "CreationWindow"
   const char* control;  // object name of the control
   int index;
   const char* designed;  // the text the window is built with; nullptr: none

@@ -58,7 +58,7 @@ class ComposeWindowTest : public WindowsTest {
   // The three windows of a new start of the program.
   Windows StartAgain() {
     Windows windows = CreateWindows({&dialogs_, folder_.Path() + '/', folder_.Path() + '/'});
-    windows.form1->show();
+    windows.main_window->show();
     QApplication::processEvents();
     return windows;
   }
@@ -256,7 +256,7 @@ TEST_F(ComposeWindowTest, GenerateFillsBothMemosOrSaysWhatFailed) {
 }
 
 TEST_F(ComposeWindowTest, LanguageSwitchSetsCaptionsAndHidesTheWorkingColumns) {
-  auto* combo = form1()->findChild<QComboBox*>("ComboBox1");
+  auto* combo = main_window()->findChild<QComboBox*>("ComboBox1");
   combo->setCurrentIndex(1);
   emit combo->activated(1);
   EXPECT_EQ(compose()->findChild<QPushButton*>("Button1")->text(), "Добавить объект");

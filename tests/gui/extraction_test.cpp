@@ -121,7 +121,7 @@ TEST_F(ExtractWriteTest, WritesTheTextThePictureAndThePictureFolder) {
   Extract();
   ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
   EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Finished."});
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kExportFolder), game_.File("out/"));
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kExportFolder), game_.File("out/"));
 
   EXPECT_EQ(ReadAllBytes(base + ".txt"),
             ";10,20,5\r\n"

@@ -27,21 +27,21 @@ class WindowsTest : public ::testing::Test {
     environment.program_folder = folder_.Path() + '/';
     environment.settings_folder = folder_.Path() + '/';
     windows_ = CreateWindows(environment);
-    form1()->show();
+    main_window()->show();
     QApplication::processEvents();
   }
 
   void TearDown() override {
-    if (windows_.form1 && windows_.form1->isVisible()) windows_.form1->close();
+    if (windows_.main_window && windows_.main_window->isVisible()) windows_.main_window->close();
   }
 
-  MainWindow* form1() { return windows_.form1.get(); }
+  MainWindow* main_window() { return windows_.main_window.get(); }
   ComposeWindow* compose() { return windows_.compose.get(); }
   CreationWindow* creation() { return windows_.creation.get(); }
 
   template <typename T>
   T* Find(const char* name) {
-    T* found = form1()->findChild<T*>(QString::fromLatin1(name));
+    T* found = main_window()->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
   }

@@ -35,9 +35,9 @@ QString Header(QTableView* grid, int column) {
 
 TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   Start();
-  EXPECT_EQ(form1()->windowTitle(), "VeskardVOL");
-  EXPECT_EQ(form1()->size(), QSize(1159, 809));
-  EXPECT_EQ(form1()->minimumSize(), QSize(825, 625));
+  EXPECT_EQ(main_window()->windowTitle(), "VeskardVOL");
+  EXPECT_EQ(main_window()->size(), QSize(1159, 809));
+  EXPECT_EQ(main_window()->minimumSize(), QSize(825, 625));
   EXPECT_EQ(TabTexts(Find<QTabBar>("TabControl1")),
             QStringList({"Main mode", "Object extraction", "Object creating", "Map compositing"}));
   EXPECT_EQ(Find<QPushButton>("Button1")->text(), "Open");
@@ -49,11 +49,11 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(Header(grid, 10), "");
   EXPECT_TRUE(grid->isColumnHidden(10));
   EXPECT_EQ(GridRowCount(), 2);
-  EXPECT_EQ(form1()->Messages().finished, "Finished.");
+  EXPECT_EQ(main_window()->Messages().finished, "Finished.");
   EXPECT_EQ(compose()->Messages().compositing_error, "Error!");
   EXPECT_EQ(creation()->Messages().no_poly, "Add POLY!");
 
-  EXPECT_EQ(form1()->ModeFlag(), 1);
+  EXPECT_EQ(main_window()->ModeFlag(), 1);
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
   EXPECT_FALSE(Find<QWidget>("PanelExtract")->isVisible());
   EXPECT_FALSE(compose()->isVisible());
@@ -73,11 +73,11 @@ TEST_F(WindowsTest, SettingsThatSelectRussianRestoreTheFoldersAndTheLanguage) {
   EXPECT_EQ(Find<QPushButton>("Button8")->text(), "Сброс");
   EXPECT_EQ(Find<QCheckBox>("CheckBox1")->text(), "Скрыть");
   EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 4), "сд.влево");
-  EXPECT_EQ(form1()->Messages().finished, "Закончено.");
+  EXPECT_EQ(main_window()->Messages().finished, "Закончено.");
   EXPECT_EQ(creation()->Messages().no_poly, "Добавьте POLY!");
   EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), 1);
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), "/games/one");
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kCreationPictureFolder), "/pics/");
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), "/games/one");
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kCreationPictureFolder), "/pics/");
 }
 
 TEST_F(WindowsTest, SettingsFilesThatAreIgnoredOrBrokenFallBackToEnglish) {
@@ -101,7 +101,7 @@ TEST_F(WindowsTest, SettingsFilesThatAreIgnoredOrBrokenFallBackToEnglish) {
     Start();
     EXPECT_EQ(Find<QPushButton>("Button1")->text(), "Open");
     EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentIndex(), c.language_item);
-    EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), c.game_folder);
+    EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), c.game_folder);
     const std::vector<QString> errors = dialogs_.Errors();
     if (c.error) {
       ASSERT_EQ(errors.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(WindowsTest, SettingsFilesThatAreIgnoredOrBrokenFallBackToEnglish) {
     } else {
       EXPECT_TRUE(errors.empty());
     }
-    form1()->close();
+    main_window()->close();
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(WindowsTest, NoLanguageItemKeepsTheDesignedTextsButStillHidesTheObjectCol
   EXPECT_EQ(Header(Find<QTableView>("StringGrid1"), 0), "");
   EXPECT_TRUE(Find<QTableView>("StringGrid1")->isColumnHidden(10));
   EXPECT_EQ(creation()->Messages().no_poly, "Не создано ни одного POLY.");
-  form1()->close();
+  main_window()->close();
   // No item selected is stored as 0; the slot with blanks is written back as it was read.
   EXPECT_EQ(ReadAllBytes(SettingsPath()), Crlf(" /g \n\n\n\n\n\n\n\n0\n"));
 }
@@ -151,7 +151,7 @@ TEST_F(WindowsTest, SwitchingLanguagesBackAndForthAndTypingIntoTheBox) {
   QTest::keyClick(combo->lineEdit(), Qt::Key_A);
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_EQ(reset2->text(), "Reset");
-  form1()->close();
+  main_window()->close();
   EXPECT_EQ(ReadAllBytes(SettingsPath()), Crlf("\n\n\n\n\n\n\n\n0\n"));
 }
 
@@ -159,17 +159,17 @@ TEST_F(WindowsTest, TabsSwitchModesAndOpenTheOtherWindows) {
   Start();
   auto* tabs = Find<QTabBar>("TabControl1");
   tabs->setCurrentIndex(1);
-  EXPECT_EQ(form1()->ModeFlag(), 0);
+  EXPECT_EQ(main_window()->ModeFlag(), 0);
   EXPECT_FALSE(Find<QWidget>("PanelSG")->isVisible());
   EXPECT_TRUE(Find<QWidget>("PanelExtract")->isVisible());
   tabs->setCurrentIndex(0);
-  EXPECT_EQ(form1()->ModeFlag(), 1);
+  EXPECT_EQ(main_window()->ModeFlag(), 1);
 
   tabs->setCurrentIndex(1);
   tabs->setCurrentIndex(2);
   EXPECT_TRUE(creation()->isVisible());
   EXPECT_EQ(tabs->currentIndex(), 0);
-  EXPECT_EQ(form1()->ModeFlag(), 1);
+  EXPECT_EQ(main_window()->ModeFlag(), 1);
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
 
   creation()->close();  // only hides it
@@ -187,8 +187,8 @@ TEST_F(WindowsTest, ClosingWritesNineLinesWithTheFoldersOfTheRun) {
   Start();
   OpenMission(game.Path(), mission);
   bool closed = false;
-  QObject::connect(form1(), &MainWindow::Closed, [&] { closed = true; });
-  form1()->close();
+  QObject::connect(main_window(), &MainWindow::Closed, [&] { closed = true; });
+  main_window()->close();
   EXPECT_TRUE(closed);
   EXPECT_EQ(
       ReadAllBytes(SettingsPath()),
@@ -200,8 +200,8 @@ TEST_F(WindowsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStill
   QDir().mkpath(SettingsPath());
   Start();
   bool closed = false;
-  QObject::connect(form1(), &MainWindow::Closed, [&] { closed = true; });
-  form1()->close();
+  QObject::connect(main_window(), &MainWindow::Closed, [&] { closed = true; });
+  main_window()->close();
   EXPECT_TRUE(closed);
   ASSERT_FALSE(dialogs_.Errors().empty());
   EXPECT_TRUE(dialogs_.Errors().back().startsWith("Cannot create file \""))
@@ -219,7 +219,7 @@ namespace {
 TEST_F(WindowsTest, EveryCaptionRowNamesAnExistingControl) {
   Start();
   const std::map<std::string, QWidget*> forms = {
-      {"TForm1", form1()}, {"TForm2", compose()}, {"TForm3", creation()}};
+      {"MainWindow", main_window()}, {"ComposeWindow", compose()}, {"CreationWindow", creation()}};
   for (const CaptionRow& row : CaptionTable()) {
     SCOPED_TRACE(std::string(row.form) + " " + row.control + " " + std::to_string(row.index));
     ASSERT_TRUE(forms.count(row.form));

@@ -68,10 +68,10 @@ TEST_F(MapViewTest, MainModeClickSelectsTheRowAndTheReadoutIgnoresScrolling) {
   Map()->horizontalScrollBar()->setValue(100);
   Map()->verticalScrollBar()->setValue(10);
   QTest::mouseMove(Map()->viewport(), Map()->mapFromScene(QPointF(305, 47)));
-  EXPECT_EQ(form1()->windowTitle(), "X: 305; Y: 47");
+  EXPECT_EQ(main_window()->windowTitle(), "X: 305; Y: 47");
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
   QTest::mouseMove(Extract()->viewport(), QPoint(7, 9));
-  EXPECT_EQ(form1()->windowTitle(), "X: 7; Y: 9");
+  EXPECT_EQ(main_window()->windowTitle(), "X: 7; Y: 9");
 }
 
 TEST_F(MapViewTest, ExtractionClicksHideAndRecordByFigureOrTile) {
@@ -141,7 +141,7 @@ TEST_F(MapViewTest, ExportWritesEveryRowAsATileLine) {
             "\tTILE  300, 40, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\r\n"
             "\tTILE  5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"\r\n"
             "\tTILE  2000, 1500, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\r\n");
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kExportFolder), game_.Path() + '/');
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kExportFolder), game_.Path() + '/');
   EXPECT_TRUE(Find<QPlainTextEdit>("Memo1")->toPlainText().startsWith("\tTILE  10, 20, 4, 4"));
 
   // Cancelling keeps the memo's new lines and writes nothing.
@@ -183,7 +183,7 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   QTest::mouseClick(Find<QCheckBox>("CheckBox3"), Qt::LeftButton);
   ASSERT_TRUE(model->setData(model->index(1, 0), "123"));
   ASSERT_TRUE(model->setData(model->index(3, 6), "9"));
-  QTest::keyClick(form1(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(main_window(), Qt::Key_S, Qt::ControlModifier);
 
   std::string expected = Crlf(kMission);
   const auto replace = [&](const std::string& from, const std::string& to) {
@@ -205,9 +205,9 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   EXPECT_EQ(ReadAllBytes(path), expected);
   EXPECT_TRUE(dialogs_.Errors().empty());
   // Undo and redo of cell edits (Ctrl+Z, Ctrl+Shift+Z) never touch the file already written.
-  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(main_window(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(model->index(0, 1).data().toString(), "20");
-  QTest::keyClick(form1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(main_window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(model->index(0, 1).data().toString(), "21");
   EXPECT_EQ(ReadAllBytes(path), expected);
   game_.Write("m.vol", "POLY \"other\"\r\n");

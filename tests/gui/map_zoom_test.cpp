@@ -59,7 +59,7 @@ TEST_F(MapZoomTest, ClicksReadoutsBlinkAndExtractionStayInMapCoordinatesAt1To3An
     const QPoint pointer(50, 20);
     Pointer().Send(Map()->viewport(), QEvent::MouseMove, pointer);
     const QPoint expected = MapPointAt(Map(), pointer, scale);
-    EXPECT_EQ(form1()->windowTitle(),
+    EXPECT_EQ(main_window()->windowTitle(),
               QStringLiteral("X: %1; Y: %2").arg(expected.x()).arg(expected.y()));
 
     // Extraction: the clicked tile is hidden on the map and its copy shown, in its map place.
@@ -115,21 +115,21 @@ TEST_F(MapZoomTest, EachViewHasItsZoomRowAndTheKeysZoomTheViewLastPointedAt) {
 
   // In the extraction mode both views show: the keys follow the pointer.
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
-  form1()->activateWindow();
+  main_window()->activateWindow();
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(Extract()->viewport(), &enter);
-  QTest::keyClick(form1(), Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(main_window(), Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_EQ(ZoomOf(Extract())->Scale(), 2.0 / 3);
   EXPECT_EQ(ZoomOf(Map())->Scale(), 1);
   QApplication::sendEvent(Map()->viewport(), &enter);
-  QTest::keyClick(form1(), Qt::Key_Plus, Qt::ControlModifier);
+  QTest::keyClick(main_window(), Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_EQ(ZoomOf(Map())->Scale(), 1.5);
   EXPECT_EQ(ZoomOf(Extract())->Scale(), 2.0 / 3);
   // Back in the main mode the extraction view is hidden: the keys zoom the map, wherever the
   // pointer was last.
   QApplication::sendEvent(Extract()->viewport(), &enter);
   Find<QTabBar>("TabControl1")->setCurrentIndex(0);
-  QTest::keyClick(form1(), Qt::Key_0, Qt::ControlModifier);
+  QTest::keyClick(main_window(), Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(ZoomOf(Map())->Scale(), 1);
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
 

@@ -52,9 +52,9 @@ TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
     EXPECT_EQ(Cell(2, c), row2[c]) << c;
     EXPECT_EQ(Cell(3, c), row3[c]) << c;
   }
-  EXPECT_EQ(form1()->Document().polys.at(1).name, "\xc4\xce\xcc");
-  EXPECT_EQ(form1()->Document().tiles.at(0).poly, -1);
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kMissionFolder), game.Path() + "/maps/");
+  EXPECT_EQ(main_window()->Document().polys.at(1).name, "\xc4\xce\xcc");
+  EXPECT_EQ(main_window()->Document().tiles.at(0).poly, -1);
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kMissionFolder), game.Path() + "/maps/");
 }
 
 TEST_F(WindowsTest, OpeningTheExampleMission) {
@@ -72,12 +72,12 @@ TEST_F(WindowsTest, CancellingTheFileDialogKeepsTheNewGameFolderAndTheOpenButton
   dialogs_.Answer(Kind::kFolder, game.Path());
   QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
   EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), game.Path());
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game.Path());
 
   // Cancelling the folder browser changes nothing; the next browse starts at the chosen folder.
   QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.Last(Kind::kFolder)->start_folder, game.Path());
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kGameFolder), game.Path());
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game.Path());
   EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
 }
 
@@ -117,7 +117,7 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
       EXPECT_EQ(Cell(1, 0), "1");
       EXPECT_EQ(Cell(2, 0), "");
     }
-    form1()->close();
+    main_window()->close();
   }
 }
 
@@ -147,7 +147,7 @@ TEST_F(WindowsTest, GarbageMissionsNeverBringTheEditorDown) {
     OpenMission(game.Path(), path);
     for (const QString& error : dialogs_.Errors()) EXPECT_LT(error.size(), 1000);
     EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
-    form1()->close();
+    main_window()->close();
   }
 }
 

@@ -78,12 +78,12 @@ class SnapshotTest : public WindowsTest {
 
 TEST_F(SnapshotTest, DrawsExactlyWhatTheMapViewShowsIntoTheChosenFile) {
   OpenWithLibrary(kMission);
-  form1()->CurrentSettings().SetFolder(kSnapshotFolder, pictures_.Path() + "/old/");
+  main_window()->CurrentSettings().SetFolder(kSnapshotFolder, pictures_.Path() + "/old/");
   dialogs_.Answer(Kind::kSavePicture, pictures_.File("Map"));
   PressPrtScr();
 
   EXPECT_EQ(dialogs_.Last(Kind::kSavePicture)->start_folder, pictures_.Path() + "/old/");
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kSnapshotFolder), pictures_.Path() + "/");
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kSnapshotFolder), pictures_.Path() + "/");
   EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Finished."});
   ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
   const QImage snapshot = Picture(pictures_.File("Map.bmp"));
@@ -172,7 +172,7 @@ TEST_F(SnapshotTest, TheLibrarysFailureShowsTheErrorBoxAndNoFinishedMessage) {
       << dialogs_.Errors()[0].toStdString();
   EXPECT_TRUE(dialogs_.Messages().empty());
   EXPECT_TRUE(compose()->View()->Background()->Picture().isNull()) << "the background stays";
-  EXPECT_EQ(form1()->CurrentSettings().Folder(kSnapshotFolder), pictures_.Path() + "/");
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kSnapshotFolder), pictures_.Path() + "/");
 }
 
 }  // namespace
