@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -23,10 +22,10 @@
 #include "mapview/tile_load_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
-#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/line_memo.h"
 #include "platform/qt_translation.h"
 #include "platform/undo.h"
 #include "shared/captions.h"
@@ -247,29 +246,16 @@ void MainWindow::FillTileTableAndMemo(const std::function<void()>& table_filled)
     // The memo and the table show whatever the fill reached: an error in a POLY line leaves the
     // memo as it was (no lines handed back), one in a TILE line leaves every tile line in it.
     table_model_->EndChange();
-    if (!memo_lines.empty()) ShowMemoLines(memo_lines);
+    if (!memo_lines.empty()) ShowMemoLines(std::move(memo_lines));
     throw;
   }
   table_model_->EndChange();
   if (table_filled) table_filled();
-  ShowMemoLines(memo_lines);
+  ShowMemoLines(std::move(memo_lines));
 }
 
-void MainWindow::ShowMemoLines(const std::vector<std::string>& lines) {
-  // A text box lays a line out whole: a line of megabytes (a damaged file) would freeze the window
-  // for minutes, so the memo shows such a line cut short. The table keeps every byte.
-  constexpr size_t kShownLineLength = 65536;
-  QString text;
-  size_t total = 0;
-  for (const std::string& line : lines) total += std::min(line.size(), kShownLineLength) + 2;
-  text.reserve(static_cast<qsizetype>(total));
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += QChar('\n');
-    const std::string_view line = lines[i];
-    text += DecodeCp1251(line.substr(0, kShownLineLength));
-    if (line.size() > kShownLineLength) text += QChar(0x2026);
-  }
-  export_memo_->setPlainText(text);
+void MainWindow::ShowMemoLines(std::vector<std::string> lines) {
+  export_memo_->SetLines(std::move(lines));
 }
 
 }  // namespace vesk

@@ -18,7 +18,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
@@ -28,6 +27,7 @@ class QUndoStack;
 namespace vesk {
 
 class Dialogs;
+class LineMemo;
 class MapSurface;
 class PictureStore;
 class ViewZoom;
@@ -111,7 +111,7 @@ class MainWindow : public QWidget {
   void OpenMission(const QString& path);
   // Fills the table, then calls `table_filled` (when given) and fills the memo.
   void FillTileTableAndMemo(const std::function<void()>& table_filled = {});
-  void ShowMemoLines(const std::vector<std::string>& lines);
+  void ShowMemoLines(std::vector<std::string> lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
   // "Finished.", and under it `header` and the files named, when there are any.
@@ -158,7 +158,7 @@ class MainWindow : public QWidget {
   QPushButton* export_button_ = nullptr;
   QPushButton* save_mission_button_ = nullptr;
   QUndoStack* undo_stack_ = nullptr;  // the table's cell edits
-  QPlainTextEdit* export_memo_ = nullptr;
+  LineMemo* export_memo_ = nullptr;
   QTableView* tile_grid_ = nullptr;
   TileTableModel* table_model_ = nullptr;
   QLabel* poly_label_ = nullptr;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -21,6 +20,7 @@
 #include "app/main_window.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
+#include "platform/line_memo.h"
 #include "platform/named_widget.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
@@ -107,8 +107,7 @@ void MainWindow::BuildControls() {
   export_button_->setFixedSize(81, 25);
   save_mission_button_ = Named<QPushButton>(table_panel_, "SaveMission");
   save_mission_button_->setMinimumHeight(25);
-  export_memo_ = Named<QPlainTextEdit>(table_panel_, "Memo1");
-  export_memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  export_memo_ = Named<LineMemo>(table_panel_, "Memo1");
   export_memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   export_memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   export_memo_->setFixedHeight(161);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -22,6 +21,7 @@
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
+#include "platform/line_memo.h"
 #include "platform/pause.h"
 #include "platform/progress.h"
 
@@ -173,14 +173,14 @@ void MainWindow::RefreshMap() {
 }
 
 void MainWindow::ExportTiles() {
-  const std::vector<std::string> lines = ExportTileLines(table_);
-  ShowMemoLines(lines);
+  // The memo keeps the lines it shows whole; the file is written from them.
+  ShowMemoLines(ExportTileLines(table_));
   FileRequest request;
   request.start_folder = settings_.Folder(kExportFolder);
   const std::optional<QString> file = dialogs_.SaveFile(this, request);
   if (!file) return;
   settings_.SetFolder(kExportFolder, FolderOfFile(*file));
-  WriteFileAtomic(*file, TileExportFileBytes(lines));
+  WriteFileAtomic(*file, TileExportFileBytes(export_memo_->Lines()));
 }
 
 }  // namespace vesk

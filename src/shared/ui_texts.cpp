@@ -23,6 +23,8 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "EditMenu", -1, "Правка", "Правка", "Edit"},
   {"MainWindow", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
   {"MainWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
+  {"MainWindow", "CopyAction", -1, "Копировать", "Копировать", "Copy"},
+  {"MainWindow", "SelectAllAction", -1, "Выделить все", "Выделить все", "Select All"},
   {"MainWindow", "SaveMission", -1, "Сохранить", "Сохранить", "Save mission"},
   {"MainWindow", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"MainWindow", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},

@@ -2,7 +2,6 @@
 #include <QGraphicsScene>
 #include <QListWidget>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -10,6 +9,7 @@
 #include <QTest>
 
 #include "gui/map_fixture.h"
+#include "platform/line_memo.h"
 
 namespace vesk::test {
 namespace {
@@ -142,13 +142,13 @@ TEST_F(MapViewTest, ExportWritesEveryRowAsATileLine) {
             "\tTILE  5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"\r\n"
             "\tTILE  2000, 1500, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\r\n");
   EXPECT_EQ(main_window()->CurrentSettings().Folder(kExportFolder), game_.Path() + '/');
-  EXPECT_TRUE(Find<QPlainTextEdit>("Memo1")->toPlainText().startsWith("\tTILE  10, 20, 4, 4"));
+  EXPECT_TRUE(Find<LineMemo>("Memo1")->Text().startsWith("\tTILE  10, 20, 4, 4"));
 
   // Cancelling keeps the memo's new lines and writes nothing.
   QFile::remove(out);
   QTest::mouseClick(Find<QPushButton>("Button5"), Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(out));
-  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText().count('\n'), 4);
+  EXPECT_EQ(Find<LineMemo>("Memo1")->Text().count('\n'), 4);
 }
 
 TEST_F(MapViewTest, AMissingPictureStopsTheLoadAtItsTile) {

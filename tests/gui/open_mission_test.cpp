@@ -1,9 +1,9 @@
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "gui/gui_fixture.h"
 #include "mapview/picture_fixtures.h"
+#include "platform/line_memo.h"
 
 namespace vesk::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
   EXPECT_EQ(open->filter, "VOL|*.vol|...|*");
   EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
 
-  EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(),
+  EXPECT_EQ(Find<LineMemo>("Memo1")->Text(),
             "TILE 1, 2, 0, 0, 0, 0, 0, \"LOOSE.BMP\",\"   \"\n"
             "TILE 100, 200, 64, $20, 0, -5, 3, \"A.RLE\",\"X- \"\n"
             "TILEID 5, 6, 7, 8, 9, 10, 11, \"ДОМ.BMP\",\"XY \"");
@@ -112,7 +112,7 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
     EXPECT_EQ(dialogs_.Errors()[0], c.error);
     EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
     EXPECT_EQ(GridRowCount(), c.rows);
-    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), c.memo);
+    EXPECT_EQ(Find<LineMemo>("Memo1")->Text(), c.memo);
     if (c.rows == 3) {
       EXPECT_EQ(Cell(1, 0), "1");
       EXPECT_EQ(Cell(2, 0), "");
