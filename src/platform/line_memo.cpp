@@ -298,7 +298,8 @@ bool LineMemo::MoveByKey(QKeyEvent* event) {
   const int last = LineCount() - 1;
   const int length = ShownLength(cursor_.line);
   Position to = cursor_;
-  const QTextLayout& layout = LayoutOf(cursor_.line);
+  // Laid out anew at each use: a reference could outlive the kept layouts.
+  const auto layout = [this]() -> const QTextLayout& { return LayoutOf(cursor_.line); };
   // Up, down and the page keys keep the column the cursor started in.
   const auto at_wanted_x = [&](int line) -> Position {
     if (wanted_x_ < 0) wanted_x_ = XOf(cursor_);
@@ -311,7 +312,7 @@ bool LineMemo::MoveByKey(QKeyEvent* event) {
       if (collapse) {
         to = std::max(anchor_, cursor_);
       } else if (to.column < length) {
-        to.column = layout.nextCursorPosition(to.column);
+        to.column = layout().nextCursorPosition(to.column);
       } else if (to.line < last) {
         to = {to.line + 1, 0};
       }
@@ -320,21 +321,21 @@ bool LineMemo::MoveByKey(QKeyEvent* event) {
       if (collapse) {
         to = std::min(anchor_, cursor_);
       } else if (to.column > 0) {
-        to.column = layout.previousCursorPosition(to.column);
+        to.column = layout().previousCursorPosition(to.column);
       } else if (to.line > 0) {
         to = {to.line - 1, ShownLength(to.line - 1)};
       }
       break;
     case Move::kNextWord:
       if (to.column < length) {
-        to.column = layout.nextCursorPosition(to.column, QTextLayout::SkipWords);
+        to.column = layout().nextCursorPosition(to.column, QTextLayout::SkipWords);
       } else if (to.line < last) {
         to = {to.line + 1, 0};
       }
       break;
     case Move::kPreviousWord:
       if (to.column > 0) {
-        to.column = layout.previousCursorPosition(to.column, QTextLayout::SkipWords);
+        to.column = layout().previousCursorPosition(to.column, QTextLayout::SkipWords);
       } else if (to.line > 0) {
         to = {to.line - 1, ShownLength(to.line - 1)};
       }
