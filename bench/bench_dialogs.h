@@ -12,6 +12,7 @@
 #include "bench_support.h"
 #include "mapview/map_surface.h"
 #include "platform/dialogs.h"
+#include "platform/large_pages.h"
 
 namespace vesk::bench {
 
@@ -82,7 +83,9 @@ inline void ScrollNearMiddle(QAbstractScrollArea* view, int step) {
 }
 
 // The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
+// Like the editor, they restart on large heap pages first.
 inline int RunWindowBenchmarks(int argc, char** argv) {
+  UseLargeHeapPages(argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return RunBenchmarks(argc, argv);

@@ -4,9 +4,11 @@
 
 #include "app/app_start.h"
 #include "platform/dialogs.h"
+#include "platform/large_pages.h"
 #include "shared/ui_texts.h"
 
 int main(int argc, char* argv[]) {
+  vesk::UseLargeHeapPages(argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(vesk::kApplicationTitle));
   QApplication::setQuitOnLastWindowClosed(false);

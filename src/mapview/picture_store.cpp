@@ -25,40 +25,82 @@ PictureStore::PictureStore(QString game_folder, int64_t pixel_budget)
     : game_folder_(std::move(game_folder)), pixel_budget_(pixel_budget) {}
 
 PictureStore::~PictureStore() {
-  if (read_ahead_.valid()) read_ahead_.wait();
+  if (!read_ahead_) return;
+  read_ahead_->cancel = true;
+  read_ahead_thread_.wait();
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {
   TakeReadAhead();
-  read_ahead_ = std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_,
-                                                names = std::move(names)] {
-    ReadAhead ahead;
-    int64_t spent = 0;
-    QString reason;
-    for (const std::string& name : names) {
-      const std::optional<QString> path = FindInFolder(folder, name, ahead.listings);
-      if (!path || ahead.pictures.contains(*path)) continue;
-      std::optional<std::string> bytes = TryReadFile(*path, reason);
-      if (!bytes) continue;
-      const std::optional<QSize> size = BmpSize(*bytes);
-      if (!size) continue;
-      const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
-      // Past the budget the rest is left to Get, which names the file that does not fit.
-      if (pixels > kMaxBmpPixels || pixels > budget - spent) break;
-      spent += pixels;
-      std::optional<QImage> image = DecodeBmp(*bytes, reason);
-      if (image) ahead.pictures.insert(*path, std::move(*image));
-    }
-    return ahead;
-  });
+  auto ahead = std::make_shared<ReadAhead>();
+  ahead->names = std::move(names);
+  ahead->entries.resize(ahead->names.size());
+  for (size_t i = 0; i < ahead->names.size(); ++i) ahead->position.emplace(ahead->names[i], i);
+  read_ahead_ = ahead;
+  read_ahead_thread_ =
+      std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead] {
+        // Whatever happens here, the waiting Gets are released.
+        struct Done {
+          ReadAhead& ahead;
+          ~Done() {
+            const std::lock_guard<std::mutex> lock(ahead.mutex);
+            ahead.done = true;
+            ahead.progress.notify_all();
+          }
+        } done{*ahead};
+        int64_t spent = 0;
+        QString reason;
+        QHash<QString, bool> read;  // the real paths met so far
+        for (size_t i = 0; i < ahead->names.size() && !ahead->cancel; ++i) {
+          ReadAhead::Entry& entry = ahead->entries[i];
+          entry.path = FindInFolder(folder, ahead->names[i], ahead->listings);
+          // A second spelling of a file is left to Get, which finds the picture by its path.
+          if (entry.path && !read.contains(*entry.path)) {
+            read.insert(*entry.path, true);
+            if (std::optional<std::string> bytes = TryReadFile(*entry.path, reason)) {
+              if (const std::optional<QSize> size = BmpSize(*bytes)) {
+                const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
+                // Past the budget the rest is left to Get, which names the file that does not fit.
+                if (pixels > kMaxBmpPixels || pixels > budget - spent) break;
+                spent += pixels;
+                if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
+                  entry.image = *std::move(image);
+                  entry.decoded = true;
+                }
+              }
+            }
+          }
+          const std::lock_guard<std::mutex> lock(ahead->mutex);
+          ahead->finished = i + 1;
+          ahead->progress.notify_all();
+        }
+      });
+}
+
+PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& name) {
+  if (!read_ahead_) return nullptr;
+  ReadAhead& ahead = *read_ahead_;
+  const auto it = ahead.position.find(name);
+  if (it == ahead.position.end()) return nullptr;
+  const size_t i = it->second;
+  std::unique_lock<std::mutex> lock(ahead.mutex);
+  ahead.progress.wait(lock, [&] { return ahead.finished > i || ahead.done; });
+  // An entry the thread did not reach (it stopped at the budget) is left to Get.
+  return ahead.finished > i ? &ahead.entries[i] : nullptr;
 }
 
 void PictureStore::TakeReadAhead() {
-  if (!read_ahead_.valid()) return;
-  ReadAhead ahead = read_ahead_.get();
+  if (!read_ahead_) return;
+  read_ahead_thread_.get();
+  ReadAhead& ahead = *read_ahead_;
   // Listings made before any lookup of this store are as good as its own.
-  if (by_name_.empty()) listings_ = std::move(ahead.listings);
-  read_ahead_pictures_ = std::move(ahead.pictures);
+  if (listings_.Empty()) listings_ = std::move(ahead.listings);
+  for (ReadAhead::Entry& entry : ahead.entries) {
+    if (entry.decoded && !by_path_.contains(*entry.path)) {
+      read_ahead_pictures_.insert(*entry.path, std::move(entry.image));
+    }
+  }
+  read_ahead_.reset();
 }
 
 void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
@@ -91,6 +133,19 @@ QImage PictureStore::ReadPicture(const QString& path, std::string_view name) {
 const StoredPicture& PictureStore::Get(std::string_view name) {
   const std::string key(name);
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
+  // The files the load asks for come in the order they were read ahead in: each waits only for
+  // its own.
+  if (ReadAhead::Entry* entry = AwaitReadAhead(key); entry && entry->decoded) {
+    if (auto it = by_path_.constFind(*entry->path); it != by_path_.constEnd()) {
+      by_name_.emplace(key, *it);
+      return pictures_[*it];
+    }
+    ++files_read_;
+    QImage image = std::move(entry->image);
+    entry->decoded = false;
+    Spend(name, image.width(), image.height());
+    return Store(key, *entry->path, std::move(image));
+  }
   TakeReadAhead();
 
   const std::optional<QString> path = FindInFolder(game_folder_, name, listings_);
@@ -110,11 +165,15 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   } else {
     image = ReadPicture(*path, name);
   }
+  return Store(key, *path, std::move(image));
+}
 
+const StoredPicture& PictureStore::Store(const std::string& key, const QString& path,
+                                         QImage image) {
   const int id = static_cast<int>(pictures_.size());
   int previous_id = -1;
   if (previous_) {
-    if (auto it = previous_->by_path_.constFind(*path); it != previous_->by_path_.constEnd()) {
+    if (auto it = previous_->by_path_.constFind(path); it != previous_->by_path_.constEnd()) {
       const StoredPicture& before = previous_->pictures_[*it];
       if (before.image == image) {
         // The same pixels: the earlier picture is handed out and the new one freed.
@@ -123,9 +182,9 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
       }
     }
   }
-  pictures_.push_back(StoredPicture{id, *path, std::move(image), key, previous_id});
+  pictures_.push_back(StoredPicture{id, path, std::move(image), key, previous_id});
   by_name_.emplace(key, id);
-  by_path_.insert(*path, id);
+  by_path_.insert(path, id);
   return pictures_.back();
 }
 

@@ -3,10 +3,14 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,9 +53,9 @@ class PictureStore {
   const QString& GameFolder() const { return game_folder_; }
 
   // Starts reading and decoding the files of `names` on another thread, while the caller does
-  // other work; the first Get waits for it and takes the pictures from it instead of reading
-  // them again. What it cannot read or decode, or what would pass the budget, it leaves to Get,
-  // which reports it as always.
+  // other work. A Get of one of these names waits only until that file is done and takes its
+  // picture instead of reading it again; any other Get waits for all of them. What it cannot read
+  // or decode, or what would pass the budget, it leaves to Get, which reports it as always.
   void Prefetch(std::vector<std::string> names);
 
   // The picture of the file `name`, written as the mission writes it (code page 1251 bytes, "\"
@@ -89,20 +93,39 @@ class PictureStore {
   // Takes `pixels` from the budget for `name`, or throws its open error.
   void Spend(std::string_view name, int64_t width, int64_t height);
 
-  // The files read ahead and their folders' listings.
+  // The files read ahead: the thread fills `entries` in the order of `names` and counts them in
+  // `finished`, so that a Get waits only for the file it asks for.
   struct ReadAhead {
+    struct Entry {
+      std::optional<QString> path;  // where the name was found; nothing when it was not
+      QImage image;
+      bool decoded = false;  // false: left to Get, which reports what is wrong with it
+    };
+    std::vector<std::string> names;
+    std::unordered_map<std::string, size_t> position;  // of each name in `names`
+    std::vector<Entry> entries;
     FolderListings listings;
-    QHash<QString, QImage> pictures;  // by real path
+    std::mutex mutex;
+    std::condition_variable progress;
+    size_t finished = 0;  // entries [0, finished) are filled in; under `mutex`
+    bool done = false;    // the thread has stopped; under `mutex`
+    std::atomic<bool> cancel = false;
   };
   // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
   // the file's open error.
   QImage ReadPicture(const QString& path, std::string_view name);
-  // Waits for the files read ahead, if any, and takes them over.
+  // The read-ahead entry of `name` once the thread has filled it in, or null when the name is not
+  // among the files read ahead.
+  ReadAhead::Entry* AwaitReadAhead(const std::string& name);
+  // Waits for the files read ahead, if any, and takes over what no Get has taken.
   void TakeReadAhead();
+  // Stores the picture of `path` under the name `key` and returns it.
+  const StoredPicture& Store(const std::string& key, const QString& path, QImage image);
 
   QString game_folder_;
   int64_t pixel_budget_;
-  std::future<ReadAhead> read_ahead_;
+  std::shared_ptr<ReadAhead> read_ahead_;
+  std::future<void> read_ahead_thread_;
   QHash<QString, QImage> read_ahead_pictures_;
   int64_t pixels_spent_ = 0;
   FolderListings listings_;

@@ -25,6 +25,8 @@ class FolderListings {
   // The canonical path of an existing folder (links and "." resolved), worked out once; empty when
   // it does not exist.
   QString CanonicalFolder(const QString& folder);
+  // True until anything has been listed or worked out.
+  bool Empty() const { return folders_.isEmpty() && canonical_.isEmpty(); }
 
  private:
   struct Listing {

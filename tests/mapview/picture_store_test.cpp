@@ -211,12 +211,25 @@ TEST(PictureStoreTest, PicturesReadAheadAreTheFilesPictures) {
   const QImage b = DistinctPicture(2, 7, 2);
   SaveBmp(game, "A.BMP", a);
   SaveBmp(game, "sub/B.BMP", b);
+  const QImage c = DistinctPicture(4, 4, 3);
+  SaveBmp(game, "C.BMP", c);
+  {
+    PictureStore store(game.Path());
+    store.Prefetch({"a.bmp", "SUB\\b.BMP", "GONE.BMP"});
+    EXPECT_EQ(store.Get("A.BMP").image, a);  // another spelling of a file read ahead
+    EXPECT_EQ(store.Get("Sub\\B.bmp").image, b);
+    EXPECT_EQ(store.FilesRead(), 2);
+    EXPECT_FALSE(ErrorOf(store, "GONE.BMP").isEmpty());
+  }
+  // Asked for in another order than read ahead, and under two spellings of which both were read
+  // ahead: each file is read once and each name gets its picture.
   PictureStore store(game.Path());
-  store.Prefetch({"a.bmp", "SUB\\b.BMP", "GONE.BMP"});
-  EXPECT_EQ(store.Get("A.BMP").image, a);  // another spelling of a file read ahead
-  EXPECT_EQ(store.Get("Sub\\B.bmp").image, b);
-  EXPECT_EQ(store.FilesRead(), 2);
-  EXPECT_FALSE(ErrorOf(store, "GONE.BMP").isEmpty());
+  store.Prefetch({"A.BMP", "a.bmp", "C.BMP", "SUB\\B.BMP"});
+  EXPECT_EQ(store.Get("SUB\\B.BMP").image, b);
+  EXPECT_EQ(store.Get("a.bmp").image, a);
+  EXPECT_EQ(store.Get("A.BMP").image, a);
+  EXPECT_EQ(store.Get("C.BMP").image, c);
+  EXPECT_EQ(store.FilesRead(), 3);
 }
 
 TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
