@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
@@ -170,6 +171,16 @@ TEST_F(LineMemoTest, ScrollRangesFollowTheLines) {
   font.setKerning(false);
   EXPECT_NEAR(horizontal->maximum() - narrower, 200 * QFontMetricsF(font).horizontalAdvance('W'),
               1);
+
+  // A larger font is measured again: wider lines, fewer of them in view.
+  const int wide = horizontal->maximum();
+  memo_.SetLines(std::vector<std::string>(100, std::string(300, 'W')));
+  const int page = vertical->pageStep();
+  font.setPixelSize(QFontInfo(font).pixelSize() * 2);
+  memo_.setFont(font);
+  EXPECT_GT(horizontal->maximum(), wide * 3 / 2);
+  EXPECT_LT(vertical->pageStep(), page);
+  EXPECT_EQ(vertical->maximum() + vertical->pageStep(), 100);
 }
 
 // The widths the scroll range is made of are the widths drawn: End on the widest line shows its
