@@ -31,6 +31,7 @@ uint32_t U32(std::string_view b, size_t at) { return U16(b, at) | (U16(b, at + 2
 
 struct BmpHeader {
   uint32_t data_offset = 0;
+  uint32_t info_size = 0;
   int64_t width = 0;
   int64_t height = 0;  // absolute value: rows may be stored top-down or bottom-up
   uint32_t bits = 0;
@@ -46,6 +47,7 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
   }
   header.data_offset = U32(bytes, 10);
   const uint32_t info_size = U32(bytes, 14);
+  header.info_size = info_size;
   const bool core = info_size == kCoreHeaderSize;
   if (!core && (info_size < kMinInfoHeaderSize || info_size > kMaxInfoHeaderSize)) {
     reason = QStringLiteral("The BMP header is not valid.");
@@ -148,6 +150,31 @@ std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, 
   return image;
 }
 
+// Uncompressed 24-bit pictures with the common header, by far the most frequent, are converted
+// here directly: the pixels the general decoder gives, without its setup for each file, which
+// costs more than the conversion of a small picture. Nothing for any other kind of picture.
+std::optional<QImage> DecodeCommon24Bit(std::string_view bytes, const BmpHeader& header) {
+  if (header.compression != kUncompressed || header.bits != 24 ||
+      header.info_size != kMinInfoHeaderSize ||
+      header.data_offset < kFileHeaderSize + kMinInfoHeaderSize || header.width == 0 ||
+      header.height == 0) {
+    return std::nullopt;
+  }
+  const int width = static_cast<int>(header.width);
+  const int height = static_cast<int>(header.height);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return std::nullopt;
+  // The size of the rows was checked against the file's.
+  const int64_t stride = (header.width * 24 + 31) / 32 * 4;
+  const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + header.data_offset;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* in = pixels + stride * (header.top_down ? y : height - 1 - y);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
+  }
+  return image;
+}
+
 }  // namespace
 
 std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
@@ -155,6 +182,7 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   if (!CheckBmp(bytes, static_cast<int64_t>(bytes.size()), kMaxBmpPixels, header, reason)) {
     return std::nullopt;
   }
+  if (std::optional<QImage> image = DecodeCommon24Bit(bytes, header)) return image;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

@@ -27,7 +27,66 @@ PictureStore::PictureStore(QString game_folder, int64_t pixel_budget)
 PictureStore::~PictureStore() {
   if (!read_ahead_) return;
   read_ahead_->cancel = true;
-  read_ahead_thread_.wait();
+  for (std::future<void>& worker : read_ahead_workers_) worker.wait();
+}
+
+void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget) {
+  // Whatever happens here, the Gets waiting for this worker are released.
+  struct Leaving {
+    ReadAhead& ahead;
+    ~Leaving() {
+      const std::lock_guard<std::mutex> lock(ahead.mutex);
+      --ahead.workers_left;
+      ahead.progress.notify_all();
+    }
+  } leaving{ahead};
+  QString reason;
+  const auto finish = [&ahead](ReadAhead::Entry& entry) {
+    const std::lock_guard<std::mutex> lock(ahead.mutex);
+    entry.ready = true;
+    ahead.progress.notify_all();
+  };
+  for (;;) {
+    ReadAhead::Entry* entry = nullptr;
+    QString path;
+    {
+      // The files are taken in the order the load meets them; the listings are shared.
+      const std::lock_guard<std::mutex> lock(ahead.mutex);
+      if (ahead.cancel || ahead.over_budget || ahead.next == ahead.names.size()) return;
+      entry = &ahead.entries[ahead.next];
+      entry->path = FindInFolder(folder, ahead.names[ahead.next], ahead.listings);
+      ++ahead.next;
+      // A second spelling of a file is left to Get, which finds the picture by its path.
+      if (entry->path && !ahead.paths_taken.contains(*entry->path)) {
+        ahead.paths_taken.insert(*entry->path);
+        path = *entry->path;
+      }
+    }
+    std::optional<std::string> bytes;
+    std::optional<QSize> size;
+    if (!path.isEmpty() && (bytes = TryReadFile(path, reason))) size = BmpSize(*bytes);
+    if (!size) {
+      finish(*entry);
+      continue;
+    }
+    {
+      const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
+      const std::lock_guard<std::mutex> lock(ahead.mutex);
+      // Past the budget the rest is left to Get, which names the file that does not fit.
+      if (pixels > kMaxBmpPixels || pixels > budget - ahead.spent) {
+        ahead.over_budget = true;
+        entry->ready = true;
+        ahead.progress.notify_all();
+        return;
+      }
+      ahead.spent += pixels;
+    }
+    if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
+      entry->image = *std::move(image);
+      entry->decoded = true;
+    }
+    finish(*entry);
+  }
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {
@@ -36,45 +95,17 @@ void PictureStore::Prefetch(std::vector<std::string> names) {
   ahead->names = std::move(names);
   ahead->entries.resize(ahead->names.size());
   for (size_t i = 0; i < ahead->names.size(); ++i) ahead->position.emplace(ahead->names[i], i);
+  // Two workers: while the load waits for a file, both cores read and decode; the files are
+  // mostly small, and making each one's pixels costs as much as decoding them.
+  constexpr int kWorkers = 2;
+  ahead->workers_left = kWorkers;
   read_ahead_ = ahead;
-  read_ahead_thread_ =
-      std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead] {
-        // Whatever happens here, the waiting Gets are released.
-        struct Done {
-          ReadAhead& ahead;
-          ~Done() {
-            const std::lock_guard<std::mutex> lock(ahead.mutex);
-            ahead.done = true;
-            ahead.progress.notify_all();
-          }
-        } done{*ahead};
-        int64_t spent = 0;
-        QString reason;
-        QHash<QString, bool> read;  // the real paths met so far
-        for (size_t i = 0; i < ahead->names.size() && !ahead->cancel; ++i) {
-          ReadAhead::Entry& entry = ahead->entries[i];
-          entry.path = FindInFolder(folder, ahead->names[i], ahead->listings);
-          // A second spelling of a file is left to Get, which finds the picture by its path.
-          if (entry.path && !read.contains(*entry.path)) {
-            read.insert(*entry.path, true);
-            if (std::optional<std::string> bytes = TryReadFile(*entry.path, reason)) {
-              if (const std::optional<QSize> size = BmpSize(*bytes)) {
-                const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
-                // Past the budget the rest is left to Get, which names the file that does not fit.
-                if (pixels > kMaxBmpPixels || pixels > budget - spent) break;
-                spent += pixels;
-                if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
-                  entry.image = *std::move(image);
-                  entry.decoded = true;
-                }
-              }
-            }
-          }
-          const std::lock_guard<std::mutex> lock(ahead->mutex);
-          ahead->finished = i + 1;
-          ahead->progress.notify_all();
-        }
-      });
+  for (int i = 0; i < kWorkers; ++i) {
+    read_ahead_workers_.push_back(
+        std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead] {
+          ReadAheadWorker(*ahead, folder, budget);
+        }));
+  }
 }
 
 PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& name) {
@@ -82,16 +113,17 @@ PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& 
   ReadAhead& ahead = *read_ahead_;
   const auto it = ahead.position.find(name);
   if (it == ahead.position.end()) return nullptr;
-  const size_t i = it->second;
+  ReadAhead::Entry& entry = ahead.entries[it->second];
   std::unique_lock<std::mutex> lock(ahead.mutex);
-  ahead.progress.wait(lock, [&] { return ahead.finished > i || ahead.done; });
-  // An entry the thread did not reach (it stopped at the budget) is left to Get.
-  return ahead.finished > i ? &ahead.entries[i] : nullptr;
+  ahead.progress.wait(lock, [&] { return entry.ready || ahead.workers_left == 0; });
+  // An entry no worker reached (they stopped at the budget) is left to Get.
+  return entry.ready ? &entry : nullptr;
 }
 
 void PictureStore::TakeReadAhead() {
   if (!read_ahead_) return;
-  read_ahead_thread_.get();
+  for (std::future<void>& worker : read_ahead_workers_) worker.get();
+  read_ahead_workers_.clear();
   ReadAhead& ahead = *read_ahead_;
   // Listings made before any lookup of this store are as good as its own.
   if (listings_.Empty()) listings_ = std::move(ahead.listings);
@@ -135,11 +167,15 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
   // The files the load asks for come in the order they were read ahead in: each waits only for
   // its own.
-  if (ReadAhead::Entry* entry = AwaitReadAhead(key); entry && entry->decoded) {
+  ReadAhead::Entry* entry = AwaitReadAhead(key);
+  if (entry && entry->path) {
+    // A second spelling of a file read already.
     if (auto it = by_path_.constFind(*entry->path); it != by_path_.constEnd()) {
       by_name_.emplace(key, *it);
       return pictures_[*it];
     }
+  }
+  if (entry && entry->decoded) {
     ++files_read_;
     QImage image = std::move(entry->image);
     entry->decoded = false;

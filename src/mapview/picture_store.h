@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QString>
 #include <atomic>
@@ -93,24 +94,30 @@ class PictureStore {
   // Takes `pixels` from the budget for `name`, or throws its open error.
   void Spend(std::string_view name, int64_t width, int64_t height);
 
-  // The files read ahead: the thread fills `entries` in the order of `names` and counts them in
-  // `finished`, so that a Get waits only for the file it asks for.
+  // The files read ahead: the workers take the names in order and fill in their entries, so that
+  // a Get waits only for the file it asks for.
   struct ReadAhead {
     struct Entry {
       std::optional<QString> path;  // where the name was found; nothing when it was not
       QImage image;
       bool decoded = false;  // false: left to Get, which reports what is wrong with it
+      bool ready = false;    // under `mutex`; the rest is the worker's until then
     };
     std::vector<std::string> names;
     std::unordered_map<std::string, size_t> position;  // of each name in `names`
     std::vector<Entry> entries;
-    FolderListings listings;
+    std::atomic<bool> cancel = false;
     std::mutex mutex;
     std::condition_variable progress;
-    size_t finished = 0;  // entries [0, finished) are filled in; under `mutex`
-    bool done = false;    // the thread has stopped; under `mutex`
-    std::atomic<bool> cancel = false;
+    // Under `mutex`:
+    size_t next = 0;  // the next name to take
+    int workers_left = 0;
+    int64_t spent = 0;  // pixels taken from the budget
+    bool over_budget = false;
+    FolderListings listings;
+    QSet<QString> paths_taken;
   };
+  static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget);
   // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
   // the file's open error.
   QImage ReadPicture(const QString& path, std::string_view name);
@@ -125,7 +132,7 @@ class PictureStore {
   QString game_folder_;
   int64_t pixel_budget_;
   std::shared_ptr<ReadAhead> read_ahead_;
-  std::future<void> read_ahead_thread_;
+  std::vector<std::future<void>> read_ahead_workers_;
   QHash<QString, QImage> read_ahead_pictures_;
   int64_t pixels_spent_ = 0;
   FolderListings listings_;

@@ -270,5 +270,38 @@ TEST(BmpFileTest, TopDownAndPalettePicturesDecode) {
   EXPECT_EQ(QImageReader::allocationLimit(), limit);
 }
 
+// Uncompressed 24-bit pictures with the common header are converted without the general decoder:
+// its pixels must be those of the general decoder, for every row padding, row order and gap
+// before the pixels.
+TEST(BmpFileTest, Common24BitPicturesDecodeAsTheGeneralDecoderDoes) {
+  struct Case {
+    int width;
+    int height;
+    bool top_down;
+    uint32_t gap;  // bytes between the header and the pixels
+  };
+  const Case cases[] = {{1, 1, false, 0}, {2, 3, false, 0}, {3, 2, true, 0},
+                        {5, 4, false, 6}, {4, 5, true, 10}, {7, 1, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.top_down ? " top-down" : "")
+                                    << " gap " << c.gap);
+    const std::string plain = BmpBytes(DistinctPicture(c.width, c.height, c.width));
+    std::string bytes = plain.substr(0, 54) + std::string(c.gap, '\x5a') + plain.substr(54);
+    PutLe32(bytes, 10, 54 + c.gap);
+    if (c.top_down) PutLe32(bytes, 22, static_cast<uint32_t>(-c.height));
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    const QImage general = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(general.isNull());
+    QString reason;
+    const std::optional<QImage> decoded = DecodeBmp(bytes, reason);
+    ASSERT_TRUE(decoded) << reason.toStdString();
+    EXPECT_EQ(decoded->format(), QImage::Format_RGB32);
+    EXPECT_EQ(*decoded, general);
+  }
+}
+
 }  // namespace
 }  // namespace vesk
