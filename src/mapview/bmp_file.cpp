@@ -150,28 +150,40 @@ std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, 
   return image;
 }
 
-// Uncompressed 24-bit pictures with the common header, by far the most frequent, are converted
-// here directly: the pixels the general decoder gives, without its setup for each file, which
-// costs more than the conversion of a small picture. Nothing for any other kind of picture.
-std::optional<QImage> DecodeCommon24Bit(std::string_view bytes, const BmpHeader& header) {
-  if (header.compression != kUncompressed || header.bits != 24 ||
-      header.info_size != kMinInfoHeaderSize ||
-      header.data_offset < kFileHeaderSize + kMinInfoHeaderSize || header.width == 0 ||
-      header.height == 0) {
-    return std::nullopt;
-  }
-  const int width = static_cast<int>(header.width);
+// Uncompressed 24-bit pictures with the common header, by far the most frequent, are read here
+// directly: the pixels the general decoder gives, without its setup for each file, which costs
+// more than the conversion of a small picture.
+bool IsCommon24Bit(const BmpHeader& header) {
+  return header.compression == kUncompressed && header.bits == 24 &&
+         header.info_size == kMinInfoHeaderSize &&
+         header.data_offset >= kFileHeaderSize + kMinInfoHeaderSize && header.width != 0 &&
+         header.height != 0;
+}
+
+// Calls `row(y, in)` with each row y of a checked common 24-bit picture, `in` its first pixel's
+// bytes (blue, green, red); stops at the first row for which it returns false.
+template <typename Row>
+bool ForEachCommon24BitRow(std::string_view bytes, const BmpHeader& header, Row row) {
   const int height = static_cast<int>(header.height);
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return std::nullopt;
   // The size of the rows was checked against the file's.
   const int64_t stride = (header.width * 24 + 31) / 32 * 4;
   const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + header.data_offset;
   for (int y = 0; y < height; ++y) {
-    const unsigned char* in = pixels + stride * (header.top_down ? y : height - 1 - y);
+    if (!row(y, pixels + stride * (header.top_down ? y : height - 1 - y))) return false;
+  }
+  return true;
+}
+
+std::optional<QImage> DecodeCommon24Bit(std::string_view bytes, const BmpHeader& header) {
+  if (!IsCommon24Bit(header)) return std::nullopt;
+  const int width = static_cast<int>(header.width);
+  QImage image(width, static_cast<int>(header.height), QImage::Format_RGB32);
+  if (image.isNull()) return std::nullopt;
+  ForEachCommon24BitRow(bytes, header, [&](int y, const unsigned char* in) {
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
-  }
+    return true;
+  });
   return image;
 }
 
@@ -187,6 +199,24 @@ std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason) {
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   return DecodeChecked(buffer, header, reason);
+}
+
+bool BmpHasPixelsOf(std::string_view bytes, const QImage& picture) {
+  BmpHeader header;
+  QString reason;
+  if (!CheckBmp(bytes, static_cast<int64_t>(bytes.size()), kMaxBmpPixels, header, reason) ||
+      !IsCommon24Bit(header) || picture.format() != QImage::Format_RGB32 ||
+      picture.width() != header.width || picture.height() != header.height) {
+    return false;
+  }
+  const int width = picture.width();
+  return ForEachCommon24BitRow(bytes, header, [&](int y, const unsigned char* in) {
+    const auto* have = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < width; ++x, in += 3) {
+      if ((have[x] & RGB_MASK) != (qRgb(in[2], in[1], in[0]) & RGB_MASK)) return false;
+    }
+    return true;
+  });
 }
 
 std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size) {

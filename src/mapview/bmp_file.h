@@ -27,6 +27,12 @@ inline constexpr int64_t kRlePixelFloor = int64_t{2048} * 2048;
 // program's error output.
 std::optional<QImage> DecodeBmp(std::string_view bytes, QString& reason);
 
+// Whether DecodeBmp would give `picture`'s pixels, found without decoding for the commonest kind
+// of file (uncompressed 24 bits a pixel): false for a file whose pixels differ, and for any other
+// kind of file, which the caller decodes to compare. Spares a refresh of unchanged files the
+// memory of a second copy of each picture.
+bool BmpHasPixelsOf(std::string_view bytes, const QImage& picture);
+
 // The width and height a BMP file's header claims, when the header can be read; nothing otherwise.
 // Lets a caller weigh a picture against a budget before decoding it.
 std::optional<QSize> BmpSize(std::string_view bytes);

@@ -148,7 +148,14 @@ void PictureStore::Spend(std::string_view name, int64_t width, int64_t height) {
   pixels_spent_ += pixels;
 }
 
-QImage PictureStore::ReadPicture(const QString& path, std::string_view name) {
+const QImage* PictureStore::PreviousPicture(const QString& path) const {
+  if (!previous_) return nullptr;
+  const auto it = previous_->by_path_.constFind(path);
+  return it == previous_->by_path_.constEnd() ? nullptr : &previous_->pictures_[*it].image;
+}
+
+QImage PictureStore::ReadPicture(const QString& path, std::string_view name,
+                                 const QImage* previous) {
   QString reason;
   std::optional<std::string> bytes = TryReadFile(path, reason);
   if (!bytes) ThrowPictureError(game_folder_, name, reason);
@@ -157,6 +164,8 @@ QImage PictureStore::ReadPicture(const QString& path, std::string_view name) {
       size && static_cast<int64_t>(size->width()) * size->height() <= kMaxBmpPixels) {
     Spend(name, size->width(), size->height());
   }
+  // An unchanged file gives the picture already made, without a second copy even for a moment.
+  if (previous && BmpHasPixelsOf(*bytes, *previous)) return *previous;
   std::optional<QImage> image = DecodeBmp(*bytes, reason);
   if (!image) ThrowPictureError(game_folder_, name, reason);
   return *std::move(image);
@@ -199,7 +208,7 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
     read_ahead_pictures_.erase(ahead);
     Spend(name, image.width(), image.height());
   } else {
-    image = ReadPicture(*path, name);
+    image = ReadPicture(*path, name, PreviousPicture(*path));
   }
   return Store(key, *path, std::move(image));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -120,7 +120,10 @@ class PictureStore {
   static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget);
   // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
   // the file's open error.
-  QImage ReadPicture(const QString& path, std::string_view name);
+  // When the file still holds the pixels of `previous`, that picture is returned.
+  QImage ReadPicture(const QString& path, std::string_view name, const QImage* previous = nullptr);
+  // The picture of the file at `path` in the store given to ReuseUnchanged, or null.
+  const QImage* PreviousPicture(const QString& path) const;
   // The read-ahead entry of `name` once the thread has filled it in, or null when the name is not
   // among the files read ahead.
   ReadAhead::Entry* AwaitReadAhead(const std::string& name);

@@ -303,5 +303,40 @@ TEST(BmpFileTest, Common24BitPicturesDecodeAsTheGeneralDecoderDoes) {
   }
 }
 
+TEST(BmpFileTest, PixelsOfAPictureAreFoundInItsFileWithoutDecoding) {
+  const QImage picture = DistinctPicture(5, 3, 4);
+  const std::string bytes = BmpBytes(picture);
+  std::string top_down = bytes.substr(0, 54);
+  PutLe32(top_down, 22, static_cast<uint32_t>(-3));
+  const int stride = 16;  // 5 pixels x 3 bytes, padded to 4
+  for (int y = 2; y >= 0; --y) top_down += bytes.substr(54 + y * stride, stride);
+  QImage changed = picture;
+  changed.setPixel(4, 2, qRgb(1, 2, 3));
+  QByteArray indexed;
+  QBuffer buffer(&indexed);
+  buffer.open(QIODevice::WriteOnly);
+  picture.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    QImage picture;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the file's picture", bytes, picture, true},
+      {"rows stored top-down", top_down, picture, true},
+      {"one pixel differs", bytes, changed, false},
+      {"another size", bytes, picture.copy(0, 0, 5, 2), false},
+      {"a picture with alpha", bytes, picture.convertToFormat(QImage::Format_ARGB32), false},
+      {"a file of another kind, left to the decoder", indexed.toStdString(),
+       picture.convertToFormat(QImage::Format_Indexed8).convertToFormat(QImage::Format_RGB32),
+       false},
+      {"a truncated file", bytes.substr(0, bytes.size() - 1), picture, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BmpHasPixelsOf(c.bytes, c.picture), c.same) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vesk
