@@ -229,14 +229,15 @@ void MainWindow::OpenMission(const QString& path) {
     ReadMissionFile(path, doc_);
     IndexMission(doc_);
   }
-  // The picture files are read and decoded on another core while the memo fills.
+  // The picture files are listed, read and decoded on the other core while the table fills.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
-  FillTileTableAndMemo(
-      [&] { pictures->Prefetch(PictureFilesToLoad(table_, static_cast<int>(doc_.tiles.size()))); });
+  pictures->Prefetch(
+      [lines = doc_.lines, tiles = doc_.tiles] { return PictureFilesOfMission(lines, tiles); });
+  FillTileTableAndMemo();
   LoadTilePictures(std::move(pictures));
 }
 
-void MainWindow::FillTileTableAndMemo(const std::function<void()>& table_filled) {
+void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
   std::vector<std::string> memo_lines;
   table_model_->BeginChange();
@@ -250,7 +251,6 @@ void MainWindow::FillTileTableAndMemo(const std::function<void()>& table_filled)
     throw;
   }
   table_model_->EndChange();
-  if (table_filled) table_filled();
   ShowMemoLines(std::move(memo_lines));
 }
 

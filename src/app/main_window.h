@@ -109,8 +109,8 @@ class MainWindow : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
-  // Fills the table, then calls `table_filled` (when given) and fills the memo.
-  void FillTileTableAndMemo(const std::function<void()>& table_filled = {});
+  // Fills the table and the memo from the indexed mission.
+  void FillTileTableAndMemo();
   void ShowMemoLines(std::vector<std::string> lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);

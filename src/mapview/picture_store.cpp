@@ -30,7 +30,8 @@ PictureStore::~PictureStore() {
   for (std::future<void>& worker : read_ahead_workers_) worker.wait();
 }
 
-void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget) {
+void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,
+                                   const std::function<std::vector<std::string>()>* list_names) {
   // Whatever happens here, the Gets waiting for this worker are released.
   struct Leaving {
     ReadAhead& ahead;
@@ -40,6 +41,22 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
       ahead.progress.notify_all();
     }
   } leaving{ahead};
+  if (list_names) {
+    struct Ready {
+      ReadAhead& ahead;
+      ~Ready() {
+        const std::lock_guard<std::mutex> lock(ahead.mutex);
+        ahead.names_ready = true;
+        ahead.progress.notify_all();
+      }
+    } ready{ahead};
+    ahead.names = (*list_names)();
+    ahead.entries.resize(ahead.names.size());
+    for (size_t i = 0; i < ahead.names.size(); ++i) ahead.position.emplace(ahead.names[i], i);
+  } else {
+    std::unique_lock<std::mutex> lock(ahead.mutex);
+    ahead.progress.wait(lock, [&] { return ahead.names_ready; });
+  }
   QString reason;
   const auto finish = [&ahead](ReadAhead::Entry& entry) {
     const std::lock_guard<std::mutex> lock(ahead.mutex);
@@ -90,11 +107,12 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
 }
 
 void PictureStore::Prefetch(std::vector<std::string> names) {
+  Prefetch([names = std::move(names)] { return names; });
+}
+
+void PictureStore::Prefetch(std::function<std::vector<std::string>()> list_names) {
   TakeReadAhead();
   auto ahead = std::make_shared<ReadAhead>();
-  ahead->names = std::move(names);
-  ahead->entries.resize(ahead->names.size());
-  for (size_t i = 0; i < ahead->names.size(); ++i) ahead->position.emplace(ahead->names[i], i);
   // Two workers: while the load waits for a file, both cores read and decode; the files are
   // mostly small, and making each one's pixels costs as much as decoding them.
   constexpr int kWorkers = 2;
@@ -102,8 +120,9 @@ void PictureStore::Prefetch(std::vector<std::string> names) {
   read_ahead_ = ahead;
   for (int i = 0; i < kWorkers; ++i) {
     read_ahead_workers_.push_back(
-        std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead] {
-          ReadAheadWorker(*ahead, folder, budget);
+        std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead,
+                                        list = i == 0 ? std::move(list_names) : nullptr] {
+          ReadAheadWorker(*ahead, folder, budget, list ? &list : nullptr);
         }));
   }
 }
@@ -111,10 +130,11 @@ void PictureStore::Prefetch(std::vector<std::string> names) {
 PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& name) {
   if (!read_ahead_) return nullptr;
   ReadAhead& ahead = *read_ahead_;
+  std::unique_lock<std::mutex> lock(ahead.mutex);
+  ahead.progress.wait(lock, [&] { return ahead.names_ready; });
   const auto it = ahead.position.find(name);
   if (it == ahead.position.end()) return nullptr;
   ReadAhead::Entry& entry = ahead.entries[it->second];
-  std::unique_lock<std::mutex> lock(ahead.mutex);
   ahead.progress.wait(lock, [&] { return entry.ready || ahead.workers_left == 0; });
   // An entry no worker reached (they stopped at the budget) is left to Get.
   return entry.ready ? &entry : nullptr;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -53,10 +54,12 @@ class PictureStore {
 
   const QString& GameFolder() const { return game_folder_; }
 
-  // Starts reading and decoding the files of `names` on another thread, while the caller does
-  // other work. A Get of one of these names waits only until that file is done and takes its
-  // picture instead of reading it again; any other Get waits for all of them. What it cannot read
-  // or decode, or what would pass the budget, it leaves to Get, which reports it as always.
+  // Starts reading and decoding the files that `list_names` gives on other threads, while the
+  // caller does other work; the list too is made there. A Get of one of these names waits only
+  // until that file is done and takes its picture instead of reading it again; any other Get waits
+  // for all of them. What the workers cannot read or decode, or what would pass the budget, they
+  // leave to Get, which reports it as always.
+  void Prefetch(std::function<std::vector<std::string>()> list_names);
   void Prefetch(std::vector<std::string> names);
 
   // The picture of the file `name`, written as the mission writes it (code page 1251 bytes, "\"
@@ -103,6 +106,7 @@ class PictureStore {
       bool decoded = false;  // false: left to Get, which reports what is wrong with it
       bool ready = false;    // under `mutex`; the rest is the worker's until then
     };
+    // Made by the first worker before `names_ready`; read only after it.
     std::vector<std::string> names;
     std::unordered_map<std::string, size_t> position;  // of each name in `names`
     std::vector<Entry> entries;
@@ -110,6 +114,7 @@ class PictureStore {
     std::mutex mutex;
     std::condition_variable progress;
     // Under `mutex`:
+    bool names_ready = false;
     size_t next = 0;  // the next name to take
     int workers_left = 0;
     int64_t spent = 0;  // pixels taken from the budget
@@ -117,7 +122,9 @@ class PictureStore {
     FolderListings listings;
     QSet<QString> paths_taken;
   };
-  static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget);
+  // `list_names` is given to one worker, which makes the list; the others wait for it.
+  static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,
+                              const std::function<std::vector<std::string>()>* list_names);
   // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
   // the file's open error.
   // When the file still holds the pixels of `previous`, that picture is returned.

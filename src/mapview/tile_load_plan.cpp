@@ -32,6 +32,14 @@ struct SkippedFiles {
   }
 };
 
+// The files a tile whose file cell is `file` reads.
+PictureFiles PictureFilesOfCell(const std::string& file) {
+  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
+  // give its first three characters, which are no ending).
+  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
+  return LookUpPictureFiles(kind, file);
+}
+
 // Reads the tile's files. With `skipped` given, a file that cannot be read (or could not before)
 // is added there and the tile gets nothing: false.
 bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* skipped,
@@ -62,11 +70,7 @@ bool PlanTile(TileTable& table, const TileRow& cells, int row, PictureStore& sto
               KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
               TilePlacement& placement) {
   const bool map_only = mode.map_pictures_only;
-  const std::string& file = cells[kColFile];
-  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
-  // give its first three characters, which are no ending).
-  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
-  const PictureFiles files = LookUpPictureFiles(kind, file);
+  const PictureFiles files = PictureFilesOfCell(cells[kColFile]);
   placement.kind = files.kind;
   TilePictures read;
   if (!ReadFiles(store, files, skipped, read)) return false;
@@ -170,17 +174,23 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   return result;
 }
 
-std::vector<std::string> PictureFilesToLoad(const TileTable& table, int tile_count) {
+std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
+                                               const std::vector<TATile>& tiles) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   const auto add = [&](const std::string& name) {
     if (!name.empty() && seen.insert(name).second) names.push_back(name);
   };
-  for (int n = 0; n < tile_count && HasRow(table, n + 1); ++n) {
-    const TileRow cells = table.Row(n + 1);
-    const std::string& file = cells[kColFile];
-    if (cells[kColX].empty() || file.starts_with('-')) continue;
-    const PictureFiles files = LookUpPictureFiles(TileFormat(file), file);
+  for (const TATile& tile : tiles) {
+    // The fill of the table stops at the first line that does not read, and so does the load.
+    TileFields fields;
+    try {
+      fields = ReadTileFields(lines[tile.line]);
+    } catch (const Error&) {
+      break;
+    }
+    if (fields.file.starts_with('-')) continue;
+    const PictureFiles files = PictureFilesOfCell(fields.file);
     add(files.picture);
     add(files.mask);
   }

@@ -10,6 +10,7 @@
 #include "mapview/imagery.h"
 #include "mapview/picture_store.h"
 #include "mapview/stacking.h"
+#include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 
@@ -96,8 +97,10 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<void(int tile)>& progress = {},
                             const TileLoadMode& mode = {});
 
-// The picture files the load of tiles 0 .. tile_count - 1 would read, each once, in the order the
-// load first meets them (for reading them ahead).
-std::vector<std::string> PictureFilesToLoad(const TileTable& table, int tile_count);
+// The picture files that the load of the tiles of a mission, its tile table just filled from
+// `lines` and `tiles`, would read: each once, in the order the load first meets them (for reading
+// them ahead while the table fills).
+std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
+                                               const std::vector<TATile>& tiles);
 
 }  // namespace vesk

@@ -355,5 +355,29 @@ TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
   EXPECT_EQ(reported.back(), QRect(0, 0, 4, 4)) << "unheld changes are reported at once";
 }
 
+// The files read ahead are those the load asks for, in the order it first meets them: a file cell
+// beginning with "-", a name without "." and a kind other than "BMP" or "RLE" (in capitals) read
+// nothing, an RLE tile reads its picture and then
+// its mask, and the list ends where the table's fill stops, at a line that does not read.
+TEST(PictureFilesOfMissionTest, TheFilesTheLoadReadsInItsOrder) {
+  MissionDocument doc;
+  doc.lines = MissionLines{
+      "POLY \"A\",1,2,3,4,5",
+      "TILE 1,2,0,0,0,0,0,\"B.RLE\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"A.BMP\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"-C.BMP\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"NODOT\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"B.BMP\",\"X\"",
+      "TILE 1,2,0,0,0,0,0,\"a.bmp\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"a.BMP\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"D.TGA\",\"\"",
+      "TILE x,2,0,0,0,0,0,\"E.BMP\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"F.BMP\",\"\"",
+  };
+  IndexMission(doc);
+  EXPECT_EQ(PictureFilesOfMission(doc.lines, doc.tiles),
+            (std::vector<std::string>{"B.BMP", "B.MASK.BMP", "A.BMP", "a.BMP"}));
+}
+
 }  // namespace
 }  // namespace vesk
