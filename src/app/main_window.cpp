@@ -247,15 +247,11 @@ void MainWindow::FillTileTableAndMemo() {
     // The memo and the table show whatever the fill reached: an error in a POLY line leaves the
     // memo as it was (no lines handed back), one in a TILE line leaves every tile line in it.
     table_model_->EndChange();
-    if (!memo_lines.empty()) ShowMemoLines(std::move(memo_lines));
+    if (!memo_lines.empty()) export_memo_->SetLines(std::move(memo_lines));
     throw;
   }
   table_model_->EndChange();
-  ShowMemoLines(std::move(memo_lines));
-}
-
-void MainWindow::ShowMemoLines(std::vector<std::string> lines) {
-  export_memo_->SetLines(std::move(lines));
+  export_memo_->SetLines(std::move(memo_lines));
 }
 
 }  // namespace vesk

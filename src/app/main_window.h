@@ -111,7 +111,6 @@ class MainWindow : public QWidget {
   void OpenMission(const QString& path);
   // Fills the table and the memo from the indexed mission.
   void FillTileTableAndMemo();
-  void ShowMemoLines(std::vector<std::string> lines);
   // Shows the tile pictures of these tiles again and hides their extraction copies.
   void TakeBackTiles(const std::vector<int32_t>& tiles);
   // "Finished.", and under it `header` and the files named, when there are any.

@@ -174,7 +174,7 @@ void MainWindow::RefreshMap() {
 
 void MainWindow::ExportTiles() {
   // The memo keeps the lines it shows whole; the file is written from them.
-  ShowMemoLines(ExportTileLines(table_));
+  export_memo_->SetLines(ExportTileLines(table_));
   FileRequest request;
   request.start_folder = settings_.Folder(kExportFolder);
   const std::optional<QString> file = dialogs_.SaveFile(this, request);

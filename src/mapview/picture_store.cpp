@@ -1,5 +1,6 @@
 #include "mapview/picture_store.h"
 
+#include <QScopeGuard>
 #include <cerrno>
 #include <utility>
 
@@ -33,23 +34,9 @@ PictureStore::~PictureStore() {
 void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,
                                    const std::function<std::vector<std::string>()>* list_names) {
   // Whatever happens here, the Gets waiting for this worker are released.
-  struct Leaving {
-    ReadAhead& ahead;
-    ~Leaving() {
-      const std::lock_guard<std::mutex> lock(ahead.mutex);
-      --ahead.workers_left;
-      ahead.progress.notify_all();
-    }
-  } leaving{ahead};
+  const auto leaving = qScopeGuard([&] { ahead.Publish([&] { --ahead.workers_left; }); });
   if (list_names) {
-    struct Ready {
-      ReadAhead& ahead;
-      ~Ready() {
-        const std::lock_guard<std::mutex> lock(ahead.mutex);
-        ahead.names_ready = true;
-        ahead.progress.notify_all();
-      }
-    } ready{ahead};
+    const auto ready = qScopeGuard([&] { ahead.Publish([&] { ahead.names_ready = true; }); });
     ahead.names = (*list_names)();
     ahead.entries.resize(ahead.names.size());
     for (size_t i = 0; i < ahead.names.size(); ++i) ahead.position.emplace(ahead.names[i], i);
@@ -58,11 +45,6 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     ahead.progress.wait(lock, [&] { return ahead.names_ready; });
   }
   QString reason;
-  const auto finish = [&ahead](ReadAhead::Entry& entry) {
-    const std::lock_guard<std::mutex> lock(ahead.mutex);
-    entry.ready = true;
-    ahead.progress.notify_all();
-  };
   for (;;) {
     ReadAhead::Entry* entry = nullptr;
     QString path;
@@ -82,27 +64,25 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     std::optional<std::string> bytes;
     std::optional<QSize> size;
     if (!path.isEmpty() && (bytes = TryReadFile(path, reason))) size = BmpSize(*bytes);
-    if (!size) {
-      finish(*entry);
-      continue;
-    }
-    {
+    bool within_budget = false;
+    if (size) {
       const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
       const std::lock_guard<std::mutex> lock(ahead.mutex);
       // Past the budget the rest is left to Get, which names the file that does not fit.
-      if (pixels > kMaxBmpPixels || pixels > budget - ahead.spent) {
+      within_budget = pixels <= kMaxBmpPixels && pixels <= budget - ahead.spent;
+      if (within_budget) {
+        ahead.spent += pixels;
+      } else {
         ahead.over_budget = true;
-        entry->ready = true;
-        ahead.progress.notify_all();
-        return;
       }
-      ahead.spent += pixels;
     }
-    if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
-      entry->image = *std::move(image);
-      entry->decoded = true;
+    if (within_budget) {
+      if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
+        entry->image = *std::move(image);
+        entry->decoded = true;
+      }
     }
-    finish(*entry);
+    ahead.Publish([entry] { entry->ready = true; });
   }
 }
 

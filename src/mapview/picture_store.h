@@ -121,6 +121,14 @@ class PictureStore {
     bool over_budget = false;
     FolderListings listings;
     QSet<QString> paths_taken;
+
+    // Makes `change` under `mutex` and wakes every Get that waits.
+    template <typename Change>
+    void Publish(Change change) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      change();
+      progress.notify_all();
+    }
   };
   // `list_names` is given to one worker, which makes the list; the others wait for it.
   static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,

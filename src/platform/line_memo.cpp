@@ -140,13 +140,16 @@ QString LineMemo::Text() const {
   return text;
 }
 
+std::pair<int, int> LineMemo::SelectedColumns(int line, Position from, Position to) const {
+  return {line == from.line ? from.column : 0, line == to.line ? to.column : ShownLength(line)};
+}
+
 QString LineMemo::SelectedText() const {
   const Position from = std::min(anchor_, cursor_);
   const Position to = std::max(anchor_, cursor_);
   QString text;
   for (int i = from.line; i <= to.line && i < LineCount(); ++i) {
-    const int start = i == from.line ? from.column : 0;
-    const int end = i == to.line ? to.column : ShownLength(i);
+    const auto [start, end] = SelectedColumns(i, from, to);
     if (i > from.line) text += QLatin1Char('\n');
     text += ShownLine(i).mid(start, end - start);
   }
@@ -424,8 +427,7 @@ void LineMemo::paintEvent(QPaintEvent* event) {
     const QTextLayout& layout = LayoutOf(i);
     QList<QTextLayout::FormatRange> selections;
     if (from != to && i >= from.line && i <= to.line) {
-      const int start = i == from.line ? from.column : 0;
-      const int end = i == to.line ? to.column : ShownLength(i);
+      const auto [start, end] = SelectedColumns(i, from, to);
       if (end > start) selections.append({start, end - start, selected});
       if (i < to.line) {
         // The selected line break, a space wide after the text, as a text box marks it.

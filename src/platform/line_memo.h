@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -77,6 +78,8 @@ class LineMemo : public QAbstractScrollArea {
   int LineCount() const { return static_cast<int>(lines_.size()); }
   QString ShownLine(int line) const;
   int ShownLength(int line) const;
+  // The columns [first, second) of `line` that the selection from `from` to `to` covers.
+  std::pair<int, int> SelectedColumns(int line, Position from, Position to) const;
   // The line laid out in the text font (kept for the lines last used).
   const QTextLayout& LayoutOf(int line) const;
   void MeasureFont();
@@ -102,9 +105,7 @@ class LineMemo : public QAbstractScrollArea {
   QFont text_font_;                   // the widget's font without kerning
   std::array<qreal, 256> advance_{};  // width of each byte's character in text_font_
   qreal ellipsis_advance_ = 0;
-  qreal tab_stop_ = 80;
   qreal line_height_ = 1;
-  qreal ascent_ = 0;
   qreal widest_line_ = 0;
 
   Position cursor_;
