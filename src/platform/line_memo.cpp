@@ -158,8 +158,12 @@ QString LineMemo::SelectedText() const {
 
 void LineMemo::SelectAll() {
   if (lines_.empty()) return;
-  anchor_ = {};
-  MoveCursor({LineCount() - 1, ShownLength(LineCount() - 1)}, true);
+  Select({}, {LineCount() - 1, ShownLength(LineCount() - 1)});
+}
+
+void LineMemo::Select(Position from, Position to) {
+  anchor_ = from;
+  MoveCursor(to, true);
   OfferSelection();
 }
 
@@ -510,16 +514,12 @@ void LineMemo::SelectWordAt(Position position) {
   while (end < text.size() && IsWordCharacter(text[end])) ++end;
   // Between two non-word characters the one after the pointer is taken.
   if (start == end && end < text.size()) ++end;
-  anchor_ = {position.line, start};
-  MoveCursor({position.line, end}, true);
-  OfferSelection();
+  Select({position.line, start}, {position.line, end});
 }
 
 void LineMemo::SelectLine(int line) {
   if (lines_.empty()) return;
-  anchor_ = {line, 0};
-  MoveCursor({line, ShownLength(line)}, true);
-  OfferSelection();
+  Select({line, 0}, {line, ShownLength(line)});
 }
 
 void LineMemo::contextMenuEvent(QContextMenuEvent* event) {

@@ -96,6 +96,8 @@ class LineMemo : public QAbstractScrollArea {
   bool MoveByKey(QKeyEvent* event);
   void EnsureCursorVisible();
   void RestartBlink();
+  // Selects from `from` to `to`, the cursor at `to`, and offers the selection.
+  void Select(Position from, Position to);
   void SelectWordAt(Position position);
   void SelectLine(int line);
   void OfferSelection() const;
