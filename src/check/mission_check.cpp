@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -70,10 +71,11 @@ class Checker {
   }
 
   // A line of the mission: trimmed, not empty, CRs inside it dropped, as the open keeps it.
-  void Line(int64_t number, std::string_view line) {
+  // `lasts`: the line's bytes stay where they are until the check ends.
+  void Line(int64_t number, std::string_view line, bool lasts) {
     switch (StatementKind(line)) {
       case Statement::kPoly:
-        Poly(number, line);
+        Poly(number, line, lasts);
         break;
       case Statement::kTile:
         Tile(number, line);
@@ -178,18 +180,30 @@ class Checker {
     figure_.reset();
   }
 
-  void Poly(int64_t line, std::string_view text) {
+  // The name of a POLY statement as ReadPolyName cuts it, as a view that lasts for the check: a
+  // view of the mission's bytes, or of a copy kept here when `text` does not last.
+  std::string_view PolyNameView(std::string_view text, bool text_lasts) {
+    const size_t open = text.find('"');
+    if (open == std::string_view::npos) return {};
+    const size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) return {};
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (text_lasts || name.empty()) return name;
+    return kept_names_.emplace_back(name);
+  }
+
+  void Poly(int64_t line, std::string_view text, bool text_lasts) {
     EndFigure();
     figure_.emplace();
     figure_->line = line;
     figure_->first_problem = result_.problems.size();
 
-    std::string name = ReadPolyName(text);
-    if (name.find(',') != std::string::npos) {
+    std::string_view name = PolyNameView(text, text_lasts);
+    if (name.find(',') != std::string_view::npos) {
       Warn(line, ProblemKind::kPolyNameComma, -1, DecodeCp1251(name));
     }
     if (!name.empty()) {
-      const auto [first, inserted] = poly_names_.try_emplace(std::move(name), line);
+      const auto [first, inserted] = poly_names_.try_emplace(name, line);
       if (!inserted) {
         Warn(line, ProblemKind::kPolyNameRepeated, -1, DecodeCp1251(first->first), first->second);
       }
@@ -280,9 +294,11 @@ class Checker {
   // The picture of a file through the store, or null with the store's error reported. A file that
   // failed once fails again without being looked for: a popular picture may be missing.
   const StoredPicture* Read(int64_t line, int32_t tile, const std::string& name) {
-    if (const auto failed = failed_files_.find(name); failed != failed_files_.end()) {
-      PictureError(line, tile, failed->second);
-      return nullptr;
+    if (!failed_files_.empty()) {
+      if (const auto failed = failed_files_.find(name); failed != failed_files_.end()) {
+        PictureError(line, tile, failed->second);
+        return nullptr;
+      }
     }
     try {
       return &store_->Get(name);
@@ -302,7 +318,8 @@ class Checker {
   MissionCheck result_;
   std::optional<Figure> figure_;
   int32_t tile_count_ = 0;
-  std::unordered_map<std::string, int64_t> poly_names_;  // name -> line of its first POLY
+  std::unordered_map<std::string_view, int64_t> poly_names_;  // name -> line of its first POLY
+  std::deque<std::string> kept_names_;  // names of lines that do not last
   std::unique_ptr<PictureStore> store_;
   KeyColourTracker keys_;
   std::unordered_map<std::string, QString> failed_files_;
@@ -465,12 +482,13 @@ MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QStri
     std::string_view line = TrimView(raw);
     if (line.empty()) continue;
     // The open drops a CR inside a line (a CR at either end is a blank and trimmed away).
-    if (line.find('\r') != std::string_view::npos) {
+    const bool has_cr = line.find('\r') != std::string_view::npos;
+    if (has_cr) {
       joined.assign(line);
       std::erase(joined, '\r');
       line = joined;
     }
-    checker.Line(number, line);
+    checker.Line(number, line, !has_cr);
   }
 
   if (end_of_file != std::string_view::npos &&

@@ -229,6 +229,15 @@ TEST(MissionCheckFileTest, ExampleAndGeneratedMissionsHaveNoError) {
   EXPECT_THROW(CheckMissionFile(folder.File("none.vol"), std::nullopt), Error);
 }
 
+// A CR inside a line is dropped by the open, and so by the check: these two names are one.
+TEST(MissionCheckFileTest, NamesAreComparedAsTheOpenReadsThem) {
+  const MissionCheck check = CheckMissionBytes(
+      "POLY \"A\rB\",1,2,3,4,0,0\nRADIO 1\nPOLY \"AB\",1,2,3,4,0,0\nRADIO 1\n", std::nullopt);
+  ASSERT_EQ(check.problems.size(), 1u);
+  EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish),
+            "A second POLY statement named \"AB\" (the first is on line 1).");
+}
+
 TEST(MissionCheckFileTest, ACheckStoppedEarlySaysSo) {
   std::string many;
   for (int i = 0; i < 10000; ++i) many += "TILE 1, 2, 3, 4, 5, 6, 7, \"-\",\"   \"\n";
