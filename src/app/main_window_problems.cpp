@@ -61,14 +61,6 @@ class MissionCheckRun {
 
 void MainWindow::CheckRunStop::operator()(MissionCheckRun* run) const { delete run; }
 
-namespace {
-
-Language PanelLanguage(int language_index) {
-  return language_index == 0 ? Language::kEnglish : Language::kRussian;
-}
-
-}  // namespace
-
 QWidget* MainWindow::BuildProblemsPanel(QWidget* above) {
   auto* splitter = new QSplitter(Qt::Vertical, table_panel_);
   splitter->setObjectName(QStringLiteral("ProblemsSplitter"));
@@ -107,17 +99,21 @@ QWidget* MainWindow::BuildProblemsPanel(QWidget* above) {
 }
 
 void MainWindow::ApplyProblemsLanguage() {
-  problem_model_->SetLanguage(PanelLanguage(LanguageIndex()));
+  // Text typed into the language box selects no language: the panel keeps the one it has.
+  const int index = LanguageIndex();
+  if (index == 0 || index == 1) {
+    problem_model_->SetLanguage(index == 1 ? Language::kRussian : Language::kEnglish);
+  }
   ShowProblemsTitle();
 }
 
 void MainWindow::ShowProblemsTitle() {
-  const Language language = PanelLanguage(LanguageIndex());
+  const Language language = problem_model_->CurrentLanguage();
   const bool ru = language == Language::kRussian;
   QString title = ru ? QStringLiteral("Проблемы") : QStringLiteral("Problems");
   if (check_run_) {
     title += ru ? QStringLiteral(" (проверка…)") : QStringLiteral(" (checking…)");
-  } else if (problem_model_ && !doc_.path.isEmpty()) {
+  } else if (!doc_.path.isEmpty()) {
     const MissionCheck& check = problem_model_->Check();
     title += QStringLiteral(" (%1)").arg(ProblemCounts(check.errors, check.warnings, language));
   }

@@ -27,6 +27,7 @@ class ProblemListModel : public QAbstractTableModel {
   // Shows no problems (a mission not yet checked, or one whose check failed).
   void Clear();
   void SetLanguage(Language language);
+  Language CurrentLanguage() const { return language_; }
 
   const MissionCheck& Check() const { return check_; }
   // The problem of a row, or null for a row outside the list.
@@ -34,7 +35,7 @@ class ProblemListModel : public QAbstractTableModel {
 
  private:
   MissionCheck check_;
-  Language language_ = Language::kRussian;
+  Language language_ = Language::kRussian;  // the designed texts' language, until a switch
 };
 
 // The severity as a word of the interface language ("error", "warning").
