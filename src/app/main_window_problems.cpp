@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <optional>
@@ -83,7 +84,15 @@ QWidget* MainWindow::BuildProblemsPanel(QWidget* above) {
   problem_list_->horizontalHeader()->setStretchLastSection(true);
   problem_list_->horizontalHeader()->setHighlightSections(false);
   problem_list_->setColumnWidth(ProblemListModel::kLine, 48);
-  problem_list_->setColumnWidth(ProblemListModel::kSeverity, 90);
+  // The severity column fits its longest word in either language.
+  int severity_width = 0;
+  for (const Language language : {Language::kEnglish, Language::kRussian}) {
+    for (const Severity severity : {Severity::kError, Severity::kWarning}) {
+      severity_width = std::max(severity_width, problem_list_->fontMetrics().horizontalAdvance(
+                                                    SeverityText(severity, language)));
+    }
+  }
+  problem_list_->setColumnWidth(ProblemListModel::kSeverity, severity_width + 12);
   auto* layout = new QVBoxLayout(problems_panel_);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(problem_list_);
