@@ -7,13 +7,8 @@
 // counts it for the child process), peak_per_mission (peak_MB / mission_MB).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,29 +19,11 @@ namespace {
 
 constexpr MissionSize kSize1M{"n1M", 1000000, 100, 100000};
 
-// Runs the tool with its standard output thrown away; returns its maximum resident size in bytes.
-int64_t RunTool(const char* command, const std::string& mission) {
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execl(VESK_TOOL_PATH, VESK_TOOL_PATH, command, mission.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "veskvol-tool %s %s failed\n", command, mission.c_str());
-    std::exit(1);
-  }
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
-}
-
 void BM_Table(benchmark::State& state, const MissionSize* size) {
   const std::string mission = MissionFile(*size);
   const auto mission_bytes = static_cast<int64_t>(std::filesystem::file_size(mission));
   int64_t peak = 0;
-  for (auto _ : state) peak = std::max(peak, RunTool("table", mission));
+  for (auto _ : state) peak = std::max(peak, RunToolProgram({"table", mission}));
   state.counters["mission_MB"] = Megabytes(mission_bytes);
   state.counters["peak_MB"] = Megabytes(peak);
   state.counters["peak_per_mission"] =

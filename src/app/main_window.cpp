@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -220,6 +221,7 @@ void MainWindow::ChangeLanguage() {
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }
   tile_grid_->setColumnHidden(kColObject, true);
+  ApplyProblemsLanguage();
   if (compose_window_) compose_window_->HideSpareColumns();
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
@@ -266,6 +268,8 @@ void MainWindow::ChooseAndOpenMission() {
 }
 
 void MainWindow::OpenMission(const QString& path) {
+  // The check lists every problem, also after an open that stopped at the first one.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   doc_.path = path;
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
   {

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -36,6 +37,8 @@ class ComposeWindow;
 class CreationWindow;
 class TileTableModel;
 class PictureStore;
+class ProblemListModel;
+class MissionCheckRun;
 
 // Where the program runs: the dialogs to use and the folders the settings come from.
 struct AppEnvironment {
@@ -104,10 +107,18 @@ class MainWindow : public QWidget {
   // "Reset" of the extraction panel: empties both choice lists and hides every extraction copy.
   void ResetChoice();
   void ExtractChosen();
+  // The Problems panel: checks the opened mission's file and the game folder's pictures off the
+  // window's thread and lists every problem when the check is done (a check still running is
+  // stopped first). Runs after every open, refresh and save.
+  void CheckMission();
+  // A double-click on a problem: selects its tile's row and shows the tile on the map.
+  void ShowProblem(int row);
 
  signals:
   // The main window has closed: the program ends.
   void Closed();
+  // The Problems panel lists the result of a finished check.
+  void ProblemsShown();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -118,6 +129,10 @@ class MainWindow : public QWidget {
   void BuildControls();
   // The title's modified marker and Save mission's state follow the table's edits.
   void ShowMissionModified();
+  // The Problems panel below `above` (the tile table), in a splitter that it returns.
+  QWidget* BuildProblemsPanel(QWidget* above);
+  void ApplyProblemsLanguage();
+  void ShowProblemsTitle();
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -185,6 +200,15 @@ class MainWindow : public QWidget {
   QCheckBox* renumber_box_ = nullptr;
   MapSurface* extraction_view_ = nullptr;
   ViewZoom* extraction_zoom_ = nullptr;
+
+  // The Problems panel and the check running for it.
+  QGroupBox* problems_panel_ = nullptr;
+  QTableView* problem_list_ = nullptr;
+  ProblemListModel* problem_model_ = nullptr;
+  struct CheckRunStop {
+    void operator()(MissionCheckRun* run) const;  // stops the check and waits for its thread
+  };
+  std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
 };
 
 }  // namespace vesk

@@ -139,7 +139,7 @@ void MainWindow::BuildControls() {
   sg->setSpacing(7);
   sg->addLayout(sg_top);
   sg->addWidget(export_memo_);
-  sg->addWidget(tile_grid_, 1);
+  sg->addWidget(BuildProblemsPanel(tile_grid_), 1);
 
   // Right column: the extraction panel, hidden in the main mode.
   extraction_panel_ = Named<QWidget>(this, "PanelExtract");

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -132,6 +133,8 @@ void MainWindow::SetTableEditing() {
 }
 
 void MainWindow::RefreshMap() {
+  // The game folder's pictures may have changed since the open: the problems are found again.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
   const int vertical = map_view_->verticalScrollBar()->value();

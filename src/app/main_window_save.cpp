@@ -1,6 +1,7 @@
 // The main window's "Save mission": the mission file itself gets the table's edits.
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/main_window.h"
 #include "mapview/tile_export.h"
@@ -14,6 +15,7 @@ namespace vesk {
 
 void MainWindow::SaveMission() {
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   // Each edited row's TILE statement is written in the export's form; rows beyond the mission's
   // tiles have no statement to rewrite.

@@ -40,6 +40,12 @@ constexpr std::array kCommands = {
             "OUT ends so) through the renderer library, as \"Prt Scr\" does; picture files that "
             "cannot be read are named on standard error and their tiles left out.",
             &RunSnapshot},
+    Command{"check", "check [--game DIR] [--json] MISSION",
+            "List every problem of a mission, sorted by line, as PATH:LINE: error|warning: "
+            "MESSAGE (--json: an array of {line, severity, message}); with --game also the "
+            "picture files the open would not find or read; the counts on standard error. Exit "
+            "status 1 when there is an error, 0 for warnings only.",
+            &RunCheck, true},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -111,7 +117,7 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
     err << "Out of memory\n";
     return kExitFailure;
   }
-  if (code != kExitOk) return code;
+  if (code != kExitOk && !command.output_on_failure) return code;
   const std::string text = std::move(held).Take();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
@@ -119,7 +125,7 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
     err << "Cannot write the output\n";
     return kExitFailure;
   }
-  return kExitOk;
+  return code;
 }
 
 }  // namespace

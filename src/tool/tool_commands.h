@@ -37,6 +37,8 @@ struct Command {
   std::string_view synopsis;  // the command with its arguments, as the usage text shows it
   std::string_view summary;   // one line for the usage text
   int (*run)(const Args& args, std::ostream& out, std::ostream& err);
+  // The command's output is its result also when it fails (a check that found errors).
+  bool output_on_failure = false;
 };
 
 // Every subcommand, in the order the usage text lists them.
@@ -95,5 +97,11 @@ std::vector<std::string> Positionals(std::string_view command, const Args& args)
 // it could not read to `err`, one a line, and still succeeds. Fails (nothing written) when the
 // library is missing or fails, or a path is longer than the library takes.
 int RunSnapshot(const Args& args, std::ostream& out, std::ostream& err);
+
+// `check [--game DIR] [--json] MISSION`: every problem of the mission, sorted by line, one a line
+// as "PATH:LINE: error: MESSAGE" or "PATH:LINE: warning: MESSAGE" (or, with --json, an array of
+// objects {line, severity, message}); with --game the picture files are looked for in DIR as the
+// open does. The counts go to `err`. Exits with kExitFailure when there is an error.
+int RunCheck(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vesk::tool
