@@ -46,6 +46,10 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitMap", -1, "Целиком", "Целиком", "Fit"},
   {"MainWindow", "ZoomTitleExtraction", -1, "Увеличение:", "Увеличение:", "Zoom:"},
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
+  {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
+  {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
   // Map compositing window.
   {"ComposeWindow", "StringGrid1", 0, nullptr, "Объект", "Object"},
   {"ComposeWindow", "StringGrid1", 1, nullptr, "X", "X"},
@@ -148,6 +152,8 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не прочитаны файлы изображений, их тайлы не нарисованы:"),
       QStringLiteral("Путь длиннее 255 байт, библиотека снимка его не примет:\n%1"),
       QStringLiteral("Снимок карты: нарисовано %1 %"),
+      QStringLiteral("POLY \"%1\": строка %2, Z %3, h %4"),
+      QStringLiteral("Нарисовать геометрию (POLY)"),
   };
 }
 
@@ -182,6 +188,8 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
                      "take:\n%1"),
       QStringLiteral("Drawing the map: %1 % done"),
+      QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
+      QStringLiteral("Draw the geometry (POLY outlines)"),
   };
 }
 

@@ -57,6 +57,8 @@ struct MessageTexts {
   QString files_not_drawn;  // below the snapshot's finished message: pictures it could not read
   QString path_too_long;    // a path the renderer library cannot take; %1 is the path
   QString drawing_map;      // progress of a snapshot: %1 per cent of the map drawn
+  QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
+  QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
 
   bool operator==(const MessageTexts&) const = default;
 };
