@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/mission_geometry.h"
@@ -17,16 +18,74 @@ struct Strokes {
   std::vector<QRectF> ellipses;
   std::vector<QPointF> dots;
 
-  void Draw(QPainter& painter, QColor colour, qreal width) const {
-    QPen pen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+  // Lines and ellipses one device pixel wide; the dots go through DrawDots.
+  void Draw(QPainter& painter, QColor colour) const {
+    QPen pen(colour, 1);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (!lines.empty()) painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     for (const QRectF& box : ellipses) painter.drawEllipse(box);
-    if (!dots.empty()) painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+  }
+
+  // The dark edge: the same lines drawn one pixel left, right, above and below. Four passes of
+  // one-pixel lines cost far less than one pass of a pen three pixels wide, which is stroked as
+  // shapes.
+  void DrawEdge(QPainter& painter, QColor colour, int reach) const {
+    for (const QPointF shift : {QPointF(-reach, 0), QPointF(reach, 0), QPointF(0, -reach),
+                                QPointF(0, reach)}) {
+      painter.translate(shift);
+      Draw(painter, colour);
+      painter.translate(-shift);
+    }
   }
 };
+
+// Zoomed far out nearly every outline is a dot, tens of thousands of them: they are set straight
+// into one picture of the part of the device they cover (a light pixel in a ring of dark ones,
+// no ring over another dot's light pixel), which is then laid over the device in one go. A wide
+// pen would stroke each of them as a shape of its own.
+void DrawDots(QPainter& painter, const std::vector<QPointF>& dots, QRgb light,
+              const std::vector<QPointF>& highlighted) {
+  if (dots.empty() && highlighted.empty()) return;
+  const auto pixel = [](QPointF p) {
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+  };
+  int left = std::numeric_limits<int>::max(), top = left;
+  int right = std::numeric_limits<int>::min(), bottom = right;
+  for (const auto* list : {&dots, &highlighted}) {
+    for (const QPointF& dot : *list) {
+      const QPoint p = pixel(dot);
+      left = std::min(left, p.x() - 1);
+      top = std::min(top, p.y() - 1);
+      right = std::max(right, p.x() + 1);
+      bottom = std::max(bottom, p.y() + 1);
+    }
+  }
+  QRect device(0, 0, painter.device()->width(), painter.device()->height());
+  if (painter.hasClipping()) device &= painter.clipBoundingRect().toAlignedRect();
+  const QRect area = QRect(QPoint(left, top), QPoint(right, bottom)) & device;
+  if (area.isEmpty()) return;
+  QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return;
+  picture.fill(Qt::transparent);
+  const auto set = [&](const std::vector<QPointF>& list, QRgb centre) {
+    for (const QPointF& dot : list) {
+      const QPoint p = pixel(dot) - area.topLeft();
+      for (int y = p.y() - 1; y <= p.y() + 1; ++y) {
+        if (y < 0 || y >= picture.height()) continue;
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = p.x() - 1; x <= p.x() + 1; ++x) {
+          if (x >= 0 && x < picture.width() && qAlpha(row[x]) == 0) row[x] = kOutlineEdge;
+        }
+      }
+      if (picture.rect().contains(p)) picture.setPixel(p, centre);
+    }
+  };
+  set(dots, light);
+  set(highlighted, kOutlineHighlight);
+  painter.drawImage(area.topLeft(), picture);
+}
 
 // Device coordinates of map pixels: a pixel's centre, so that a line one device pixel wide covers
 // the map pixels the outline runs through.
@@ -43,7 +102,9 @@ class ToDevice {
   double sx_, sy_, dx_, dy_;
 };
 
-constexpr double kSmallest = 3;  // device pixels: smaller outlines are a dot
+// Device pixels: smaller outlines are a dot. Zoomed out far, the figures of a whole map are a few
+// pixels each, where a dot reads as well as their lines and costs a fraction of them.
+constexpr double kSmallest = 8;
 
 void Collect(const MissionGeometry& geometry, const PolyOutline& outline, const ToDevice& device,
              Strokes& out) {
@@ -101,11 +162,15 @@ void PaintGeometry(QPainter& painter, const MissionGeometry& geometry, const QRe
   painter.save();
   painter.resetTransform();
   painter.setRenderHint(QPainter::Antialiasing, false);
+  DrawDots(painter, strokes.dots, kOutlineLight, highlight.dots);
   // Every dark edge first, so that no edge covers another outline's light line.
-  strokes.Draw(painter, QColor::fromRgb(kOutlineEdge), 3);
-  highlight.Draw(painter, QColor::fromRgb(kOutlineEdge), 5);
-  strokes.Draw(painter, QColor::fromRgb(kOutlineLight), 1);
-  highlight.Draw(painter, QColor::fromRgb(kOutlineHighlight), 3);
+  strokes.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 1);
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 1);
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 2);
+  strokes.Draw(painter, QColor::fromRgb(kOutlineLight));
+  // The highlighted outline stands out three pixels wide.
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineHighlight), 1);
+  highlight.Draw(painter, QColor::fromRgb(kOutlineHighlight));
   painter.restore();
 }
 

@@ -22,7 +22,7 @@ inline constexpr QRgb kOutlineHighlight = 0xFFFF7A1A;
 // Draws every outline (bottom and top rings or ellipses, and the vertical edges between them)
 // that meets the map area `area`, onto `painter`, whose transform maps map coordinates to its
 // device by a scale and a shift (no rotation). Lines are one device pixel wide, whatever the
-// zoom; an outline smaller than three device pixels is drawn as a dot. `highlighted` is the index
+// zoom; an outline smaller than eight device pixels is drawn as a dot. `highlighted` is the index
 // in geometry.Outlines() of the one drawn in the highlight colour, or -1.
 void PaintGeometry(QPainter& painter, const MissionGeometry& geometry, const QRectF& area,
                    int32_t highlighted = -1);
