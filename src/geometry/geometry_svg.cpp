@@ -39,9 +39,8 @@ void OpenElement(std::string& out, std::string_view element, const PolyOutline& 
   AppendNumber(out, outline.file_line);
   out += "\" data-part=\"";
   out += part;
-  out += "\" class=\"";
-  out += part;
-  out += '"';
+  // Presentation attributes, which every viewer reads (some ignore style sheets).
+  out += part == "top" ? "\" stroke=\"#c0392b\"" : "\" stroke=\"#1f4e9c\"";
 }
 
 void CloseElement(std::string& out, std::string_view element, std::string_view name) {
@@ -71,8 +70,7 @@ std::string GeometrySvg(const MissionDocument& doc, const MissionGeometry& geome
   AppendNumber(out, height);
   out += "\">";
   out += kEnd;
-  out += "  <style>polygon, ellipse { fill: none; stroke-width: 1 } .bottom { stroke: #1f4e9c } "
-         ".top { stroke: #c0392b }</style>";
+  out += "<g fill=\"none\" stroke-width=\"1\">";
   out += kEnd;
   for (const PolyOutline& outline : geometry.Outlines()) {
     const std::string& name = doc.polys[outline.poly].name;
@@ -107,6 +105,8 @@ std::string GeometrySvg(const MissionDocument& doc, const MissionGeometry& geome
       }
     }
   }
+  out += "</g>";
+  out += kEnd;
   out += "</svg>";
   out += kEnd;
   return out;

@@ -44,20 +44,20 @@ TEST(ToolGeometryTest, WritesEveryOutlineAsSvgTheSizeOfTheMap) {
             std::string::npos)
       << svg;
   // y = nearest(cos 50° · 20) = 13; the top 8 · cos 40° = 6.13 higher: 7.
-  EXPECT_NE(svg.find("  <polygon data-line=\"3\" data-part=\"bottom\" class=\"bottom\" "
+  EXPECT_NE(svg.find("  <polygon data-line=\"3\" data-part=\"bottom\" stroke=\"#1f4e9c\" "
                      "points=\"10,13 30,13\"><title>Дом</title></polygon>\r\n"
-                     "  <polygon data-line=\"3\" data-part=\"top\" class=\"top\" "
+                     "  <polygon data-line=\"3\" data-part=\"top\" stroke=\"#c0392b\" "
                      "points=\"10,7 30,7\"><title>Дом</title></polygon>\r\n"),
             std::string::npos)
       << svg;
   // cy = nearest(9.642 − 1.532) = 8, top nearest(9.642 − 4.596) = 5; ry = nearest(3.21) = 3.
-  EXPECT_NE(svg.find("  <ellipse data-line=\"7\" data-part=\"bottom\" class=\"bottom\" cx=\"30\" "
+  EXPECT_NE(svg.find("  <ellipse data-line=\"7\" data-part=\"bottom\" stroke=\"#1f4e9c\" cx=\"30\" "
                      "cy=\"8\" rx=\"5\" ry=\"3\"><title>A&amp;&lt;B</title></ellipse>\r\n"),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("data-part=\"top\" class=\"top\" cx=\"30\" cy=\"5\""), std::string::npos);
+  EXPECT_NE(svg.find("data-part=\"top\" stroke=\"#c0392b\" cx=\"30\" cy=\"5\""), std::string::npos);
   EXPECT_EQ(svg.find("NONE"), std::string::npos);
-  EXPECT_TRUE(svg.ends_with("</svg>\r\n"));
+  EXPECT_TRUE(svg.ends_with("</g>\r\n</svg>\r\n"));
 
   const ToolRun help = Tool({"--help"});
   EXPECT_NE(help.out.find("geometry [--game DIR] MISSION OUT"), std::string::npos);
