@@ -24,6 +24,7 @@
 #include "platform/line_memo.h"
 #include "platform/pause.h"
 #include "platform/progress.h"
+#include "platform/window_title.h"
 
 namespace vesk {
 namespace {
@@ -109,7 +110,8 @@ void MainWindow::TilePictureClicked(TilePicture* picture) {
 }
 
 void MainWindow::ShowPointer(QPoint map_point) {
-  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  SetTitleWithModifiedMarker(this,
+                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
 }
 
 void MainWindow::ShowAllTiles() {

@@ -99,6 +99,21 @@ void QtDialogs::ErrorBox(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QApplication::applicationName(), text);
 }
 
+SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
+  // Qt's own buttons, so that their captions follow the translation the language switch loads.
+  const QMessageBox::StandardButton answer = QMessageBox::warning(
+      parent, QApplication::applicationName(), text,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  switch (answer) {
+    case QMessageBox::Save:
+      return SaveChoice::kSave;
+    case QMessageBox::Discard:
+      return SaveChoice::kDiscard;
+    default:
+      return SaveChoice::kCancel;
+  }
+}
+
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {
   try {
     work();

@@ -15,7 +15,17 @@ namespace vesk::test {
 // dialog with no answer queued is cancelled) and is recorded with what it was shown.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { kFolder, kOpen, kSave, kOpenPicture, kSavePicture, kColor, kMessage, kError };
+  enum class Kind {
+    kFolder,
+    kOpen,
+    kSave,
+    kOpenPicture,
+    kSavePicture,
+    kColor,
+    kMessage,
+    kError,
+    kAskToSave
+  };
 
   struct Shown {
     Kind kind;
@@ -32,6 +42,8 @@ class ScriptedDialogs : public Dialogs {
   // Queue an answer for the next dialog of this kind; std::nullopt cancels it.
   void Answer(Kind kind, std::optional<QString> answer);
   void AnswerColor(std::optional<QColor> answer);
+  // Queue the answer to the next unsaved-work question; with none queued it is cancelled.
+  void AnswerSave(SaveChoice answer);
   // Queue the state the user leaves the next offered check box in, when the dialog is confirmed.
   void AnswerOption(bool checked);
 
@@ -44,11 +56,14 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
+  SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 
   const std::vector<Shown>& History() const { return shown_; }
   // Texts of the error boxes / message boxes shown so far.
   std::vector<QString> Errors() const;
   std::vector<QString> Messages() const;
+  // Texts of the unsaved-work questions asked so far.
+  std::vector<QString> SaveQuestions() const;
   // The last dialog of a kind that was shown, if any.
   std::optional<Shown> Last(Kind kind) const;
   // The check boxes file dialogs offered, in order.
@@ -58,9 +73,11 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   std::optional<QString> Take(Kind kind, Shown shown);
+  std::vector<QString> TextsOf(Kind kind) const;
 
   std::deque<std::pair<Kind, std::optional<QString>>> answers_;
   std::deque<std::optional<QColor>> colors_;
+  std::deque<SaveChoice> save_answers_;
   std::deque<bool> options_;
   std::vector<OptionShown> options_shown_;
   std::vector<Shown> shown_;
