@@ -135,7 +135,9 @@ TEST_F(GeometryViewTest, PointingAtAnOutlineNamesItsPolyInTheStatusBar) {
   MoveOver(Map(), kHouseEdge);
   EXPECT_EQ(Status(), "POLY \"HOUSE\": line 3, Z 0, h 20");
   EXPECT_EQ(Map()->Geometry().Highlighted(), 0);
-  EXPECT_EQ(main_window()->windowTitle(), "X: 130; Y: 154");  // the readout goes on
+  // The title's readout goes on (behind the modified marker's place holder).
+  EXPECT_TRUE(main_window()->windowTitle().endsWith("X: 130; Y: 154"))
+      << main_window()->windowTitle().toStdString();
   MoveOver(Map(), QPointF(130, 121));  // inside the house, away from its lines
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_EQ(Map()->Geometry().Highlighted(), -1);
