@@ -1,5 +1,6 @@
 // veskvol-tool run as a user runs it, on generated missions up to a million tiles: its time and the
-// peak memory of its process, set against the size of the mission. `table` must stay within three
+// peak memory of its process, set against the size of the mission; and `geometry` on the 100k
+// mission. `table` must stay within three
 // times the mission's size (plus the program's own few megabytes): the tile table keeps its cells
 // as views of the mission's bytes.
 //
@@ -32,7 +33,20 @@ void BM_Table(benchmark::State& state, const MissionSize* size) {
   state.SetItemsProcessed(state.iterations() * size->tiles);
 }
 
+// `geometry`: every POLY's outline (29k on the 100k mission) written as an SVG.
+void BM_Geometry(benchmark::State& state, const MissionSize* size) {
+  const std::string mission = MissionFile(*size);
+  const std::string svg = MissionFolder(*size) + "/geometry.svg";
+  int64_t peak = 0;
+  for (auto _ : state) peak = std::max(peak, RunToolProgram({"geometry", mission, svg}));
+  state.counters["peak_MB"] = Megabytes(peak);
+  state.counters["svg_MB"] = Megabytes(static_cast<int64_t>(std::filesystem::file_size(svg)));
+}
+
 void RegisterAll() {
+  benchmark::RegisterBenchmark("Geometry/n100k", BM_Geometry, &kSize100k)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   // The work happens in the child process: only the wall-clock time means anything here.
   for (const MissionSize* size : {&kSize100k, &kSize1M}) {
     const std::string label = "Table/" + std::string(size->name);

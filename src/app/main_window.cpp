@@ -217,6 +217,8 @@ void MainWindow::ChangeLanguage() {
     messages_.files_not_drawn = texts.files_not_drawn;
     messages_.path_too_long = texts.path_too_long;
     messages_.drawing_map = texts.drawing_map;
+    messages_.geometry_readout = texts.geometry_readout;
+    messages_.snapshot_geometry = texts.snapshot_geometry;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }
@@ -276,6 +278,7 @@ void MainWindow::OpenMission(const QString& path) {
     BusyCursor busy;
     ReadMissionFile(path, doc_);
     IndexMission(doc_);
+    IndexGeometry();
   }
   // The picture files are listed, read and decoded on the other core while the table fills.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));

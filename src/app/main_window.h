@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/mission_geometry.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "shared/settings.h"
 #include "shared/ui_texts.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -21,9 +23,11 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QTabBar;
 class QTableView;
 class QUndoStack;
+class QVBoxLayout;
 
 namespace vesk {
 
@@ -113,6 +117,18 @@ class MainWindow : public QWidget {
   void CheckMission();
   // A double-click on a problem: selects its tile's row and shows the tile on the map.
   void ShowProblem(int row);
+  // The mission's geometry over both maps (main_window_geometry.cpp).
+  // Builds the outline index anew from the mission lines: after the open, a save, a refresh and
+  // whenever the mission is read again.
+  void IndexGeometry();
+  const MissionGeometry& Geometry() const { return geometry_; }
+  // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.
+  void ShowGeometry(bool shown);
+  // The pointer came onto an outline of a map (-1: left it): its POLY in the status bar.
+  void OutlineHovered(int32_t outline);
+  // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
+  // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
+  void OutlineClicked(int32_t outline);
 
  signals:
   // The main window has closed: the program ends.
@@ -133,6 +149,8 @@ class MainWindow : public QWidget {
   QWidget* BuildProblemsPanel(QWidget* above);
   void ApplyProblemsLanguage();
   void ShowProblemsTitle();
+  // The View menu, the Geometry check boxes beside the zoom rows and the status bar under `column`.
+  void BuildGeometryControls(QVBoxLayout* column);
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -165,6 +183,7 @@ class MainWindow : public QWidget {
   // The pictures of the last load or refresh, which the next refresh hands out again where their
   // files are unchanged.
   std::shared_ptr<const PictureStore> last_pictures_;
+  MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;
@@ -209,6 +228,8 @@ class MainWindow : public QWidget {
     void operator()(MissionCheckRun* run) const;  // stops the check and waits for its thread
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
+  QAction* show_geometry_action_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
 };
 
 }  // namespace vesk

@@ -213,6 +213,7 @@ void MainWindow::BuildControls() {
   root->setSpacing(0);
   root->addLayout(left, 1);
   root->addLayout(right);
+  BuildGeometryControls(left);
 
   ApplyDesignedCaptions(this, "MainWindow");
 }

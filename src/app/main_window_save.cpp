@@ -32,6 +32,7 @@ void MainWindow::SaveMission() {
   vesk::SaveMission(doc_.path, on_disk, replacements);
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
   table_model_->ForgetEdits();
+  IndexGeometry();
   dialogs_.Message(
       this, messages_.mission_saved.arg(QFileInfo(doc_.path).fileName() + QStringLiteral(".bak")));
 }

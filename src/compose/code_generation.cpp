@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "create/projection.h"
+#include "geometry/projection.h"
 #include "mission/mission_text.h"
 #include "platform/file_access.h"
 #include "platform/text_lines.h"

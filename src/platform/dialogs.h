@@ -17,6 +17,10 @@ struct FileRequest {
   QString start_folder;
   QString filter;
   QString title;
+  // A check box offered beside the file name, when `option` is set: its caption, and the state it
+  // starts in and that the dialog leaves there when the user confirms.
+  QString option_text;
+  bool* option = nullptr;
 };
 
 // The answers to the question asked before unsaved work would be lost.

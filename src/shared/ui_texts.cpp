@@ -46,6 +46,10 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitMap", -1, "Целиком", "Целиком", "Fit"},
   {"MainWindow", "ZoomTitleExtraction", -1, "Увеличение:", "Увеличение:", "Zoom:"},
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
+  {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
+  {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
   // Map compositing window.
   {"ComposeWindow", "StringGrid1", 0, nullptr, "Объект", "Object"},
   {"ComposeWindow", "StringGrid1", 1, nullptr, "X", "X"},
@@ -157,6 +161,8 @@ MessageTexts InitialMessages() {
       QStringLiteral("Строка %1 (%2): %3"),
       QStringLiteral("Проект не сохранён: в строке %1 (%2) есть ячейка с переводом строки, файл "
                      "проекта прочёл бы её иначе."),
+      QStringLiteral("POLY \"%1\": строка %2, Z %3, h %4"),
+      QStringLiteral("Нарисовать геометрию (POLY)"),
   };
 }
 
@@ -201,6 +207,8 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Row %1 (%2): %3"),
       QStringLiteral("The project is not saved: row %1 (%2) has a cell holding a line break, "
                      "which the project file would read differently."),
+      QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
+      QStringLiteral("Draw the geometry (POLY outlines)"),
   };
 }
 

@@ -68,6 +68,8 @@ struct MessageTexts {
   QString project_row_failure;
   // Saving a project: a cell holding a line break (%1: the row, %2: the object's name).
   QString project_line_break;
+  QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
+  QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
 
   bool operator==(const MessageTexts&) const = default;
 };

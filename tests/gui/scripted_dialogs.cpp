@@ -9,6 +9,7 @@ void ScriptedDialogs::Answer(Kind kind, std::optional<QString> answer) {
 void ScriptedDialogs::AnswerColor(std::optional<QColor> answer) { colors_.push_back(answer); }
 
 void ScriptedDialogs::AnswerSave(SaveChoice answer) { save_answers_.push_back(answer); }
+void ScriptedDialogs::AnswerOption(bool checked) { options_.push_back(checked); }
 
 std::optional<QString> ScriptedDialogs::Take(Kind kind, Shown shown) {
   shown_.push_back(std::move(shown));
@@ -41,8 +42,14 @@ std::optional<QString> ScriptedDialogs::OpenPicture(QWidget*, const FileRequest&
 }
 
 std::optional<QString> ScriptedDialogs::SavePicture(QWidget*, const FileRequest& request) {
-  return Take(Kind::kSavePicture,
-              {Kind::kSavePicture, request.title, request.start_folder, request.filter});
+  if (request.option) options_shown_.push_back({request.option_text, *request.option});
+  std::optional<QString> answer = Take(
+      Kind::kSavePicture, {Kind::kSavePicture, request.title, request.start_folder, request.filter});
+  if (answer && request.option && !options_.empty()) {
+    *request.option = options_.front();
+    options_.pop_front();
+  }
+  return answer;
 }
 
 std::optional<QColor> ScriptedDialogs::PickColor(QWidget*, const QColor& initial) {
