@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -89,6 +90,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
+  BuildFileControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -174,6 +176,7 @@ void MainWindow::ChangeLanguage() {
     messages_.drawing_map = texts.drawing_map;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
+    ApplyFileLanguage(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   if (compose_window_) compose_window_->HideSpareColumns();
@@ -200,6 +203,7 @@ void MainWindow::SwitchMode(int index) {
 
 void MainWindow::ChooseAndOpenMission() {
   RunGuarded(dialogs_, this, [this] {
+    if (!ConfirmUnsavedWork(false)) return;
     QString start = settings_.Folder(kGameFolder);
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
       settings_.folders[kGameFolder].clear();
@@ -216,8 +220,11 @@ void MainWindow::ChooseAndOpenMission() {
     const std::optional<QString> file = dialogs_.OpenFile(this, request);
     if (!file) return;
 
-    open_button_->setEnabled(false);
-    OpenMission(*file);
+    if (doc_.path.isEmpty()) {
+      OpenMission(*file);
+    } else {
+      ReplaceMission(*file, *folder);
+    }
   });
 }
 
@@ -227,6 +234,15 @@ void MainWindow::OpenMission(const QString& path) {
   {
     BusyCursor busy;
     ReadMissionFile(path, doc_);
+  }
+  ShowOpenedMission();
+}
+
+void MainWindow::ShowOpenedMission() {
+  // Whatever of the load fails, the mission is open: it is followed on disk and remembered.
+  const auto opened = qScopeGuard([this] { MissionOpened(); });
+  {
+    BusyCursor busy;
     IndexMission(doc_);
   }
   // The picture files are listed, read and decoded on the other core while the table fills.

@@ -205,13 +205,17 @@ void MainWindow::BuildControls() {
   right->addWidget(table_panel_, 1);
   right->addWidget(extraction_panel_, 1);
 
-  auto* root = new QHBoxLayout(this);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->setSpacing(0);
   undo_stack_ = new QUndoStack(this);
-  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
-  root->setContentsMargins(0, 0, 22, 44);
+  window->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  auto* root = new QHBoxLayout;
+  root->setContentsMargins(0, 0, 22, 22);
   root->setSpacing(0);
   root->addLayout(left, 1);
   root->addLayout(right);
+  window->addLayout(root, 1);
 
   ApplyDesignedCaptions(this, "MainWindow");
 }

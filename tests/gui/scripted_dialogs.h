@@ -15,7 +15,7 @@ namespace vesk::test {
 // dialog with no answer queued is cancelled) and is recorded with what it was shown.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { kFolder, kOpen, kSave, kOpenPicture, kSavePicture, kColor, kMessage, kError };
+  enum class Kind { kFolder, kOpen, kSave, kOpenPicture, kSavePicture, kColor, kMessage, kError, kChoice };
 
   struct Shown {
     Kind kind;
@@ -37,6 +37,9 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
+  // Answered with the text of a choice (Answer(Kind::kChoice, ...)); unanswered, the box is closed.
+  // The record holds the question as text and the choices joined by "|" as filter.
+  int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
 
   const std::vector<Shown>& History() const { return shown_; }
   // Texts of the error boxes / message boxes shown so far.
