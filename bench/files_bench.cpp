@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -22,21 +23,32 @@
 namespace vesk::bench {
 namespace {
 
+// CPU time of this thread, as the benchmarks' CPU column counts it.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Opens the mission once, then again and again in place of itself: each iteration is one more
-// open. first_open_ms and first_peak_MB are the first open's; peak_MB is the peak of all opens.
+// open. first_open_ms, first_open_cpu_ms and first_peak_MB are the first open's; peak_MB is the
+// peak of all opens.
 void BM_OpenAgain(benchmark::State& state, const MissionSize* size) {
   MissionFolder(*size);
   ResetPeakMemory();
   MapWindow window(*size);
   QElapsedTimer first;
   first.start();
+  const double first_cpu_start = ThreadCpuMilliseconds();
   window.Open();
   const double first_ms = static_cast<double>(first.nsecsElapsed()) / 1e6;
+  const double first_cpu_ms = ThreadCpuMilliseconds() - first_cpu_start;
   const int64_t first_peak = PeakMemoryBytes();
   for (auto _ : state) window.Open();
   if (window.dialogs.errors) state.SkipWithError("an open failed");
   state.counters["tiles"] = size->tiles;
   state.counters["first_open_ms"] = first_ms;
+  state.counters["first_open_cpu_ms"] = first_cpu_ms;
   state.counters["first_peak_MB"] = Megabytes(first_peak);
   state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
   state.counters["peak_growth_pct"] =

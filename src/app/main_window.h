@@ -147,6 +147,8 @@ class MainWindow : public QWidget {
   void SaveRecentMissions();
   void FillRecentMenu();
   void FollowMissionFiles();
+  // After a refresh: the files are looked up again when file cells were edited.
+  void FollowRefreshedFiles();
   void FilesChangedOnDisk(const QStringList& files);
   void FoldersChangedOnDisk();
   void MissionChangedOnDisk();
@@ -198,6 +200,7 @@ class MainWindow : public QWidget {
   // The picture files the map reads, as last looked up, and the watch on them and the mission.
   MapPictureFiles map_picture_files_;
   FileWatcher* file_watcher_ = nullptr;
+  bool picture_files_stale_ = false;  // file cells edited since the files were looked up
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one

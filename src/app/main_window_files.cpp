@@ -105,6 +105,13 @@ void MainWindow::BuildFileControls() {
   connect(file_watcher_, &FileWatcher::FoldersChanged, this,
           [this] { RunGuarded(dialogs_, this, [this] { FoldersChangedOnDisk(); }); });
 
+  // An edit of a file or format cell (or its undoing) may name other files: the next refresh
+  // looks them up again.
+  connect(table_model_, &TileTableModel::CellEdited, this, [this](int, int column) {
+    if (column == kColFile || column == kColFormat) picture_files_stale_ = true;
+  });
+  connect(undo_stack_, &QUndoStack::indexChanged, this, [this] { picture_files_stale_ = true; });
+
   LoadRecentMissions();
   FillRecentMenu();
   UpdateTitle();
@@ -299,10 +306,15 @@ void MainWindow::UpdateTitle() {
 // Following the mission and its pictures on disk.
 
 void MainWindow::FollowMissionFiles() {
+  picture_files_stale_ = false;
   map_picture_files_ = FindMapPictureFiles(table_, settings_.Folder(kGameFolder));
   QStringList files = {QFileInfo(doc_.path).absoluteFilePath()};
   files += map_picture_files_.paths;
   file_watcher_->Watch(files, map_picture_files_.folders);
+}
+
+void MainWindow::FollowRefreshedFiles() {
+  if (picture_files_stale_ && !doc_.path.isEmpty()) FollowMissionFiles();
 }
 
 void MainWindow::CheckFilesOnDiskNow() { file_watcher_->CheckNow(); }
@@ -369,7 +381,7 @@ void MainWindow::ReloadMission() {
 void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
   if (names.empty()) return;
   BusyCursor busy;
-  const std::vector<int32_t> tiles = TilesReadingNames(table_, names);
+  const std::vector<int32_t> tiles = TilesReadingNames(map_picture_files_, names);
   PictureStore store(settings_.Folder(kGameFolder));
   TileRefreshResult result;
   int redrawn = 0;

@@ -151,6 +151,7 @@ void MainWindow::RefreshMap() {
   }
   store.ReuseUnchanged(nullptr);
   last_pictures_ = pictures;
+  FollowRefreshedFiles();
   map_view_->UpdateScrollRange();
   map_view_->verticalScrollBar()->setValue(vertical);
   map_view_->horizontalScrollBar()->setValue(horizontal);

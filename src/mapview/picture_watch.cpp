@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "mapview/imagery.h"
 #include "platform/code_page.h"
@@ -40,8 +41,11 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
   std::unordered_set<std::string> seen;
   FolderListings listings;
   QSet<QString> folders;
-  const auto add = [&](const std::string& name) {
-    if (name.empty() || !seen.insert(name).second) return;
+  const auto add = [&](const std::string& name, int32_t tile) {
+    if (name.empty()) return;
+    std::vector<int32_t>& tiles = files.tiles_of_name[name];
+    if (tiles.empty() || tiles.back() != tile) tiles.push_back(tile);
+    if (!seen.insert(name).second) return;
     if (const std::optional<QString> path = FindInFolder(game_folder, name, listings)) {
       const QString absolute = QFileInfo(*path).absoluteFilePath();
       std::vector<std::string>& names = files.names_of_path[absolute];
@@ -58,8 +62,8 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
   };
   for (int r = 1; r < table.RowCount(); ++r) {
     const PictureFiles row_files = FilesOfRow(table.Row(r));
-    add(row_files.picture);
-    add(row_files.mask);
+    add(row_files.picture, r - 1);
+    add(row_files.mask, r - 1);
   }
   return files;
 }
@@ -79,17 +83,17 @@ std::unordered_set<std::string> NamesOfChangedFiles(const MapPictureFiles& files
   return names;
 }
 
-std::vector<int32_t> TilesReadingNames(const TileTable& table,
+std::vector<int32_t> TilesReadingNames(const MapPictureFiles& files,
                                        const std::unordered_set<std::string>& names) {
   std::vector<int32_t> tiles;
-  if (names.empty()) return tiles;
-  for (int r = 1; r < table.RowCount(); ++r) {
-    const PictureFiles row_files = FilesOfRow(table.Row(r));
-    if ((!row_files.picture.empty() && names.contains(row_files.picture)) ||
-        (!row_files.mask.empty() && names.contains(row_files.mask))) {
-      tiles.push_back(r - 1);
+  for (const std::string& name : names) {
+    const auto found = files.tiles_of_name.find(name);
+    if (found != files.tiles_of_name.end()) {
+      tiles.insert(tiles.end(), found->second.begin(), found->second.end());
     }
   }
+  std::sort(tiles.begin(), tiles.end());
+  tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
   return tiles;
 }
 

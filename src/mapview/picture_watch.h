@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct MapPictureFiles {
   // Where a missing name's file would appear: the deepest existing folder on its way, the game
   // folder at least; each once.
   QStringList folders;
+  // The tiles (row - 1) that read each name, in row order.
+  std::unordered_map<std::string, std::vector<int32_t>> tiles_of_name;
 };
 
 // The picture and mask files that the rows of the table read (a row's format cell names the kind,
@@ -39,8 +42,9 @@ std::unordered_set<std::string> NamesOfChangedFiles(const MapPictureFiles& files
                                                     const QStringList& changed_paths,
                                                     const QString& game_folder);
 
-// The tiles (row - 1), in row order, whose picture or mask file has one of `names`.
-std::vector<int32_t> TilesReadingNames(const TileTable& table,
+// The tiles (row - 1), in row order, whose picture or mask file has one of `names`, as the table
+// stood when `files` was made.
+std::vector<int32_t> TilesReadingNames(const MapPictureFiles& files,
                                        const std::unordered_set<std::string>& names);
 
 }  // namespace vesk

@@ -236,6 +236,19 @@ TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (NEW.BMP).");
   EXPECT_EQ(Shown({11, 1}), qRgb(0, 255, 0));
   EXPECT_EQ(dialogs_.Errors().size(), 1u);
+
+  // A file cell edited and refreshed: the tile follows the file it names now.
+  Find<QCheckBox>("CheckBox3")->click();
+  auto* model = Find<QTableView>("StringGrid1")->model();
+  model->setData(model->index(0, kColFile), "NEW.BMP");
+  Find<QPushButton>("Button4")->click();
+  EXPECT_EQ(Shown({1, 1}), qRgb(0, 255, 0));
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  WriteFileAtomic(game_.File("new.bmp"), BmpBytes(red));
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 2 (NEW.BMP).");
+  EXPECT_EQ(Shown({1, 1}), qRgb(255, 0, 0));
+  EXPECT_EQ(Shown({11, 1}), qRgb(255, 0, 0));
 }
 
 TEST(CommandLineTest, TakesAGameFolderAndOneMission) {

@@ -43,15 +43,15 @@ TEST(PictureWatchTest, FindsTheFilesTheTilesReadAndTheTilesOfChangedOnes) {
   EXPECT_EQ(files.folders, QStringList{Absolute(game.File("later"))});
 
   // A changed file leads to every tile that reads it, under any spelling, mask files included.
-  EXPECT_EQ(TilesReadingNames(table, NamesOfChangedFiles(files, {a}, game.Path())),
+  EXPECT_EQ(TilesReadingNames(files, NamesOfChangedFiles(files, {a}, game.Path())),
             (std::vector<int32_t>{0, 3, 6}));
   EXPECT_EQ(TilesReadingNames(
-                table, NamesOfChangedFiles(files, {game.File("sub/R.MASK.BMP")}, game.Path())),
+                files, NamesOfChangedFiles(files, {game.File("sub/R.MASK.BMP")}, game.Path())),
             std::vector<int32_t>{1});
   // A file the map does not read changes nothing; a missing one that appears is picked up.
   EXPECT_TRUE(NamesOfChangedFiles(files, {game.File("other.bmp")}, game.Path()).empty());
   SaveBmp(game, "later/NEW.BMP", DistinctPicture(2, 2));
-  EXPECT_EQ(TilesReadingNames(table, NamesOfChangedFiles(files, {}, game.Path())),
+  EXPECT_EQ(TilesReadingNames(files, NamesOfChangedFiles(files, {}, game.Path())),
             std::vector<int32_t>{2});
 }
 
