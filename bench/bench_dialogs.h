@@ -45,6 +45,7 @@ class BenchDialogs : public Dialogs {
     fprintf(stderr, "question: %s\n", qPrintable(text));
     return -1;
   }
+  SaveChoice AskToSave(QWidget*, const QString&) override { return SaveChoice::kDiscard; }
 };
 
 // The program's three windows, none shown, answering with `dialogs` and keeping their settings in

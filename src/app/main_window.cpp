@@ -29,6 +29,7 @@
 #include "platform/line_memo.h"
 #include "platform/qt_translation.h"
 #include "platform/undo.h"
+#include "platform/window_title.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -91,6 +92,8 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  connect(table_model_, &TileTableModel::ModifiedChanged, this, &MainWindow::ShowMissionModified);
+  ShowMissionModified();
 }
 
 MainWindow::~MainWindow() = default;
@@ -113,12 +116,50 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_ && !ConfirmUnsavedWork(true)) {
+    event->ignore();
+    return;
+  }
   if (!closed_) {
     closed_ = true;
     SaveSettingsOnClose();
   }
   event->accept();
   emit Closed();
+}
+
+bool MainWindow::HasUnsavedMissionEdits() const {
+  return !doc_.path.isEmpty() && !doc_.lines.empty() && table_model_->IsModified();
+}
+
+void MainWindow::ShowMissionModified() {
+  const bool modified = HasUnsavedMissionEdits();
+  setWindowModified(modified);
+  save_mission_button_->setEnabled(modified);
+}
+
+bool MainWindow::ConfirmUnsavedWork(bool include_composition) {
+  const bool mission = HasUnsavedMissionEdits();
+  const bool composition =
+      include_composition && compose_window_ && compose_window_->HasUnsavedChanges();
+  if (!mission && !composition) return true;
+  const QString mission_name = QFileInfo(doc_.path).fileName();
+  const QString question = !composition ? messages_.unsaved_mission.arg(mission_name)
+                           : !mission   ? messages_.unsaved_composition
+                                        : messages_.unsaved_both.arg(mission_name);
+  switch (dialogs_.AskToSave(this, question)) {
+    case SaveChoice::kCancel:
+      return false;
+    case SaveChoice::kDiscard:
+      return true;
+    case SaveChoice::kSave:
+      break;
+  }
+  if (mission) {
+    RunGuarded(dialogs_, this, [this] { SaveMission(); });
+    if (HasUnsavedMissionEdits()) return false;
+  }
+  return !composition || compose_window_->SaveUnsavedChanges();
 }
 
 void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
@@ -170,6 +211,9 @@ void MainWindow::ChangeLanguage() {
     messages_.loading_pictures = texts.loading_pictures;
     messages_.placing_pictures = texts.placing_pictures;
     messages_.mission_saved = texts.mission_saved;
+    messages_.unsaved_mission = texts.unsaved_mission;
+    messages_.unsaved_composition = texts.unsaved_composition;
+    messages_.unsaved_both = texts.unsaved_both;
     UseQtTranslation(language == Language::kRussian);
     messages_.files_not_drawn = texts.files_not_drawn;
     messages_.path_too_long = texts.path_too_long;

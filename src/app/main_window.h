@@ -107,6 +107,16 @@ class MainWindow : public QWidget {
   void ExportTiles();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
+  // Whether an open mission's table holds edits that its file lacks. The title shows "*" in
+  // front while it does.
+  bool HasUnsavedMissionEdits() const;
+  // Asked before unsaved work would go (closing, or replacing the mission or the composition):
+  // when the mission's table edits, or with `include_composition` the composition, are unsaved,
+  // asks once, naming them, whether to save them. Save runs Save mission and the composition's save
+  // (Save project's dialog when it has no project file yet). True when the caller may go on:
+  // nothing was unsaved, the user chose Discard, or every save succeeded; false for Cancel or a
+  // save that was cancelled or failed.
+  bool ConfirmUnsavedWork(bool include_composition);
   void TakeSnapshot();
   // The extraction panel.
   // A double-click on a choice list takes that choice back.
@@ -162,11 +172,11 @@ class MainWindow : public QWidget {
   void ShowStatus(const QString& text);
   // The table's edits were written to the mission file by the editor itself.
   void MissionWrittenByEditor();
-  bool HasUnsavedMissionEdits() const;
-  bool ConfirmUnsavedWork(bool include_composition);
   // The tile picture of `tile` as a refresh finds it, and a refresh's new state given to it.
   ExistingTile ExistingMapTile(int tile) const;
   void ApplyTileRefresh(const TileRefresh& refresh);
+  // The title's modified marker and Save mission's state follow the table's edits.
+  void ShowMissionModified();
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);

@@ -34,6 +34,7 @@
 #include "platform/file_access.h"
 #include "platform/file_watcher.h"
 #include "platform/line_memo.h"
+#include "platform/window_title.h"
 
 namespace vesk {
 namespace {
@@ -84,6 +85,10 @@ void MainWindow::BuildFileControls() {
   // Ctrl+S already belongs to the "Save mission" button.
   QAction* save = add_action("SaveMissionAction", QKeySequence());
   connect(save, &QAction::triggered, save_mission_button_, &QPushButton::click);
+  // Enabled as the button is: while the table has unsaved edits.
+  save->setEnabled(false);
+  connect(table_model_, &TileTableModel::ModifiedChanged, save,
+          [this, save] { save->setEnabled(HasUnsavedMissionEdits()); });
   file_menu->addSeparator();
   QAction* quit = add_action("QuitAction", QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -292,8 +297,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::UpdateTitle() {
   if (doc_.path.isEmpty()) {
     // Before a mission is open the title is the window's caption, or the pointer's readout.
-    setWindowTitle(pointer_readout_.isEmpty() ? QString::fromLatin1(kMainCaption)
-                                              : pointer_readout_);
+    SetTitleWithModifiedMarker(this, pointer_readout_.isEmpty() ? QString::fromLatin1(kMainCaption)
+                                                                : pointer_readout_);
     return;
   }
   QString title = QString::fromLatin1(kMainCaption) + QStringLiteral(" - ") +

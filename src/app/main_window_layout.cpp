@@ -24,6 +24,7 @@
 #include "platform/named_widget.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
+#include "platform/window_title.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -39,7 +40,7 @@ constexpr int kPanelWidth = 433;
 
 void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromLatin1(kMainCaption));
+  SetTitleWithModifiedMarker(this, QString::fromLatin1(kMainCaption));
   resize(1159, 809);
   setMinimumSize(825, 625);
   QFont form_font = font();

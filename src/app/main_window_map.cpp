@@ -24,6 +24,7 @@
 #include "platform/line_memo.h"
 #include "platform/pause.h"
 #include "platform/progress.h"
+#include "platform/window_title.h"
 
 namespace vesk {
 namespace {

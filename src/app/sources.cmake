@@ -8,6 +8,5 @@ list(APPEND VESK_UI_SOURCES
   src/app/app_start.cpp
   src/app/command_line.cpp
   src/app/main_window_files.cpp
-  src/app/main_window_unsaved.cpp
   src/mission/tile_table_model.cpp
 )

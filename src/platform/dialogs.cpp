@@ -100,6 +100,21 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
   return taken == buttons.end() ? -1 : static_cast<int>(taken - buttons.begin());
 }
 
+SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
+  // Qt's own buttons, so that their captions follow the translation the language switch loads.
+  const QMessageBox::StandardButton answer = QMessageBox::warning(
+      parent, QApplication::applicationName(), text,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  switch (answer) {
+    case QMessageBox::Save:
+      return SaveChoice::kSave;
+    case QMessageBox::Discard:
+      return SaveChoice::kDiscard;
+    default:
+      return SaveChoice::kCancel;
+  }
+}
+
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {
   try {
     work();

@@ -20,6 +20,9 @@ struct FileRequest {
   QString title;
 };
 
+// The answers to the question asked before unsaved work would be lost.
+enum class SaveChoice { kSave, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -39,6 +42,9 @@ class Dialogs {
   // A question answered by one of `choices`, each a button: the index of the choice taken, or -1
   // when the box was closed without one.
   virtual int Choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
+  // The question before unsaved work goes: `text` and the standard Save, Discard and Cancel
+  // buttons. Closing the box answers Cancel.
+  virtual SaveChoice AskToSave(QWidget* parent, const QString& text) = 0;
 };
 
 // "VOL|*.vol|...|*" -> "VOL (*.vol);;... (*)".
@@ -57,6 +63,7 @@ class QtDialogs : public Dialogs {
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
   int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
+  SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 };
 
 // Runs a handler's work; a failure shows the error box with its text and the program goes on.

@@ -162,6 +162,15 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не прочитаны файлы изображений, их тайлы не нарисованы:"),
       QStringLiteral("Путь длиннее 255 байт, библиотека снимка его не примет:\n%1"),
       QStringLiteral("Снимок карты: нарисовано %1 %"),
+      QStringLiteral("Изменения таблицы миссии %1 не сохранены. Сохранить их?"),
+      QStringLiteral("Компоновка карты не сохранена. Сохранить её?"),
+      QStringLiteral("Изменения таблицы миссии %1 и компоновка карты не сохранены. Сохранить их?"),
+      QStringLiteral(
+          "Не все объекты проекта показаны так, как сохранены; их строки сохранены "
+          "(объект без изображения показан рамкой с именем, объект без места — в 0, 0):"),
+      QStringLiteral("Строка %1 (%2): %3"),
+      QStringLiteral("Проект не сохранён: в строке %1 (%2) есть ячейка с переводом строки, файл "
+                     "проекта прочёл бы её иначе."),
   };
 }
 
@@ -196,6 +205,16 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
                      "take:\n%1"),
       QStringLiteral("Drawing the map: %1 % done"),
+      QStringLiteral("The table edits of the mission %1 are not saved. Save them?"),
+      QStringLiteral("The map composition is not saved. Save it?"),
+      QStringLiteral("The table edits of the mission %1 and the map composition are not saved. "
+                     "Save them?"),
+      QStringLiteral("Not every object of the project is shown as saved; all their rows are kept "
+                     "(an object without its picture stands as a framed box with its name, one "
+                     "without its place at 0, 0):"),
+      QStringLiteral("Row %1 (%2): %3"),
+      QStringLiteral("The project is not saved: row %1 (%2) has a cell holding a line break, "
+                     "which the project file would read differently."),
   };
 }
 

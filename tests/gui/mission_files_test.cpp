@@ -207,6 +207,54 @@ TEST_F(MissionFilesTest, AMissionChangedOnDiskIsLoadedAgainWhereTheViewWas) {
   EXPECT_TRUE(dialogs_.Errors().empty());
 }
 
+TEST_F(MissionFilesTest, UnsavedEditsAreAskedForBeforeAnotherOpenOrAReload) {
+  OpenGame(kMission);
+  const QString mission = game_.File("m.vol");
+  const QString other = game_.Write("other.vol", Crlf(kOtherMission));
+  Find<QCheckBox>("CheckBox3")->click();
+  auto* model = Find<QTableView>("StringGrid1")->model();
+  model->setData(model->index(0, 0), "11");
+  ASSERT_TRUE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol*");
+  EXPECT_TRUE(Action("SaveMissionAction")->isEnabled());
+
+  // Another open: the question comes first; Cancel opens nothing and asks nothing further.
+  const size_t shown = dialogs_.History().size();
+  main_window()->OpenMissionFile(other, game_.Path());
+  EXPECT_EQ(dialogs_.SaveQuestions().size(), 1u);
+  EXPECT_EQ(dialogs_.History().size(), shown + 1);
+  EXPECT_EQ(main_window()->Document().path, mission);
+  EXPECT_EQ(Cell(1, 0), "11");
+
+  // The file changes on disk: keep mine, then reload and lose the edits.
+  std::string text = Crlf(kMission);
+  text.replace(text.find("TILE 10, 20"), 11, "TILE 13, 20");
+  dialogs_.Answer(Kind::kChoice, "Keep mine");
+  WriteFileAtomic(mission, text);
+  AwaitStatus("Your edits are kept; the file m.vol on disk differs from them.");
+  EXPECT_EQ(dialogs_.Last(Kind::kChoice)->text,
+            "The mission file m.vol changed on disk, and the table has unsaved edits.");
+  EXPECT_EQ(dialogs_.Last(Kind::kChoice)->filter, "Reload and lose the edits|Keep mine");
+  EXPECT_EQ(Cell(1, 0), "11");
+  EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+
+  dialogs_.Answer(Kind::kChoice, "Reload and lose the edits");
+  text.replace(text.find("TILE 13, 20"), 11, "TILE 14, 20");
+  WriteFileAtomic(mission, text);
+  AwaitStatus("The mission m.vol changed on disk and was loaded again.");
+  EXPECT_EQ(Cell(1, 0), "14");
+  EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol");
+  EXPECT_FALSE(Action("SaveMissionAction")->isEnabled());
+
+  // Discarding before another open opens it.
+  model->setData(model->index(0, 0), "15");
+  dialogs_.AnswerSave(SaveChoice::kDiscard);
+  main_window()->OpenMissionFile(other, game_.Path());
+  EXPECT_EQ(main_window()->Document().path, other);
+  EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+}
+
 TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   const char mission[] =
       "POLY \"P\",0,0,1,1,\n"

@@ -8,6 +8,8 @@ void ScriptedDialogs::Answer(Kind kind, std::optional<QString> answer) {
 
 void ScriptedDialogs::AnswerColor(std::optional<QColor> answer) { colors_.push_back(answer); }
 
+void ScriptedDialogs::AnswerSave(SaveChoice answer) { save_answers_.push_back(answer); }
+
 std::optional<QString> ScriptedDialogs::Take(Kind kind, Shown shown) {
   shown_.push_back(std::move(shown));
   for (auto it = answers_.begin(); it != answers_.end(); ++it) {
@@ -65,21 +67,27 @@ int ScriptedDialogs::Choose(QWidget*, const QString& text, const QStringList& ch
   return answer ? static_cast<int>(choices.indexOf(*answer)) : -1;
 }
 
-std::vector<QString> ScriptedDialogs::Errors() const {
+SaveChoice ScriptedDialogs::AskToSave(QWidget*, const QString& text) {
+  shown_.push_back({Kind::kAskToSave, text, {}, {}});
+  if (save_answers_.empty()) return SaveChoice::kCancel;
+  const SaveChoice answer = save_answers_.front();
+  save_answers_.pop_front();
+  return answer;
+}
+
+std::vector<QString> ScriptedDialogs::TextsOf(Kind kind) const {
   std::vector<QString> out;
   for (const Shown& s : shown_) {
-    if (s.kind == Kind::kError) out.push_back(s.text);
+    if (s.kind == kind) out.push_back(s.text);
   }
   return out;
 }
 
-std::vector<QString> ScriptedDialogs::Messages() const {
-  std::vector<QString> out;
-  for (const Shown& s : shown_) {
-    if (s.kind == Kind::kMessage) out.push_back(s.text);
-  }
-  return out;
-}
+std::vector<QString> ScriptedDialogs::Errors() const { return TextsOf(Kind::kError); }
+
+std::vector<QString> ScriptedDialogs::Messages() const { return TextsOf(Kind::kMessage); }
+
+std::vector<QString> ScriptedDialogs::SaveQuestions() const { return TextsOf(Kind::kAskToSave); }
 
 std::optional<ScriptedDialogs::Shown> ScriptedDialogs::Last(Kind kind) const {
   for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
@@ -88,6 +96,8 @@ std::optional<ScriptedDialogs::Shown> ScriptedDialogs::Last(Kind kind) const {
   return std::nullopt;
 }
 
-size_t ScriptedDialogs::Unused() const { return answers_.size() + colors_.size(); }
+size_t ScriptedDialogs::Unused() const {
+  return answers_.size() + colors_.size() + save_answers_.size();
+}
 
 }  // namespace vesk::test

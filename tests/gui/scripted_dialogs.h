@@ -15,7 +15,18 @@ namespace vesk::test {
 // dialog with no answer queued is cancelled) and is recorded with what it was shown.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { kFolder, kOpen, kSave, kOpenPicture, kSavePicture, kColor, kMessage, kError, kChoice };
+  enum class Kind {
+    kFolder,
+    kOpen,
+    kSave,
+    kOpenPicture,
+    kSavePicture,
+    kColor,
+    kMessage,
+    kError,
+    kAskToSave,
+    kChoice
+  };
 
   struct Shown {
     Kind kind;
@@ -27,6 +38,8 @@ class ScriptedDialogs : public Dialogs {
   // Queue an answer for the next dialog of this kind; std::nullopt cancels it.
   void Answer(Kind kind, std::optional<QString> answer);
   void AnswerColor(std::optional<QColor> answer);
+  // Queue the answer to the next unsaved-work question; with none queued it is cancelled.
+  void AnswerSave(SaveChoice answer);
 
   std::optional<QString> BrowseFolder(QWidget* parent, const QString& title,
                                       const QString& start_folder) override;
@@ -40,11 +53,14 @@ class ScriptedDialogs : public Dialogs {
   // Answered with the text of a choice (Answer(Kind::kChoice, ...)); unanswered, the box is closed.
   // The record holds the question as text and the choices joined by "|" as filter.
   int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
+  SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 
   const std::vector<Shown>& History() const { return shown_; }
   // Texts of the error boxes / message boxes shown so far.
   std::vector<QString> Errors() const;
   std::vector<QString> Messages() const;
+  // Texts of the unsaved-work questions asked so far.
+  std::vector<QString> SaveQuestions() const;
   // The last dialog of a kind that was shown, if any.
   std::optional<Shown> Last(Kind kind) const;
   // Answers queued but never asked for.
@@ -52,9 +68,11 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   std::optional<QString> Take(Kind kind, Shown shown);
+  std::vector<QString> TextsOf(Kind kind) const;
 
   std::deque<std::pair<Kind, std::optional<QString>>> answers_;
   std::deque<std::optional<QColor>> colors_;
+  std::deque<SaveChoice> save_answers_;
   std::vector<Shown> shown_;
 };
 
