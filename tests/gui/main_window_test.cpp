@@ -49,6 +49,7 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(Header(grid, 10), "");
   EXPECT_TRUE(grid->isColumnHidden(10));
   EXPECT_EQ(GridRowCount(), 2);
+  EXPECT_FALSE(Find<QPushButton>("SaveMission")->isEnabled());  // no mission, nothing to save
   EXPECT_EQ(main_window()->Messages().finished, "Finished.");
   EXPECT_EQ(compose()->Messages().compositing_error, "Error!");
   EXPECT_EQ(creation()->Messages().no_poly, "Add POLY!");
