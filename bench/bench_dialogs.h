@@ -40,6 +40,11 @@ class BenchDialogs : public Dialogs {
     ++errors;
     fprintf(stderr, "error box: %s\n", qPrintable(text));
   }
+  int Choose(QWidget*, const QString& text, const QStringList&) override {
+    ++errors;
+    fprintf(stderr, "question: %s\n", qPrintable(text));
+    return -1;
+  }
   SaveChoice AskToSave(QWidget*, const QString&) override { return SaveChoice::kDiscard; }
 };
 

@@ -9,6 +9,10 @@ if(TARGET VeskVolBmp)
   install(TARGETS VeskVolBmp LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES packaging/veskvol.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The mission file type (*.vol); the system's mime and desktop databases take it up by their
+# package triggers.
+install(FILES packaging/veskvol-mission.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME veskvol.xml)
 install(FILES packaging/veskvol.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES examples/README.md examples/mission.vol examples/make_examples.py
@@ -31,5 +35,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The Qt libraries the binaries link are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, shared-mime-info, desktop-file-utils")
 include(CPack)

@@ -11,7 +11,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/veskvol usr/bin/veskvol-tool usr/bin/libVeskVolBmp.so usr/bin/libVeskVolBmp.so \
-  usr/share/applications/veskvol.desktop \
+  usr/share/applications/veskvol.desktop usr/share/mime/packages/veskvol.xml \
   usr/share/icons/hicolor/scalable/apps/veskvol.svg usr/share/doc/veskvol/examples/mission.vol; do
   [ -e "$root/$file" ] || { echo "package check: $file is missing"; exit 1; }
 done
@@ -24,6 +24,16 @@ examples="$root/usr/share/doc/veskvol/examples"
 "$root/usr/bin/veskvol-tool" snapshot --game "$root/usr/share/doc/veskvol/examples/game" \
   "$root/usr/share/doc/veskvol/examples/mission.vol" "$root/snapshot"
 [ -s "$root/snapshot.bmp" ] || { echo "package check: no snapshot"; exit 1; }
+# A double-click on a mission passes its path; *.vol files are missions.
+grep -qx 'Exec=veskvol %f' "$root/usr/share/applications/veskvol.desktop" ||
+  { echo "package check: the desktop entry does not take a file"; exit 1; }
+grep -q 'MimeType=application/x-veskvol-mission;' "$root/usr/share/applications/veskvol.desktop" ||
+  { echo "package check: the desktop entry names no mission type"; exit 1; }
+grep -q '<glob pattern="\*.vol"/>' "$root/usr/share/mime/packages/veskvol.xml" ||
+  { echo "package check: the mission type has no *.vol pattern"; exit 1; }
+# Help and the version need no display.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/veskvol" --help | grep -q -- '--game' ||
+  { echo "package check: no help without a display"; exit 1; }
 # The editor starts and keeps running until it is stopped; its settings go to the user's folder.
 export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/veskvol" && status=0 || status=$?

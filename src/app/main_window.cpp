@@ -91,6 +91,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
+  BuildFileControls();
   connect(table_model_, &TileTableModel::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
 }
@@ -221,6 +222,7 @@ void MainWindow::ChangeLanguage() {
     messages_.snapshot_geometry = texts.snapshot_geometry;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
+    ApplyFileLanguage(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();
@@ -248,6 +250,7 @@ void MainWindow::SwitchMode(int index) {
 
 void MainWindow::ChooseAndOpenMission() {
   RunGuarded(dialogs_, this, [this] {
+    if (!ConfirmUnsavedWork(false)) return;
     QString start = settings_.Folder(kGameFolder);
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
       settings_.folders[kGameFolder].clear();
@@ -264,19 +267,34 @@ void MainWindow::ChooseAndOpenMission() {
     const std::optional<QString> file = dialogs_.OpenFile(this, request);
     if (!file) return;
 
-    open_button_->setEnabled(false);
-    OpenMission(*file);
+    if (doc_.path.isEmpty()) {
+      OpenMission(*file);
+    } else {
+      ReplaceMission(*file, *folder);
+    }
   });
 }
 
 void MainWindow::OpenMission(const QString& path) {
-  // The check lists every problem, also after an open that stopped at the first one.
-  const auto check = qScopeGuard([this] { CheckMission(); });
   doc_.path = path;
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
   {
     BusyCursor busy;
+    // A file that cannot be read is listed among the problems too.
+    auto check = qScopeGuard([this] { CheckMission(); });
     ReadMissionFile(path, doc_);
+    check.dismiss();
+  }
+  ShowOpenedMission();
+}
+
+void MainWindow::ShowOpenedMission() {
+  // Whatever of the load fails, the mission is open: it is followed on disk and remembered, and
+  // the check lists every problem, also after a load that stopped at the first one.
+  const auto opened = qScopeGuard([this] { MissionOpened(); });
+  const auto check = qScopeGuard([this] { CheckMission(); });
+  {
+    BusyCursor busy;
     IndexMission(doc_);
     IndexGeometry();
   }

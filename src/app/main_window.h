@@ -6,12 +6,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
 #include "geometry/mission_geometry.h"
+#include "app/command_line.h"
+#include "mapview/picture_watch.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "shared/recent_missions.h"
 #include "shared/settings.h"
 #include "shared/ui_texts.h"
 
@@ -21,6 +26,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -32,6 +38,9 @@ class QVBoxLayout;
 namespace vesk {
 
 class Dialogs;
+struct ExistingTile;
+class FileWatcher;
+struct TileRefresh;
 class LineMemo;
 class MapSurface;
 class PictureStore;
@@ -77,8 +86,19 @@ class MainWindow : public QWidget {
   // The mode tabs: main mode, extraction, and the two other windows.
   void SwitchMode(int index);
   void ChangeLanguage();
-  // "Open": asks for the game folder and the mission, then opens it.
+  // "Open": asks for the game folder and the mission, then opens it, replacing the mission open.
   void ChooseAndOpenMission();
+  // Opens the mission the command line names, its game folder chosen as for a drop.
+  void OpenAtStart(const StartRequest& request);
+  // Opens `mission` in place of the one open (a recent mission, a file dropped on the window):
+  // with `game_folder` when it is given and exists, else with the game folder of the settings or
+  // the mission's own folder, whichever holds its pictures, else the one the folder browser names.
+  void OpenMissionFile(const QString& mission, const QString& game_folder = {});
+  // The missions opened last, newest first, with their game folders.
+  const std::vector<RecentMission>& RecentMissions() const { return recent_missions_; }
+  // Looks at the followed files now instead of after the settling time.
+  void CheckFilesOnDiskNow();
+  QString StatusText() const;
   // The map view.
   // The pictures of the mission's tiles, read through `pictures` (a new store when null).
   void LoadTilePictures(std::shared_ptr<PictureStore> pictures = nullptr);
@@ -139,21 +159,61 @@ class MainWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  // The File menu, the status bar, drops and the following of files on disk.
+  void BuildFileControls();
+  void ApplyFileLanguage(Language language);
+  // Reads the newest mission of `path` and opens it in place of the one open, with `game_folder`.
+  // When the file cannot be read, nothing of the mission open changes. `read` holds the file's
+  // lines when they were read already.
+  void ReplaceMission(const QString& path, const QString& game_folder,
+                      std::optional<MissionDocument> read = std::nullopt);
+  // Destroys everything the open mission made: table, memo, both maps and their overviews,
+  // extraction choices, undo history, pictures; their memory goes back.
+  void ClearMission();
+  // What follows every open, also one that failed after the file was read: the recent list, the
+  // files followed on disk, the title.
+  void MissionOpened();
+  void LoadRecentMissions();
+  void SaveRecentMissions();
+  void FillRecentMenu();
+  void FollowMissionFiles();
+  // After a refresh: the files are looked up again when file cells were edited.
+  void FollowRefreshedFiles();
+  void FilesChangedOnDisk(const QStringList& files);
+  void FoldersChangedOnDisk();
+  void MissionChangedOnDisk();
+  // Opens the mission again from its file, keeping the views' scroll positions and zoom.
+  void ReloadMission();
+  // Redraws the tiles that read the picture files `names`, as a refresh does for those files.
+  void RedrawPictures(const std::unordered_set<std::string>& names);
+  // The title: the application's name, the mission's file name with the modified marker, and the
+  // pointer's readout.
+  void UpdateTitle();
+  void ShowStatus(const QString& text);
+  // The table's edits were written to the mission file by the editor itself.
+  void MissionWrittenByEditor();
+  // The tile picture of `tile` as a refresh finds it, and a refresh's new state given to it.
+  ExistingTile ExistingMapTile(int tile) const;
+  void ApplyTileRefresh(const TileRefresh& refresh);
   // The title's modified marker and Save mission's state follow the table's edits.
   void ShowMissionModified();
   // The Problems panel below `above` (the tile table), in a splitter that it returns.
   QWidget* BuildProblemsPanel(QWidget* above);
   void ApplyProblemsLanguage();
   void ShowProblemsTitle();
-  // The View menu, the Geometry check boxes beside the zoom rows and the status bar under `column`.
-  void BuildGeometryControls(QVBoxLayout* column);
+  // The View menu and the Geometry check boxes beside the zoom rows.
+  void BuildGeometryControls();
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
+  // Indexes the mission read into the document, fills the table and the memo, places the pictures.
+  void ShowOpenedMission();
   // Fills the table and the memo from the indexed mission.
   void FillTileTableAndMemo();
   // Shows the tile pictures of these tiles again and hides their extraction copies.
@@ -178,6 +238,14 @@ class MainWindow : public QWidget {
   MessageTexts messages_ = InitialMessages();
   QColor fill_colour_ = Qt::white;  // the colour dialog offers the colour chosen last
   MissionDocument doc_;
+  std::vector<RecentMission> recent_missions_;
+  // The picture files the map reads, as last looked up, and the watch on them and the mission.
+  MapPictureFiles map_picture_files_;
+  FileWatcher* file_watcher_ = nullptr;
+  bool picture_files_stale_ = false;  // file cells edited since the files were looked up
+  MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
+  QString pointer_readout_;
+  std::optional<Language> file_language_;  // none until the language switch names one
   std::map<int32_t, std::string> saved_lines_;  // mission lines as the last save wrote them
   TileTable table_;
   // The pictures of the last load or refresh, which the next refresh hands out again where their
@@ -229,6 +297,7 @@ class MainWindow : public QWidget {
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
   QAction* show_geometry_action_ = nullptr;
+  QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
 };
 

@@ -49,7 +49,7 @@ void AddToZoomRow(QWidget* zoom_row, QWidget* widget) {
 
 }  // namespace
 
-void MainWindow::BuildGeometryControls(QVBoxLayout* column) {
+void MainWindow::BuildGeometryControls() {
   show_geometry_action_ = new QAction(this);
   show_geometry_action_->setObjectName(QStringLiteral("ShowGeometryAction"));
   show_geometry_action_->setCheckable(true);
@@ -67,11 +67,6 @@ void MainWindow::BuildGeometryControls(QVBoxLayout* column) {
                ActionBox(this, "ShowGeometryMap", show_geometry_action_));
   AddToZoomRow(findChild<QWidget*>(QStringLiteral("ZoomControlsExtraction")),
                ActionBox(extraction_panel_, "ShowGeometryExtraction", show_geometry_action_));
-
-  status_bar_ = new QStatusBar(this);
-  status_bar_->setObjectName(QStringLiteral("StatusBar"));
-  status_bar_->setSizeGripEnabled(false);
-  column->addWidget(status_bar_);
 
   for (MapSurface* view : {map_view_, extraction_view_}) {
     view->Geometry().SetGeometry(&geometry_);

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
@@ -206,14 +207,22 @@ void MainWindow::BuildControls() {
   right->addWidget(table_panel_, 1);
   right->addWidget(extraction_panel_, 1);
 
-  auto* root = new QHBoxLayout(this);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->setSpacing(0);
   undo_stack_ = new QUndoStack(this);
-  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
-  root->setContentsMargins(0, 0, 22, 44);
+  window->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  auto* root = new QHBoxLayout;
+  root->setContentsMargins(0, 0, 22, 22);
   root->setSpacing(0);
   root->addLayout(left, 1);
   root->addLayout(right);
-  BuildGeometryControls(left);
+  window->addLayout(root, 1);
+  status_bar_ = new QStatusBar(this);
+  status_bar_->setObjectName(QStringLiteral("StatusBar"));
+  status_bar_->setSizeGripEnabled(false);
+  window->addWidget(status_bar_);
+  BuildGeometryControls();
 
   ApplyDesignedCaptions(this, "MainWindow");
 }

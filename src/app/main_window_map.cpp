@@ -111,8 +111,8 @@ void MainWindow::TilePictureClicked(TilePicture* picture) {
 }
 
 void MainWindow::ShowPointer(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  pointer_readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  UpdateTitle();
 }
 
 void MainWindow::ShowAllTiles() {
@@ -150,28 +150,13 @@ void MainWindow::RefreshMap() {
     // as soon as it is planned.
     const HeldChanges hold(&map_view_->Stack());
     result = PlanTileRefresh(
-        table_, store,
-        [this](int tile) {
-          ExistingTile existing;
-          if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
-            existing.exists = true;
-            existing.key = image->Key();
-          }
-          return existing;
-        },
-        [this](const TileRefresh& refresh) {
-          TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
-          if (!image) return;
-          image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
-          if (refresh.drawn) {
-            image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
-            image->SetKey(refresh.key);
-          }
-        });
+        table_, store, [this](int tile) { return ExistingMapTile(tile); },
+        [this](const TileRefresh& refresh) { ApplyTileRefresh(refresh); });
   }
   store.ReuseUnchanged(nullptr);
   last_pictures_ = pictures;
   IndexGeometry();
+  FollowRefreshedFiles();
   map_view_->UpdateScrollRange();
   map_view_->verticalScrollBar()->setValue(vertical);
   map_view_->horizontalScrollBar()->setValue(horizontal);

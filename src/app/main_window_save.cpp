@@ -30,6 +30,7 @@ void MainWindow::SaveMission() {
   std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
   for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
   vesk::SaveMission(doc_.path, on_disk, replacements);
+  MissionWrittenByEditor();
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
   table_model_->ForgetEdits();
   IndexGeometry();

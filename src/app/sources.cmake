@@ -8,5 +8,7 @@ list(APPEND VESK_UI_SOURCES
   src/app/main_window_save.cpp
   src/app/main_window_snapshot.cpp
   src/app/app_start.cpp
+  src/app/command_line.cpp
+  src/app/main_window_files.cpp
   src/mission/tile_table_model.cpp
 )

@@ -182,6 +182,13 @@ int MapSurface::Count(TilePicture::Role role) const { return layer_->Stack().Cou
 
 void MapSurface::BringToFront(TilePicture* item) { layer_->Stack().BringToFront(item); }
 
+void MapSurface::Clear() {
+  pressed_ = nullptr;
+  layer_->Stack().Clear();
+  layer_->Overview().Clear();
+  UpdateScrollRange();
+}
+
 void MapSurface::UpdateScrollRange() {
   const QRect extent =
       range_covers_shown_only_ ? layer_->Stack().ShownExtent() : layer_->Stack().Extent();

@@ -63,6 +63,9 @@ class MapSurface : public QGraphicsView {
   // The controls and their stacking, as core code places them.
   TileStack& Stack() { return layer_->Stack(); }
 
+  // Destroys every control and the overview; the scroll range shrinks to the empty map.
+  void Clear();
+
   // Puts the control above all others.
   void BringToFront(TilePicture* item);
   // Makes the scroll range cover every control, or only the shown ones when the range follows

@@ -1,10 +1,12 @@
 list(APPEND VESK_CORE_SOURCES
   src/mapview/bmp_file.cpp
+  src/mapview/game_folder_choice.cpp
   src/mapview/imagery.cpp
   src/mapview/in_place_bmp.cpp
   src/mapview/map_overview.cpp
   src/mapview/map_snapshot.cpp
   src/mapview/picture_store.cpp
+  src/mapview/picture_watch.cpp
   src/mapview/snapshot_call.cpp
   src/mapview/stacking.cpp
   src/mapview/tile_export.cpp

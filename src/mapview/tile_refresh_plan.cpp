@@ -30,6 +30,39 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
   tile.drawn = true;
 }
 
+// Plans row r into `result`; false when the walk is to stop there.
+bool RefreshRow(const TileTable& table, int r, PictureStore& store, KeyColourTracker& keys,
+                const std::function<ExistingTile(int tile)>& existing,
+                const std::function<void(const TileRefresh&)>& apply, TileRefreshResult& result) {
+  const int n = r - 1;
+  const ExistingTile state = existing(n);
+  const TileRow& row = table.Row(r);
+  if (!state.exists || row[kColX].empty() || row[kColFile].starts_with('-')) return true;
+  try {
+    TileRefresh tile;
+    tile.tile = n;
+    tile.key = state.key;
+    tile.x = StrToInt(row[kColX]);
+    tile.y = StrToInt(row[kColY]);
+    tile.width = StrToInt(row[kColWidth]);
+    tile.height = StrToInt(row[kColHeight]);
+    result.tiles.push_back(std::move(tile));
+    DrawTile(row, store, keys, result.tiles.back());
+    if (apply) {
+      apply(result.tiles.back());
+      result.tiles.pop_back();
+    }
+  } catch (const Error& error) {
+    result.error = error;
+    if (apply && !result.tiles.empty()) {
+      apply(result.tiles.back());
+      result.tiles.pop_back();
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
@@ -40,32 +73,20 @@ TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
   if (!apply) result.tiles.reserve(static_cast<size_t>(table.RowCount() - 1));
   KeyColourTracker keys;
   for (int r = 1; r < table.RowCount(); ++r) {
-    const int n = r - 1;
-    const ExistingTile state = existing(n);
-    const TileRow& row = table.Row(r);
-    if (!state.exists || row[kColX].empty() || row[kColFile].starts_with('-')) continue;
-    try {
-      TileRefresh tile;
-      tile.tile = n;
-      tile.key = state.key;
-      tile.x = StrToInt(row[kColX]);
-      tile.y = StrToInt(row[kColY]);
-      tile.width = StrToInt(row[kColWidth]);
-      tile.height = StrToInt(row[kColHeight]);
-      result.tiles.push_back(std::move(tile));
-      DrawTile(row, store, keys, result.tiles.back());
-      if (apply) {
-        apply(result.tiles.back());
-        result.tiles.pop_back();
-      }
-    } catch (const Error& error) {
-      result.error = error;
-      if (apply && !result.tiles.empty()) {
-        apply(result.tiles.back());
-        result.tiles.pop_back();
-      }
-      break;
-    }
+    if (!RefreshRow(table, r, store, keys, existing, apply, result)) break;
+  }
+  return result;
+}
+
+TileRefreshResult PlanTileRefreshOf(const TileTable& table, const std::vector<int32_t>& tiles,
+                                    PictureStore& store,
+                                    const std::function<ExistingTile(int tile)>& existing,
+                                    const std::function<void(const TileRefresh&)>& apply) {
+  TileRefreshResult result;
+  KeyColourTracker keys;
+  for (int32_t tile : tiles) {
+    if (tile < 0 || tile + 1 >= table.RowCount()) continue;
+    if (!RefreshRow(table, tile + 1, store, keys, existing, apply, result)) break;
   }
   return result;
 }

@@ -61,4 +61,11 @@ TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
                                   const std::function<ExistingTile(int tile)>& existing,
                                   const std::function<void(const TileRefresh&)>& apply = {});
 
+// The same for the rows of `tiles` only (tile numbers in the order to walk them), as when a few
+// picture files changed on disk: the other tile pictures are not looked at.
+TileRefreshResult PlanTileRefreshOf(const TileTable& table, const std::vector<int32_t>& tiles,
+                                    PictureStore& store,
+                                    const std::function<ExistingTile(int tile)>& existing,
+                                    const std::function<void(const TileRefresh&)>& apply = {});
+
 }  // namespace vesk

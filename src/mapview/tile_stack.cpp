@@ -182,6 +182,26 @@ TilePicture* TileStack::Create(Role role, int tile) {
   return picture;
 }
 
+void TileStack::Clear() {
+  const QRect old_extent = pictures_.empty() ? QRect() : Extent();
+  // Swapped with empty containers, so that their memory goes back now, not at the next growth.
+  std::deque<TilePicture>().swap(pictures_);
+  for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
+  top_z_ = 0;
+  std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
+  std::unordered_map<qint64, std::weak_ptr<const TileBrush>>().swap(brushes_);
+  brushes_swept_at_ = 0;
+  std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
+  std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
+  {
+    const std::lock_guard<std::mutex> lock(index_mutex_);
+    index_dirty_ = true;
+    std::vector<uint32_t>().swap(cell_starts_);
+    std::vector<TilePicture*>().swap(cell_items_);
+  }
+  Changed(old_extent, QRect(), true);
+}
+
 TilePicture* TileStack::Find(Role role, int tile) const {
   const auto& items = by_role_[static_cast<int>(role)];
   return tile >= 0 && tile < static_cast<int>(items.size()) ? items[tile] : nullptr;

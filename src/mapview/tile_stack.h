@@ -157,6 +157,8 @@ class TileStack {
   // Every control of a role, indexed by tile number (null where there is none).
   const std::vector<TilePicture*>& All(Role role) const;
   int Count(Role role) const;
+  // Destroys every control and gives back their memory and that of the pictures made for them.
+  void Clear();
 
   // Puts the control above all others.
   void BringToFront(TilePicture* picture);

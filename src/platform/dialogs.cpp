@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 #include <new>
 
 #include "platform/errors.h"
@@ -97,6 +100,23 @@ void QtDialogs::Message(QWidget* parent, const QString& text) {
 
 void QtDialogs::ErrorBox(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QApplication::applicationName(), text);
+}
+
+int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& choices) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::NoButton, parent);
+  std::vector<QAbstractButton*> buttons;
+  for (const QString& choice : choices) {
+    buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+  }
+  // The last choice is the cautious one: Escape and Enter take it.
+  if (!buttons.empty()) {
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.back()));
+    box.setEscapeButton(buttons.back());
+  }
+  box.exec();
+  const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return taken == buttons.end() ? -1 : static_cast<int>(taken - buttons.begin());
 }
 
 SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {

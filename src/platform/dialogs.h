@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,9 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The standard error box for a failure inside a handler.
   virtual void ErrorBox(QWidget* parent, const QString& text) = 0;
+  // A question answered by one of `choices`, each a button: the index of the choice taken, or -1
+  // when the box was closed without one.
+  virtual int Choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
   // The question before unsaved work goes: `text` and the standard Save, Discard and Cancel
   // buttons. Closing the box answers Cancel.
   virtual SaveChoice AskToSave(QWidget* parent, const QString& text) = 0;
@@ -62,6 +66,7 @@ class QtDialogs : public Dialogs {
   std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
+  int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
   SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 };
 

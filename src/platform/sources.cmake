@@ -5,6 +5,7 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/renderer_library.cpp
   src/platform/text_lines.cpp
   src/platform/pause.cpp
+  src/platform/file_watcher.cpp
   src/platform/large_pages.cpp
 )
 list(APPEND VESK_UI_SOURCES

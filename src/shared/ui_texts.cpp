@@ -50,6 +50,13 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
+  {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
+  {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
+  {"MainWindow", "RemoveMissingAction", -1, "Убрать отсутствующие", "Убрать отсутствующие", "Remove missing"},
+  {"MainWindow", "ClearRecentAction", -1, "Очистить список", "Очистить список", "Clear list"},
+  {"MainWindow", "SaveMissionAction", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
+  {"MainWindow", "QuitAction", -1, "Выход", "Выход", "Quit"},
   // Map compositing window.
   {"ComposeWindow", "StringGrid1", 0, nullptr, "Объект", "Object"},
   {"ComposeWindow", "StringGrid1", 1, nullptr, "X", "X"},
@@ -123,6 +130,13 @@ std::span<const CaptionRow> CaptionRowsOf(const char* form) {
 QString DesignedText(const char* form, const char* control, int index) {
   for (const CaptionRow& row : CaptionRowsOf(form)) {
     if (std::strcmp(row.control, control) == 0 && row.index == index) return row.Designed();
+  }
+  return {};
+}
+
+QString CaptionText(const char* form, const char* control, Language language, int index) {
+  for (const CaptionRow& row : CaptionRowsOf(form)) {
+    if (std::strcmp(row.control, control) == 0 && row.index == index) return row.Text(language);
   }
   return {};
 }
@@ -209,6 +223,32 @@ MessageTexts MessagesFor(Language language) {
                      "which the project file would read differently."),
       QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
       QStringLiteral("Draw the geometry (POLY outlines)"),
+  };
+}
+
+MissionFileTexts MissionFileTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("Миссия %1 изменилась на диске и загружена заново."),
+        QStringLiteral("Файл миссии %1 изменился на диске, а в таблице есть несохранённые "
+                       "правки."),
+        QStringLiteral("Загрузить заново, правки пропадут"),
+        QStringLiteral("Оставить мои"),
+        QStringLiteral("Правки оставлены; файл %1 на диске отличается от них."),
+        QStringLiteral("Файла миссии %1 больше нет на диске."),
+        QStringLiteral("Перерисованы тайлы изменённых на диске изображений: %1 (%2)."),
+        QStringLiteral("Изображения изменились на диске, но не перерисованы: %1"),
+    };
+  }
+  return {
+      QStringLiteral("The mission %1 changed on disk and was loaded again."),
+      QStringLiteral("The mission file %1 changed on disk, and the table has unsaved edits."),
+      QStringLiteral("Reload and lose the edits"),
+      QStringLiteral("Keep mine"),
+      QStringLiteral("Your edits are kept; the file %1 on disk differs from them."),
+      QStringLiteral("The mission file %1 is no longer on disk."),
+      QStringLiteral("Tiles redrawn from pictures changed on disk: %1 (%2)."),
+      QStringLiteral("Pictures changed on disk but were not redrawn: %1"),
   };
 }
 

@@ -35,6 +35,8 @@ std::span<const CaptionRow> CaptionRowsOf(const char* form);
 
 // The designed text of a control of a window (index as in CaptionRow), or an empty text.
 QString DesignedText(const char* form, const char* control, int index = -1);
+// The text of a control of a window in `language`, or an empty text.
+QString CaptionText(const char* form, const char* control, Language language, int index = -1);
 
 // Message texts that the windows show later, or use as a name.
 struct MessageTexts {
@@ -77,6 +79,19 @@ struct MessageTexts {
 // The values that hold before the first switch.
 MessageTexts InitialMessages();
 MessageTexts MessagesFor(Language language);
+
+// The texts of following the mission and its pictures on disk.
+struct MissionFileTexts {
+  QString mission_reloaded;  // status bar; %1: the file's name
+  QString reload_question;   // the table has unsaved edits; %1: the file's name
+  QString reload_choice;     // the question's answer that reloads
+  QString keep_choice;       // the question's answer that keeps the edits
+  QString edits_kept;        // status bar; %1: the file's name
+  QString mission_gone;      // status bar; %1: the file's name
+  QString pictures_redrawn;  // status bar; %1: the number of tiles, %2: the files' names
+  QString pictures_failed;   // status bar; %1: the error's text
+};
+MissionFileTexts MissionFileTextsFor(Language language);
 
 // Texts that no language changes.
 inline constexpr const char* kApplicationTitle = "VeskVOL";

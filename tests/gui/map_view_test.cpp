@@ -71,10 +71,10 @@ TEST_F(MapViewTest, MainModeClickSelectsTheRowAndTheReadoutIgnoresScrolling) {
   Map()->horizontalScrollBar()->setValue(100);
   Map()->verticalScrollBar()->setValue(10);
   QTest::mouseMove(Map()->viewport(), Map()->mapFromScene(QPointF(305, 47)));
-  EXPECT_EQ(ShownTitle(main_window()), "X: 305; Y: 47");
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol - X: 305; Y: 47");
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
   QTest::mouseMove(Extract()->viewport(), QPoint(7, 9));
-  EXPECT_EQ(ShownTitle(main_window()), "X: 7; Y: 9");
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol - X: 7; Y: 9");
 }
 
 TEST_F(MapViewTest, ExtractionClicksHideAndRecordByFigureOrTile) {

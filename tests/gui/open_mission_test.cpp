@@ -36,7 +36,7 @@ TEST_F(WindowsTest, OpeningAMissionFillsTheMemoAndTheTable) {
   auto open = dialogs_.Last(Kind::kOpen);
   ASSERT_TRUE(open);
   EXPECT_EQ(open->filter, "VOL|*.vol|...|*");
-  EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());  // open again at will
 
   EXPECT_EQ(Find<LineMemo>("Memo1")->Text(),
             "TILE 1, 2, 0, 0, 0, 0, 0, \"LOOSE.BMP\",\"   \"\n"
@@ -110,7 +110,7 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
     OpenMission(game.Path(), path);
     ASSERT_EQ(dialogs_.Errors().size(), 1u);
     EXPECT_EQ(dialogs_.Errors()[0], c.error);
-    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());  // open again at will
     EXPECT_EQ(GridRowCount(), c.rows);
     EXPECT_EQ(Find<LineMemo>("Memo1")->Text(), c.memo);
     if (c.rows == 3) {
@@ -146,7 +146,7 @@ TEST_F(WindowsTest, GarbageMissionsNeverBringTheEditorDown) {
     Start();
     OpenMission(game.Path(), path);
     for (const QString& error : dialogs_.Errors()) EXPECT_LT(error.size(), 1000);
-    EXPECT_FALSE(Find<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());  // open again at will
     main_window()->close();
   }
 }

@@ -68,6 +68,12 @@ void ScriptedDialogs::ErrorBox(QWidget*, const QString& text) {
   shown_.push_back({Kind::kError, text, {}, {}});
 }
 
+int ScriptedDialogs::Choose(QWidget*, const QString& text, const QStringList& choices) {
+  const std::optional<QString> answer =
+      Take(Kind::kChoice, {Kind::kChoice, text, {}, choices.join('|')});
+  return answer ? static_cast<int>(choices.indexOf(*answer)) : -1;
+}
+
 SaveChoice ScriptedDialogs::AskToSave(QWidget*, const QString& text) {
   shown_.push_back({Kind::kAskToSave, text, {}, {}});
   if (save_answers_.empty()) return SaveChoice::kCancel;

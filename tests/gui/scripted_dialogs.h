@@ -24,7 +24,8 @@ class ScriptedDialogs : public Dialogs {
     kColor,
     kMessage,
     kError,
-    kAskToSave
+    kAskToSave,
+    kChoice
   };
 
   struct Shown {
@@ -56,6 +57,9 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
+  // Answered with the text of a choice (Answer(Kind::kChoice, ...)); unanswered, the box is closed.
+  // The record holds the question as text and the choices joined by "|" as filter.
+  int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
   SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 
   const std::vector<Shown>& History() const { return shown_; }

@@ -54,16 +54,16 @@ class UnsavedWorkTest : public MapViewTest {
 TEST_F(UnsavedWorkTest, TableEditsMarkTheTitleUntilUndoneOrSaved) {
   auto* save = Find<QPushButton>("SaveMission");
   EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
-  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL");
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol");
   EXPECT_FALSE(save->isEnabled());
 
   Edit(1, 0, "11");
   Edit(1, 0, "12");
   EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
-  EXPECT_EQ(ShownTitle(main_window()), "*VeskardVOL");
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol*");
   EXPECT_TRUE(save->isEnabled());
   QTest::mouseMove(Map()->viewport(), QPoint(7, 9));  // the readout keeps the marker
-  EXPECT_TRUE(ShownTitle(main_window()).startsWith("*X: "));
+  EXPECT_TRUE(ShownTitle(main_window()).startsWith("VeskardVOL - m.vol* - X: "));
 
   // Undo back to the opened text: nothing unsaved; redo: unsaved again.
   MainAction("UndoAction")->trigger();
@@ -85,7 +85,7 @@ TEST_F(UnsavedWorkTest, TableEditsMarkTheTitleUntilUndoneOrSaved) {
   // After the save the saved text is the new one: undoing the edit is a change again.
   MainAction("UndoAction")->trigger();
   EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
-  EXPECT_EQ(ShownTitle(main_window()).front(), '*');
+  EXPECT_TRUE(ShownTitle(main_window()).startsWith("VeskardVOL - m.vol*"));
 }
 
 TEST_F(UnsavedWorkTest, CloseAsksOnceAndCancelKeepsEverything) {

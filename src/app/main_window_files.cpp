@@ -1,0 +1,434 @@
+// The main window's work with mission files as a desktop editor does it: the File menu with the
+// recent missions, opening from the command line or a drop in place of the mission open, the title
+// with the file's name, and following the mission and its pictures on disk.
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QScopeGuard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QUndoStack>
+#include <QUrl>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "mapview/game_folder_choice.h"
+#include "mapview/map_surface.h"
+#include "mapview/picture_store.h"
+#include "mapview/tile_load_plan.h"
+#include "mapview/tile_refresh_plan.h"
+#include "mission/tile_table_model.h"
+#include "platform/busy_cursor.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+#include "platform/file_access.h"
+#include "platform/file_watcher.h"
+#include "platform/line_memo.h"
+#include "platform/window_title.h"
+
+namespace vesk {
+namespace {
+
+using Role = TilePicture::Role;
+
+// How long the status bar keeps a message about files on disk.
+constexpr int kStatusMilliseconds = 10000;
+
+// The local .vol file that a drag carries, if it carries exactly one.
+std::optional<QString> DraggedMission(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return std::nullopt;
+  const QString path = url.toLocalFile();
+  if (!path.endsWith(QLatin1String(".vol"), Qt::CaseInsensitive)) return std::nullopt;
+  return path;
+}
+
+QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+}  // namespace
+
+void MainWindow::BuildFileControls() {
+  // The File menu stands first on the menu bar, before Edit and whatever follows it.
+  auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+  auto* file_menu = new QMenu(QStringLiteral("Файл"), bar);
+  file_menu->setObjectName(QStringLiteral("FileMenu"));
+  bar->insertMenu(bar->actions().isEmpty() ? nullptr : bar->actions().front(), file_menu);
+
+  const auto add_action = [this, file_menu](const char* name, QKeySequence keys) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) {
+      action->setShortcut(keys);
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+    }
+    file_menu->addAction(action);
+    return action;
+  };
+  QAction* open = add_action("OpenAction", QKeySequence::Open);
+  connect(open, &QAction::triggered, this, [this] { ChooseAndOpenMission(); });
+  recent_menu_ = new QMenu(file_menu);
+  recent_menu_->setObjectName(QStringLiteral("RecentMenu"));
+  file_menu->addMenu(recent_menu_);
+  file_menu->addSeparator();
+  // Ctrl+S already belongs to the "Save mission" button.
+  QAction* save = add_action("SaveMissionAction", QKeySequence());
+  connect(save, &QAction::triggered, save_mission_button_, &QPushButton::click);
+  // Enabled as the button is: while the table has unsaved edits.
+  save->setEnabled(false);
+  connect(table_model_, &TileTableModel::ModifiedChanged, save,
+          [this, save] { save->setEnabled(HasUnsavedMissionEdits()); });
+  file_menu->addSeparator();
+  QAction* quit = add_action("QuitAction", QKeySequence::Quit);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+
+  // A .vol file dropped anywhere on the window opens; the maps pass drops on to the window.
+  setAcceptDrops(true);
+  map_view_->viewport()->setAcceptDrops(false);
+  extraction_view_->viewport()->setAcceptDrops(false);
+
+  file_watcher_ = new FileWatcher(this);
+  connect(file_watcher_, &FileWatcher::FilesChanged, this, [this](const QStringList& files) {
+    RunGuarded(dialogs_, this, [&] { FilesChangedOnDisk(files); });
+  });
+  connect(file_watcher_, &FileWatcher::FoldersChanged, this,
+          [this] { RunGuarded(dialogs_, this, [this] { FoldersChangedOnDisk(); }); });
+
+  // An edit of a file or format cell (or its undoing) may name other files: the next refresh
+  // looks them up again.
+  connect(table_model_, &TileTableModel::CellEdited, this, [this](int, int column) {
+    if (column == kColFile || column == kColFormat) picture_files_stale_ = true;
+  });
+  connect(undo_stack_, &QUndoStack::indexChanged, this, [this] { picture_files_stale_ = true; });
+
+  LoadRecentMissions();
+  FillRecentMenu();
+  UpdateTitle();
+}
+
+void MainWindow::ApplyFileLanguage(Language language) {
+  file_texts_ = MissionFileTextsFor(language);
+  file_language_ = language;
+  FillRecentMenu();
+}
+
+QString MainWindow::StatusText() const { return status_bar_->currentMessage(); }
+
+void MainWindow::ShowStatus(const QString& text) {
+  status_bar_->showMessage(text, kStatusMilliseconds);
+}
+
+// Opening.
+
+void MainWindow::OpenAtStart(const StartRequest& request) {
+  const QString mission = QFileInfo(request.mission).absoluteFilePath();
+  QString given = request.game_folder;
+  if (!given.isEmpty()) given = QDir(given).absolutePath();
+  OpenMissionFile(mission, given);
+}
+
+void MainWindow::OpenMissionFile(const QString& mission, const QString& game_folder) {
+  RunGuarded(dialogs_, this, [&] {
+    if (!ConfirmUnsavedWork(false)) return;
+    // The file is read first: one that cannot be read leaves the mission open as it is.
+    MissionDocument read;
+    {
+      BusyCursor busy;
+      ReadMissionFile(mission, read);
+      IndexMission(read);
+    }
+    QStringList candidates = {settings_.Folder(kGameFolder), QFileInfo(mission).absolutePath()};
+    std::optional<QString> folder = ChooseGameFolder(
+        game_folder, candidates, PictureFilesOfMission(read.lines, read.tiles));
+    if (!folder) {
+      QString start = settings_.Folder(kGameFolder);
+      if (!QFileInfo(start).isDir()) start.clear();
+      folder = dialogs_.BrowseFolder(this, QString::fromLatin1(kSelectFolderTitle), start);
+      if (!folder) return;
+    }
+    ReplaceMission(mission, *folder, std::move(read));
+  });
+}
+
+void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
+                                std::optional<MissionDocument> read) {
+  settings_.SetFolder(kMissionFolder, FolderOfFile(path));
+  if (!read) {
+    read.emplace();
+    BusyCursor busy;
+    ReadMissionFile(path, *read);
+  }
+  ClearMission();
+  settings_.SetFolder(kGameFolder, game_folder);
+  doc_ = std::move(*read);
+  doc_.path = path;
+  ShowOpenedMission();
+}
+
+void MainWindow::ClearMission() {
+  BusyCursor busy;
+  file_watcher_->Stop();
+  map_picture_files_ = {};
+  // The pictures go with the controls that show them, before anything of the next mission is
+  // made, so that the two never take memory together.
+  map_view_->Clear();
+  extraction_view_->Clear();
+  last_pictures_.reset();
+  poly_choice_list_->clear();
+  tile_choice_list_->clear();
+  undo_stack_->clear();
+  table_model_->BeginChange();
+  table_.Reset();
+  table_model_->EndChange();
+  table_model_->ForgetEdits();
+  export_memo_->SetLines({});
+  saved_lines_.clear();
+  doc_ = MissionDocument();
+  IndexGeometry();
+}
+
+void MainWindow::MissionOpened() {
+  if (doc_.path.isEmpty()) return;
+  AddRecentMission(recent_missions_, {doc_.path, settings_.Folder(kGameFolder)});
+  SaveRecentMissions();
+  FillRecentMenu();
+  FollowMissionFiles();
+  UpdateTitle();
+}
+
+// The recent missions, kept in a file beside the settings file.
+
+void MainWindow::LoadRecentMissions() {
+  QString reason;
+  const std::optional<std::string> content = TryReadFile(
+      environment_.settings_folder + QString::fromLatin1(kRecentMissionsFileName), reason);
+  recent_missions_ = content ? ParseRecentMissions(*content) : std::vector<RecentMission>();
+}
+
+void MainWindow::SaveRecentMissions() {
+  // Written at once, so that a second editor started meanwhile or a crash loses nothing.
+  WriteFileAtomic(environment_.settings_folder + QString::fromLatin1(kRecentMissionsFileName),
+                  FormatRecentMissions(recent_missions_));
+}
+
+void MainWindow::FillRecentMenu() {
+  if (!recent_menu_) return;
+  recent_menu_->clear();
+  bool any_missing = false;
+  int number = 1;
+  for (const RecentMission& entry : recent_missions_) {
+    const bool exists = QFileInfo(entry.mission).isFile();
+    any_missing = any_missing || !exists;
+    QAction* action = recent_menu_->addAction(
+        QStringLiteral("&%1 %2").arg(number++).arg(QDir::toNativeSeparators(entry.mission)));
+    action->setObjectName(QStringLiteral("RecentMission"));
+    action->setToolTip(QDir::toNativeSeparators(entry.game_folder));
+    action->setEnabled(exists);  // a missing file is greyed
+    connect(action, &QAction::triggered, this, [this, entry] {
+      OpenMissionFile(entry.mission, entry.game_folder);
+    });
+  }
+  if (!recent_missions_.empty()) recent_menu_->addSeparator();
+  QAction* remove_missing = recent_menu_->addAction(QString());
+  remove_missing->setObjectName(QStringLiteral("RemoveMissingAction"));
+  remove_missing->setEnabled(any_missing);
+  connect(remove_missing, &QAction::triggered, this, [this] {
+    RunGuarded(dialogs_, this, [this] {
+      std::vector<QString> missing;
+      for (const RecentMission& entry : recent_missions_) {
+        if (!QFileInfo(entry.mission).isFile()) missing.push_back(entry.mission);
+      }
+      RemoveRecentMissions(recent_missions_, missing);
+      SaveRecentMissions();
+      FillRecentMenu();
+    });
+  });
+  QAction* clear = recent_menu_->addAction(QString());
+  clear->setObjectName(QStringLiteral("ClearRecentAction"));
+  clear->setEnabled(!recent_missions_.empty());
+  connect(clear, &QAction::triggered, this, [this] {
+    RunGuarded(dialogs_, this, [this] {
+      recent_missions_.clear();
+      SaveRecentMissions();
+      FillRecentMenu();
+    });
+  });
+  // The captions of the two actions just made, in the language the interface speaks.
+  for (QAction* action : {remove_missing, clear}) {
+    const QByteArray name = action->objectName().toLatin1();
+    action->setText(file_language_ ? CaptionText("MainWindow", name.constData(), *file_language_)
+                                   : DesignedText("MainWindow", name.constData()));
+  }
+}
+
+// Drops.
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DraggedMission(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::optional<QString> mission = DraggedMission(event->mimeData());
+  if (!mission) return;
+  event->acceptProposedAction();
+  // Opened once the drag is over, so that the program the file came from is not held meanwhile.
+  QMetaObject::invokeMethod(
+      this, [this, path = QFileInfo(*mission).absoluteFilePath()] { OpenMissionFile(path); },
+      Qt::QueuedConnection);
+}
+
+// The title.
+
+void MainWindow::UpdateTitle() {
+  if (doc_.path.isEmpty()) {
+    // Before a mission is open the title is the window's caption, or the pointer's readout.
+    SetTitleWithModifiedMarker(this, pointer_readout_.isEmpty() ? QString::fromLatin1(kMainCaption)
+                                                                : pointer_readout_);
+    return;
+  }
+  QString title = QString::fromLatin1(kMainCaption) + QStringLiteral(" - ") +
+                  FileNameOf(doc_.path) + QStringLiteral("[*]");
+  if (!pointer_readout_.isEmpty()) title += QStringLiteral(" - ") + pointer_readout_;
+  setWindowTitle(title);
+  setWindowModified(HasUnsavedMissionEdits());
+}
+
+// Following the mission and its pictures on disk.
+
+void MainWindow::FollowMissionFiles() {
+  picture_files_stale_ = false;
+  map_picture_files_ = FindMapPictureFiles(table_, settings_.Folder(kGameFolder));
+  QStringList files = {QFileInfo(doc_.path).absoluteFilePath()};
+  files += map_picture_files_.paths;
+  file_watcher_->Watch(files, map_picture_files_.folders);
+}
+
+void MainWindow::FollowRefreshedFiles() {
+  if (picture_files_stale_ && !doc_.path.isEmpty()) FollowMissionFiles();
+}
+
+void MainWindow::CheckFilesOnDiskNow() { file_watcher_->CheckNow(); }
+
+void MainWindow::MissionWrittenByEditor() { file_watcher_->Acknowledge(doc_.path); }
+
+void MainWindow::FilesChangedOnDisk(const QStringList& files) {
+  if (doc_.path.isEmpty()) return;
+  if (files.contains(QFileInfo(doc_.path).absoluteFilePath())) {
+    // A reload reads the pictures again as well.
+    MissionChangedOnDisk();
+    return;
+  }
+  RedrawPictures(NamesOfChangedFiles(map_picture_files_, files, settings_.Folder(kGameFolder)));
+}
+
+void MainWindow::FoldersChangedOnDisk() {
+  if (doc_.path.isEmpty() || map_picture_files_.missing.empty()) return;
+  RedrawPictures(NamesOfChangedFiles(map_picture_files_, {}, settings_.Folder(kGameFolder)));
+}
+
+void MainWindow::MissionChangedOnDisk() {
+  const QString name = FileNameOf(doc_.path);
+  if (!QFileInfo(doc_.path).isFile()) {
+    // Gone, or half way through a save by rename: the table stays; its return is a change again.
+    ShowStatus(file_texts_.mission_gone.arg(name));
+    return;
+  }
+  if (HasUnsavedMissionEdits()) {
+    const int choice = dialogs_.Choose(this, file_texts_.reload_question.arg(name),
+                                       {file_texts_.reload_choice, file_texts_.keep_choice});
+    if (choice != 0) {
+      ShowStatus(file_texts_.edits_kept.arg(name));
+      return;
+    }
+  }
+  ReloadMission();
+  ShowStatus(file_texts_.mission_reloaded.arg(name));
+}
+
+void MainWindow::ReloadMission() {
+  // The views and the table stay where the user had them; the zoom is the views' own and stays.
+  struct Scroll {
+    QAbstractScrollArea* area;
+    int horizontal;
+    int vertical;
+  };
+  std::vector<Scroll> scrolls;
+  for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
+           map_view_, extraction_view_, tile_grid_, export_memo_}) {
+    scrolls.push_back(
+        {area, area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()});
+  }
+  const auto restore = qScopeGuard([&] {
+    for (const Scroll& scroll : scrolls) {
+      scroll.area->horizontalScrollBar()->setValue(scroll.horizontal);
+      scroll.area->verticalScrollBar()->setValue(scroll.vertical);
+    }
+  });
+  const QString path = doc_.path;  // the document is emptied before the file is read again
+  ReplaceMission(path, settings_.Folder(kGameFolder));
+}
+
+void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
+  if (names.empty()) return;
+  BusyCursor busy;
+  const std::vector<int32_t> tiles = TilesReadingNames(map_picture_files_, names);
+  PictureStore store(settings_.Folder(kGameFolder));
+  TileRefreshResult result;
+  int redrawn = 0;
+  {
+    const HeldChanges hold(&map_view_->Stack());
+    result = PlanTileRefreshOf(
+        table_, tiles, store, [this](int tile) { return ExistingMapTile(tile); },
+        [&](const TileRefresh& refresh) {
+          ApplyTileRefresh(refresh);
+          if (refresh.drawn) ++redrawn;
+        });
+  }
+  map_view_->UpdateScrollRange();
+  // A missing file that appeared is followed as a file from now on.
+  const bool missing_found = std::any_of(
+      map_picture_files_.missing.begin(), map_picture_files_.missing.end(),
+      [&](const std::string& name) { return names.contains(name); });
+  if (missing_found) FollowMissionFiles();
+  // Nobody asked for this redraw: what failed is said in the status bar, not in an error box.
+  if (result.error) {
+    ShowStatus(file_texts_.pictures_failed.arg(result.error->Text()));
+    return;
+  }
+  QStringList shown;
+  for (const std::string& name : names) shown.push_back(DecodeCp1251(name));
+  shown.sort();
+  ShowStatus(file_texts_.pictures_redrawn.arg(redrawn).arg(shown.join(QStringLiteral(", "))));
+}
+
+ExistingTile MainWindow::ExistingMapTile(int tile) const {
+  ExistingTile existing;
+  if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
+    existing.exists = true;
+    existing.key = image->Key();
+  }
+  return existing;
+}
+
+void MainWindow::ApplyTileRefresh(const TileRefresh& refresh) {
+  TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
+  if (!image) return;
+  image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
+  if (refresh.drawn) {
+    image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
+    image->SetKey(refresh.key);
+  }
+}
+
+}  // namespace vesk

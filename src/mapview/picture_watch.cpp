@@ -1,0 +1,100 @@
+#include "mapview/picture_watch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "mapview/imagery.h"
+#include "platform/code_page.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+namespace {
+
+// The files of row r as a refresh reads them; none for a row without a tile picture.
+PictureFiles FilesOfRow(const TileRow& row) {
+  if (row[kColX].empty() || row[kColFile].starts_with('-')) return {};
+  return LookUpPictureFiles(row[kColFormat], row[kColFile]);
+}
+
+// The deepest existing folder on the way to the file `name` (folders separated by "\" or "/"),
+// found as a lookup would find them, without regard to letter case.
+QString DeepestFolderOf(const QString& game_folder, const std::string& name,
+                        FolderListings& listings) {
+  QString folder = listings.CanonicalFolder(game_folder);
+  if (folder.isEmpty()) return QDir(game_folder).absolutePath();
+  QStringList parts = DecodeCp1251(name).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+  if (!parts.isEmpty()) parts.removeLast();  // the file's own name
+  for (const QString& part : parts) {
+    if (part == QLatin1String(".") || part == QLatin1String("..")) break;
+    const QString entry = listings.Find(folder, part);
+    if (entry.isEmpty() || !QFileInfo(folder + '/' + entry).isDir()) break;
+    folder += '/' + entry;
+  }
+  return folder;
+}
+
+}  // namespace
+
+MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_folder) {
+  MapPictureFiles files;
+  std::unordered_set<std::string> seen;
+  FolderListings listings;
+  QSet<QString> folders;
+  const auto add = [&](const std::string& name, int32_t tile) {
+    if (name.empty()) return;
+    std::vector<int32_t>& tiles = files.tiles_of_name[name];
+    if (tiles.empty() || tiles.back() != tile) tiles.push_back(tile);
+    if (!seen.insert(name).second) return;
+    if (const std::optional<QString> path = FindInFolder(game_folder, name, listings)) {
+      const QString absolute = QFileInfo(*path).absoluteFilePath();
+      std::vector<std::string>& names = files.names_of_path[absolute];
+      if (names.empty()) files.paths.push_back(absolute);
+      names.push_back(name);
+    } else {
+      files.missing.push_back(name);
+      const QString folder = DeepestFolderOf(game_folder, name, listings);
+      if (!folders.contains(folder)) {
+        folders.insert(folder);
+        files.folders.push_back(folder);
+      }
+    }
+  };
+  for (int r = 1; r < table.RowCount(); ++r) {
+    const PictureFiles row_files = FilesOfRow(table.Row(r));
+    add(row_files.picture, r - 1);
+    add(row_files.mask, r - 1);
+  }
+  return files;
+}
+
+std::unordered_set<std::string> NamesOfChangedFiles(const MapPictureFiles& files,
+                                                    const QStringList& changed_paths,
+                                                    const QString& game_folder) {
+  std::unordered_set<std::string> names;
+  for (const QString& path : changed_paths) {
+    const auto found = files.names_of_path.constFind(QFileInfo(path).absoluteFilePath());
+    if (found != files.names_of_path.constEnd()) names.insert(found->begin(), found->end());
+  }
+  FolderListings listings;
+  for (const std::string& name : files.missing) {
+    if (FindInFolder(game_folder, name, listings)) names.insert(name);
+  }
+  return names;
+}
+
+std::vector<int32_t> TilesReadingNames(const MapPictureFiles& files,
+                                       const std::unordered_set<std::string>& names) {
+  std::vector<int32_t> tiles;
+  for (const std::string& name : names) {
+    const auto found = files.tiles_of_name.find(name);
+    if (found != files.tiles_of_name.end()) {
+      tiles.insert(tiles.end(), found->second.begin(), found->second.end());
+    }
+  }
+  std::sort(tiles.begin(), tiles.end());
+  tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+  return tiles;
+}
+
+}  // namespace vesk

@@ -1,0 +1,350 @@
+// Working with mission files as in a desktop editor: opening again, the recent missions, the
+// command line, drops, the title, and following the mission and its pictures on disk.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QUndoStack>
+#include <QUrl>
+
+#include "gui/map_fixture.h"
+#include "platform/file_access.h"
+#include "platform/line_memo.h"
+
+namespace vesk::test {
+namespace {
+
+// A second mission for the same game folder: one tile of G.BMP.
+const char kOtherMission[] =
+    "POLY \"Q\",0,0,2,2,\n"
+    "TILE 40, 30, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n";
+
+class MissionFilesTest : public MapViewTest {
+ protected:
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  QMenu* RecentMenu() { return Find<QMenu>("RecentMenu"); }
+  std::vector<QAction*> RecentEntries() {
+    std::vector<QAction*> entries;
+    for (QAction* action : RecentMenu()->actions()) {
+      if (action->objectName() == QLatin1String("RecentMission")) entries.push_back(action);
+    }
+    return entries;
+  }
+
+  // Waits until the window has noticed a change of its files on disk and acted on it.
+  void AwaitStatus(const QString& text) {
+    QTRY_COMPARE_WITH_TIMEOUT(main_window()->StatusText(), text, 5000);
+  }
+};
+
+TEST_F(MissionFilesTest, OpeningAgainReplacesEverythingTheFirstMissionMade) {
+  OpenGame(kMission);
+  ASSERT_TRUE(dialogs_.Errors().empty());
+  EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+  EXPECT_EQ(main_window()->windowTitle(), "VeskardVOL - m.vol[*]");
+  // Choices, an undoable edit, a zoomed-out overview.
+  Find<QListWidget>("ListBox1")->addItem("0");
+  Find<QListWidget>("ListBox2")->addItem("1");
+  auto* undo = main_window()->findChild<QUndoStack*>();
+  undo->push(new QUndoCommand(QStringLiteral("edit")));
+  (void)Map()->Overview().PictureOf(QRect(0, 0, 2004, 1504), 0.1);
+
+  const QString other = game_.Write("other.vol", Crlf(kOtherMission));
+  OpenMission(game_.Path(), other);
+  ASSERT_TRUE(dialogs_.Errors().empty());
+  EXPECT_EQ(GridRowCount(), 2);
+  EXPECT_EQ(Cell(1, 0), "40");
+  EXPECT_EQ(Find<LineMemo>("Memo1")->Text(), "TILE 40, 30, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"");
+  EXPECT_EQ(Map()->Count(Role::kImage), 1);
+  EXPECT_EQ(Extract()->Count(Role::kImageM), 1);
+  EXPECT_EQ(Image(0)->pos(), QPointF(40, 30));
+  EXPECT_FALSE(Map()->Overview().IsMade());
+  EXPECT_EQ(Map()->sceneRect(), QRectF(0, 0, 44, 34));
+  EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);
+  EXPECT_EQ(Find<QListWidget>("ListBox2")->count(), 0);
+  EXPECT_FALSE(undo->canUndo());
+  EXPECT_EQ(main_window()->Document().path, other);
+  EXPECT_EQ(main_window()->Document().tiles.size(), 1u);
+  EXPECT_EQ(main_window()->windowTitle(), "VeskardVOL - other.vol[*]");
+
+  // A mission that cannot be read leaves the one open whole.
+  OpenMission(game_.Path(), game_.File("missing.vol"));
+  EXPECT_EQ(dialogs_.Errors(), std::vector<QString>{"File not found"});
+  EXPECT_EQ(main_window()->Document().path, other);
+  EXPECT_EQ(Map()->Count(Role::kImage), 1);
+
+  // The recent list, newest first, lives beside the settings file, which keeps its nine lines.
+  const std::vector<RecentMission> recent = {{other, game_.Path()},
+                                             {game_.File("m.vol"), game_.Path()}};
+  EXPECT_EQ(main_window()->RecentMissions(), recent);
+  main_window()->close();
+  EXPECT_EQ(ParseRecentMissions(ReadAllBytes(folder_.File("veskvol-recent.txt"))), recent);
+  EXPECT_EQ(SplitSettingsLines(ReadAllBytes(SettingsPath())).size(), 9u);
+}
+
+TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
+  const QString first = game_.Write("m.vol", Crlf(kMission));
+  const QString second = game_.Write("other.vol", Crlf(kOtherMission));
+  const QString gone = folder_.File("gone.vol");
+  WriteFileAtomic(folder_.File("veskvol-recent.txt"),
+                  FormatRecentMissions({{second, game_.Path()}, {gone, game_.Path()}}));
+  Start();
+  auto* bar = Find<QMenuBar>("MenuBar");
+  ASSERT_GE(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text(), "File");
+  EXPECT_EQ(bar->actions()[1]->text(), "Edit");
+  EXPECT_EQ(Action("OpenAction")->text(), "Open...");
+  EXPECT_EQ(RecentMenu()->title(), "Open recent");
+
+  std::vector<QAction*> entries = RecentEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries[0]->isEnabled());
+  EXPECT_FALSE(entries[1]->isEnabled());  // the file is gone
+  Find<QAction>("RemoveMissingAction")->trigger();
+  ASSERT_EQ(RecentEntries().size(), 1u);
+
+  // Open... asks as the Open button does; a recent entry opens with its own game folder.
+  dialogs_.Answer(Kind::kFolder, game_.Path());
+  dialogs_.Answer(Kind::kOpen, first);
+  Action("OpenAction")->trigger();
+  EXPECT_EQ(main_window()->Document().path, first);
+  RecentEntries()[1]->trigger();
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  EXPECT_EQ(main_window()->Document().path, second);
+  EXPECT_EQ(Cell(1, 0), "40");
+  EXPECT_EQ(dialogs_.History().size(), 2u);  // no further dialog
+
+  // Russian.
+  main_window()->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+  main_window()->ChangeLanguage();
+  EXPECT_EQ(bar->actions()[0]->text(), "Файл");
+  EXPECT_EQ(RecentMenu()->title(), "Недавние миссии");
+  EXPECT_EQ(Find<QAction>("ClearRecentAction")->text(), "Очистить список");
+  Find<QAction>("ClearRecentAction")->trigger();
+  EXPECT_TRUE(RecentEntries().empty());
+}
+
+TEST_F(MissionFilesTest, TheCommandLineAndDropsChooseTheGameFolderThatHoldsThePictures) {
+  // The mission's own folder holds the pictures; the settings' game folder does not.
+  const QString mission = game_.Write("m.vol", Crlf(kMission));
+  Start();
+  main_window()->OpenAtStart({mission, {}});
+  EXPECT_TRUE(dialogs_.History().empty());
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game_.Path());
+  EXPECT_EQ(Map()->Count(Role::kImage), 4);
+
+  // --game wins; a game folder that lacks pictures reports them as a load does.
+  TempFolder empty_game;
+  main_window()->OpenAtStart({mission, empty_game.Path()});
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), empty_game.Path());
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file")) << dialogs_.Errors()[0].toStdString();
+
+  // Nobody holds the pictures: the folder browser asks.
+  TempFolder elsewhere;
+  const QString lonely = elsewhere.Write("lonely.vol", Crlf(kOtherMission));
+  dialogs_.Answer(Kind::kFolder, game_.Path());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(lonely)});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(main_window(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(main_window(), &drop);
+  QApplication::processEvents();  // the drop opens once the drag is over
+  EXPECT_EQ(dialogs_.Last(Kind::kFolder)->text, "Select folder");
+  EXPECT_EQ(main_window()->Document().path, lonely);
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game_.Path());
+  EXPECT_EQ(Cell(1, 0), "40");
+
+  // Other files are not taken.
+  QMimeData text;
+  text.setUrls({QUrl::fromLocalFile(game_.File("G.BMP"))});
+  QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(main_window(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  // A missing mission: the error box, and the editor goes on with what it had.
+  main_window()->OpenAtStart({game_.File("none.vol"), {}});
+  EXPECT_EQ(dialogs_.Errors().back(), "File not found");
+  EXPECT_EQ(main_window()->Document().path, lonely);
+}
+
+TEST_F(MissionFilesTest, AMissionChangedOnDiskIsLoadedAgainWhereTheViewWas) {
+  OpenGame(kMission);
+  const QString mission = game_.File("m.vol");
+  Map()->horizontalScrollBar()->setValue(300);
+  Map()->verticalScrollBar()->setValue(200);
+  ASSERT_EQ(Map()->horizontalScrollBar()->value(), 300);
+
+  // The editor's own save is no change.
+  Find<QCheckBox>("CheckBox3")->click();
+  auto* model = Find<QTableView>("StringGrid1")->model();
+  model->setData(model->index(0, 0), "11");
+  Find<QPushButton>("SaveMission")->click();
+  QTest::qWait(800);
+  main_window()->CheckFilesOnDiskNow();
+  EXPECT_TRUE(main_window()->StatusText().isEmpty());
+
+  // A text editor saves by a rename: the table follows, the view stays.
+  std::string text = Crlf(kMission);
+  text.replace(text.find("TILE 10, 20"), 11, "TILE 12, 20");
+  WriteFileAtomic(mission, text);
+  AwaitStatus("The mission m.vol changed on disk and was loaded again.");
+  EXPECT_EQ(Cell(1, 0), "12");
+  EXPECT_EQ(Image(0)->pos(), QPointF(12, 20));
+  EXPECT_EQ(Map()->horizontalScrollBar()->value(), 300);
+  EXPECT_EQ(Map()->verticalScrollBar()->value(), 200);
+  EXPECT_TRUE(dialogs_.Errors().empty());
+}
+
+TEST_F(MissionFilesTest, UnsavedEditsAreAskedForBeforeAnotherOpenOrAReload) {
+  OpenGame(kMission);
+  const QString mission = game_.File("m.vol");
+  const QString other = game_.Write("other.vol", Crlf(kOtherMission));
+  Find<QCheckBox>("CheckBox3")->click();
+  auto* model = Find<QTableView>("StringGrid1")->model();
+  model->setData(model->index(0, 0), "11");
+  ASSERT_TRUE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol*");
+  EXPECT_TRUE(Action("SaveMissionAction")->isEnabled());
+
+  // Another open: the question comes first; Cancel opens nothing and asks nothing further.
+  const size_t shown = dialogs_.History().size();
+  main_window()->OpenMissionFile(other, game_.Path());
+  EXPECT_EQ(dialogs_.SaveQuestions().size(), 1u);
+  EXPECT_EQ(dialogs_.History().size(), shown + 1);
+  EXPECT_EQ(main_window()->Document().path, mission);
+  EXPECT_EQ(Cell(1, 0), "11");
+
+  // The file changes on disk: keep mine, then reload and lose the edits.
+  std::string text = Crlf(kMission);
+  text.replace(text.find("TILE 10, 20"), 11, "TILE 13, 20");
+  dialogs_.Answer(Kind::kChoice, "Keep mine");
+  WriteFileAtomic(mission, text);
+  AwaitStatus("Your edits are kept; the file m.vol on disk differs from them.");
+  EXPECT_EQ(dialogs_.Last(Kind::kChoice)->text,
+            "The mission file m.vol changed on disk, and the table has unsaved edits.");
+  EXPECT_EQ(dialogs_.Last(Kind::kChoice)->filter, "Reload and lose the edits|Keep mine");
+  EXPECT_EQ(Cell(1, 0), "11");
+  EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+
+  dialogs_.Answer(Kind::kChoice, "Reload and lose the edits");
+  text.replace(text.find("TILE 13, 20"), 11, "TILE 14, 20");
+  WriteFileAtomic(mission, text);
+  AwaitStatus("The mission m.vol changed on disk and was loaded again.");
+  EXPECT_EQ(Cell(1, 0), "14");
+  EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL - m.vol");
+  EXPECT_FALSE(Action("SaveMissionAction")->isEnabled());
+
+  // Discarding before another open opens it.
+  model->setData(model->index(0, 0), "15");
+  dialogs_.AnswerSave(SaveChoice::kDiscard);
+  main_window()->OpenMissionFile(other, game_.Path());
+  EXPECT_EQ(main_window()->Document().path, other);
+  EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+}
+
+TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
+  const char mission[] =
+      "POLY \"P\",0,0,1,1,\n"
+      "TILE 0, 0, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 10, 0, 4, 4, 0, 0, 0, \"NEW.BMP\",\"   \"\n"
+      "TILE 20, 0, 4, 4, 0, 0, 0, \"g.BMP\",\"X  \"\n";
+  OpenGame(mission);
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);  // NEW.BMP is missing: the load stops there
+  const QImage untouched = Image(0)->Picture();
+
+  // Repainted in place: every tile of that file is drawn from the new pixels.
+  QImage blue(4, 4, QImage::Format_RGB32);
+  blue.fill(qRgb(0, 0, 255));
+  {
+    QFile file(game_.File("G.BMP"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(BmpBytes(blue)));
+  }
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (G.BMP, g.BMP).");
+  EXPECT_EQ(Shown({1, 1}), qRgb(0, 0, 255));
+  EXPECT_NE(Image(0)->Picture(), untouched);
+
+  // The missing picture appears: its tile is drawn.
+  QImage green(4, 4, QImage::Format_RGB32);
+  green.fill(qRgb(0, 255, 0));
+  SaveBmp(game_, "new.bmp", green);
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (NEW.BMP).");
+  EXPECT_EQ(Shown({11, 1}), qRgb(0, 255, 0));
+  EXPECT_EQ(dialogs_.Errors().size(), 1u);
+
+  // A file cell edited and refreshed: the tile follows the file it names now.
+  Find<QCheckBox>("CheckBox3")->click();
+  auto* model = Find<QTableView>("StringGrid1")->model();
+  model->setData(model->index(0, kColFile), "NEW.BMP");
+  Find<QPushButton>("Button4")->click();
+  EXPECT_EQ(Shown({1, 1}), qRgb(0, 255, 0));
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  WriteFileAtomic(game_.File("new.bmp"), BmpBytes(red));
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 2 (NEW.BMP).");
+  EXPECT_EQ(Shown({1, 1}), qRgb(255, 0, 0));
+  EXPECT_EQ(Shown({11, 1}), qRgb(255, 0, 0));
+}
+
+TEST(CommandLineTest, TakesAGameFolderAndOneMission) {
+  struct Case {
+    QStringList arguments;
+    std::optional<int> exit_code;
+    QString mission;
+    QString game;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "", ""},
+      {{"m.vol"}, std::nullopt, "m.vol", ""},
+      {{"--game", "/g", "m.vol"}, std::nullopt, "m.vol", "/g"},
+      {{"m.vol", "--game=/g"}, std::nullopt, "m.vol", "/g"},
+      {{"--", "--odd.vol"}, std::nullopt, "--odd.vol", ""},
+      {{"a.vol", "b.vol"}, 1, "", ""},
+      {{"--bogus"}, 1, "", ""},
+      {{"--game"}, 1, "", ""},
+      {{"--version"}, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const CommandLine parsed = ParseCommandLine(QStringList{"veskvol"} + c.arguments);
+    EXPECT_EQ(parsed.exit_code, c.exit_code) << parsed.output.toStdString();
+    EXPECT_EQ(parsed.request.mission, c.mission);
+    EXPECT_EQ(parsed.request.game_folder, c.game);
+  }
+  const char* help[] = {"veskvol", "--game", "/g", "-h"};
+  const char* plain[] = {"veskvol", "--game", "/g", "--", "--help"};
+  EXPECT_TRUE(AsksHelpOrVersion(4, help));
+  EXPECT_FALSE(AsksHelpOrVersion(5, plain));
+}
+
+TEST(CommandLineTest, HelpAndVersionNeedNoDisplay) {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const QByteArray display = qgetenv("DISPLAY");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qunsetenv("DISPLAY");
+  const ToolRun help = RunToolProcess(QStringLiteral(VESK_EDITOR_PATH), {"--help"});
+  const ToolRun version = RunToolProcess(QStringLiteral(VESK_EDITOR_PATH), {"--version"});
+  qputenv("QT_QPA_PLATFORM", platform);
+  if (!display.isEmpty()) qputenv("DISPLAY", display);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--game <DIR>"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("[MISSION]"), std::string::npos);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("VeskVOL ", 0), 0u) << version.out;
+}
+
+}  // namespace
+}  // namespace vesk::test
