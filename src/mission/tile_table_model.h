@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <map>
 #include <set>
 
 #include "mission/tile_table.h"
@@ -35,7 +36,15 @@ class TileTableModel : public QAbstractTableModel {
 
   // The rows (from 1) whose cells the user has edited since the mission was opened or last saved.
   const std::set<int>& EditedRows() const { return edited_rows_; }
-  void ForgetEdits() { edited_rows_.clear(); }
+  // An edited row's cells as they stood before its first edit since the open or the last save.
+  const TileRow* RowBeforeEdits(int row) const {
+    const auto it = rows_before_edits_.find(row);
+    return it == rows_before_edits_.end() ? nullptr : &it->second;
+  }
+  void ForgetEdits() {
+    edited_rows_.clear();
+    rows_before_edits_.clear();
+  }
 
   // Call around any change made to the table directly.
   void BeginChange() { beginResetModel(); }
@@ -52,7 +61,11 @@ class TileTableModel : public QAbstractTableModel {
   TileTable* table_;
   QStringList header_;
   bool editable_ = false;
+  // Keeps a row's cells before its first edit.
+  void NoteEdit(int row);
+
   std::set<int> edited_rows_;
+  std::map<int, TileRow> rows_before_edits_;
 };
 
 }  // namespace vesk
