@@ -124,15 +124,17 @@ TEST_F(PictureCopyTest, NamesLeavingTheGameFolderAreMissingAndTheWadFolderAnErro
   EXPECT_FALSE(QFileInfo::exists(Outside() + "/none.bmp"));
 }
 
-// A copy that fails for any other reason than a missing source stops with the reason; a copy that
-// is made gets the permissions of any new file.
-TEST_F(PictureCopyTest, AFailedCopyIsAnErrorAndCopiesGetTheUsualPermissions) {
+// A copy gets the permissions of any new file (the umask decides), not a private mode.
+TEST_F(PictureCopyTest, CopiesGetThePermissionsOfAnyNewFile) {
   PictureFolderCopier copier(Game(), Wad());
   ASSERT_TRUE(copier.Copy("GRASS.BMP"));
-  // As a file the test writes itself: the umask decides, not a private mode.
   EXPECT_EQ(QFile::permissions(Wad() + "/GRASS.BMP"),
             QFile::permissions(root_.Write("plain.txt", "x")));
+}
 
+// A copy that fails for any other reason than a missing source stops with the reason.
+TEST_F(PictureCopyTest, ASourceThatCannotBeReadIsAnError) {
+  PictureFolderCopier copier(Game(), Wad());
   root_.Write("game/LOCKED.BMP", "locked");
   QFile::setPermissions(Game() + "/LOCKED.BMP", QFileDevice::Permissions());
   if (QFile(Game() + "/LOCKED.BMP").open(QIODevice::ReadOnly)) {
