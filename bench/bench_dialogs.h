@@ -40,6 +40,7 @@ class BenchDialogs : public Dialogs {
     ++errors;
     fprintf(stderr, "error box: %s\n", qPrintable(text));
   }
+  SaveChoice AskToSave(QWidget*, const QString&) override { return SaveChoice::kDiscard; }
 };
 
 // The program's three windows, none shown, answering with `dialogs` and keeping their settings in

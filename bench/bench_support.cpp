@@ -1,6 +1,8 @@
 #include "bench_support.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -57,6 +59,29 @@ std::string MissionFolder(const MissionSize& size) {
 }
 
 std::string MissionFile(const MissionSize& size) { return MissionFolder(size) + "/mission.vol"; }
+
+int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_code) {
+  std::vector<char*> argv = {const_cast<char*>(VESK_TOOL_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    execv(VESK_TOOL_PATH, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) ||
+      (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != allowed_exit_code)) {
+    std::string line;
+    for (const std::string& arg : args) line += " " + arg;
+    std::fprintf(stderr, "veskvol-tool%s failed\n", line.c_str());
+    std::exit(1);
+  }
+  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
 
 bool ResetPeakMemory() {
 #ifdef __GLIBC__

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vesk::bench {
 
@@ -61,6 +62,11 @@ class MemoryReading {
   bool reset_;
   int64_t before_;
 };
+
+// Runs veskvol-tool with these arguments, its standard output thrown away, and waits for it; a
+// run that fails ends the program with a message (or, with `allowed_exit_code`, that code is a
+// success too). Returns the tool's maximum resident size in bytes.
+int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_code = 0);
 
 // A benchmark that runs on one generated mission.
 using MissionBenchmark = void (*)(benchmark::State&, const MissionSize*);

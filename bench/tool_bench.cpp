@@ -1,5 +1,6 @@
 // veskvol-tool run as a user runs it, on generated missions up to a million tiles: its time and the
-// peak memory of its process, set against the size of the mission. `table` must stay within three
+// peak memory of its process, set against the size of the mission; and `geometry` on the 100k
+// mission. `table` must stay within three
 // times the mission's size (plus the program's own few megabytes): the tile table keeps its cells
 // as views of the mission's bytes.
 //
@@ -7,13 +8,8 @@
 // counts it for the child process), peak_per_mission (peak_MB / mission_MB).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,29 +20,11 @@ namespace {
 
 constexpr MissionSize kSize1M{"n1M", 1000000, 100, 100000};
 
-// Runs the tool with its standard output thrown away; returns its maximum resident size in bytes.
-int64_t RunTool(const char* command, const std::string& mission) {
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execl(VESK_TOOL_PATH, VESK_TOOL_PATH, command, mission.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "veskvol-tool %s %s failed\n", command, mission.c_str());
-    std::exit(1);
-  }
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
-}
-
 void BM_Table(benchmark::State& state, const MissionSize* size) {
   const std::string mission = MissionFile(*size);
   const auto mission_bytes = static_cast<int64_t>(std::filesystem::file_size(mission));
   int64_t peak = 0;
-  for (auto _ : state) peak = std::max(peak, RunTool("table", mission));
+  for (auto _ : state) peak = std::max(peak, RunToolProgram({"table", mission}));
   state.counters["mission_MB"] = Megabytes(mission_bytes);
   state.counters["peak_MB"] = Megabytes(peak);
   state.counters["peak_per_mission"] =
@@ -55,7 +33,20 @@ void BM_Table(benchmark::State& state, const MissionSize* size) {
   state.SetItemsProcessed(state.iterations() * size->tiles);
 }
 
+// `geometry`: every POLY's outline (29k on the 100k mission) written as an SVG.
+void BM_Geometry(benchmark::State& state, const MissionSize* size) {
+  const std::string mission = MissionFile(*size);
+  const std::string svg = MissionFolder(*size) + "/geometry.svg";
+  int64_t peak = 0;
+  for (auto _ : state) peak = std::max(peak, RunToolProgram({"geometry", mission, svg}));
+  state.counters["peak_MB"] = Megabytes(peak);
+  state.counters["svg_MB"] = Megabytes(static_cast<int64_t>(std::filesystem::file_size(svg)));
+}
+
 void RegisterAll() {
+  benchmark::RegisterBenchmark("Geometry/n100k", BM_Geometry, &kSize100k)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   // The work happens in the child process: only the wall-clock time means anything here.
   for (const MissionSize* size : {&kSize100k, &kSize1M}) {
     const std::string label = "Table/" + std::string(size->name);

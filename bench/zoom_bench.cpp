@@ -1,11 +1,13 @@
 // The map view of the main window zoomed, on the offscreen platform with the 100k mission open:
 // the repaint of the visible part at "fit", 1:12, 1:8, 1:4, 1:3, 1:1 and 4:1 (each repaint scrolled
-// elsewhere in the map), the overview's first drawing and its memory, and the blink at "fit".
+// elsewhere in the map), the same with the mission's outlines shown ("Geometry"), the overview's
+// first drawing and its memory, and the blink at "fit".
 //
 // One window is opened for all of them (outside the timing); every benchmark sets its zoom first.
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <cmath>
@@ -36,6 +38,10 @@ OpenWindow& Window() {
   return *window;
 }
 
+void ShowGeometry(OpenWindow& window, bool shown) {
+  window.windows.main_window->findChild<QAction*>(QStringLiteral("ShowGeometryAction"))->setChecked(shown);
+}
+
 // 0 stands for "fit".
 void SetZoom(OpenWindow& window, double scale) {
   if (scale == 0) {
@@ -55,6 +61,7 @@ void Report(benchmark::State& state, OpenWindow& window) {
 
 void BM_PaintAtZoom(benchmark::State& state, double scale) {
   OpenWindow& window = Window();
+  ShowGeometry(window, false);
   SetZoom(window, scale);
   window.map->viewport()->repaint();  // a first paint at this zoom may draw the overview
   int step = 0;
@@ -63,6 +70,21 @@ void BM_PaintAtZoom(benchmark::State& state, double scale) {
     window.map->viewport()->repaint();
   }
   Report(state, window);
+}
+
+// The same with every POLY's outline drawn over the tiles.
+void BM_PaintWithGeometry(benchmark::State& state, double scale) {
+  OpenWindow& window = Window();
+  ShowGeometry(window, true);
+  SetZoom(window, scale);
+  window.map->viewport()->repaint();
+  int step = 0;
+  for (auto _ : state) {
+    ScrollNearMiddle(window.map, step++);
+    window.map->viewport()->repaint();
+  }
+  Report(state, window);
+  ShowGeometry(window, false);
 }
 
 // The overview drawn anew and the first paint from it: what the first zoom out to "fit" (or to
@@ -116,6 +138,11 @@ BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_3, 1.0 / 3)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 1_to_1, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintAtZoom, 4_to_1, 4.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlinkAtFit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintWithGeometry, fit, 0.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintWithGeometry, 1_to_12, 1.0 / 12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintWithGeometry, 1_to_4, 1.0 / 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintWithGeometry, 1_to_1, 1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintWithGeometry, 4_to_1, 4.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vesk::bench

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -28,6 +29,7 @@
 #include "platform/line_memo.h"
 #include "platform/qt_translation.h"
 #include "platform/undo.h"
+#include "platform/window_title.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -89,6 +91,8 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   connect(table_model_, &TileTableModel::EncodingRefused, this, [this](const QString& text) {
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
+  connect(table_model_, &TileTableModel::ModifiedChanged, this, &MainWindow::ShowMissionModified);
+  ShowMissionModified();
 }
 
 MainWindow::~MainWindow() = default;
@@ -111,12 +115,50 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_ && !ConfirmUnsavedWork(true)) {
+    event->ignore();
+    return;
+  }
   if (!closed_) {
     closed_ = true;
     SaveSettingsOnClose();
   }
   event->accept();
   emit Closed();
+}
+
+bool MainWindow::HasUnsavedMissionEdits() const {
+  return !doc_.path.isEmpty() && !doc_.lines.empty() && table_model_->IsModified();
+}
+
+void MainWindow::ShowMissionModified() {
+  const bool modified = HasUnsavedMissionEdits();
+  setWindowModified(modified);
+  save_mission_button_->setEnabled(modified);
+}
+
+bool MainWindow::ConfirmUnsavedWork(bool include_composition) {
+  const bool mission = HasUnsavedMissionEdits();
+  const bool composition =
+      include_composition && compose_window_ && compose_window_->HasUnsavedChanges();
+  if (!mission && !composition) return true;
+  const QString mission_name = QFileInfo(doc_.path).fileName();
+  const QString question = !composition ? messages_.unsaved_mission.arg(mission_name)
+                           : !mission   ? messages_.unsaved_composition
+                                        : messages_.unsaved_both.arg(mission_name);
+  switch (dialogs_.AskToSave(this, question)) {
+    case SaveChoice::kCancel:
+      return false;
+    case SaveChoice::kDiscard:
+      return true;
+    case SaveChoice::kSave:
+      break;
+  }
+  if (mission) {
+    RunGuarded(dialogs_, this, [this] { SaveMission(); });
+    if (HasUnsavedMissionEdits()) return false;
+  }
+  return !composition || compose_window_->SaveUnsavedChanges();
 }
 
 void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
@@ -168,14 +210,20 @@ void MainWindow::ChangeLanguage() {
     messages_.loading_pictures = texts.loading_pictures;
     messages_.placing_pictures = texts.placing_pictures;
     messages_.mission_saved = texts.mission_saved;
+    messages_.unsaved_mission = texts.unsaved_mission;
+    messages_.unsaved_composition = texts.unsaved_composition;
+    messages_.unsaved_both = texts.unsaved_both;
     UseQtTranslation(language == Language::kRussian);
     messages_.files_not_drawn = texts.files_not_drawn;
     messages_.path_too_long = texts.path_too_long;
     messages_.drawing_map = texts.drawing_map;
+    messages_.geometry_readout = texts.geometry_readout;
+    messages_.snapshot_geometry = texts.snapshot_geometry;
     if (compose_window_) compose_window_->SetMessageLanguage(index);
     if (creation_window_) creation_window_->SetMessageLanguage(index);
   }
   tile_grid_->setColumnHidden(kColObject, true);
+  ApplyProblemsLanguage();
   if (compose_window_) compose_window_->HideSpareColumns();
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
@@ -222,12 +270,15 @@ void MainWindow::ChooseAndOpenMission() {
 }
 
 void MainWindow::OpenMission(const QString& path) {
+  // The check lists every problem, also after an open that stopped at the first one.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   doc_.path = path;
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
   {
     BusyCursor busy;
     ReadMissionFile(path, doc_);
     IndexMission(doc_);
+    IndexGeometry();
   }
   // The picture files are listed, read and decoded on the other core while the table fills.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));

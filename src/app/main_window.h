@@ -9,20 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "geometry/mission_geometry.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "shared/settings.h"
 #include "shared/ui_texts.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QTabBar;
 class QTableView;
 class QUndoStack;
+class QVBoxLayout;
 
 namespace vesk {
 
@@ -36,6 +41,8 @@ class ComposeWindow;
 class CreationWindow;
 class TileTableModel;
 class PictureStore;
+class ProblemListModel;
+class MissionCheckRun;
 
 // Where the program runs: the dialogs to use and the folders the settings come from.
 struct AppEnvironment {
@@ -86,6 +93,16 @@ class MainWindow : public QWidget {
   void ExportTiles();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
+  // Whether an open mission's table holds edits that its file lacks. The title shows "*" in
+  // front while it does.
+  bool HasUnsavedMissionEdits() const;
+  // Asked before unsaved work would go (closing, or replacing the mission or the composition):
+  // when the mission's table edits, or with `include_composition` the composition, are unsaved,
+  // asks once, naming them, whether to save them. Save runs Save mission and the composition's save
+  // (Save project's dialog when it has no project file yet). True when the caller may go on:
+  // nothing was unsaved, the user chose Discard, or every save succeeded; false for Cancel or a
+  // save that was cancelled or failed.
+  bool ConfirmUnsavedWork(bool include_composition);
   void TakeSnapshot();
   // The extraction panel.
   // A double-click on a choice list takes that choice back.
@@ -94,10 +111,30 @@ class MainWindow : public QWidget {
   // "Reset" of the extraction panel: empties both choice lists and hides every extraction copy.
   void ResetChoice();
   void ExtractChosen();
+  // The Problems panel: checks the opened mission's file and the game folder's pictures off the
+  // window's thread and lists every problem when the check is done (a check still running is
+  // stopped first). Runs after every open, refresh and save.
+  void CheckMission();
+  // A double-click on a problem: selects its tile's row and shows the tile on the map.
+  void ShowProblem(int row);
+  // The mission's geometry over both maps (main_window_geometry.cpp).
+  // Builds the outline index anew from the mission lines: after the open, a save, a refresh and
+  // whenever the mission is read again.
+  void IndexGeometry();
+  const MissionGeometry& Geometry() const { return geometry_; }
+  // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.
+  void ShowGeometry(bool shown);
+  // The pointer came onto an outline of a map (-1: left it): its POLY in the status bar.
+  void OutlineHovered(int32_t outline);
+  // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
+  // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
+  void OutlineClicked(int32_t outline);
 
  signals:
   // The main window has closed: the program ends.
   void Closed();
+  // The Problems panel lists the result of a finished check.
+  void ProblemsShown();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -106,6 +143,14 @@ class MainWindow : public QWidget {
 
  private:
   void BuildControls();
+  // The title's modified marker and Save mission's state follow the table's edits.
+  void ShowMissionModified();
+  // The Problems panel below `above` (the tile table), in a splitter that it returns.
+  QWidget* BuildProblemsPanel(QWidget* above);
+  void ApplyProblemsLanguage();
+  void ShowProblemsTitle();
+  // The View menu, the Geometry check boxes beside the zoom rows and the status bar under `column`.
+  void BuildGeometryControls(QVBoxLayout* column);
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -138,6 +183,7 @@ class MainWindow : public QWidget {
   // The pictures of the last load or refresh, which the next refresh hands out again where their
   // files are unchanged.
   std::shared_ptr<const PictureStore> last_pictures_;
+  MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;
@@ -173,6 +219,17 @@ class MainWindow : public QWidget {
   QCheckBox* renumber_box_ = nullptr;
   MapSurface* extraction_view_ = nullptr;
   ViewZoom* extraction_zoom_ = nullptr;
+
+  // The Problems panel and the check running for it.
+  QGroupBox* problems_panel_ = nullptr;
+  QTableView* problem_list_ = nullptr;
+  ProblemListModel* problem_model_ = nullptr;
+  struct CheckRunStop {
+    void operator()(MissionCheckRun* run) const;  // stops the check and waits for its thread
+  };
+  std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
+  QAction* show_geometry_action_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
 };
 
 }  // namespace vesk

@@ -24,6 +24,7 @@
 #include "platform/named_widget.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
+#include "platform/window_title.h"
 #include "shared/captions.h"
 
 namespace vesk {
@@ -39,7 +40,7 @@ constexpr int kPanelWidth = 433;
 
 void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromLatin1(kMainCaption));
+  SetTitleWithModifiedMarker(this, QString::fromLatin1(kMainCaption));
   resize(1159, 809);
   setMinimumSize(825, 625);
   QFont form_font = font();
@@ -138,7 +139,7 @@ void MainWindow::BuildControls() {
   sg->setSpacing(7);
   sg->addLayout(sg_top);
   sg->addWidget(export_memo_);
-  sg->addWidget(tile_grid_, 1);
+  sg->addWidget(BuildProblemsPanel(tile_grid_), 1);
 
   // Right column: the extraction panel, hidden in the main mode.
   extraction_panel_ = Named<QWidget>(this, "PanelExtract");
@@ -212,6 +213,7 @@ void MainWindow::BuildControls() {
   root->setSpacing(0);
   root->addLayout(left, 1);
   root->addLayout(right);
+  BuildGeometryControls(left);
 
   ApplyDesignedCaptions(this, "MainWindow");
 }

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -24,6 +25,7 @@
 #include "platform/line_memo.h"
 #include "platform/pause.h"
 #include "platform/progress.h"
+#include "platform/window_title.h"
 
 namespace vesk {
 namespace {
@@ -109,7 +111,8 @@ void MainWindow::TilePictureClicked(TilePicture* picture) {
 }
 
 void MainWindow::ShowPointer(QPoint map_point) {
-  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  SetTitleWithModifiedMarker(this,
+                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
 }
 
 void MainWindow::ShowAllTiles() {
@@ -130,6 +133,8 @@ void MainWindow::SetTableEditing() {
 }
 
 void MainWindow::RefreshMap() {
+  // The game folder's pictures may have changed since the open: the problems are found again.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
   const int vertical = map_view_->verticalScrollBar()->value();
@@ -166,6 +171,7 @@ void MainWindow::RefreshMap() {
   }
   store.ReuseUnchanged(nullptr);
   last_pictures_ = pictures;
+  IndexGeometry();
   map_view_->UpdateScrollRange();
   map_view_->verticalScrollBar()->setValue(vertical);
   map_view_->horizontalScrollBar()->setValue(horizontal);

@@ -1,6 +1,7 @@
 // The main window's "Save mission": the mission file itself gets the table's edits.
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/main_window.h"
 #include "mapview/tile_export.h"
@@ -14,6 +15,7 @@ namespace vesk {
 
 void MainWindow::SaveMission() {
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   // The file holds what earlier saves wrote; the mission lines still hold what was opened.
   std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
@@ -36,6 +38,7 @@ void MainWindow::SaveMission() {
   vesk::SaveMission(doc_.path, on_disk, replacements);
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
   table_model_->ForgetEdits();
+  IndexGeometry();
   dialogs_.Message(
       this, messages_.mission_saved.arg(QFileInfo(doc_.path).fileName() + QStringLiteral(".bak")));
 }

@@ -1,8 +1,11 @@
 // The main window's snapshot: the renderer library draws the whole map of the opened mission into
 // a BMP file that the user names, and the picture becomes the compositing window's background.
 
+#include <QAction>
+
 #include "app/main_window.h"
 #include "compose/compose_window.h"
+#include "geometry/geometry_bmp.h"
 #include "mapview/snapshot_call.h"
 #include "platform/busy_cursor.h"
 #include "platform/dialogs.h"
@@ -36,6 +39,11 @@ void MainWindow::TakeSnapshot() {
 
   FileRequest request;
   request.start_folder = settings_.Folder(kSnapshotFolder);
+  // The outlines go over the picture when the user leaves this ticked; it starts as the maps show
+  // them.
+  bool with_geometry = show_geometry_action_->isChecked();
+  request.option_text = messages_.snapshot_geometry;
+  request.option = &with_geometry;
   const std::optional<QString> chosen = dialogs_.SavePicture(this, request);
   if (!chosen) return;
 
@@ -53,6 +61,7 @@ void MainWindow::TakeSnapshot() {
     });
   }
   if (outcome.failed) throw Error(ErrorKind::kFileCreate, outcome.failure);
+  if (with_geometry) DrawGeometryOverBmp(output, geometry_);
   // The picture becomes the compositing background; one that cannot be read there ends the
   // snapshot with the error box and the former background stays.
   if (compose_window_) compose_window_->LoadBackground(output);

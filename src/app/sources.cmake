@@ -3,6 +3,8 @@ list(APPEND VESK_UI_SOURCES
   src/app/main_window_layout.cpp
   src/app/main_window_map.cpp
   src/app/main_window_extract.cpp
+  src/app/main_window_problems.cpp
+  src/app/main_window_geometry.cpp
   src/app/main_window_save.cpp
   src/app/main_window_snapshot.cpp
   src/app/app_start.cpp

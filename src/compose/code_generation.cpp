@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "create/projection.h"
+#include "geometry/projection.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "compose/code_generation.h"
 #include "compose/composition_view.h"
@@ -23,6 +24,7 @@
 #include "platform/pause.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
+#include "platform/window_title.h"
 #include "shared/captions.h"
 #include "shared/settings.h"
 
@@ -46,6 +48,18 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   memo->setFixedHeight(kMemoHeight);
   return memo;
 }
+
+// Keeps a one-line field on one line: line breaks pasted into it are dropped, so that they never
+// reach a cell and the project file.
+class NoLineBreaks : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override {
+    position = static_cast<int>(WithoutLineBreaks(input.left(position)).size());
+    input = WithoutLineBreaks(input);
+    return Acceptable;
+  }
+};
 
 void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
   QStringList texts;
@@ -79,11 +93,14 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
   });
 }
 
-ComposeWindow::~ComposeWindow() = default;
+ComposeWindow::~ComposeWindow() {
+  // The undo stack empties itself as it goes, after the grid it would have the title look at.
+  undo_stack_->disconnect(this);
+}
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QString());
+  SetTitleWithModifiedMarker(this, QString());
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -95,6 +112,7 @@ void ComposeWindow::BuildControls() {
   altitude_label_ = Named<QLabel>(this, "Label3");
   altitude_edit_ = Named<QLineEdit>(this, "Edit1");
   altitude_edit_->setText(QStringLiteral("0"));
+  altitude_edit_->setValidator(new NoLineBreaks(altitude_edit_));
   altitude_edit_->setFixedWidth(73);
   background_button_ = Named<QPushButton>(this, "Button3");
   background_button_->setFixedWidth(75);
@@ -177,6 +195,8 @@ void ComposeWindow::BuildControls() {
   auto* layout = new QHBoxLayout(this);
   undo_stack_ = new QUndoStack(this);
   layout->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  // Every change of the composition is a step of undo, and so is every undo of one.
+  connect(undo_stack_, &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addLayout(left, 1);
   layout->addWidget(right_panel);
@@ -191,11 +211,31 @@ void ComposeWindow::SetMessageLanguage(int index) {
   messages_.compositing_error = texts.compositing_error;
   messages_.object_not_selected = texts.object_not_selected;
   messages_.field_not_empty = texts.field_not_empty;
+  messages_.project_objects_not_shown = texts.project_objects_not_shown;
+  messages_.project_row_failure = texts.project_row_failure;
+  messages_.project_line_break = texts.project_line_break;
 }
 
 void ComposeWindow::HideSpareColumns() {
   grid_->setColumnHidden(kFolderColumn, true);
   grid_->setColumnHidden(kBaseNameColumn, true);
+}
+
+bool ComposeWindow::HasUnsavedChanges() const {
+  return saved_.Differs(Rows(), view_->Background()->Image());
+}
+
+void ComposeWindow::ShowModified() { setWindowModified(HasUnsavedChanges()); }
+
+bool ComposeWindow::SaveUnsavedChanges() {
+  RunGuarded(dialogs_, this, [this] {
+    if (saved_.ProjectFile().isEmpty()) {
+      SaveProject();
+    } else if (!RefusesLineBreaks()) {
+      WriteProject(saved_.ProjectFile());
+    }
+  });
+  return !HasUnsavedChanges();
 }
 
 int ComposeWindow::GridRowCount() const { return grid_->rowCount() + 1; }
@@ -229,8 +269,14 @@ ObjectPicture* ComposeWindow::MakeObjectPicture(int row, ObjectPictureCache& cac
 }
 
 void ComposeWindow::LoadBackground(const QString& bmp_path) {
-  view_->Background()->SetImage(ReadBackground(bmp_path));
-  view_->UpdateScrollRange();
+  const BackgroundImage before = view_->Background()->Image();
+  const BackgroundImage after = ReadBackground(bmp_path);
+  const auto show = [this](const BackgroundImage& picture) {
+    view_->Background()->SetImage(picture);
+    view_->UpdateScrollRange();
+  };
+  show(after);
+  undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));
 }
 
 void ComposeWindow::AddObject() {
@@ -268,14 +314,7 @@ void ComposeWindow::ChooseBackground() {
   if (!file) return;
   settings_.SetFolder(kBackgroundFolder, FolderOfFile(*file));
   BusyCursor busy;
-  const BackgroundImage before = view_->Background()->Image();
   LoadBackground(*file);
-  const BackgroundImage after = view_->Background()->Image();
-  const auto show = [this](const BackgroundImage& picture) {
-    view_->Background()->SetImage(picture);
-    view_->UpdateScrollRange();
-  };
-  undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));
 }
 
 void ComposeWindow::DeleteObject() {
@@ -330,13 +369,29 @@ void ComposeWindow::PlaceObject(int row, QPoint top_left) {
 }
 
 void ComposeWindow::SaveProject() {
+  if (RefusesLineBreaks()) return;
   FileRequest request;
   request.start_folder = settings_.Folder(kProjectFolder);
   request.filter = QString::fromLatin1(kProjectFilter);
   const std::optional<QString> file = dialogs_.SaveFile(this, request);
   if (!file) return;
   settings_.SetFolder(kProjectFolder, FolderOfFile(*file));
-  WriteFileAtomic(ProjectFileName(*file), FormatProjectFile(Rows()));
+  WriteProject(ProjectFileName(*file));
+}
+
+bool ComposeWindow::RefusesLineBreaks() {
+  const std::vector<CompositionRow> rows = Rows();
+  const int row = RowWithLineBreak(rows);
+  if (row == 0) return false;
+  dialogs_.Message(this, messages_.project_line_break.arg(row).arg(rows[row - 1].name));
+  return true;
+}
+
+void ComposeWindow::WriteProject(const QString& file) {
+  const std::vector<CompositionRow> rows = Rows();
+  WriteFileAtomic(file, FormatProjectFile(rows));
+  saved_.Take(rows, view_->Background()->Image(), file);
+  ShowModified();
 }
 
 void ComposeWindow::OpenProject() {
@@ -353,31 +408,46 @@ void ComposeWindow::OpenProject() {
   undo_stack_->clear();
 
   BusyCursor busy;
-  ObjectPictureCache cache;
-  bool complete = false;
+  ProjectContent project;
   try {
-    const ProjectContent project = ParseProjectFile(ReadFileOrOpenError(*file));
-    for (const CompositionRow& cells : project.rows) {
-      // Each object comes whole or not at all: no row without its picture, no picture without its
-      // place.
-      const int row = GridRowCount() - 1;
-      SetRow(row, cells);
-      ObjectPicture* picture = nullptr;
-      try {
-        picture = MakeObjectPicture(row, cache);
-        picture->setPos(CellToInt(cells.x), CellToInt(cells.y));
-      } catch (const Error&) {
-        if (picture) view_->Destroy(picture);
-        ClearRow(row);
-        throw;
-      }
-      grid_->setRowCount(grid_->rowCount() + 1);
-    }
-    complete = project.complete;
+    project = ParseProjectFile(ReadFileOrOpenError(*file));
   } catch (const Error&) {
+    // A file that is no project is not taken as one.
+    dialogs_.Message(this, messages_.compositing_error);
+    return;
+  }
+  // Every row the file holds comes into the grid with its cells as read, so that a later save
+  // writes all of them back. An object whose picture cannot be read stands as a placeholder, one
+  // whose place is no number at 0, 0; the message lists them.
+  ObjectPictureCache cache;
+  QStringList failures;
+  for (const CompositionRow& cells : project.rows) {
+    const int row = GridRowCount() - 1;
+    SetRow(row, cells);
+    grid_->setRowCount(grid_->rowCount() + 1);
+    QImage picture;
+    try {
+      picture = cache.Get(cells.folder, cells.name);
+    } catch (const Error& error) {
+      failures << error.Text();
+      picture = PlaceholderPicture(cells.name);
+    }
+    QPoint place;
+    try {
+      place = QPoint(CellToInt(cells.x), CellToInt(cells.y));
+    } catch (const Error& error) {
+      failures << messages_.project_row_failure.arg(row).arg(cells.name, error.Text());
+    }
+    view_->AddPicture(row, picture, place);
   }
   view_->UpdateScrollRange();
-  if (!complete) dialogs_.Message(this, messages_.compositing_error);
+  saved_.Take(Rows(), view_->Background()->Image(), *file);
+  ShowModified();
+  if (!project.complete) dialogs_.Message(this, messages_.compositing_error);
+  if (!failures.isEmpty()) {
+    dialogs_.Message(
+        this, messages_.project_objects_not_shown + QChar('\n') + failures.join(QChar('\n')));
+  }
 }
 
 void ComposeWindow::GenerateCode() {
@@ -408,7 +478,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  SetTitleWithModifiedMarker(this,
+                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer.
   const QPoint top_left = map_point - grab_point_;

@@ -47,8 +47,18 @@ class ComposeWindow : public QWidget {
 
   const MessageTexts& Messages() const { return messages_; }
 
-  // Loads a BMP file as the background picture, at map (0, 0) under every object. Throws the open
-  // error when the file cannot be read as a BMP picture; the background then stays as it was.
+  // Whether the objects, their places or the background differ from the project file last saved
+  // or opened (from the empty composition before either). The window's title shows "*" in front
+  // while they do.
+  bool HasUnsavedChanges() const;
+  // Saves the composition before unsaved work would go: into its project file when it has one,
+  // through Save project's dialog otherwise. False when the dialog was cancelled or the save
+  // failed (the error box has been shown).
+  bool SaveUnsavedChanges();
+
+  // Loads a BMP file as the background picture, at map (0, 0) under every object: one step of
+  // undo, whether the background button or the snapshot loads it. Throws the open error when the
+  // file cannot be read as a BMP picture; the background then stays as it was.
   void LoadBackground(const QString& bmp_path);
 
   // The placed objects' rows, in grid order.
@@ -76,6 +86,13 @@ class ComposeWindow : public QWidget {
   };
 
   void BuildControls();
+  // Shows in the title whether there is unsaved work.
+  void ShowModified();
+  // A cell holding a line break would break the project file's layout: says which row holds one
+  // and returns true, or returns false when there is none.
+  bool RefusesLineBreaks();
+  // Writes the project file and takes the composition as saved in it.
+  void WriteProject(const QString& file);
   // Takes the object of a row out of the composition (the rows below move up) and back in.
   PlacedObject TakeObject(int row);
   void PutObject(int row, const PlacedObject& object);
@@ -95,6 +112,7 @@ class ComposeWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  SavedComposition saved_;  // the composition as its project file holds it
 
   // The drag in progress.
   QPointer<ObjectPicture> drag_picture_;

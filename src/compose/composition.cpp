@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
 
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
@@ -14,7 +16,35 @@ namespace {
 
 constexpr int kLinesPerRow = 5;
 
+bool IsValidUtf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(QByteArrayView(bytes.data(), std::ssize(bytes)));
+  return !decoder.hasError();
+}
+
+// Whether two rows would be saved alike.
+bool SameInFile(const CompositionRow& a, const CompositionRow& b) {
+  return a.name == b.name && a.x == b.x && a.y == b.y && a.altitude == b.altitude &&
+         a.folder == b.folder;
+}
+
 }  // namespace
+
+void SavedComposition::Take(std::vector<CompositionRow> rows, BackgroundImage background,
+                            QString project_file) {
+  rows_ = std::move(rows);
+  background_ = std::move(background);
+  project_file_ = std::move(project_file);
+}
+
+bool SavedComposition::Differs(const std::vector<CompositionRow>& rows,
+                               const BackgroundImage& background) const {
+  if (background.picture.cacheKey() != background_.picture.cacheKey() ||
+      background.in_place != background_.in_place) {
+    return true;
+  }
+  return !std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(), SameInFile);
+}
 
 PackageRef PackageOfFile(const QString& picked_file) {
   const QFileInfo info(picked_file);
@@ -32,6 +62,26 @@ QString PackageFilePath(const QString& folder, const QString& name, const QStrin
     if (QFileInfo(folder + spelling).isFile()) return folder + spelling;
   }
   return FindInFolder(folder, name + extension).value_or(folder + name + extension);
+}
+
+int RowWithLineBreak(const std::vector<CompositionRow>& rows) {
+  const auto breaks = [](const QString& cell) {
+    return cell.contains(QLatin1Char('\r')) || cell.contains(QLatin1Char('\n'));
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CompositionRow& row = rows[i];
+    if (breaks(row.name) || breaks(row.x) || breaks(row.y) || breaks(row.altitude) ||
+        breaks(row.folder)) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+QString WithoutLineBreaks(QString text) {
+  text.remove(QLatin1Char('\r'));
+  text.remove(QLatin1Char('\n'));
+  return text;
 }
 
 std::string FormatProjectFile(const std::vector<CompositionRow>& rows) {
@@ -56,10 +106,15 @@ ProjectContent ParseProjectFile(std::string_view content) {
         ErrorKind::kConvert,
         QStringLiteral("'%1' is no row count of a project (2 or more)").arg(project.row_count));
   }
+  // This program writes UTF-8; a file that is no valid UTF-8 comes from a tool that writes the
+  // missions' code page.
+  const bool utf8 = IsValidUtf8(content);
   const size_t wanted = static_cast<size_t>(project.row_count) - 2;
   for (size_t i = 1; project.rows.size() < wanted && i + kLinesPerRow - 1 < lines.size();
        i += kLinesPerRow) {
-    const auto cell = [&](size_t k) { return QString::fromUtf8(lines[i + k]); };
+    const auto cell = [&](size_t k) {
+      return utf8 ? QString::fromUtf8(lines[i + k]) : DecodeCp1251(lines[i + k]);
+    };
     project.rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(4), {}});
   }
   project.complete = project.rows.size() == wanted;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compose/object_picture.h"
+
 namespace vesk {
 
 // One placed object: the cells of its grid row, all text. Paths and names are kept as the platform
@@ -24,6 +26,25 @@ struct CompositionRow {
   bool operator==(const CompositionRow&) const = default;
 };
 
+// The composition as its project file was last saved or opened, against which the window's
+// composition tells whether it holds unsaved work. Rows are compared as the file holds them (the
+// base names, which only the code generation writes, do not count), so undoing back to the saved
+// state leaves nothing unsaved. The background counts too, though the file does not hold it: a
+// background chosen since is work the user would have to repeat.
+class SavedComposition {
+ public:
+  // The composition now matches its file, which is `project_file` (empty: none yet).
+  void Take(std::vector<CompositionRow> rows, BackgroundImage background, QString project_file);
+  bool Differs(const std::vector<CompositionRow>& rows, const BackgroundImage& background) const;
+  // The project file last saved or opened; empty before either.
+  const QString& ProjectFile() const { return project_file_; }
+
+ private:
+  std::vector<CompositionRow> rows_;
+  BackgroundImage background_;  // shares the picture, so its identity cannot be taken by another
+  QString project_file_;
+};
+
 // The package a picked file names: its folder (with a separator at its end) and its name without
 // its last four characters, so that the package text and the package picture name the same package.
 struct PackageRef {
@@ -35,6 +56,13 @@ PackageRef PackageOfFile(const QString& picked_file);
 // The path of the package file F + N + extension (".TXT" or ".BMP"), matched without regard to
 // letter case; when there is no such file, the path as asked for, for the error text.
 QString PackageFilePath(const QString& folder, const QString& name, const QString& extension);
+
+// The first row (from 1) with a cell holding CR or LF, which would break the project file's
+// five lines an object; 0 when there is none. The base names are not saved and do not count.
+int RowWithLineBreak(const std::vector<CompositionRow>& rows);
+
+// Removes every CR and LF from a text typed or pasted into a one-line field.
+QString WithoutLineBreaks(QString text);
 
 // The project file's bytes: the grid's row count (objects + 2), then the name, X, Y, altitude and
 // folder of every object, one a line, CR LF after every line. Texts are written in UTF-8.
@@ -48,7 +76,8 @@ struct ProjectContent {
   bool complete = true;
 };
 
-// Reads a project file's bytes. Throws the conversion error when the first line is no integer and
+// Reads a project file's bytes: UTF-8, or code page 1251 when they are no valid UTF-8 (a project
+// written by another tool). Throws the conversion error when the first line is no integer and
 // a conversion error naming the count when it is below 2 (a grid always has its title row and its
 // empty last row).
 ProjectContent ParseProjectFile(std::string_view content);

@@ -1,6 +1,9 @@
 #include "compose/object_picture.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
 
 #include "compose/composition.h"
 #include "mapview/bmp_file.h"
@@ -28,18 +31,45 @@ BackgroundImage ReadBackground(const QString& path, int64_t in_place_from) {
   return {ReadBmpPicture(path), nullptr};
 }
 
-QImage ReadObjectPicture(const QString& folder, const QString& name) {
-  const QImage picture = ReadBmpPicture(PackageFilePath(folder, name, QStringLiteral(".BMP")));
+namespace {
+
+QImage ReadObjectPictureFile(const QString& path) {
+  const QImage picture = ReadBmpPicture(path);
   // The package picture's fill colour reaches its bottom-left corner: that colour is the key.
   return MakeKeyTransparent(picture, picture.pixel(0, picture.height() - 1));
 }
 
+}  // namespace
+
+QImage ReadObjectPicture(const QString& folder, const QString& name) {
+  return ReadObjectPictureFile(PackageFilePath(folder, name, QStringLiteral(".BMP")));
+}
+
+QImage PlaceholderPicture(const QString& name) {
+  const QFont font;
+  const QFontMetrics metrics(font);
+  constexpr int kMargin = 8;
+  const int width = std::clamp(metrics.horizontalAdvance(name) + 2 * kMargin, 64, 1024);
+  const int height = std::max(metrics.height() + 2 * kMargin, 40);
+  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(QColor(255, 255, 225));
+  QPainter painter(&picture);
+  painter.setPen(QPen(QColor(200, 0, 0), 2, Qt::DashLine));
+  painter.drawRect(QRectF(1, 1, width - 2, height - 2));
+  painter.setPen(Qt::black);
+  painter.setFont(font);
+  painter.drawText(picture.rect(), Qt::AlignCenter, name);
+  return picture;
+}
+
 QImage ObjectPictureCache::Get(const QString& folder, const QString& name) {
-  const QString key = folder + QChar(0) + name.toUpper();
-  auto found = by_key_.constFind(key);
-  if (found != by_key_.constEnd()) return *found;
-  QImage picture = ReadObjectPicture(folder, name);
-  by_key_.insert(key, picture);
+  // Keyed by the file found: names that differ only in letter case are two packages wherever the
+  // file system tells them apart, and one where it does not.
+  const QString path = PackageFilePath(folder, name, QStringLiteral(".BMP"));
+  auto found = by_path_.constFind(path);
+  if (found != by_path_.constEnd()) return *found;
+  QImage picture = ReadObjectPictureFile(path);
+  by_path_.insert(path, picture);
   return picture;
 }
 

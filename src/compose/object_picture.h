@@ -42,13 +42,18 @@ BackgroundImage ReadBackground(const QString& path,
 // bottom-left pixel's colour transparent. Errors as ReadBmpPicture.
 QImage ReadObjectPicture(const QString& folder, const QString& name);
 
+// What stands for an object whose package picture cannot be read: an opaque framed box with the
+// object's name, large enough to be seen, grabbed and deleted.
+QImage PlaceholderPicture(const QString& name);
+
 // Package pictures of one action: each file is read once however many objects show it.
 class ObjectPictureCache {
  public:
+  // The package picture of F + N, as ReadObjectPicture.
   QImage Get(const QString& folder, const QString& name);
 
  private:
-  QHash<QString, QImage> by_key_;
+  QHash<QString, QImage> by_path_;  // by the file found
 };
 
 }  // namespace vesk

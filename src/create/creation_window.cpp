@@ -127,7 +127,10 @@ void CreationWindow::ConnectControls() {
   on_click(see_through_box_, &CreationWindow::SeeThroughChanged);
   new ListChoiceRelay(item_list_, [this] { Guarded([this] { SelectAttachedItem(); }); });
   on_click(add_explosion_button_, &CreationWindow::AddExplosionArea);
-  connect(phase_box_, &QComboBox::currentIndexChanged, this, [this] { PhaseChanged(); });
+  // Every pick counts, also that of the phase the box already shows (it may show the phase of
+  // another area than the chosen one).
+  connect(phase_box_, &QComboBox::activated, this, [this] { PhaseChanged(); });
+  connect(phase_box_->lineEdit(), &QLineEdit::editingFinished, this, [this] { PhaseTyped(); });
   on_click(add_picture_button_, &CreationWindow::AddPicture);
   on_click(replace_picture_button_, &CreationWindow::ReplacePicture);
 
@@ -309,11 +312,11 @@ void CreationWindow::WriteCode() {
                                                                         : messages_.no_poly);
     return;
   }
-  const auto& lines = std::get<std::vector<std::string>>(result);
+  // Every line ends with its line break, the last one too, so that the code pasted before a line
+  // of a mission stays apart from it.
   QString text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += QChar('\n');
-    text += DecodeCp1251(lines[i]);
+  for (const std::string& line : std::get<std::vector<std::string>>(result)) {
+    text += DecodeCp1251(line) + QChar('\n');
   }
   code_memo_->setPlainText(text);
 }

@@ -79,6 +79,8 @@ class CreationWindow : public QWidget {
   void HideAllPictures();
   void AddExplosionArea();
   void PhaseChanged();
+  // A phase typed into the phase box: the phase of that name, "-EXPLO00" for any other text.
+  void PhaseTyped();
   void SeeThroughChanged();
   // Sketch and view.
   void LoadSketch();

@@ -288,6 +288,9 @@ void CreationWindow::BuildControls() {
   auto* phase_label = Named<QLabel>(explosion_panel_, "Label9");
   phase_box_ = Named<QComboBox>(explosion_panel_, "ComboBox2");
   for (const char* phase : kExplosionPhases) phase_box_->addItem(QString::fromLatin1(phase));
+  // A phase may be typed too; the box never takes a typed text in as an item of its own.
+  phase_box_->setEditable(true);
+  phase_box_->setInsertPolicy(QComboBox::NoInsert);
   phase_box_->setCurrentIndex(0);
   auto* explosion = new QGridLayout(explosion_panel_);
   explosion->addWidget(add_explosion_button_, 0, 0, 1, 2);

@@ -261,6 +261,16 @@ void CreationWindow::PhaseChanged() {
   }
 }
 
+void CreationWindow::PhaseTyped() {
+  // Leaving the box without typing picks nothing.
+  if (!phase_box_->lineEdit()->isModified()) return;
+  const int typed = phase_box_->findText(phase_box_->currentText(), Qt::MatchFixedString);
+  const int phase = std::max(typed, 0);
+  phase_box_->setCurrentIndex(phase);
+  phase_box_->setEditText(phase_box_->itemText(phase));
+  PhaseChanged();
+}
+
 void CreationWindow::SeeThroughChanged() {
   const Figure* figure = state_.Current();
   if (!figure) return;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "create/projection.h"
+#include "geometry/projection.h"
 #include "mapview/stacking.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"

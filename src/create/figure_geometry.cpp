@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <limits>
 
-#include "create/projection.h"
+#include "geometry/projection.h"
 
 namespace vesk {
 namespace {
@@ -48,9 +48,7 @@ FigureOutline OutlineOf(const Figure& figure, QPoint base) {
     if (n == 0) return outline;
     QPolygon bottom(n + 1);
     for (int i = 0; i < n; ++i) {
-      // Rounded once, on the difference, as the game places the corner.
-      const int32_t dy = NearestEven(ObliqueProjection::PixelsOfDepth(figure.point_y[i]) -
-                                     ObliqueProjection::Lift(figure.z));
+      const int32_t dy = ObliqueProjection::PictureY(figure.point_y[i], figure.z);
       bottom[i] = QPoint(ClampToInt(left + figure.point_x[i]), ClampToInt(top + dy));
     }
     bottom[n] = bottom[0];

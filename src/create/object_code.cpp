@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "create/projection.h"
+#include "geometry/projection.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"

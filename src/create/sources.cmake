@@ -2,7 +2,6 @@ list(APPEND VESK_CORE_SOURCES
   src/create/figure.cpp
   src/create/figure_geometry.cpp
   src/create/object_code.cpp
-  src/create/projection.cpp
 )
 list(APPEND VESK_UI_SOURCES
   src/create/creation_surface.cpp

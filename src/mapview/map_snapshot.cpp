@@ -25,6 +25,7 @@
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_placing.h"
 #include "mission/mission_document.h"
+#include "mission/mission_text.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -302,6 +303,24 @@ MapPictureSize MapPictureSizeOf(const TileStack& stack) {
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0) continue;
     size.width = std::max(size.width, int64_t{picture->Left()} + picture->Width());
     size.height = std::max(size.height, int64_t{picture->Top()} + picture->Height());
+  }
+  return size;
+}
+
+MapPictureSize MapPictureSizeOfTable(const TileTable& table, int tile_count) {
+  MapPictureSize size;
+  const int rows = std::min(tile_count, table.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) {
+    const TileRow cells = table.Row(row);
+    if (cells[kColX].empty() || cells[kColFile].starts_with("-")) continue;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (!TryStrToInt(cells[kColX], x) || !TryStrToInt(cells[kColY], y) ||
+        !TryStrToInt(cells[kColWidth], width) || !TryStrToInt(cells[kColHeight], height) ||
+        width <= 0 || height <= 0) {
+      continue;
+    }
+    size.width = std::max(size.width, int64_t{x} + width);
+    size.height = std::max(size.height, int64_t{y} + height);
   }
   return size;
 }

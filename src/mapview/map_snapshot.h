@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mapview/tile_stack.h"
+#include "mission/tile_table.h"
 
 namespace vesk {
 
@@ -59,6 +60,12 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
 // The picture's size for a stack: the largest right and bottom edges of its tile pictures ("Image"
 // + n) that have a size, 0 when there are none.
 MapPictureSize MapPictureSizeOf(const TileStack& stack);
+
+// The same size read from the first `tile_count` rows of a tile table, as the picture load would
+// place them: rows with an X cell and a file that does not begin with "-", whose X, Y, Width and
+// Height cells are numbers and whose Width and Height are above 0 (cells left empty or "0" count
+// once the load has filled them).
+MapPictureSize MapPictureSizeOfTable(const TileTable& table, int tile_count);
 
 // Writes the BMP of what `stack` (made for Format_BGR888) draws in (0, 0, width, height) to `out`,
 // rows bottom-up as BMP files store them. Throws the create error of `path_for_errors` when `out`

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/mission_geometry.h"
+
 namespace vesk {
 namespace {
 
@@ -18,6 +20,8 @@ constexpr double kSameScale = 1e-6;
 // Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
 // benchmark's map, with its overlaps; more are shown from the overview, if need be enlarged.
 constexpr double kMaxControlsDrawnOneByOne = 2000;
+// How near, in screen pixels, the pointer must come to an outline's line to point at it.
+constexpr double kOutlineReach = 4;
 
 }  // namespace
 
@@ -132,10 +136,13 @@ void TileLayer::PaintOverview(QPainter* painter, const QRectF& exposed, double s
   painter->restore();
 }
 
-MapSurface::MapSurface(QWidget* parent) : QGraphicsView(parent), layer_(new TileLayer) {
+MapSurface::MapSurface(QWidget* parent)
+    : QGraphicsView(parent), layer_(new TileLayer), geometry_layer_(new GeometryLayer) {
   auto* scene = new QGraphicsScene(this);
   scene->setItemIndexMethod(QGraphicsScene::NoIndex);
   scene->addItem(layer_);
+  geometry_layer_->setVisible(false);
+  scene->addItem(geometry_layer_);
   setScene(scene);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setMouseTracking(true);
@@ -204,24 +211,57 @@ TilePicture* MapSurface::PictureAt(const QPoint& view_point) const {
   return under.empty() ? nullptr : under.back();
 }
 
+void MapSurface::SetGeometryShown(bool shown) {
+  geometry_layer_->setVisible(shown);
+  if (!shown) HoverOutline(-1);
+}
+
+int32_t MapSurface::OutlineAt(const QPoint& view_point) const {
+  const MissionGeometry* geometry = geometry_layer_->Geometry();
+  if (!geometry_layer_->isVisible() || !geometry) return -1;
+  const double scale = transform().m11();
+  // A line is drawn through the middle of the map pixels it covers.
+  const QPointF point = mapToScene(view_point) - QPointF(0.5, 0.5);
+  return geometry->OutlineAt(point, kOutlineReach / std::max(scale, 1e-9));
+}
+
+void MapSurface::HoverOutline(int32_t outline) {
+  if (outline == geometry_layer_->Highlighted()) return;
+  geometry_layer_->SetHighlighted(outline);
+  emit OutlineHovered(outline);
+}
+
 void MapSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF scene_point = mapToScene(event->position().toPoint());
   emit PointerMoved(QPoint(static_cast<int>(std::floor(scene_point.x())),
                            static_cast<int>(std::floor(scene_point.y()))));
+  HoverOutline(OutlineAt(event->position().toPoint()));
   QGraphicsView::mouseMoveEvent(event);
 }
 
+void MapSurface::leaveEvent(QEvent* event) {
+  HoverOutline(-1);
+  QGraphicsView::leaveEvent(event);
+}
+
 void MapSurface::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton ? PictureAt(event->position().toPoint()) : nullptr;
+  const bool left = event->button() == Qt::LeftButton;
+  // An outline drawn over the tiles takes the click before the pictures under it.
+  pressed_outline_ = left ? OutlineAt(event->position().toPoint()) : -1;
+  pressed_ = left && pressed_outline_ < 0 ? PictureAt(event->position().toPoint()) : nullptr;
   QGraphicsView::mousePressEvent(event);
 }
 
 void MapSurface::mouseReleaseEvent(QMouseEvent* event) {
   TilePicture* pressed = pressed_;
+  const int32_t pressed_outline = pressed_outline_;
   pressed_ = nullptr;
+  pressed_outline_ = -1;
   QGraphicsView::mouseReleaseEvent(event);
-  if (pressed && event->button() == Qt::LeftButton &&
-      PictureAt(event->position().toPoint()) == pressed) {
+  if (event->button() != Qt::LeftButton) return;
+  if (pressed_outline >= 0 && OutlineAt(event->position().toPoint()) == pressed_outline) {
+    emit OutlineClicked(pressed_outline);
+  } else if (pressed && PictureAt(event->position().toPoint()) == pressed) {
     emit PictureClicked(pressed);
   }
 }

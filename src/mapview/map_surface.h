@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <vector>
 
+#include "mapview/geometry_layer.h"
 #include "mapview/map_overview.h"
 #include "mapview/tile_stack.h"
 
@@ -82,20 +83,37 @@ class MapSurface : public QGraphicsView {
   // The topmost visible control at a point of the viewport, if any.
   TilePicture* PictureAt(const QPoint& view_point) const;
 
+  // The mission's outlines over the controls; hidden until shown.
+  GeometryLayer& Geometry() { return *geometry_layer_; }
+  void SetGeometryShown(bool shown);
+  bool GeometryShown() const { return geometry_layer_->isVisible(); }
+  // The outline (an index into the geometry's outlines) whose line passes within a few pixels of
+  // a point of the viewport, while the outlines are shown; -1 otherwise.
+  int32_t OutlineAt(const QPoint& view_point) const;
+
  signals:
   // The user clicked a control (the topmost one under the pointer).
   void PictureClicked(TilePicture* item);
   // The pointer moved over the map; the point is in map coordinates.
   void PointerMoved(QPoint map_point);
+  // The pointer came onto an outline, or left the last one (-1). The outline is highlighted.
+  void OutlineHovered(int32_t outline);
+  // The user clicked an outline shown over the map; a click there reaches no control below it.
+  void OutlineClicked(int32_t outline);
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
+  void HoverOutline(int32_t outline);
+
   TileLayer* layer_;
+  GeometryLayer* geometry_layer_;
   TilePicture* pressed_ = nullptr;
+  int32_t pressed_outline_ = -1;
   bool range_covers_shown_only_ = false;
 };
 

@@ -285,6 +285,18 @@ QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirro
   return keyed_.emplace(variant, std::move(keyed)).first->second;
 }
 
+void PictureStore::CountVariant(const StoredPicture& picture, Mirror mirror,
+                                std::optional<QRgb> key) {
+  if (!key && !mirror.left_right && !mirror.top_bottom) return;  // the picture itself
+  const uint64_t variant =
+      key ? KeyedVariantKey(picture.id, mirror, *key) : VariantKey(picture.id, mirror);
+  const auto& made = key ? keyed_ : mirrored_;
+  std::unordered_set<uint64_t>& counted = key ? counted_keyed_ : counted_mirrored_;
+  if (made.contains(variant) || counted.contains(variant)) return;
+  Spend(picture.name, picture.image.width(), picture.image.height());
+  counted.insert(variant);
+}
+
 TilePictures ReadTilePictures(PictureStore& store, const PictureFiles& files) {
   TilePictures pictures;
   if (files.kind == PictureKind::kNone) return pictures;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "mapview/imagery.h"
@@ -75,6 +76,11 @@ class PictureStore {
   // The mirrored picture with the pixels of `key` transparent (see MakeKeyTransparent). Past the
   // budget, throws the open error of the picture.
   QImage KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key);
+
+  // Takes from the budget what the load's variant of the picture takes: KeyedTransparent's with a
+  // key, else Mirrored's; once per variant, as they do, but without making its pixels. Throws as
+  // they do past the budget. For a check that reports what a load would meet.
+  void CountVariant(const StoredPicture& picture, Mirror mirror, std::optional<QRgb> key);
 
   // How many files this store has read from disk.
   int FilesRead() const { return files_read_; }
@@ -159,6 +165,9 @@ class PictureStore {
   QHash<QString, int> by_path_;
   std::unordered_map<uint64_t, QImage> mirrored_;
   std::unordered_map<uint64_t, QImage> keyed_;
+  // Variants counted by CountVariant without being made.
+  std::unordered_set<uint64_t> counted_mirrored_;
+  std::unordered_set<uint64_t> counted_keyed_;
   std::shared_ptr<const PictureStore> previous_;
   int files_read_ = 0;
 };

@@ -16,5 +16,6 @@ list(APPEND VESK_CORE_SOURCES
 )
 
 list(APPEND VESK_UI_SOURCES
+  src/mapview/geometry_layer.cpp
   src/mapview/map_surface.cpp
 )

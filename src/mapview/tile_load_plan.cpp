@@ -32,14 +32,6 @@ struct SkippedFiles {
   }
 };
 
-// The files a tile whose file cell is `file` reads.
-PictureFiles PictureFilesOfCell(const std::string& file) {
-  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
-  // give its first three characters, which are no ending).
-  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
-  return LookUpPictureFiles(kind, file);
-}
-
 // Reads the tile's files. With `skipped` given, a file that cannot be read (or could not before)
 // is added there and the tile gets nothing: false.
 bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* skipped,
@@ -70,7 +62,7 @@ bool PlanTile(TileTable& table, const TileRow& cells, int row, PictureStore& sto
               KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
               TilePlacement& placement) {
   const bool map_only = mode.map_pictures_only;
-  const PictureFiles files = PictureFilesOfCell(cells[kColFile]);
+  const PictureFiles files = PictureFilesOfTile(cells[kColFile]);
   placement.kind = files.kind;
   TilePictures read;
   if (!ReadFiles(store, files, skipped, read)) return false;
@@ -117,6 +109,13 @@ bool PlanTile(TileTable& table, const TileRow& cells, int row, PictureStore& sto
 constexpr int kProgressStep = 1024;
 
 }  // namespace
+
+PictureFiles PictureFilesOfTile(std::string_view file) {
+  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
+  // give its first three characters, which are no ending).
+  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
+  return LookUpPictureFiles(kind, file);
+}
 
 TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
                             const std::function<bool(int tile)>& has_picture,
@@ -190,7 +189,7 @@ std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
       break;
     }
     if (fields.file.starts_with('-')) continue;
-    const PictureFiles files = PictureFilesOfCell(fields.file);
+    const PictureFiles files = PictureFilesOfTile(fields.file);
     add(files.picture);
     add(files.mask);
   }

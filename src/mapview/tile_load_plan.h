@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mapview/imagery.h"
@@ -78,6 +79,10 @@ struct TileLoadMode {
   // writes it, is added here once, in the order met.
   std::vector<std::string>* skipped_files = nullptr;
 };
+
+// The files the load reads for a tile whose file cell is `file`: the kind is what follows its first
+// "." ("BMP" or "RLE", exactly); a name without "." names no kind and no file.
+PictureFiles PictureFilesOfTile(std::string_view file);
 
 // Plans the pictures of tiles 0 .. tile_count - 1 from the tile table (row n + 1 for tile n):
 // - a tile for which `has_picture` is true already has its controls and is left alone;

@@ -35,6 +35,16 @@ size_t MissionLines::MemoryBytes() const {
   return storage_->bytes.capacity() + storage_->ends.capacity() * sizeof(uint64_t);
 }
 
+size_t MissionLines::FileLineNumber(size_t i) const {
+  if (!storage_) return i + 1;
+  const std::vector<Storage::Skip>& skips = storage_->skips;
+  const auto after = std::upper_bound(skips.begin(), skips.end(), i,
+                                      [](size_t line, const Storage::Skip& skip) {
+                                        return line < skip.first;
+                                      });
+  return i + 1 + (after == skips.begin() ? 0 : std::prev(after)->skipped);
+}
+
 bool operator==(const MissionLines& a, const MissionLines& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
@@ -56,12 +66,19 @@ MissionLines SplitMissionLines(std::string data) {
   char* const base = bytes.data();
   size_t out = 0;
   size_t start = 0;
+  uint64_t file_line = 0;  // of the line that begins at `start`, from 0
   while (start < size) {
     // Blanks before a line, line breaks among them, are dropped as they come: a run of empty or
     // blank lines is crossed in one tight loop.
     size_t first = start;
-    while (first < size && IsBlank(base[first])) ++first;
+    size_t breaks = 0;
+    for (; first < size && IsBlank(base[first]); ++first) breaks += base[first] == '\n';
     if (first == size) break;
+    if (breaks > 0) {
+      file_line += breaks;
+      const uint64_t kept = storage->ends.size();
+      storage->skips.push_back({kept, file_line - kept});
+    }
     const void* found = std::memchr(base + first, '\n', size - first);
     const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
     size_t last = end;
@@ -76,6 +93,7 @@ MissionLines SplitMissionLines(std::string data) {
     }
     storage->ends.push_back(out);
     start = end + 1;
+    ++file_line;
   }
   bytes.resize(out);
   return MissionLines(std::move(storage));

@@ -77,6 +77,10 @@ class MissionLines {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
+  // The 1-based number of line `i` in the file it was split from, empty lines counted (for lines
+  // given one by one: i + 1).
+  size_t FileLineNumber(size_t i) const;
+
   // Whether both share one buffer of bytes (one is a copy of the other).
   bool SharesBytesWith(const MissionLines& other) const { return storage_ == other.storage_; }
 
@@ -95,6 +99,14 @@ class MissionLines {
   struct Storage {
     std::string bytes;           // every kept line, back to back
     std::vector<uint64_t> ends;  // one past the last byte of each line
+    // Where the file's empty lines push the kept lines down: from line `first` on (until the next
+    // entry) a line's file line number is its number + 1 + `skipped`. Files have few runs of
+    // empty lines, so this costs next to nothing.
+    struct Skip {
+      uint64_t first;
+      uint64_t skipped;
+    };
+    std::vector<Skip> skips;
   };
   explicit MissionLines(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 

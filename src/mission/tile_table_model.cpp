@@ -36,6 +36,7 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
   NoteEdit(row);
   table_->SetCell(row, index.column(), *bytes);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  NoteCellChange(row, index.column(), before, *bytes);
   emit CellEdited(row, index.column(), before, *bytes);
   return true;
 }
@@ -46,9 +47,41 @@ void TileTableModel::NoteEdit(int row) {
 
 void TileTableModel::RestoreCell(int row, int column, const std::string& bytes) {
   NoteEdit(row);
+  const std::string before = table_->Cell(row, column);
   table_->SetCell(row, column, bytes);
   const QModelIndex cell = index(row - 1, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+  NoteCellChange(row, column, before, bytes);
+}
+
+void TileTableModel::NoteCellChange(int row, int column, const std::string& before,
+                                    const std::string& after) {
+  const bool was_modified = IsModified();
+  const auto key = std::make_pair(row, column);
+  const auto saved = saved_cells_.find(key);
+  if (saved == saved_cells_.end()) {
+    if (before != after) saved_cells_.emplace(key, before);
+  } else if (saved->second == after) {
+    saved_cells_.erase(saved);
+  }
+  if (IsModified() != was_modified) emit ModifiedChanged(IsModified());
+}
+
+void TileTableModel::ClearModified() {
+  if (saved_cells_.empty()) return;
+  saved_cells_.clear();
+  emit ModifiedChanged(false);
+}
+
+void TileTableModel::ForgetEdits() {
+  edited_rows_.clear();
+  rows_before_edits_.clear();
+  ClearModified();
+}
+
+void TileTableModel::EndChange() {
+  endResetModel();
+  ClearModified();
 }
 
 QVariant TileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "mission/tile_table.h"
 
@@ -41,14 +42,17 @@ class TileTableModel : public QAbstractTableModel {
     const auto it = rows_before_edits_.find(row);
     return it == rows_before_edits_.end() ? nullptr : &it->second;
   }
-  void ForgetEdits() {
-    edited_rows_.clear();
-    rows_before_edits_.clear();
-  }
+  // The table now matches the mission file: after a save.
+  void ForgetEdits();
 
-  // Call around any change made to the table directly.
+  // Whether the user's edits made the table differ from the mission file as last opened or saved.
+  // A cell edited back to its saved text, by hand or by undo, no longer counts.
+  bool IsModified() const { return !saved_cells_.empty(); }
+
+  // Call around any change made to the table directly. The table is then taken as the file's
+  // (a fill from the mission), so nothing counts as modified.
   void BeginChange() { beginResetModel(); }
-  void EndChange() { endResetModel(); }
+  void EndChange();
   // Tells the view that cells changed in place (rows unchanged).
   void CellsChanged(int first_row, int last_row, int column);
 
@@ -56,8 +60,14 @@ class TileTableModel : public QAbstractTableModel {
   void EncodingRefused(const QString& text);
   // The user changed a cell (row from 1): its bytes before and after.
   void CellEdited(int row, int column, const std::string& before, const std::string& after);
+  // IsModified() changed.
+  void ModifiedChanged(bool modified);
 
  private:
+  // Keeps a changed cell's saved text, or forgets it when the cell holds that text again.
+  void NoteCellChange(int row, int column, const std::string& before, const std::string& after);
+  void ClearModified();
+
   TileTable* table_;
   QStringList header_;
   bool editable_ = false;
@@ -66,6 +76,8 @@ class TileTableModel : public QAbstractTableModel {
 
   std::set<int> edited_rows_;
   std::map<int, TileRow> rows_before_edits_;
+  // The saved text of every cell (row, column) that differs from it now.
+  std::map<std::pair<int, int>, std::string> saved_cells_;
 };
 
 }  // namespace vesk

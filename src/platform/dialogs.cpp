@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <new>
 
@@ -62,8 +64,25 @@ std::optional<QString> QtDialogs::OpenPicture(QWidget* parent, const FileRequest
 }
 
 std::optional<QString> QtDialogs::SavePicture(QWidget* parent, const FileRequest& request) {
-  return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder,
-                                             PictureFilter(request), nullptr, kFileOptions));
+  if (!request.option) {
+    return Answer(QFileDialog::getSaveFileName(parent, request.title, request.start_folder,
+                                               PictureFilter(request), nullptr, kFileOptions));
+  }
+  // The system's own dialog takes no controls of ours: Qt's dialog carries the check box under
+  // its file name and type rows.
+  QFileDialog dialog(parent, request.title, request.start_folder, PictureFilter(request));
+  dialog.setOptions(kFileOptions | QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  auto* box = new QCheckBox(request.option_text, &dialog);
+  box->setObjectName(QStringLiteral("DialogOption"));
+  box->setChecked(*request.option);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  *request.option = box->isChecked();
+  return Answer(dialog.selectedFiles().front());
 }
 
 std::optional<QColor> QtDialogs::PickColor(QWidget* parent, const QColor& initial) {
@@ -78,6 +97,21 @@ void QtDialogs::Message(QWidget* parent, const QString& text) {
 
 void QtDialogs::ErrorBox(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QApplication::applicationName(), text);
+}
+
+SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
+  // Qt's own buttons, so that their captions follow the translation the language switch loads.
+  const QMessageBox::StandardButton answer = QMessageBox::warning(
+      parent, QApplication::applicationName(), text,
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  switch (answer) {
+    case QMessageBox::Save:
+      return SaveChoice::kSave;
+    case QMessageBox::Discard:
+      return SaveChoice::kDiscard;
+    default:
+      return SaveChoice::kCancel;
+  }
 }
 
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {

@@ -17,7 +17,14 @@ struct FileRequest {
   QString start_folder;
   QString filter;
   QString title;
+  // A check box offered beside the file name, when `option` is set: its caption, and the state it
+  // starts in and that the dialog leaves there when the user confirms.
+  QString option_text;
+  bool* option = nullptr;
 };
+
+// The answers to the question asked before unsaved work would be lost.
+enum class SaveChoice { kSave, kDiscard, kCancel };
 
 class Dialogs {
  public:
@@ -35,6 +42,9 @@ class Dialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // The standard error box for a failure inside a handler.
   virtual void ErrorBox(QWidget* parent, const QString& text) = 0;
+  // The question before unsaved work goes: `text` and the standard Save, Discard and Cancel
+  // buttons. Closing the box answers Cancel.
+  virtual SaveChoice AskToSave(QWidget* parent, const QString& text) = 0;
 };
 
 // "VOL|*.vol|...|*" -> "VOL (*.vol);;... (*)".
@@ -52,6 +62,7 @@ class QtDialogs : public Dialogs {
   std::optional<QColor> PickColor(QWidget* parent, const QColor& initial) override;
   void Message(QWidget* parent, const QString& text) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
+  SaveChoice AskToSave(QWidget* parent, const QString& text) override;
 };
 
 // Runs a handler's work; a failure shows the error box with its text and the program goes on.

@@ -3,6 +3,7 @@
 list(APPEND VESK_CORE_SOURCES
   src/shared/settings.cpp
   src/shared/ui_texts.cpp
+  src/shared/view_preferences.cpp
 )
 list(APPEND VESK_UI_SOURCES
   src/shared/captions.cpp

@@ -46,6 +46,10 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitMap", -1, "Целиком", "Целиком", "Fit"},
   {"MainWindow", "ZoomTitleExtraction", -1, "Увеличение:", "Увеличение:", "Zoom:"},
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
+  {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
+  {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
   // Map compositing window.
   {"ComposeWindow", "StringGrid1", 0, nullptr, "Объект", "Object"},
   {"ComposeWindow", "StringGrid1", 1, nullptr, "X", "X"},
@@ -148,6 +152,17 @@ MessageTexts InitialMessages() {
       QStringLiteral("Не прочитаны файлы изображений, их тайлы не нарисованы:"),
       QStringLiteral("Путь длиннее 255 байт, библиотека снимка его не примет:\n%1"),
       QStringLiteral("Снимок карты: нарисовано %1 %"),
+      QStringLiteral("Изменения таблицы миссии %1 не сохранены. Сохранить их?"),
+      QStringLiteral("Компоновка карты не сохранена. Сохранить её?"),
+      QStringLiteral("Изменения таблицы миссии %1 и компоновка карты не сохранены. Сохранить их?"),
+      QStringLiteral(
+          "Не все объекты проекта показаны так, как сохранены; их строки сохранены "
+          "(объект без изображения показан рамкой с именем, объект без места — в 0, 0):"),
+      QStringLiteral("Строка %1 (%2): %3"),
+      QStringLiteral("Проект не сохранён: в строке %1 (%2) есть ячейка с переводом строки, файл "
+                     "проекта прочёл бы её иначе."),
+      QStringLiteral("POLY \"%1\": строка %2, Z %3, h %4"),
+      QStringLiteral("Нарисовать геометрию (POLY)"),
   };
 }
 
@@ -182,6 +197,18 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
                      "take:\n%1"),
       QStringLiteral("Drawing the map: %1 % done"),
+      QStringLiteral("The table edits of the mission %1 are not saved. Save them?"),
+      QStringLiteral("The map composition is not saved. Save it?"),
+      QStringLiteral("The table edits of the mission %1 and the map composition are not saved. "
+                     "Save them?"),
+      QStringLiteral("Not every object of the project is shown as saved; all their rows are kept "
+                     "(an object without its picture stands as a framed box with its name, one "
+                     "without its place at 0, 0):"),
+      QStringLiteral("Row %1 (%2): %3"),
+      QStringLiteral("The project is not saved: row %1 (%2) has a cell holding a line break, "
+                     "which the project file would read differently."),
+      QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
+      QStringLiteral("Draw the geometry (POLY outlines)"),
   };
 }
 

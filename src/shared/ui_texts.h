@@ -57,6 +57,19 @@ struct MessageTexts {
   QString files_not_drawn;  // below the snapshot's finished message: pictures it could not read
   QString path_too_long;    // a path the renderer library cannot take; %1 is the path
   QString drawing_map;      // progress of a snapshot: %1 per cent of the map drawn
+  // The question before unsaved work goes: the mission's table edits (%1: the mission file's
+  // name), the composition, or both.
+  QString unsaved_mission;
+  QString unsaved_composition;
+  QString unsaved_both;
+  // Opening a project: the objects not shown as saved, then one line each (a failure's text, or
+  // project_row_failure: %1 the row, %2 the object's name, %3 the failure's text).
+  QString project_objects_not_shown;
+  QString project_row_failure;
+  // Saving a project: a cell holding a line break (%1: the row, %2: the object's name).
+  QString project_line_break;
+  QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
+  QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
 
   bool operator==(const MessageTexts&) const = default;
 };

@@ -40,11 +40,23 @@ constexpr std::array kCommands = {
             "Generate the mission code of a map composition saved as PROJECT: the single TILE "
             "lines, headed by their count, to TILES_OUT and the POLY code to POLY_OUT.",
             &RunGenerate},
-    Command{"snapshot", "snapshot --game DIR MISSION OUT",
+    Command{"snapshot", "snapshot [--geometry] --game DIR MISSION OUT",
             "Draw the whole map of a mission into the 24-bit BMP file OUT (\".bmp\" added unless "
             "OUT ends so) through the renderer library, as \"Prt Scr\" does; picture files that "
-            "cannot be read are named on standard error and their tiles left out.",
+            "cannot be read are named on standard error and their tiles left out. --geometry "
+            "draws every POLY's outline over the map.",
             &RunSnapshot},
+    Command{"check", "check [--game DIR] [--json] MISSION",
+            "List every problem of a mission, sorted by line, as PATH:LINE: error|warning: "
+            "MESSAGE (--json: an array of {line, severity, message}); with --game also the "
+            "picture files the open would not find or read; the counts on standard error. Exit "
+            "status 1 when there is an error, 0 for warnings only.",
+            &RunCheck, true},
+    Command{"geometry", "geometry [--game DIR] MISSION OUT",
+            "Write every POLY's outline (bottom and top, in the game's oblique view) to OUT as an "
+            "SVG picture the size of the map's snapshot; with --game the pictures' sizes fill "
+            "Width and Height cells that are empty or 0.",
+            &RunGeometry},
 };
 
 bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
@@ -116,7 +128,7 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
     err << "Out of memory\n";
     return kExitFailure;
   }
-  if (code != kExitOk) return code;
+  if (code != kExitOk && !command.output_on_failure) return code;
   const std::string text = std::move(held).Take();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
@@ -124,7 +136,7 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
     err << "Cannot write the output\n";
     return kExitFailure;
   }
-  return kExitOk;
+  return code;
 }
 
 }  // namespace

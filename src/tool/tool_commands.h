@@ -38,6 +38,8 @@ struct Command {
   std::string_view synopsis;  // the command with its arguments, as the usage text shows it
   std::string_view summary;   // one line for the usage text
   int (*run)(const Args& args, std::ostream& out, std::ostream& err);
+  // The command's output is its result also when it fails (a check that found errors).
+  bool output_on_failure = false;
 };
 
 // Every subcommand, in the order the usage text lists them.
@@ -95,11 +97,22 @@ int RunGenerate(const Args& args, std::ostream& out, std::ostream& err);
 // The arguments that are not options ("--" ends the options); an option throws UsageError.
 std::vector<std::string> Positionals(std::string_view command, const Args& args);
 
-// `snapshot --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
+// `snapshot [--geometry] --game DIR MISSION OUT`: has the renderer library (libVeskVolBmp.so beside the program,
 // else the system's) draw the mission's map from the pictures in DIR into the BMP file OUT, with
 // ".bmp" added unless OUT ends so in any letter case, as "Prt Scr" does. Writes the picture files
 // it could not read to `err`, one a line, and still succeeds. Fails (nothing written) when the
-// library is missing or fails, or a path is longer than the library takes.
+// library is missing or fails, or a path is longer than the library takes. With --geometry every
+// POLY's outline is then drawn over the picture, as the map view shows them at 1:1.
 int RunSnapshot(const Args& args, std::ostream& out, std::ostream& err);
+
+// `check [--game DIR] [--json] MISSION`: every problem of the mission, sorted by line, one a line
+// as "PATH:LINE: error: MESSAGE" or "PATH:LINE: warning: MESSAGE" (or, with --json, an array of
+// objects {line, severity, message}); with --game the picture files are looked for in DIR as the
+// open does. The counts go to `err`. Exits with kExitFailure when there is an error.
+int RunCheck(const Args& args, std::ostream& out, std::ostream& err);
+// `geometry [--game DIR] MISSION OUT`: writes every POLY's outline of the mission to OUT as an
+// SVG picture as large as the map's snapshot (with --game, Width and Height cells left empty or
+// "0" take the pictures' sizes first). On failure OUT is not written.
+int RunGeometry(const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vesk::tool

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <ostream>
 
+#include "geometry/geometry_bmp.h"
+#include "geometry/mission_geometry.h"
 #include "mapview/snapshot_call.h"
+#include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "platform/renderer_library.h"
 #include "shared/ui_texts.h"
@@ -28,7 +31,21 @@ void CheckFits(const QString& path) {
 }  // namespace
 
 int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
-  const GameAndFiles parsed = ParseGameAndFiles("snapshot", args);
+  // --geometry is this command's own option; the others are those of every command with a game.
+  Args rest;
+  bool with_geometry = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] == "--geometry") {
+      with_geometry = true;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  const GameAndFiles parsed = ParseGameAndFiles("snapshot", rest);
   const std::optional<std::string>& game = parsed.game;
   const std::vector<std::string>& files = parsed.files;
   if (!game) throw UsageError("snapshot: --game DIR is required");
@@ -47,11 +64,18 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   if (!library->HasEntryPoint()) {
     Fail(QStringLiteral("%1 has no entry point %2").arg(library->Path(), VESK_CREATE_MAP_SHOT));
   }
+  // A mission the editor cannot read is refused before the library is called.
+  MissionDocument doc;
+  if (with_geometry) {
+    ReadMissionFile(mission, doc);
+    IndexMission(doc);
+  }
   const RendererOutcome outcome = CallRenderer(*library, mission, game_folder, output);
   if (outcome.failed) Fail(outcome.failure);
   if (!outcome.reported && !QFileInfo::exists(output)) {
     Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
   }
+  if (with_geometry) DrawGeometryOverBmp(output, MissionGeometry(doc));
   for (const std::string& name : outcome.skipped) {
     err << "picture file not read, its tiles are not drawn: " << name << '\n';
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "compose/object_picture.h"
+#include "mapview/picture_fixtures.h"
 #include "platform/errors.h"
+#include "test_support.h"
 
 namespace vesk {
 namespace {
@@ -30,6 +33,16 @@ TEST(CompositionTest, ProjectFileRoundTrip) {
   EXPECT_TRUE(empty.complete);
 }
 
+TEST(CompositionTest, ProjectFileThatIsNoUtf8IsReadInTheMissionCodePage) {
+  // "Объекты" in code page 1251; an ASCII-only file reads the same either way.
+  const std::string cp1251 = "\xCE\xE1\xFA\xE5\xEA\xF2\xFB";
+  const ProjectContent read =
+      ParseProjectFile("3\r\nhouse\r\n1\r\n2\r\n3\r\nC:\\" + cp1251 + "\\\r\n");
+  ASSERT_EQ(read.rows.size(), 1u);
+  EXPECT_EQ(read.rows[0].folder, "C:\\Объекты\\");
+  EXPECT_EQ(read.rows[0].name, "house");
+}
+
 TEST(CompositionTest, ProjectFileShorterThanItsCountGivesTheRowsItHolds) {
   const ProjectContent read = ParseProjectFile("5\r\na\r\n1\r\n2\r\n3\r\n/f/\r\nb\r\n1\r\n");
   EXPECT_EQ(read.row_count, 5);
@@ -47,6 +60,18 @@ TEST(CompositionTest, ProjectFileCountMustBeAnIntegerOfTwoOrMore) {
       EXPECT_EQ(error.kind(), ErrorKind::kConvert) << content;
     }
   }
+}
+
+TEST(CompositionTest, PictureCacheTellsPackagesApartByTheFileFound) {
+  test::TempFolder folder;
+  test::SaveBmp(folder, "house.bmp", QImage(3, 3, QImage::Format_RGB32));
+  test::SaveBmp(folder, "HOUSE.BMP", QImage(5, 4, QImage::Format_RGB32));
+  const QString path = folder.Path() + '/';
+  ObjectPictureCache cache;
+  EXPECT_EQ(cache.Get(path, "house").size(), QSize(3, 3));
+  EXPECT_EQ(cache.Get(path, "HOUSE").size(), QSize(5, 4));
+  // "House" finds HOUSE.BMP (the upper-case spelling is tried before the folder is searched).
+  EXPECT_EQ(cache.Get(path, "House").size(), QSize(5, 4));
 }
 
 TEST(CompositionTest, FileNames) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "compose/composition_view.h"
+#include "compose/object_picture.h"
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
@@ -137,14 +139,14 @@ TEST_F(ComposeWindowTest, DragKeepsTheGrabbedPointUnderThePointerAndClickBlinks)
   EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(35, 2));
   EXPECT_EQ(Cell(1, 1), "36");
   EXPECT_EQ(Cell(1, 2), "3");
-  EXPECT_EQ(compose()->windowTitle(), "X: 45; Y: 12");
-  EXPECT_TRUE(pauses_.empty());  // a drag is no click
+  EXPECT_EQ(ShownTitle(compose()), "*X: 45; Y: 12");  // "*": the composition is unsaved
+  EXPECT_TRUE(pauses_.empty());                       // a drag is no click
 
   // Over the background or the empty area the title shows the map point, whatever the scroll.
   LoadBackground();
   view()->horizontalScrollBar()->setValue(30);
   Mouse(QEvent::MouseMove, {500, 7});
-  EXPECT_EQ(compose()->windowTitle(), "X: 500; Y: 7");
+  EXPECT_EQ(ShownTitle(compose()), "*X: 500; Y: 7");
 
   Add("WELL.TXT");  // lands over the house, at the visible corner (30, 0)
   Drag({31, 1}, {231, 101});
@@ -209,6 +211,47 @@ TEST_F(ComposeWindowTest, SavedProjectOpensInANewRunWithThePicturesInPlace) {
   EXPECT_EQ(dialogs_.Unused(), 0u);
 }
 
+TEST_F(ComposeWindowTest, TheTitleMarksAChangedCompositionUntilSavedOrUndone) {
+  const auto unsaved = [this] {
+    EXPECT_EQ(compose()->isWindowModified(), compose()->HasUnsavedChanges());
+    return compose()->HasUnsavedChanges();
+  };
+  auto* undo = compose()->findChild<QAction*>("UndoAction");
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(ShownTitle(compose()), "");
+  Add("house.txt");
+  EXPECT_TRUE(unsaved());
+  EXPECT_EQ(ShownTitle(compose()), "*");
+  undo->trigger();
+  EXPECT_FALSE(unsaved());
+
+  Add("house.txt");
+  dialogs_.Answer(Kind::kSave, packages_.File("plan"));
+  Press("Button4");
+  EXPECT_FALSE(unsaved());
+  Press("Button2");  // the generation writes base names, which the file does not hold
+  EXPECT_FALSE(unsaved());
+  Drag({1, 1}, {31, 21});
+  EXPECT_TRUE(unsaved());
+  undo->trigger();
+  EXPECT_FALSE(unsaved());
+  LoadBackground();
+  EXPECT_TRUE(unsaved());
+  undo->trigger();
+  EXPECT_FALSE(unsaved());
+  grid()->setCurrentCell(0, 0);
+  Press("Button6");
+  EXPECT_TRUE(unsaved());
+
+  // An opened project is saved as it stands.
+  Windows again = StartAgain();
+  dialogs_.Answer(Kind::kOpen, packages_.File("plan.txt"));
+  QTest::mouseClick(again.compose->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  ASSERT_EQ(again.compose->GridRowCount(), 3);
+  EXPECT_FALSE(again.compose->HasUnsavedChanges());
+  EXPECT_FALSE(again.compose->isWindowModified());
+}
+
 TEST_F(ComposeWindowTest, FailuresLeaveNoHalfMadeObject) {
   // A package without its picture: the error names the file, and nothing stays behind.
   packages_.Write("ghost.txt", ";0,0,0\r\n");
@@ -230,6 +273,86 @@ TEST_F(ComposeWindowTest, FailuresLeaveNoHalfMadeObject) {
   EXPECT_EQ(again.compose->GridRowCount(), 3);
   EXPECT_EQ(again.compose->View()->Find(1)->MapTopLeft(), QPoint(10, 20));
   EXPECT_EQ(dialogs_.Messages(), std::vector<QString>{"Error!"});
+}
+
+TEST_F(ComposeWindowTest, OpeningKeepsEveryRowAndShowsWhatItCannotPlace) {
+  // The house, a package without its picture, an object whose X is no number, the house again.
+  const std::string folder = packages_.Path().toStdString() + '/';
+  const std::string saved =
+      Crlf("6\nhouse\n10\n20\n0\n" + folder + "\nghost\n30\n40\n5\n" + folder +
+           "\nWELL\nabc\n7\n0\n" + folder + "\nhouse\n5\n6\n1\n" + folder + "\n");
+  packages_.Write("plan.txt", saved);
+  dialogs_.Answer(Kind::kOpen, packages_.File("plan.txt"));
+  Press("Button5");
+  EXPECT_EQ(compose()->GridRowCount(), 6);
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2", "Image3:3", "Image4:4"}));
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(30, 40));
+  EXPECT_EQ(view()->Find(2)->Picture().size(), PlaceholderPicture("ghost").size());
+  EXPECT_EQ(qAlpha(view()->Find(2)->Picture().pixel(0, 0)), 255);  // grabbed anywhere
+  EXPECT_EQ(view()->Find(3)->MapTopLeft(), QPoint(0, 0));
+  EXPECT_EQ(view()->Find(3)->Picture().size(), QSize(20, 20));  // its own picture
+  EXPECT_EQ(Cell(3, 1), "abc");
+  EXPECT_EQ(view()->Find(4)->MapTopLeft(), QPoint(5, 6));
+  ASSERT_EQ(dialogs_.Messages().size(), 1u);
+  const QStringList lines = dialogs_.Messages()[0].split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("Not every object of the project is shown as saved"));
+  EXPECT_TRUE(lines[1].startsWith("Cannot open file") && lines[1].contains("ghost.BMP"))
+      << lines[1].toStdString();
+  EXPECT_EQ(lines[2], "Row 3 (WELL): 'abc' is not a valid integer value");
+  EXPECT_FALSE(compose()->HasUnsavedChanges());
+
+  // Saved again, the file holds every row as read.
+  dialogs_.Answer(Kind::kSave, packages_.File("again.txt"));
+  Press("Button4");
+  EXPECT_EQ(ReadAllBytes(packages_.File("again.txt")), saved);
+
+  // The placeholder drags and deletes like a picture.
+  Drag({31, 41}, {131, 141});
+  EXPECT_EQ(view()->Find(2)->MapTopLeft(), QPoint(130, 140));
+  EXPECT_EQ(Cell(2, 1), "131");
+  grid()->setCurrentCell(1, 0);
+  Press("Button6");
+  EXPECT_EQ(PictureNames(), (QStringList{"Image1:1", "Image2:2", "Image3:3"}));
+  EXPECT_EQ(Cell(2, 0), "WELL");
+}
+
+TEST_F(ComposeWindowTest, LineBreaksNeverReachTheProjectFile) {
+  // A copied line with its line end pasted into the altitude field.
+  auto* altitude = compose()->findChild<QLineEdit*>("Edit1");
+  QApplication::clipboard()->setText(QStringLiteral("5\r\n"));
+  altitude->selectAll();
+  altitude->paste();
+  EXPECT_EQ(altitude->text(), "5");
+  altitude->insert(QStringLiteral("\n7"));
+  EXPECT_EQ(altitude->text(), "57");
+  EXPECT_EQ(altitude->cursorPosition(), 2);
+  Add("house.txt");
+  EXPECT_EQ(Cell(1, 3), "57");
+  dialogs_.Answer(Kind::kSave, packages_.File("plan.txt"));
+  Press("Button4");
+  Windows again = StartAgain();
+  dialogs_.Answer(Kind::kOpen, packages_.File("plan.txt"));
+  QTest::mouseClick(again.compose->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+  ASSERT_EQ(again.compose->GridRowCount(), 3);
+  EXPECT_EQ(again.compose->Rows()[0].altitude, "57");
+  EXPECT_TRUE(dialogs_.Messages().empty());
+
+  // A package folder whose name holds a line break (Linux allows one) is refused before the save
+  // dialog, naming its row; nothing is written.
+  packages_.Write("odd\nfolder/WELL.TXT", ";0,0,0\r\n");
+  packages_.Write("odd\nfolder/WELL.BMP", BmpBytes(PackagePicture(20, 20)));
+  dialogs_.Answer(Kind::kOpen, packages_.File("odd\nfolder/WELL.TXT"));
+  Press("Button1");
+  ASSERT_EQ(compose()->GridRowCount(), 4);
+  const std::string before = ReadAllBytes(packages_.File("plan.txt"));
+  dialogs_.Answer(Kind::kSave, packages_.File("plan.txt"));
+  Press("Button4");
+  EXPECT_EQ(dialogs_.Messages(),
+            std::vector<QString>{"The project is not saved: row 2 (WELL) has a cell holding a "
+                                 "line break, which the project file would read differently."});
+  EXPECT_EQ(dialogs_.Unused(), 1u);  // the save dialog was not shown
+  EXPECT_EQ(ReadAllBytes(packages_.File("plan.txt")), before);
 }
 
 TEST_F(ComposeWindowTest, GenerateFillsBothMemosOrSaysWhatFailed) {
@@ -346,8 +469,8 @@ TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordina
     EXPECT_EQ(Cell(1, 1), QString::number(place.x() + 1));
     EXPECT_EQ(Cell(1, 2), QString::number(place.y() + 1));
     Mouse(QEvent::MouseMove, readout);
-    EXPECT_EQ(compose()->windowTitle(),
-              QStringLiteral("X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
+    EXPECT_EQ(ShownTitle(compose()),
+              QStringLiteral("*X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
   };
   drag_and_point({10, 10}, {17, 13}, {7, 3}, {123, 45});  // 28 and 12 view pixels
   // A new object lands at the map point of the visible corner.

@@ -67,6 +67,12 @@ class CreationWindowTest : public WindowsTest {
     return grid->model()->index(row, column).data().toString();
   }
   QString Memo() { return Control<QPlainTextEdit>("Memo1")->toPlainText(); }
+  // Picks a phase from the phase box's list, as a click on one of its items does.
+  void PickPhase(int index) {
+    auto* box = Control<QComboBox>("ComboBox2");
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
 
   // A picture file whose bottom-left pixel is magenta (the transparent colour) with a blue block.
   QString PictureFile(const QString& name, QSize size) {
@@ -269,7 +275,7 @@ TEST_F(CreationWindowTest, PicturesAddedOverTheSketchAreWrittenAsTheExampleShows
             "POLY \"HOUSE\",55,101,0,40,4,1 ;!\n"
             "POINT 8,12\nPOINT 16,25\nPOINT 24,37\nPOINT 32,50\n"
             "EXTRAINFO 0,0,0,0,0,0,0,0\n"
-            "TILE 20,10,80,60,0,0,0,\"ROOF.RLE\",\"   \"");
+            "TILE 20,10,80,60,0,0,0,\"ROOF.RLE\",\"   \"\n");  // every line ends
   EXPECT_EQ(dialogs_.Messages().size(), 3u);
   EXPECT_TRUE(dialogs_.Errors().empty());
 
@@ -343,7 +349,7 @@ TEST_F(CreationWindowTest, ExplosionAreasTakeThePhaseTheScaleAndTheSeeThroughMod
   EXPECT_FALSE(Control<QCheckBox>("CheckBox4")->isHidden());
   EXPECT_TRUE(Control<QPushButton>("Button16")->isHidden());
 
-  Control<QComboBox>("ComboBox2")->setCurrentIndex(2);
+  PickPhase(2);
   Press("Button4");
   auto* area = Surface()->FindAs<ExplosionItem>("shExpl0_0");
   ASSERT_NE(area, nullptr);
@@ -357,7 +363,7 @@ TEST_F(CreationWindowTest, ExplosionAreasTakeThePhaseTheScaleAndTheSeeThroughMod
 
   Control<QCheckBox>("CheckBox4")->click();
   EXPECT_FALSE(area->SeeThrough());
-  Control<QComboBox>("ComboBox2")->setCurrentIndex(1);
+  PickPhase(1);
   EXPECT_EQ(area->Phase(), 1);
   EXPECT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO01"});
 
@@ -369,6 +375,32 @@ TEST_F(CreationWindowTest, ExplosionAreasTakeThePhaseTheScaleAndTheSeeThroughMod
     EXPECT_EQ(scale->text(), "1") << refused;
     EXPECT_EQ(area->Size(), QSize(70, 70)) << refused;
   }
+
+  // Every pick counts, also that of the phase the box already shows for another area; a typed
+  // phase is taken by its name, any other text as "-EXPLO00".
+  Press("Button4");  // a second area, with phase 1
+  auto* second = Surface()->FindAs<ExplosionItem>("shExpl0_1");
+  PickPhase(3);
+  ASSERT_EQ(second->Phase(), 3);
+  ChooseRow("ListBox2", 0);  // the box still shows phase 3
+  PickPhase(3);
+  EXPECT_EQ(area->Phase(), 3);
+  EXPECT_EQ(ListTexts("ListBox2"), (QStringList{"-EXPLO03", "-EXPLO03"}));
+  auto* phase_box = Control<QComboBox>("ComboBox2");
+  ASSERT_TRUE(phase_box->isEditable());
+  const auto type_phase = [&](const QString& text) {
+    phase_box->lineEdit()->selectAll();
+    QTest::keyClicks(phase_box->lineEdit(), text);
+    QTest::keyClick(phase_box->lineEdit(), Qt::Key_Return);
+  };
+  type_phase(QStringLiteral("-explo01"));
+  EXPECT_EQ(area->Phase(), 1);
+  type_phase(QStringLiteral("boom"));
+  EXPECT_EQ(area->Phase(), 0);
+  EXPECT_EQ(phase_box->currentText(), "-EXPLO00");
+  EXPECT_EQ(phase_box->count(), 4);
+  EXPECT_EQ(ListTexts("ListBox2"), (QStringList{"-EXPLO00", "-EXPLO03"}));
+  pauses_.clear();
 
   // Choosing the area in the list flashes it with a wide outline for 250 ms.
   ChooseRow("ListBox2", 0);
@@ -619,7 +651,7 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
   AddFigure("Button2", QStringLiteral("BOMB"));
   Press("Button4");
   auto* phase = Control<QComboBox>("ComboBox2");
-  phase->setCurrentIndex(2);
+  PickPhase(2);
   ASSERT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO02"});
   Undo();
   EXPECT_EQ(Surface()->FindAs<ExplosionItem>("shExpl1_0")->Phase(), 0);

@@ -46,6 +46,12 @@ class WindowsTest : public ::testing::Test {
     return found;
   }
 
+  // A window's title as shown: "*" where its modified marker stands while it is marked modified.
+  static QString ShownTitle(const QWidget* window) {
+    QString title = window->windowTitle();
+    return title.replace(QStringLiteral("[*]"), window->isWindowModified() ? "*" : "");
+  }
+
   // A cell of the tile table as the user sees it (row 1 = first tile).
   QString Cell(int row, int column) {
     auto* grid = Find<QTableView>("StringGrid1");

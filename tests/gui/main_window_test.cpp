@@ -35,7 +35,7 @@ QString Header(QTableView* grid, int column) {
 
 TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   Start();
-  EXPECT_EQ(main_window()->windowTitle(), "VeskardVOL");
+  EXPECT_EQ(ShownTitle(main_window()), "VeskardVOL");
   EXPECT_EQ(main_window()->size(), QSize(1159, 809));
   EXPECT_EQ(main_window()->minimumSize(), QSize(825, 625));
   EXPECT_EQ(TabTexts(Find<QTabBar>("TabControl1")),
@@ -49,6 +49,7 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(Header(grid, 10), "");
   EXPECT_TRUE(grid->isColumnHidden(10));
   EXPECT_EQ(GridRowCount(), 2);
+  EXPECT_FALSE(Find<QPushButton>("SaveMission")->isEnabled());  // no mission, nothing to save
   EXPECT_EQ(main_window()->Messages().finished, "Finished.");
   EXPECT_EQ(compose()->Messages().compositing_error, "Error!");
   EXPECT_EQ(creation()->Messages().no_poly, "Add POLY!");
@@ -62,7 +63,7 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(compose()->minimumSize(), QSize(850, 550));
   EXPECT_EQ(creation()->size(), QSize(1017, 655));
   EXPECT_EQ(creation()->minimumSize(), QSize(800, 550));
-  EXPECT_TRUE(compose()->windowTitle().isEmpty());
+  EXPECT_TRUE(ShownTitle(compose()).isEmpty());
   EXPECT_TRUE(dialogs_.History().empty());
 }
 

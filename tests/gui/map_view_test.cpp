@@ -1,11 +1,14 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 #include "gui/map_fixture.h"
@@ -68,10 +71,10 @@ TEST_F(MapViewTest, MainModeClickSelectsTheRowAndTheReadoutIgnoresScrolling) {
   Map()->horizontalScrollBar()->setValue(100);
   Map()->verticalScrollBar()->setValue(10);
   QTest::mouseMove(Map()->viewport(), Map()->mapFromScene(QPointF(305, 47)));
-  EXPECT_EQ(main_window()->windowTitle(), "X: 305; Y: 47");
+  EXPECT_EQ(ShownTitle(main_window()), "X: 305; Y: 47");
   Find<QTabBar>("TabControl1")->setCurrentIndex(1);
   QTest::mouseMove(Extract()->viewport(), QPoint(7, 9));
-  EXPECT_EQ(main_window()->windowTitle(), "X: 7; Y: 9");
+  EXPECT_EQ(ShownTitle(main_window()), "X: 7; Y: 9");
 }
 
 TEST_F(MapViewTest, ExtractionClicksHideAndRecordByFigureOrTile) {
@@ -212,10 +215,44 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   QTest::keyClick(main_window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(model->index(0, 1).data().toString(), "21");
   EXPECT_EQ(ReadAllBytes(path), expected);
+  ASSERT_TRUE(model->setData(model->index(0, 1), "22"));
   game_.Write("m.vol", "POLY \"other\"\r\n");
   QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
   ASSERT_EQ(dialogs_.Errors().size(), 1u);
   EXPECT_EQ(ReadAllBytes(path), "POLY \"other\"\r\n");
+}
+
+TEST_F(MapViewTest, CtrlAActsInTheFocusedControlOnly) {
+  OpenGame(kMission);
+  QApplication::setActiveWindow(main_window());
+  auto* memo = Find<LineMemo>("Memo1");
+  auto* grid = Find<QTableView>("StringGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(memo->SelectedText().isEmpty());
+  // In a cell being edited Ctrl+A selects the cell's text.
+  QTest::mouseClick(Find<QCheckBox>("CheckBox3"), Qt::LeftButton);
+  const QModelIndex file_cell = grid->model()->index(0, 7);
+  grid->setCurrentIndex(file_cell);
+  grid->edit(file_cell);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->deselect();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->selectedText(), "g.BMP");
+  EXPECT_TRUE(memo->SelectedText().isEmpty());
+  grid->setFocus();
+
+  QLineEdit* language = Find<QComboBox>("ComboBox1")->lineEdit();
+  language->setFocus();
+  language->deselect();
+  QTest::keyClick(language, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(language->selectedText(), "English");
+  EXPECT_TRUE(memo->SelectedText().isEmpty());
+
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(memo->SelectedText().startsWith("TILE 10, 20"));
 }
 
 }  // namespace

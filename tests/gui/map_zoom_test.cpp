@@ -59,7 +59,7 @@ TEST_F(MapZoomTest, ClicksReadoutsBlinkAndExtractionStayInMapCoordinatesAt1To3An
     const QPoint pointer(50, 20);
     Pointer().Send(Map()->viewport(), QEvent::MouseMove, pointer);
     const QPoint expected = MapPointAt(Map(), pointer, scale);
-    EXPECT_EQ(main_window()->windowTitle(),
+    EXPECT_EQ(ShownTitle(main_window()),
               QStringLiteral("X: %1; Y: %2").arg(expected.x()).arg(expected.y()));
 
     // Extraction: the clicked tile is hidden on the map and its copy shown, in its map place.

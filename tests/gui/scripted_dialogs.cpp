@@ -8,6 +8,9 @@ void ScriptedDialogs::Answer(Kind kind, std::optional<QString> answer) {
 
 void ScriptedDialogs::AnswerColor(std::optional<QColor> answer) { colors_.push_back(answer); }
 
+void ScriptedDialogs::AnswerSave(SaveChoice answer) { save_answers_.push_back(answer); }
+void ScriptedDialogs::AnswerOption(bool checked) { options_.push_back(checked); }
+
 std::optional<QString> ScriptedDialogs::Take(Kind kind, Shown shown) {
   shown_.push_back(std::move(shown));
   for (auto it = answers_.begin(); it != answers_.end(); ++it) {
@@ -39,8 +42,14 @@ std::optional<QString> ScriptedDialogs::OpenPicture(QWidget*, const FileRequest&
 }
 
 std::optional<QString> ScriptedDialogs::SavePicture(QWidget*, const FileRequest& request) {
-  return Take(Kind::kSavePicture,
-              {Kind::kSavePicture, request.title, request.start_folder, request.filter});
+  if (request.option) options_shown_.push_back({request.option_text, *request.option});
+  std::optional<QString> answer = Take(
+      Kind::kSavePicture, {Kind::kSavePicture, request.title, request.start_folder, request.filter});
+  if (answer && request.option && !options_.empty()) {
+    *request.option = options_.front();
+    options_.pop_front();
+  }
+  return answer;
 }
 
 std::optional<QColor> ScriptedDialogs::PickColor(QWidget*, const QColor& initial) {
@@ -59,21 +68,27 @@ void ScriptedDialogs::ErrorBox(QWidget*, const QString& text) {
   shown_.push_back({Kind::kError, text, {}, {}});
 }
 
-std::vector<QString> ScriptedDialogs::Errors() const {
+SaveChoice ScriptedDialogs::AskToSave(QWidget*, const QString& text) {
+  shown_.push_back({Kind::kAskToSave, text, {}, {}});
+  if (save_answers_.empty()) return SaveChoice::kCancel;
+  const SaveChoice answer = save_answers_.front();
+  save_answers_.pop_front();
+  return answer;
+}
+
+std::vector<QString> ScriptedDialogs::TextsOf(Kind kind) const {
   std::vector<QString> out;
   for (const Shown& s : shown_) {
-    if (s.kind == Kind::kError) out.push_back(s.text);
+    if (s.kind == kind) out.push_back(s.text);
   }
   return out;
 }
 
-std::vector<QString> ScriptedDialogs::Messages() const {
-  std::vector<QString> out;
-  for (const Shown& s : shown_) {
-    if (s.kind == Kind::kMessage) out.push_back(s.text);
-  }
-  return out;
-}
+std::vector<QString> ScriptedDialogs::Errors() const { return TextsOf(Kind::kError); }
+
+std::vector<QString> ScriptedDialogs::Messages() const { return TextsOf(Kind::kMessage); }
+
+std::vector<QString> ScriptedDialogs::SaveQuestions() const { return TextsOf(Kind::kAskToSave); }
 
 std::optional<ScriptedDialogs::Shown> ScriptedDialogs::Last(Kind kind) const {
   for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
@@ -82,6 +97,8 @@ std::optional<ScriptedDialogs::Shown> ScriptedDialogs::Last(Kind kind) const {
   return std::nullopt;
 }
 
-size_t ScriptedDialogs::Unused() const { return answers_.size() + colors_.size(); }
+size_t ScriptedDialogs::Unused() const {
+  return answers_.size() + colors_.size() + save_answers_.size();
+}
 
 }  // namespace vesk::test

@@ -1,5 +1,6 @@
 // "Prt Scr": the renderer library draws the opened mission's map into a BMP file.
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "compose/compose_window.h"
 #include "compose/composition_view.h"
 #include "gui/map_fixture.h"
 #include "mapview/bmp_file.h"
@@ -116,6 +118,20 @@ TEST_F(SnapshotTest, EachSnapshotLoadsTheLibraryAnewAndReplacesTheCompositingBac
   EXPECT_NE(second, first);
   EXPECT_EQ(compose()->View()->Background()->Picture(), second);
   EXPECT_EQ(dialogs_.Messages(), (std::vector<QString>{"Finished.", "Finished."}));
+
+  // Each snapshot's background is one step of the compositing window's undo, redone as well.
+  auto* undo = compose()->findChild<QAction*>("UndoAction");
+  auto* redo = compose()->findChild<QAction*>("RedoAction");
+  EXPECT_TRUE(compose()->HasUnsavedChanges());
+  undo->trigger();
+  EXPECT_EQ(compose()->View()->Background()->Picture(), first);
+  undo->trigger();
+  EXPECT_TRUE(compose()->View()->Background()->Picture().isNull());
+  EXPECT_FALSE(compose()->HasUnsavedChanges());
+  EXPECT_FALSE(undo->isEnabled());
+  redo->trigger();
+  redo->trigger();
+  EXPECT_EQ(compose()->View()->Background()->Picture(), second);
 }
 
 TEST_F(SnapshotTest, PicturesThatCannotBeReadAreListedUnderFinished) {

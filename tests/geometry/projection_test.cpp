@@ -1,4 +1,4 @@
-#include "create/projection.h"
+#include "geometry/projection.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,27 @@ TEST(ProjectionTest, DepthAndLiftUseTheCosinesOfFiftyAndFortyDegrees) {
   EXPECT_EQ(ObliqueProjection::DepthOf(65), 101);
   EXPECT_NEAR(static_cast<double>(ObliqueProjection::PixelsOfDepth(100)), 64.27876097, 1e-8);
   EXPECT_NEAR(static_cast<double>(ObliqueProjection::Lift(10)), 7.660444431, 1e-9);
+}
+
+TEST(ProjectionTest, PictureYRoundsTheDifferenceOnce) {
+  const struct {
+    long double depth;
+    long double elevation;
+    int32_t expected;
+  } cases[] = {
+      {12, 0, 8},        // 7.713
+      {50, 0, 32},       // 32.139
+      {12, 10, 0},       // 7.713 - 7.660 = 0.053: each part rounded alone would give 8 - 8 = 0 too
+      {101, 0, 65},      // 64.921
+      {340, 10, 211},    // 218.548 - 7.660 = 210.887
+      {0, 50, -38},      // -38.302
+      {-467, -6, -296},  // -300.182 + 4.596
+      {7, 2, 3},         // 4.4995 - 1.532 = 2.967: rounding each part first gives 4 - 2 = 2
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ObliqueProjection::PictureY(c.depth, c.elevation), c.expected)
+        << double(c.depth) << " " << double(c.elevation);
+  }
 }
 
 }  // namespace

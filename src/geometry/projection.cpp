@@ -1,4 +1,4 @@
-#include "create/projection.h"
+#include "geometry/projection.h"
 
 #include <cmath>
 #include <limits>

@@ -26,6 +26,12 @@ struct ObliqueProjection {
   static long double PixelsOfDepth(long double depth) { return kGround * depth; }
   // Picture pixels (real) by which an elevation lifts a point: cos 40° · elevation.
   static long double Lift(long double elevation) { return kElevation * elevation; }
+  // Where a ground point `depth` units down, lifted by `elevation`, shows on the picture:
+  // nearest(cos 50° · depth − cos 40° · elevation), rounded once, on the difference, as the game
+  // places it. The one step behind every outline drawn in the oblique view.
+  static int32_t PictureY(long double depth, long double elevation) {
+    return NearestEven(PixelsOfDepth(depth) - Lift(elevation));
+  }
 };
 
 }  // namespace vesk

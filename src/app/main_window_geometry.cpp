@@ -1,0 +1,162 @@
+// The main window's geometry: every POLY's outline over the map view and the extraction view, the
+// "Geometry" switch in the View menu and beside the zoom rows, the POLY pointed at in the status
+// bar, and clicks on outlines.
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "app/main_window.h"
+#include "extract/extraction_choice.h"
+#include "mapview/map_surface.h"
+#include "mission/tile_table_model.h"
+#include "platform/busy_cursor.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+#include "platform/pause.h"
+#include "shared/view_preferences.h"
+
+namespace vesk {
+namespace {
+
+using Role = TilePicture::Role;
+
+constexpr int kBlinkMilliseconds = 250;
+
+// A check box that shows and switches a checkable action.
+QCheckBox* ActionBox(QWidget* parent, const char* name, QAction* action) {
+  auto* box = new QCheckBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setChecked(action->isChecked());
+  QObject::connect(box, &QCheckBox::clicked, action, &QAction::setChecked);
+  QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+  return box;
+}
+
+// Puts `widget` into a zoom row, after its buttons and before the room that pushes them left.
+void AddToZoomRow(QWidget* zoom_row, QWidget* widget) {
+  auto* row = zoom_row ? qobject_cast<QBoxLayout*>(zoom_row->layout()) : nullptr;
+  if (!row) return;
+  row->insertSpacing(row->count() - 1, 12);
+  row->insertWidget(row->count() - 1, widget);
+}
+
+}  // namespace
+
+void MainWindow::BuildGeometryControls(QVBoxLayout* column) {
+  show_geometry_action_ = new QAction(this);
+  show_geometry_action_->setObjectName(QStringLiteral("ShowGeometryAction"));
+  show_geometry_action_->setCheckable(true);
+  show_geometry_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  // The shortcut works anywhere in the window, the menu bar shown or not.
+  show_geometry_action_->setShortcutContext(Qt::WindowShortcut);
+  addAction(show_geometry_action_);
+  // Other menus go beside this one; the View menu stands after those made before it.
+  if (auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"))) {
+    QMenu* view = bar->addMenu(QString());
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    view->addAction(show_geometry_action_);
+  }
+  AddToZoomRow(findChild<QWidget*>(QStringLiteral("ZoomControlsMap")),
+               ActionBox(this, "ShowGeometryMap", show_geometry_action_));
+  AddToZoomRow(findChild<QWidget*>(QStringLiteral("ZoomControlsExtraction")),
+               ActionBox(extraction_panel_, "ShowGeometryExtraction", show_geometry_action_));
+
+  status_bar_ = new QStatusBar(this);
+  status_bar_->setObjectName(QStringLiteral("StatusBar"));
+  status_bar_->setSizeGripEnabled(false);
+  column->addWidget(status_bar_);
+
+  for (MapSurface* view : {map_view_, extraction_view_}) {
+    view->Geometry().SetGeometry(&geometry_);
+    connect(view, &MapSurface::OutlineHovered, this, &MainWindow::OutlineHovered);
+  }
+  connect(map_view_, &MapSurface::OutlineClicked, this,
+          [this](int32_t outline) { RunGuarded(dialogs_, this, [&] { OutlineClicked(outline); }); });
+  connect(show_geometry_action_, &QAction::toggled, this, &MainWindow::ShowGeometry);
+  show_geometry_action_->setChecked(GeometryShownPreference());
+}
+
+void MainWindow::IndexGeometry() {
+  BusyCursor busy;
+  // The views point at the index; they forget the outline they highlight, whose number may now
+  // stand for another POLY.
+  geometry_ = MissionGeometry(doc_);
+  for (MapSurface* view : {map_view_, extraction_view_}) view->Geometry().SetGeometry(&geometry_);
+  status_bar_->clearMessage();
+}
+
+void MainWindow::ShowGeometry(bool shown) {
+  if (show_geometry_action_->isChecked() != shown) show_geometry_action_->setChecked(shown);
+  for (MapSurface* view : {map_view_, extraction_view_}) view->SetGeometryShown(shown);
+  if (shown != GeometryShownPreference()) SetGeometryShownPreference(shown);
+}
+
+void MainWindow::OutlineHovered(int32_t outline) {
+  const auto& outlines = geometry_.Outlines();
+  if (outline < 0 || static_cast<size_t>(outline) >= outlines.size() ||
+      static_cast<size_t>(outlines[outline].poly) >= doc_.polys.size()) {
+    status_bar_->clearMessage();
+    return;
+  }
+  const PolyOutline& poly = outlines[outline];
+  status_bar_->showMessage(messages_.geometry_readout.arg(DecodeCp1251(doc_.polys[poly.poly].name))
+                               .arg(poly.file_line)
+                               .arg(poly.z)
+                               .arg(poly.h));
+}
+
+void MainWindow::OutlineClicked(int32_t outline) {
+  const auto& outlines = geometry_.Outlines();
+  if (outline < 0 || static_cast<size_t>(outline) >= outlines.size()) return;
+  const int32_t p = outlines[outline].poly;
+  if (static_cast<size_t>(p) >= doc_.polys.size()) return;
+  const std::vector<int32_t>& tiles = doc_.polys[p].tiles;
+  if (mode_flag_ == 1) {
+    if (tiles.empty()) return;
+    // The grid's rows are the table's data rows: tile n stands in grid row n (table row n + 1).
+    const int row = tiles.front();
+    tile_grid_->selectRow(row);
+    tile_grid_->scrollTo(table_model_->index(row, 0));
+    // The figure's tiles that are shown blink; those hidden stay hidden.
+    std::vector<TilePicture*> blinking;
+    for (const int32_t k : tiles) {
+      TilePicture* image = map_view_->Find(Role::kImage, k);
+      if (image && image->isVisible()) blinking.push_back(image);
+    }
+    {
+      const HeldChanges hold(&map_view_->Stack());
+      for (TilePicture* image : blinking) image->hide();
+    }
+    map_view_->RepaintNow();
+    PauseBlocking(kBlinkMilliseconds);
+    {
+      const HeldChanges hold(&map_view_->Stack());
+      for (TilePicture* image : blinking) image->show();
+    }
+    map_view_->RepaintNow();
+    return;
+  }
+  // The extraction mode: the whole figure, as a Poly click on one of its tiles chooses it.
+  if (hide_chosen_box_->isChecked()) {
+    const HeldChanges hold(&map_view_->Stack());
+    for (const int32_t k : tiles) {
+      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
+    }
+  }
+  if (record_box_->isChecked()) {
+    poly_choice_list_->addItem(QString::number(p));
+    for (const int32_t k : tiles) {
+      if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->show();
+    }
+    extraction_view_->UpdateScrollRange();
+  }
+}
+
+}  // namespace vesk

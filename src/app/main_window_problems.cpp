@@ -1,0 +1,180 @@
+// The main window's Problems panel: the mission check's list below the tile table, filled off the
+// window's thread after every open, refresh and save.
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <optional>
+
+#include "app/main_window.h"
+#include "check/mission_check.h"
+#include "check/problem_list_model.h"
+#include "mapview/map_surface.h"
+#include "mission/mission_text.h"
+#include "mission/tile_table_model.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace vesk {
+
+// One check on its own thread. Destroying it stops the check and waits for the thread, so the
+// thread never outlives what it writes to.
+class MissionCheckRun {
+ public:
+  MissionCheckRun(QString path, std::optional<QString> game_folder) {
+    thread_.reset(QThread::create([this, path = std::move(path), game = std::move(game_folder)] {
+      try {
+        result_ = CheckMissionFile(path, game, &cancel_);
+      } catch (const Error& error) {
+        result_ = MissionNotRead(error.Text());
+      } catch (const std::bad_alloc&) {
+        result_ = MissionNotRead(QStringLiteral("Out of memory"));
+      }
+    }));
+  }
+  ~MissionCheckRun() {
+    cancel_ = true;
+    thread_->wait();
+  }
+
+  QThread* Thread() const { return thread_.get(); }
+  // Distinct for every check of the run of the program.
+  uint64_t Id() const { return id_; }
+  // The result, once the thread has finished.
+  MissionCheck TakeResult() {
+    thread_->wait();
+    return std::move(result_);
+  }
+
+ private:
+  static inline std::atomic<uint64_t> last_id_ = 0;
+  const uint64_t id_ = ++last_id_;
+  std::atomic<bool> cancel_ = false;
+  MissionCheck result_;
+  std::unique_ptr<QThread> thread_;
+};
+
+void MainWindow::CheckRunStop::operator()(MissionCheckRun* run) const { delete run; }
+
+QWidget* MainWindow::BuildProblemsPanel(QWidget* above) {
+  auto* splitter = new QSplitter(Qt::Vertical, table_panel_);
+  splitter->setObjectName(QStringLiteral("ProblemsSplitter"));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(above);
+
+  problems_panel_ = new QGroupBox(splitter);
+  problems_panel_->setObjectName(QStringLiteral("ProblemsPanel"));
+  problem_list_ = new QTableView(problems_panel_);
+  problem_list_->setObjectName(QStringLiteral("ProblemList"));
+  problem_model_ = new ProblemListModel(problem_list_);
+  problem_list_->setModel(problem_model_);
+  problem_list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  problem_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  problem_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  problem_list_->setWordWrap(false);
+  problem_list_->verticalHeader()->setVisible(false);
+  problem_list_->verticalHeader()->setDefaultSectionSize(20);
+  problem_list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  problem_list_->horizontalHeader()->setStretchLastSection(true);
+  problem_list_->horizontalHeader()->setHighlightSections(false);
+  problem_list_->setColumnWidth(ProblemListModel::kLine, 48);
+  // The severity column fits its longest word in either language.
+  int severity_width = 0;
+  for (const Language language : {Language::kEnglish, Language::kRussian}) {
+    for (const Severity severity : {Severity::kError, Severity::kWarning}) {
+      severity_width = std::max(severity_width, problem_list_->fontMetrics().horizontalAdvance(
+                                                    SeverityText(severity, language)));
+    }
+  }
+  problem_list_->setColumnWidth(ProblemListModel::kSeverity, severity_width + 12);
+  auto* layout = new QVBoxLayout(problems_panel_);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(problem_list_);
+  splitter->addWidget(problems_panel_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+
+  connect(problem_list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    RunGuarded(dialogs_, this, [&] { ShowProblem(index.row()); });
+  });
+  ShowProblemsTitle();
+  return splitter;
+}
+
+void MainWindow::ApplyProblemsLanguage() {
+  // Text typed into the language box selects no language: the panel keeps the one it has.
+  const int index = LanguageIndex();
+  if (index == 0 || index == 1) {
+    problem_model_->SetLanguage(index == 1 ? Language::kRussian : Language::kEnglish);
+  }
+  ShowProblemsTitle();
+}
+
+void MainWindow::ShowProblemsTitle() {
+  const Language language = problem_model_->CurrentLanguage();
+  const bool ru = language == Language::kRussian;
+  QString title = ru ? QStringLiteral("Проблемы") : QStringLiteral("Problems");
+  if (check_run_) {
+    title += ru ? QStringLiteral(" (проверка…)") : QStringLiteral(" (checking…)");
+  } else if (!doc_.path.isEmpty()) {
+    const MissionCheck& check = problem_model_->Check();
+    title += QStringLiteral(" (%1)").arg(ProblemCounts(check.errors, check.warnings, language));
+  }
+  problems_panel_->setTitle(title);
+}
+
+void MainWindow::CheckMission() {
+  check_run_.reset();
+  if (doc_.path.isEmpty()) return;
+  const QString game_folder = settings_.Folder(kGameFolder);
+  check_run_.reset(new MissionCheckRun(
+      doc_.path, game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder)));
+  QThread* thread = check_run_->Thread();
+  // The list keeps the last result until the new one is there: no flicker on a refresh. A check
+  // stopped for a newer one shows nothing.
+  connect(thread, &QThread::finished, this, [this, id = check_run_->Id()] {
+    if (!check_run_ || check_run_->Id() != id) return;
+    MissionCheck check = check_run_->TakeResult();
+    check_run_.reset();
+    problem_model_->SetCheck(std::move(check));
+    ShowProblemsTitle();
+    emit ProblemsShown();
+  });
+  ShowProblemsTitle();
+  // Below the window's thread, so the map paints and answers first.
+  thread->start(QThread::LowPriority);
+}
+
+void MainWindow::ShowProblem(int row) {
+  const MissionProblem* problem = problem_model_->ProblemAt(row);
+  if (!problem || problem->tile < 0) return;
+  const int tile = problem->tile;
+  // The table holds the tiles the open read; an open that stopped early has fewer rows.
+  if (tile < table_model_->rowCount() && tile + 1 < table_.RowCount()) {
+    tile_grid_->selectRow(tile);
+    tile_grid_->scrollTo(table_model_->index(tile, 0));
+  }
+  if (TilePicture* picture = map_view_->Find(TilePicture::Role::kImage, tile)) {
+    map_view_->centerOn(picture->Rect().center());
+    // The same as a click on the picture in the main mode: its row, and a blink to find it by.
+    if (mode_flag_ == 1) TilePictureClicked(picture);
+    return;
+  }
+  // A tile without a picture (a missing file): the map shows where it would stand.
+  if (tile + 1 < table_.RowCount()) {
+    int32_t x = 0;
+    int32_t y = 0;
+    if (TryStrToInt(table_.Cell(tile + 1, kColX), x) &&
+        TryStrToInt(table_.Cell(tile + 1, kColY), y)) {
+      map_view_->centerOn(x, y);
+    }
+  }
+}
+
+}  // namespace vesk

@@ -1,0 +1,517 @@
+#include "check/mission_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "mapview/imagery.h"
+#include "mapview/picture_store.h"
+#include "mapview/tile_load_plan.h"
+#include "mission/mission_text.h"
+#include "platform/code_page.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+namespace {
+
+constexpr char kEndOfFile = 26;        // Ctrl+Z: the open reads no further
+constexpr char kUndefinedByte = '\x98';  // the one byte code page 1251 leaves undefined
+
+// The integer fields of the two statements, as the table's headers name them.
+constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
+constexpr int kTileIntegers = 7;  // X, Y, Width, Height, sh.left, sh.up, light
+constexpr const char* kPolyFieldNames[2][kPolyIntegers] = {
+    {"X", "Y", "Z", "h", "corner count"},
+    {"X", "Y", "Z", "h", "число углов"},
+};
+constexpr const char* kTileFieldNames[2][kTileIntegers] = {
+    {"X", "Y", "Width", "Height", "sh.left", "sh.up", "light"},
+    {"X", "Y", "Ширина", "Высота", "сд.влево", "сд.вверх", "яркость"},
+};
+constexpr int kCornerField = 4;
+constexpr int kWidthField = 2;
+constexpr int kHeightField = 3;
+
+// How many lines pass between two looks at the cancel flag.
+constexpr int64_t kCancelStep = 4096;
+
+// The reader's own message for a field that is no integer.
+QString ConversionMessage(std::string_view field) {
+  try {
+    ThrowConvertError(field);
+  } catch (const Error& error) {
+    return error.Text();
+  }
+}
+
+// A field as a message quotes it: a field of a mission gone wrong can be megabytes long.
+constexpr size_t kQuotedBytes = 100;
+std::string_view Quotable(std::string_view field, std::string& elided) {
+  if (field.size() <= kQuotedBytes) return field;
+  elided.assign(field.substr(0, kQuotedBytes));
+  elided += "...";
+  return elided;
+}
+
+// Mission bytes between brackets, so that blanks at either end can be seen.
+QString Bracketed(std::string_view bytes) {
+  std::string elided;
+  return QLatin1Char('[') + DecodeCp1251(Quotable(bytes, elided)) + QLatin1Char(']');
+}
+
+// One pass over the kept lines of a mission, in order.
+class Checker {
+ public:
+  Checker(const std::optional<QString>& game_folder) {
+    if (game_folder) store_ = std::make_unique<PictureStore>(*game_folder);
+  }
+
+  // A line of the mission: trimmed, not empty, CRs inside it dropped, as the open keeps it.
+  // `lasts`: the line's bytes stay where they are until the check ends.
+  void Line(int64_t number, std::string_view line, bool lasts) {
+    switch (StatementKind(line)) {
+      case Statement::kPoly:
+        Poly(number, line, lasts);
+        break;
+      case Statement::kTile:
+        Tile(number, line);
+        break;
+      case Statement::kOther:
+        if (figure_) {
+          if (line.starts_with("POINT")) ++figure_->points;
+          if (line.starts_with("RADIO")) ++figure_->radios;
+        }
+        break;
+    }
+  }
+
+  void Add(MissionProblem problem) {
+    (problem.severity == Severity::kError ? result_.errors : result_.warnings) += 1;
+    result_.problems.push_back(std::move(problem));
+  }
+
+  MissionCheck Finish() {
+    EndFigure();
+    std::stable_sort(
+        result_.problems.begin(), result_.problems.end(),
+        [](const MissionProblem& a, const MissionProblem& b) { return a.line < b.line; });
+    return std::move(result_);
+  }
+
+  MissionCheck Cancelled() {
+    result_.cancelled = true;
+    return std::move(result_);
+  }
+
+ private:
+  // The figure of the POLY statement last met, while its lines are read.
+  struct Figure {
+    int64_t line = 0;
+    std::optional<int32_t> corners;
+    int64_t points = 0;
+    int64_t radios = 0;
+    int32_t first_tile = -1;
+    size_t first_problem = 0;  // the problems found from its POLY line on
+  };
+
+  static MissionProblem Problem(int64_t line, Severity severity, ProblemKind kind, int32_t tile) {
+    MissionProblem problem;
+    problem.line = line;
+    problem.severity = severity;
+    problem.kind = kind;
+    problem.tile = tile;
+    return problem;
+  }
+
+  void Warn(int64_t line, ProblemKind kind, int32_t tile, QString subject = {}, int64_t number = 0,
+            int64_t number2 = 0) {
+    MissionProblem problem = Problem(line, Severity::kWarning, kind, tile);
+    problem.subject = std::move(subject);
+    problem.number = number;
+    problem.number2 = number2;
+    Add(std::move(problem));
+  }
+
+  // Reads `count` integer pieces of `rest` as the reader does (each up to the next comma, the rest
+  // trimmed after it), reporting each one that is no integer. A missing comma ends the fields:
+  // false, and the pieces from there on are not read.
+  bool ReadIntegers(int64_t line, int32_t tile, ProblemKind kind, std::string_view& rest, int count,
+                    int32_t* values, bool* read) {
+    for (int i = 0; i < count; ++i) read[i] = false;
+    for (int i = 0; i < count; ++i) {
+      const size_t comma = rest.find(',');
+      const std::string_view piece =
+          comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
+      read[i] = TryStrToInt(piece, values[i]);
+      if (!read[i]) {
+        MissionProblem problem = Problem(line, Severity::kError, kind, tile);
+        problem.field = i;
+        std::string elided;
+        const std::string_view quoted = Quotable(piece, elided);
+        problem.text = ConversionMessage(quoted);
+        problem.subject = DecodeCp1251(quoted);
+        Add(std::move(problem));
+      }
+      if (comma == std::string_view::npos) return false;
+      rest = TrimView(rest.substr(comma + 1));
+    }
+    return true;
+  }
+
+  void EndFigure() {
+    if (!figure_) return;
+    const Figure& figure = *figure_;
+    if (figure.corners) {
+      if (*figure.corners == 0 && figure.radios == 0) {
+        Warn(figure.line, ProblemKind::kNoCornersNoRadius, figure.first_tile);
+      } else if (*figure.corners != 0 && figure.points != *figure.corners) {
+        Warn(figure.line, ProblemKind::kCornersDiffer, figure.first_tile, {}, *figure.corners,
+             figure.points);
+      }
+    }
+    // The figure's own lines show its first tile.
+    for (size_t i = figure.first_problem; i < result_.problems.size(); ++i) {
+      if (result_.problems[i].tile < 0) result_.problems[i].tile = figure.first_tile;
+    }
+    figure_.reset();
+  }
+
+  // The name of a POLY statement as ReadPolyName cuts it, as a view that lasts for the check: a
+  // view of the mission's bytes, or of a copy kept here when `text` does not last.
+  std::string_view PolyNameView(std::string_view text, bool text_lasts) {
+    const size_t open = text.find('"');
+    if (open == std::string_view::npos) return {};
+    const size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) return {};
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (text_lasts || name.empty()) return name;
+    return kept_names_.emplace_back(name);
+  }
+
+  void Poly(int64_t line, std::string_view text, bool text_lasts) {
+    EndFigure();
+    figure_.emplace();
+    figure_->line = line;
+    figure_->first_problem = result_.problems.size();
+
+    std::string_view name = PolyNameView(text, text_lasts);
+    if (name.find(',') != std::string_view::npos) {
+      Warn(line, ProblemKind::kPolyNameComma, -1, DecodeCp1251(name));
+    }
+    if (!name.empty()) {
+      const auto [first, inserted] = poly_names_.try_emplace(name, line);
+      if (!inserted) {
+        Warn(line, ProblemKind::kPolyNameRepeated, -1, DecodeCp1251(first->first), first->second);
+      }
+    }
+
+    // The keyword with the name, then the integers, counted by commas as the reader counts them.
+    std::string_view rest = TrimView(text);
+    const size_t comma = rest.find(',');
+    rest = comma == std::string_view::npos ? std::string_view() : TrimView(rest.substr(comma + 1));
+    int32_t values[kPolyIntegers];
+    bool read[kPolyIntegers];
+    ReadIntegers(line, -1, ProblemKind::kPolyFieldNotInteger, rest, kPolyIntegers, values, read);
+    if (read[kCornerField]) figure_->corners = values[kCornerField];
+  }
+
+  void Tile(int64_t line, std::string_view text) {
+    const int32_t tile = tile_count_++;
+    if (!figure_) {
+      Warn(line, ProblemKind::kTileBeforePoly, tile);
+    } else if (figure_->first_tile < 0) {
+      figure_->first_tile = tile;
+    }
+
+    std::string_view rest = TrimView(text);
+    rest.remove_prefix(rest.starts_with("TILEID") ? 6 : 4);
+    rest = TrimView(rest);
+    int32_t values[kTileIntegers];
+    bool read[kTileIntegers];
+    if (!ReadIntegers(line, tile, ProblemKind::kTileFieldNotInteger, rest, kTileIntegers, values,
+                      read)) {
+      return;  // without its commas the line has no file or mirror to speak of
+    }
+    if ((read[kWidthField] && values[kWidthField] < 0) ||
+        (read[kHeightField] && values[kHeightField] < 0)) {
+      Warn(line, ProblemKind::kNegativeSize, tile, {}, values[kWidthField], values[kHeightField]);
+    }
+
+    // The file and the mirror are cut by position, as the reader cuts them.
+    const size_t comma = rest.find(',');
+    const std::string_view piece =
+        comma == std::string_view::npos ? rest : rest.substr(0, comma);
+    const std::string_view file = comma != std::string_view::npos && comma > 2
+                                      ? rest.substr(1, comma - 2)
+                                      : std::string_view();
+    if (file.find('"') != std::string_view::npos) {
+      Warn(line, ProblemKind::kFileFieldQuote, tile, Bracketed(file));
+    } else if (piece.size() < 2 || piece.front() != '"' || piece.back() != '"') {
+      Warn(line, ProblemKind::kFileFieldUnquoted, tile, Bracketed(file));
+    }
+    rest = comma == std::string_view::npos ? TrimView(rest) : TrimView(rest.substr(comma + 1));
+    const std::string_view mirror =
+        rest.size() >= 3 ? rest.substr(1, rest.size() - 2) : std::string_view();
+    if (mirror.size() != 3) {
+      Warn(line, ProblemKind::kMirrorLength, tile, Bracketed(mirror),
+           static_cast<int64_t>(mirror.size()));
+    }
+    Pictures(line, tile, file, mirror);
+  }
+
+  // The picture files of a tile, looked up and read as the load does, in the load's order.
+  void Pictures(int64_t line, int32_t tile, std::string_view file, std::string_view mirror) {
+    if (file.starts_with('-')) return;  // no picture, by the mission's wish
+    const PictureFiles files = PictureFilesOfTile(file);
+    if (files.kind == PictureKind::kNone) {
+      Warn(line, ProblemKind::kNoPictureKind, tile, Bracketed(file));
+      return;
+    }
+    if (!store_) return;
+    const StoredPicture* picture = Read(line, tile, files.picture);
+    if (!picture) return;
+    std::optional<QRgb> key;
+    if (files.kind == PictureKind::kRle) {
+      const StoredPicture* mask = Read(line, tile, files.mask);
+      if (!mask) return;
+      key = keys_.Next(mask->image, picture->image);
+    }
+    if (picture->image.isNull() || picture->image.width() == 0 || picture->image.height() == 0) {
+      Warn(line, ProblemKind::kPictureEmpty, tile, DecodeCp1251(files.picture));
+      return;
+    }
+    try {
+      store_->CountVariant(*picture, ReadMirror(mirror), key);
+    } catch (const Error& error) {
+      PictureError(line, tile, error.Text());
+    }
+  }
+
+  // The picture of a file through the store, or null with the store's error reported. A file that
+  // failed once fails again without being looked for: a popular picture may be missing.
+  const StoredPicture* Read(int64_t line, int32_t tile, const std::string& name) {
+    if (!failed_files_.empty()) {
+      if (const auto failed = failed_files_.find(name); failed != failed_files_.end()) {
+        PictureError(line, tile, failed->second);
+        return nullptr;
+      }
+    }
+    try {
+      return &store_->Get(name);
+    } catch (const Error& error) {
+      failed_files_.emplace(name, error.Text());
+      PictureError(line, tile, error.Text());
+      return nullptr;
+    }
+  }
+
+  void PictureError(int64_t line, int32_t tile, const QString& message) {
+    MissionProblem problem = Problem(line, Severity::kError, ProblemKind::kPictureNotRead, tile);
+    problem.text = message;
+    Add(std::move(problem));
+  }
+
+  MissionCheck result_;
+  std::optional<Figure> figure_;
+  int32_t tile_count_ = 0;
+  std::unordered_map<std::string_view, int64_t> poly_names_;  // name -> line of its first POLY
+  std::deque<std::string> kept_names_;  // names of lines that do not last
+  std::unique_ptr<PictureStore> store_;
+  KeyColourTracker keys_;
+  std::unordered_map<std::string, QString> failed_files_;
+};
+
+}  // namespace
+
+QString ProblemMessage(const MissionProblem& problem, Language language) {
+  const bool ru = language == Language::kRussian;
+  const int lang = ru ? 1 : 0;
+  const QString& subject = problem.subject;
+  switch (problem.kind) {
+    case ProblemKind::kPolyFieldNotInteger:
+    case ProblemKind::kTileFieldNotInteger: {
+      const bool poly = problem.kind == ProblemKind::kPolyFieldNotInteger;
+      const int count = poly ? kPolyIntegers : kTileIntegers;
+      const QString name =
+          problem.field >= 0 && problem.field < count
+              ? QString::fromUtf8(poly ? kPolyFieldNames[lang][problem.field]
+                                       : kTileFieldNames[lang][problem.field])
+              : QString();
+      return ru ? QStringLiteral("%1: '%2' — не целое число").arg(name, subject)
+                : QStringLiteral("%1: %2").arg(name, problem.text);
+    }
+    case ProblemKind::kPictureNotRead:
+      return ru ? QStringLiteral("Файл изображения не прочитан: %1").arg(problem.text)
+                : problem.text;
+    case ProblemKind::kMissionNotRead:
+      return ru ? QStringLiteral("Файл миссии не прочитан: %1").arg(problem.text) : problem.text;
+    case ProblemKind::kCornersDiffer:
+      return ru ? QStringLiteral("Число углов фигуры (%1) не равно числу строк POINT (%2).")
+                      .arg(problem.number)
+                      .arg(problem.number2)
+                : QStringLiteral("The figure's corner count (%1) differs from its number of POINT "
+                                 "lines (%2).")
+                      .arg(problem.number)
+                      .arg(problem.number2);
+    case ProblemKind::kNoCornersNoRadius:
+      return ru ? QStringLiteral("У фигуры число углов 0 и нет строки RADIO.")
+                : QStringLiteral("The figure has corner count 0 and no RADIO line.");
+    case ProblemKind::kPolyNameRepeated:
+      return ru ? QStringLiteral("Второй оператор POLY с именем \"%1\" (первый — в строке %2).")
+                      .arg(subject)
+                      .arg(problem.number)
+                : QStringLiteral("A second POLY statement named \"%1\" (the first is on line %2).")
+                      .arg(subject)
+                      .arg(problem.number);
+    case ProblemKind::kPolyNameComma:
+      return ru ? QStringLiteral("В имени \"%1\" есть запятая: поля после него читаются со "
+                                 "сдвигом.")
+                      .arg(subject)
+                : QStringLiteral("The name \"%1\" holds a comma: the fields after it are read "
+                                 "shifted by one.")
+                      .arg(subject);
+    case ProblemKind::kFileFieldQuote:
+      return ru ? QStringLiteral("Поле файла %1 содержит кавычку: нет ли пробела перед "
+                                 "запятой?")
+                      .arg(subject)
+                : QStringLiteral("The file field %1 holds a double quote: is there a blank before "
+                                 "its comma?")
+                      .arg(subject);
+    case ProblemKind::kFileFieldUnquoted:
+      return ru ? QStringLiteral("Поле файла не заключено в кавычки; оно читается как %1.")
+                      .arg(subject)
+                : QStringLiteral("The file field is not between double quotes; it is read as %1.")
+                      .arg(subject);
+    case ProblemKind::kMirrorLength:
+      return ru ? QStringLiteral("В поле зеркала %1 символов %2, а не три.")
+                      .arg(subject)
+                      .arg(problem.number)
+                : QStringLiteral("The mirror field %1 has %2 characters, not three.")
+                      .arg(subject)
+                      .arg(problem.number);
+    case ProblemKind::kNoPictureKind:
+      return ru ? QStringLiteral("Файл %1 не называет вид изображения (BMP или RLE после первой "
+                                 "точки): у тайла нет изображения.")
+                      .arg(subject)
+                : QStringLiteral("The file %1 names no picture kind (BMP or RLE after its first "
+                                 "\".\"): the tile shows no picture.")
+                      .arg(subject);
+    case ProblemKind::kPictureEmpty:
+      return ru ? QStringLiteral("В файле изображения %1 нет пикселей: тайл ничего не "
+                                 "показывает.")
+                      .arg(subject)
+                : QStringLiteral("The picture file %1 holds no pixels: the tile shows nothing.")
+                      .arg(subject);
+    case ProblemKind::kNegativeSize:
+      return ru ? QStringLiteral("Размер тайла %1 × %2 отрицателен: тайл ничего не показывает.")
+                      .arg(problem.number)
+                      .arg(problem.number2)
+                : QStringLiteral("The tile's size %1 × %2 is negative: the tile shows nothing.")
+                      .arg(problem.number)
+                      .arg(problem.number2);
+    case ProblemKind::kTileBeforePoly:
+      return ru ? QStringLiteral("Оператор TILE до первого оператора POLY: тайл не принадлежит "
+                                 "ни одной фигуре.")
+                : QStringLiteral("TILE statement before the first POLY statement: the tile "
+                                 "belongs to no figure.");
+    case ProblemKind::kUndefinedByte:
+      return ru ? QStringLiteral("Байт 0x98 в столбце %1 не определён в кодовой странице 1251.")
+                      .arg(problem.number)
+                : QStringLiteral("Byte 0x98 in column %1 is not defined in code page 1251.")
+                      .arg(problem.number);
+    case ProblemKind::kTextAfterEnd:
+      return ru ? QStringLiteral("Байт 26 (конец файла) в столбце %1: текст после него не "
+                                 "читается.")
+                      .arg(problem.number)
+                : QStringLiteral("Byte 26 (end of file) in column %1: the text after it is not "
+                                 "read.")
+                      .arg(problem.number);
+  }
+  return {};
+}
+
+MissionCheck MissionNotRead(const QString& message) {
+  MissionCheck check;
+  MissionProblem problem;
+  problem.kind = ProblemKind::kMissionNotRead;
+  problem.text = message;
+  check.problems.push_back(std::move(problem));
+  check.errors = 1;
+  return check;
+}
+
+QString ProblemCounts(int64_t errors, int64_t warnings, Language language) {
+  if (language == Language::kRussian) {
+    return QStringLiteral("ошибок: %1, предупреждений: %2").arg(errors).arg(warnings);
+  }
+  return QStringLiteral("%1 %2, %3 %4")
+      .arg(errors)
+      .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
+      .arg(warnings)
+      .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+}
+
+MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QString>& game_folder,
+                               const std::atomic<bool>* cancel) {
+  Checker checker(game_folder);
+  const size_t end_of_file = bytes.find(kEndOfFile);
+  const size_t size = std::min(end_of_file, bytes.size());
+  const char* const data = bytes.data();
+  std::string joined;  // a line with a CR inside, without it
+  int64_t number = 0;
+  size_t start = 0;
+  while (start < size) {
+    ++number;
+    if (cancel && number % kCancelStep == 0 && cancel->load()) return checker.Cancelled();
+    const void* found = std::memchr(data + start, '\n', size - start);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+    const std::string_view raw = bytes.substr(start, end - start);
+    start = end + 1;
+    if (const size_t undefined = raw.find(kUndefinedByte); undefined != std::string_view::npos) {
+      MissionProblem problem;
+      problem.line = number;
+      problem.severity = Severity::kWarning;
+      problem.kind = ProblemKind::kUndefinedByte;
+      problem.number = static_cast<int64_t>(undefined) + 1;
+      checker.Add(std::move(problem));
+    }
+    std::string_view line = TrimView(raw);
+    if (line.empty()) continue;
+    // The open drops a CR inside a line (a CR at either end is a blank and trimmed away).
+    const bool has_cr = line.find('\r') != std::string_view::npos;
+    if (has_cr) {
+      joined.assign(line);
+      std::erase(joined, '\r');
+      line = joined;
+    }
+    checker.Line(number, line, !has_cr);
+  }
+
+  if (end_of_file != std::string_view::npos &&
+      !TrimView(bytes.substr(end_of_file + 1)).empty()) {
+    // The byte stands on the line after the last one read when a line break comes right before it.
+    const size_t line_start = bytes.rfind('\n', end_of_file);
+    const size_t column = line_start == std::string_view::npos ? end_of_file
+                                                                : end_of_file - line_start - 1;
+    MissionProblem problem;
+    problem.line =
+        end_of_file == 0 || bytes[end_of_file - 1] == '\n' ? number + 1 : std::max<int64_t>(number, 1);
+    problem.severity = Severity::kWarning;
+    problem.kind = ProblemKind::kTextAfterEnd;
+    problem.number = static_cast<int64_t>(column) + 1;
+    checker.Add(std::move(problem));
+  }
+  return checker.Finish();
+}
+
+MissionCheck CheckMissionFile(const QString& path, const std::optional<QString>& game_folder,
+                              const std::atomic<bool>* cancel) {
+  const std::string bytes = ReadFileBytes(path);
+  return CheckMissionBytes(bytes, game_folder, cancel);
+}
+
+}  // namespace vesk

@@ -1,0 +1,4 @@
+list(APPEND VESK_CORE_SOURCES
+  src/check/mission_check.cpp
+  src/check/problem_list_model.cpp
+)

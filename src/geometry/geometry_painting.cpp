@@ -1,0 +1,177 @@
+#include "geometry/geometry_painting.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "geometry/mission_geometry.h"
+
+namespace vesk {
+namespace {
+
+// What one pass draws, in device coordinates.
+struct Strokes {
+  std::vector<QLineF> lines;
+  std::vector<QRectF> ellipses;
+  std::vector<QPointF> dots;
+
+  // Lines and ellipses one device pixel wide; the dots go through DrawDots.
+  void Draw(QPainter& painter, QColor colour) const {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (!lines.empty()) painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    for (const QRectF& box : ellipses) painter.drawEllipse(box);
+  }
+
+  // The dark edge: the same lines drawn one pixel left, right, above and below. Four passes of
+  // one-pixel lines cost far less than one pass of a pen three pixels wide, which is stroked as
+  // shapes.
+  void DrawEdge(QPainter& painter, QColor colour, int reach) const {
+    for (const QPointF shift : {QPointF(-reach, 0), QPointF(reach, 0), QPointF(0, -reach),
+                                QPointF(0, reach)}) {
+      painter.translate(shift);
+      Draw(painter, colour);
+      painter.translate(-shift);
+    }
+  }
+};
+
+// Zoomed far out nearly every outline is a dot, tens of thousands of them: they are set straight
+// into one picture of the part of the device they cover (a light pixel in a ring of dark ones,
+// no ring over another dot's light pixel), which is then laid over the device in one go. A wide
+// pen would stroke each of them as a shape of its own.
+void DrawDots(QPainter& painter, const std::vector<QPointF>& dots, QRgb light,
+              const std::vector<QPointF>& highlighted) {
+  if (dots.empty() && highlighted.empty()) return;
+  const auto pixel = [](QPointF p) {
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+  };
+  int left = std::numeric_limits<int>::max(), top = left;
+  int right = std::numeric_limits<int>::min(), bottom = right;
+  for (const auto* list : {&dots, &highlighted}) {
+    for (const QPointF& dot : *list) {
+      const QPoint p = pixel(dot);
+      left = std::min(left, p.x() - 1);
+      top = std::min(top, p.y() - 1);
+      right = std::max(right, p.x() + 1);
+      bottom = std::max(bottom, p.y() + 1);
+    }
+  }
+  QRect device(0, 0, painter.device()->width(), painter.device()->height());
+  if (painter.hasClipping()) device &= painter.clipBoundingRect().toAlignedRect();
+  const QRect area = QRect(QPoint(left, top), QPoint(right, bottom)) & device;
+  if (area.isEmpty()) return;
+  QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return;
+  picture.fill(Qt::transparent);
+  const auto set = [&](const std::vector<QPointF>& list, QRgb centre) {
+    for (const QPointF& dot : list) {
+      const QPoint p = pixel(dot) - area.topLeft();
+      for (int y = p.y() - 1; y <= p.y() + 1; ++y) {
+        if (y < 0 || y >= picture.height()) continue;
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = p.x() - 1; x <= p.x() + 1; ++x) {
+          if (x >= 0 && x < picture.width() && qAlpha(row[x]) == 0) row[x] = kOutlineEdge;
+        }
+      }
+      if (picture.rect().contains(p)) picture.setPixel(p, centre);
+    }
+  };
+  set(dots, light);
+  set(highlighted, kOutlineHighlight);
+  painter.drawImage(area.topLeft(), picture);
+}
+
+// Device coordinates of map pixels: a pixel's centre, so that a line one device pixel wide covers
+// the map pixels the outline runs through.
+class ToDevice {
+ public:
+  explicit ToDevice(const QTransform& world)
+      : sx_(world.m11()), sy_(world.m22()), dx_(world.dx()), dy_(world.dy()) {}
+  QPointF operator()(QPoint p) const { return Map(p.x(), p.y()); }
+  QPointF Map(double x, double y) const { return {(x + 0.5) * sx_ + dx_, (y + 0.5) * sy_ + dy_}; }
+  double Width(double w) const { return w * sx_; }
+  double Height(double h) const { return h * sy_; }
+
+ private:
+  double sx_, sy_, dx_, dy_;
+};
+
+// Device pixels: smaller outlines are a dot. Zoomed out far, the figures of a whole map are a few
+// pixels each, where a dot reads as well as their lines and costs a fraction of them.
+constexpr double kSmallest = 8;
+
+void Collect(const MissionGeometry& geometry, const PolyOutline& outline, const ToDevice& device,
+             Strokes& out) {
+  const QRect& bounds = outline.bounds;
+  if (device.Width(bounds.width()) < kSmallest && device.Height(bounds.height()) < kSmallest) {
+    out.dots.push_back(device.Map(bounds.center().x(), bounds.center().y()));
+    return;
+  }
+  if (outline.kind == PolyOutline::Kind::kCylinder) {
+    const double rx = device.Width(outline.radius_x);
+    const double ry = device.Height(outline.radius_y);
+    for (const int32_t y : {outline.bottom_y, outline.top_y}) {
+      out.ellipses.emplace_back(device.Map(outline.centre_x, y) - QPointF(rx, ry),
+                                QSizeF(2 * rx, 2 * ry));
+    }
+    for (const int32_t x : {outline.centre_x - outline.radius_x,
+                            outline.centre_x + outline.radius_x}) {
+      out.lines.emplace_back(device.Map(x, outline.bottom_y), device.Map(x, outline.top_y));
+    }
+    return;
+  }
+  const std::span<const QPoint> bottom = geometry.Bottom(outline);
+  const std::span<const QPoint> top = geometry.Top(outline);
+  const size_t n = bottom.size();
+  QPointF bottom_from = device(bottom[n - 1]);
+  QPointF top_from = device(top[n - 1]);
+  for (size_t i = 0; i < n; ++i) {
+    const QPointF bottom_to = device(bottom[i]);
+    const QPointF top_to = device(top[i]);
+    out.lines.emplace_back(bottom_from, bottom_to);
+    out.lines.emplace_back(top_from, top_to);
+    if (bottom_to != top_to) out.lines.emplace_back(bottom_to, top_to);
+    bottom_from = bottom_to;
+    top_from = top_to;
+  }
+}
+
+}  // namespace
+
+void PaintGeometry(QPainter& painter, const MissionGeometry& geometry, const QRectF& area,
+                   int32_t highlighted) {
+  const QTransform& world = painter.worldTransform();
+  const ToDevice device(world);
+  // The dark edge of an outline just outside the area still reaches into it.
+  const double reach = 3 / std::max(1e-9, std::min(std::abs(world.m11()), std::abs(world.m22())));
+  Strokes strokes;
+  Strokes highlight;
+  for (const int32_t i : geometry.OutlinesIn(area.adjusted(-reach, -reach, reach, reach))) {
+    Collect(geometry, geometry.Outlines()[i], device, i == highlighted ? highlight : strokes);
+  }
+  if (strokes.lines.empty() && strokes.ellipses.empty() && strokes.dots.empty() &&
+      highlight.lines.empty() && highlight.ellipses.empty() && highlight.dots.empty()) {
+    return;
+  }
+  painter.save();
+  painter.resetTransform();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  DrawDots(painter, strokes.dots, kOutlineLight, highlight.dots);
+  // Every dark edge first, so that no edge covers another outline's light line.
+  strokes.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 1);
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 1);
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineEdge), 2);
+  strokes.Draw(painter, QColor::fromRgb(kOutlineLight));
+  // The highlighted outline stands out three pixels wide.
+  highlight.DrawEdge(painter, QColor::fromRgb(kOutlineHighlight), 1);
+  highlight.Draw(painter, QColor::fromRgb(kOutlineHighlight));
+  painter.restore();
+}
+
+}  // namespace vesk

@@ -1,0 +1,260 @@
+#include "geometry/mission_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/projection.h"
+#include "mission/mission_document.h"
+#include "mission/mission_text.h"
+
+namespace vesk {
+namespace {
+
+// Map pixels far outside any real map are kept, but never near the ends of int, where the bounds'
+// arithmetic would overflow.
+int32_t ClampToPixel(int64_t value) {
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max() / 4;
+  return static_cast<int32_t>(std::clamp<int64_t>(value, -kLimit, kLimit));
+}
+
+// The text up to the next comma, and what follows that comma with its leading blanks trimmed; the
+// whole text and nothing when there is no comma.
+std::string_view TakePiece(std::string_view& rest, bool& had_comma) {
+  const size_t comma = rest.find(',');
+  had_comma = comma != std::string_view::npos;
+  const std::string_view piece = rest.substr(0, comma);
+  rest = had_comma ? rest.substr(comma + 1) : std::string_view();
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  return piece;
+}
+
+// A number that ends its line: a remark after it and the blanks before that are left out.
+std::string_view LastNumber(std::string_view text) {
+  if (const size_t remark = text.find(';'); remark != std::string_view::npos) {
+    text = text.substr(0, remark);
+  }
+  return TrimView(text);
+}
+
+// The fields after a keyword that must stand alone at the start of the trimmed line.
+bool AfterKeyword(std::string_view line, std::string_view keyword, std::string_view& rest) {
+  line = TrimView(line);
+  if (!line.starts_with(keyword) || line.size() == keyword.size() ||
+      !IsBlank(line[keyword.size()])) {
+    return false;
+  }
+  rest = TrimView(line.substr(keyword.size()));
+  return true;
+}
+
+double SegmentDistance(QPointF p, QPointF a, QPointF b) {
+  const QPointF ab = b - a;
+  const double length2 = QPointF::dotProduct(ab, ab);
+  double t = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const QPointF d = p - (a + t * ab);
+  return std::hypot(d.x(), d.y());
+}
+
+double EllipseDistance(QPointF p, QPointF centre, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) {
+    return SegmentDistance(p, centre - QPointF(rx, ry), centre + QPointF(rx, ry));
+  }
+  const QPointF d = p - centre;
+  const double k = std::hypot(d.x() / rx, d.y() / ry);
+  if (k == 0) return std::min(rx, ry);
+  // Along the ray from the centre, the point where it crosses the ellipse: close to the nearest
+  // point for the ellipses of the game's view, which are never very flat.
+  return std::hypot(d.x(), d.y()) * std::abs(1 - 1 / k);
+}
+
+}  // namespace
+
+bool ReadPolyPieces(std::string_view line, PolyFigure& figure) {
+  std::string_view rest = TrimView(line);
+  bool had_comma = false;
+  TakePiece(rest, had_comma);  // the keyword and the name
+  if (!had_comma) return false;
+  int32_t* const fields[] = {&figure.x, &figure.y, &figure.z, &figure.h, &figure.corner_count};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    std::string_view piece = TakePiece(rest, had_comma);
+    const bool last = i + 1 == std::size(fields);
+    if (!had_comma) {
+      if (!last) return false;
+      piece = LastNumber(piece);
+    }
+    if (!TryStrToInt(piece, *fields[i])) return false;
+  }
+  return true;
+}
+
+bool ReadPointLine(std::string_view line, QPoint& point) {
+  std::string_view rest;
+  if (!AfterKeyword(line, "POINT", rest)) return false;
+  bool had_comma = false;
+  const std::string_view x = TakePiece(rest, had_comma);
+  int32_t px = 0;
+  int32_t py = 0;
+  if (!had_comma || !TryStrToInt(x, px) || !TryStrToInt(LastNumber(rest), py)) return false;
+  point = QPoint(px, py);
+  return true;
+}
+
+bool ReadRadioLine(std::string_view line, int32_t& radius) {
+  std::string_view rest;
+  return AfterKeyword(line, "RADIO", rest) && TryStrToInt(LastNumber(rest), radius);
+}
+
+bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoint>& points) {
+  using P = ObliqueProjection;
+  const int64_t top_elevation = int64_t{figure.z} + figure.h;
+  outline.z = figure.z;
+  outline.h = figure.h;
+  if (figure.corner_count > 0 && !figure.points.empty()) {
+    outline.kind = PolyOutline::Kind::kPrism;
+    const size_t corners =
+        std::min(figure.points.size(), static_cast<size_t>(figure.corner_count));
+    outline.first_point = static_cast<uint32_t>(points.size());
+    outline.corners = static_cast<uint32_t>(corners);
+    for (const int64_t elevation : {int64_t{figure.z}, top_elevation}) {
+      for (size_t i = 0; i < corners; ++i) {
+        const QPoint& offset = figure.points[i];
+        const int64_t gy = int64_t{figure.y} + offset.y();
+        points.emplace_back(ClampToPixel(int64_t{figure.x} + offset.x()),
+                            ClampToPixel(P::PictureY(gy, elevation)));
+      }
+    }
+    const auto ring = std::span<const QPoint>(points).subspan(outline.first_point, 2 * corners);
+    const auto [left, right] = std::minmax_element(
+        ring.begin(), ring.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    const auto [up, down] = std::minmax_element(
+        ring.begin(), ring.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    outline.bounds = QRect(QPoint(left->x(), up->y()), QPoint(right->x(), down->y()));
+    return true;
+  }
+  if (figure.corner_count == 0 && figure.has_radius && figure.radius >= 0) {
+    outline.kind = PolyOutline::Kind::kCylinder;
+    outline.centre_x = ClampToPixel(figure.x);
+    outline.bottom_y = ClampToPixel(P::PictureY(figure.y, figure.z));
+    outline.top_y = ClampToPixel(P::PictureY(figure.y, top_elevation));
+    outline.radius_x = ClampToPixel(figure.radius);
+    outline.radius_y = ClampToPixel(NearestEven(P::PixelsOfDepth(figure.radius)));
+    const int32_t high = std::min(outline.bottom_y, outline.top_y);
+    const int32_t low = std::max(outline.bottom_y, outline.top_y);
+    outline.bounds = QRect(QPoint(outline.centre_x - outline.radius_x, high - outline.radius_y),
+                           QPoint(outline.centre_x + outline.radius_x, low + outline.radius_y));
+    return true;
+  }
+  return false;
+}
+
+MissionGeometry::MissionGeometry(const MissionDocument& doc) {
+  const int32_t poly_count = static_cast<int32_t>(doc.polys.size());
+  of_poly_.assign(poly_count, -1);
+  outlines_.reserve(poly_count);
+  PolyFigure figure;
+  const int32_t line_count = static_cast<int32_t>(doc.lines.size());
+  for (int32_t p = 0; p < poly_count; ++p) {
+    const int32_t first = doc.polys[p].line;
+    const int32_t end = p + 1 < poly_count ? doc.polys[p + 1].line : line_count;
+    figure.points.clear();
+    figure.has_radius = false;
+    if (!ReadPolyPieces(doc.lines[first], figure)) continue;
+    for (int32_t j = first + 1; j < end; ++j) {
+      const std::string_view line = doc.lines[j];
+      // Most lines are TILE statements: told apart by their first letter before anything is read.
+      const char initial = line.empty() ? '\0' : line.front();
+      QPoint point;
+      if (initial == 'P' && ReadPointLine(line, point)) {
+        figure.points.push_back(point);
+      } else if (initial == 'R' && !figure.has_radius &&
+                 ReadRadioLine(line, figure.radius)) {
+        figure.has_radius = true;
+      }
+    }
+    PolyOutline outline;
+    if (!OutlineOf(figure, outline, points_)) continue;
+    outline.poly = p;
+    outline.file_line = static_cast<int32_t>(doc.lines.FileLineNumber(first));
+    of_poly_[p] = static_cast<int32_t>(outlines_.size());
+    bounds_ |= outline.bounds;
+    outlines_.push_back(outline);
+  }
+  outlines_.shrink_to_fit();
+  points_.shrink_to_fit();
+}
+
+std::span<const QPoint> MissionGeometry::Bottom(const PolyOutline& outline) const {
+  if (outline.kind != PolyOutline::Kind::kPrism) return {};
+  return std::span<const QPoint>(points_).subspan(outline.first_point, outline.corners);
+}
+
+std::span<const QPoint> MissionGeometry::Top(const PolyOutline& outline) const {
+  if (outline.kind != PolyOutline::Kind::kPrism) return {};
+  return std::span<const QPoint>(points_).subspan(outline.first_point + outline.corners,
+                                                  outline.corners);
+}
+
+const PolyOutline* MissionGeometry::OfPoly(int32_t p) const {
+  if (p < 0 || static_cast<size_t>(p) >= of_poly_.size() || of_poly_[p] < 0) return nullptr;
+  return &outlines_[of_poly_[p]];
+}
+
+std::vector<int32_t> MissionGeometry::OutlinesIn(const QRectF& area) const {
+  std::vector<int32_t> found;
+  const QRect cover = area.toAlignedRect();
+  for (size_t i = 0; i < outlines_.size(); ++i) {
+    if (outlines_[i].bounds.intersects(cover)) found.push_back(static_cast<int32_t>(i));
+  }
+  return found;
+}
+
+double MissionGeometry::DistanceTo(const PolyOutline& outline, QPointF point) const {
+  if (outline.kind == PolyOutline::Kind::kCylinder) {
+    const double cx = outline.centre_x;
+    const double rx = outline.radius_x;
+    const double ry = outline.radius_y;
+    return std::min({EllipseDistance(point, QPointF(cx, outline.bottom_y), rx, ry),
+                     EllipseDistance(point, QPointF(cx, outline.top_y), rx, ry),
+                     SegmentDistance(point, QPointF(cx - rx, outline.bottom_y),
+                                     QPointF(cx - rx, outline.top_y)),
+                     SegmentDistance(point, QPointF(cx + rx, outline.bottom_y),
+                                     QPointF(cx + rx, outline.top_y))});
+  }
+  const std::span<const QPoint> bottom = Bottom(outline);
+  const std::span<const QPoint> top = Top(outline);
+  double nearest = std::numeric_limits<double>::infinity();
+  const size_t n = bottom.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t next = (i + 1) % n;
+    nearest = std::min({nearest, SegmentDistance(point, bottom[i], bottom[next]),
+                        SegmentDistance(point, top[i], top[next]),
+                        SegmentDistance(point, bottom[i], top[i])});
+  }
+  return nearest;
+}
+
+int32_t MissionGeometry::OutlineAt(QPointF point, double reach) const {
+  int32_t best = -1;
+  double best_distance = reach;
+  const int slack = static_cast<int>(std::ceil(reach)) + 1;
+  const QPoint pixel(static_cast<int>(std::floor(point.x())),
+                     static_cast<int>(std::floor(point.y())));
+  for (size_t i = 0; i < outlines_.size(); ++i) {
+    if (!outlines_[i].bounds.adjusted(-slack, -slack, slack, slack).contains(pixel)) continue;
+    const double distance = DistanceTo(outlines_[i], point);
+    if (distance <= best_distance) {
+      best_distance = distance;
+      best = static_cast<int32_t>(i);
+    }
+  }
+  return best;
+}
+
+size_t MissionGeometry::MemoryBytes() const {
+  return outlines_.capacity() * sizeof(PolyOutline) + points_.capacity() * sizeof(QPoint) +
+         of_poly_.capacity() * sizeof(int32_t);
+}
+
+}  // namespace vesk

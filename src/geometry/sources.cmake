@@ -1,0 +1,7 @@
+list(APPEND VESK_CORE_SOURCES
+  src/geometry/geometry_bmp.cpp
+  src/geometry/geometry_painting.cpp
+  src/geometry/geometry_svg.cpp
+  src/geometry/mission_geometry.cpp
+  src/geometry/projection.cpp
+)

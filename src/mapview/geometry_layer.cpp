@@ -1,0 +1,61 @@
+#include "mapview/geometry_layer.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include "geometry/geometry_painting.h"
+#include "geometry/mission_geometry.h"
+
+namespace vesk {
+namespace {
+
+// As the tile layer: the item covers every place an outline can have.
+constexpr qreal kLayerExtent = 1 << 30;
+// Device pixels an outline's edges reach beyond its bounds, at the view's largest zoom.
+constexpr qreal kEdgeSlack = 4;
+
+}  // namespace
+
+GeometryLayer::GeometryLayer()
+    : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent) {
+  setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
+  // Above the tile layer; it answers no mouse of its own (the surface asks it where outlines are).
+  setZValue(1);
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void GeometryLayer::SetGeometry(const MissionGeometry* geometry) {
+  geometry_ = geometry;
+  highlighted_ = -1;
+  update();
+}
+
+void GeometryLayer::SetHighlighted(int32_t outline) {
+  if (outline == highlighted_) return;
+  UpdateOutline(highlighted_);
+  highlighted_ = outline;
+  UpdateOutline(highlighted_);
+}
+
+void GeometryLayer::UpdateOutline(int32_t outline) {
+  if (!geometry_ || outline < 0 || static_cast<size_t>(outline) >= geometry_->Outlines().size()) {
+    return;
+  }
+  // The edges reach a few device pixels out: as many map pixels when zoomed out, fewer zoomed in.
+  qreal slack = kEdgeSlack;
+  if (scene() && !scene()->views().isEmpty()) {
+    const qreal scale = scene()->views().front()->transform().m11();
+    if (scale > 0) slack = kEdgeSlack / std::min<qreal>(scale, 1) + 1;
+  }
+  update(QRectF(geometry_->Outlines()[outline].bounds).adjusted(-slack, -slack, slack, slack));
+}
+
+void GeometryLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                          QWidget* /*widget*/) {
+  if (!geometry_ || geometry_->Empty()) return;
+  PaintGeometry(*painter, *geometry_, option->exposedRect, highlighted_);
+}
+
+}  // namespace vesk

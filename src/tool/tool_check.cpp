@@ -1,0 +1,85 @@
+// veskvol-tool check: every problem of a mission, in the compiler's form or as JSON.
+
+#include <ostream>
+#include <string>
+
+#include "check/mission_check.h"
+#include "check/problem_list_model.h"
+#include "tool/tool_commands.h"
+
+namespace vesk::tool {
+namespace {
+
+// The text as a JSON string, quotes included.
+std::string JsonString(const QString& text) {
+  const std::string utf8 = text.toUtf8().toStdString();
+  std::string json = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+  return json;
+}
+
+// The problems one a line in the compiler's form, or as a JSON array.
+std::string FormatProblems(const std::string& path, const MissionCheck& check, bool json) {
+  std::string text;
+  if (json) text += '[';
+  bool first = true;
+  for (const MissionProblem& problem : check.problems) {
+    const QString message = ProblemMessage(problem, Language::kEnglish);
+    const QString severity = SeverityText(problem.severity, Language::kEnglish);
+    if (json) {
+      text += first ? "\n  " : ",\n  ";
+      text += "{\"line\": " + std::to_string(problem.line) +
+              ", \"severity\": " + JsonString(severity) + ", \"message\": " + JsonString(message) +
+              '}';
+    } else {
+      text += path + ':' + std::to_string(problem.line) + ": " + severity.toStdString() + ": " +
+              message.toUtf8().toStdString() + '\n';
+    }
+    first = false;
+  }
+  if (json) text += first ? "]\n" : "\n]\n";
+  return text;
+}
+
+}  // namespace
+
+int RunCheck(const Args& args, std::ostream& out, std::ostream& err) {
+  bool json = false;
+  Args rest;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    if (arg == "--") options_done = true;
+    if (!options_done && arg == "--json") {
+      json = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  const GameAndFiles parsed = ParseGameAndFiles("check", rest);
+  if (parsed.files.size() != 1) throw UsageError("check: expected one mission file");
+  const std::string& path = parsed.files[0];
+  std::optional<QString> game;
+  if (parsed.game) game = PathArgument(*parsed.game);
+
+  const MissionCheck check = CheckMissionFile(PathArgument(path), game);
+  out << FormatProblems(path, check, json);
+  err << path << ": " << ProblemCounts(check.errors, check.warnings, Language::kEnglish).toStdString()
+      << '\n';
+  return check.errors > 0 ? kExitFailure : kExitOk;
+}
+
+}  // namespace vesk::tool

@@ -1,0 +1,109 @@
+// veskvol-tool geometry and snapshot --geometry run as programs.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "geometry/geometry_painting.h"
+#include "mapview/bmp_file.h"
+#include "mapview/picture_fixtures.h"
+#include "test_support.h"
+
+namespace vesk {
+namespace {
+
+using test::ToolRun;
+
+ToolRun Tool(const QStringList& args) {
+  return test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), args);
+}
+
+// A house (its name in code page 1251) on a 40 × 30 map, a well whose name needs escaping, and a
+// POLY without outline.
+const char kMission[] =
+    "; houses\n"
+    "\n"
+    "POLY \"\xC4\xEE\xEC\",10,20,0,8,2,1 ;!\n"
+    "POINT 0,0\n"
+    "POINT 20,0\n"
+    "TILE 0, 0, 40, 30, 0, 0, 0, \"G.BMP\",\"   \"\n"
+    "POLY \"A&<B\",30,15,2,4,0,0\n"
+    "RADIO 5\n"
+    "POLY \"NONE\",1,2,3,4,0,0\n";
+
+TEST(ToolGeometryTest, WritesEveryOutlineAsSvgTheSizeOfTheMap) {
+  test::TempFolder folder;
+  const QString mission = folder.Write("m.vol", test::Crlf(kMission));
+  const ToolRun run = Tool({"geometry", mission, folder.File("g.svg")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_TRUE(run.err.empty());
+  const std::string svg = test::ReadAllBytes(folder.File("g.svg"));
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" "
+                     "viewBox=\"0 0 40 30\">\r\n"),
+            std::string::npos)
+      << svg;
+  // y = nearest(cos 50° · 20) = 13; the top 8 · cos 40° = 6.13 higher: 7.
+  EXPECT_NE(svg.find("  <polygon data-line=\"3\" data-part=\"bottom\" stroke=\"#1f4e9c\" "
+                     "points=\"10,13 30,13\"><title>Дом</title></polygon>\r\n"
+                     "  <polygon data-line=\"3\" data-part=\"top\" stroke=\"#c0392b\" "
+                     "points=\"10,7 30,7\"><title>Дом</title></polygon>\r\n"),
+            std::string::npos)
+      << svg;
+  // cy = nearest(9.642 − 1.532) = 8, top nearest(9.642 − 4.596) = 5; ry = nearest(3.21) = 3.
+  EXPECT_NE(svg.find("  <ellipse data-line=\"7\" data-part=\"bottom\" stroke=\"#1f4e9c\" cx=\"30\" "
+                     "cy=\"8\" rx=\"5\" ry=\"3\"><title>A&amp;&lt;B</title></ellipse>\r\n"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("data-part=\"top\" stroke=\"#c0392b\" cx=\"30\" cy=\"5\""), std::string::npos);
+  EXPECT_EQ(svg.find("NONE"), std::string::npos);
+  EXPECT_TRUE(svg.ends_with("</g>\r\n</svg>\r\n"));
+
+  const ToolRun help = Tool({"--help"});
+  EXPECT_NE(help.out.find("geometry [--game DIR] MISSION OUT"), std::string::npos);
+  EXPECT_NE(help.out.find("snapshot [--geometry] --game DIR MISSION OUT"), std::string::npos);
+}
+
+TEST(ToolGeometryTest, AMissionThatCannotBeReadWritesNothing) {
+  test::TempFolder folder;
+  const ToolRun run = Tool({"geometry", folder.File("missing.vol"), folder.File("g.svg")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("File not found"), std::string::npos) << run.err;
+  const QString bad = folder.Write("bad.vol", "POLY \"A\",0,0,0,0,\r\nTILE 0, 1q, 0\r\n");
+  const ToolRun bad_run = Tool({"geometry", bad, folder.File("g.svg")});
+  EXPECT_EQ(bad_run.code, 1);
+  EXPECT_EQ(bad_run.err, "'1q' is not a valid integer value\n");
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"bad.vol"});
+  EXPECT_EQ(Tool({"geometry", bad}).code, 2);
+}
+
+TEST(ToolGeometryTest, SnapshotDrawsTheOutlinesOverTheMap) {
+  test::TempFolder game;
+  test::SaveBmp(game, "G.BMP", test::DistinctPicture(40, 30));
+  const QString mission = game.Write("m.vol", test::Crlf(kMission));
+  test::TempFolder out;
+  for (const bool with_geometry : {false, true}) {
+    QStringList args = {"snapshot", "--game", game.Path(), mission, out.File("map.bmp")};
+    if (with_geometry) args.insert(1, "--geometry");
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    QString reason;
+    const std::optional<QImage> picture =
+        DecodeBmp(test::ReadAllBytes(out.File("map.bmp")), reason);
+    ASSERT_TRUE(picture) << reason.toStdString();
+    ASSERT_EQ(picture->size(), QSize(40, 30));
+    // On the house's bottom line, its dark edge above it, and a pixel far from every outline.
+    const QRgb line = picture->pixel(20, 13) | 0xFF000000;
+    const QRgb edge = picture->pixel(20, 12) | 0xFF000000;
+    if (with_geometry) {
+      EXPECT_EQ(line, kOutlineLight);
+      EXPECT_EQ(edge, kOutlineEdge);
+    } else {
+      EXPECT_NE(line, kOutlineLight);
+    }
+    EXPECT_EQ(picture->pixel(2, 28) | 0xFF000000, test::FixtureColour(2, 28, 0) | 0xFF000000);
+  }
+}
+
+}  // namespace
+}  // namespace vesk
