@@ -168,3 +168,64 @@ write("generation", "one_object", b"\x01\x05\x00\x02" + PACKAGE_TEXT)
 write("generation", "bad_header", b"\x01\x00\x00\x00;1,two,3\r\nTILE 1,2\r\n")
 write("generation", "bad_cell", b"\x01\x06\x00\x00" + PACKAGE_TEXT)
 write("generation", "no_header", b"\x01\x00\x00\x00")
+
+# --- BMP files read in place ---------------------------------------------------------------------
+
+# Flag 0: the file size is the bytes' own; flag 1 and eight bytes: a larger claimed size.
+for name in ("rgb24", "rgb24_top_down", "rgb32", "truncated", "pal8", "offset_past_end"):
+    write("in_place_bmp", name, b"\x00" + bytes(PICTURES[name]))
+write("in_place_bmp", "claims_more", b"\x01" + struct.pack(">Q", 1 << 40) + bytes(PICTURES["rgb32"]))
+# Headers that claim 1.6 billion pixels square: the row size passes the 64-bit range.
+BOMB = bytearray(bmp(1, 1, 32, b"\0\0\0\0"))[:54]
+BOMB[18:26] = struct.pack("<ii", 1600000000, 1600000000)
+write("in_place_bmp", "bomb_32", b"\x00" + bytes(BOMB))
+write("in_place_bmp", "bomb_claimed", b"\x01" + b"\x7f" * 8 + bytes(BOMB))
+BOMB[18:26] = struct.pack("<ii", 1600000000, -1600000000)
+write("in_place_bmp", "bomb_top_down", b"\x00" + bytes(BOMB))
+
+# --- Save mission's line replacement --------------------------------------------------------------
+
+# tile pick, column pick, cell text pick, then the mission.
+SAVE_MISSION = (
+    b'POLY "A",1,2,3,4,5\r\n'
+    b'TILE 438, 180, 0, 0, 0, 0, 0, "A.RLE","X  "\r\n'
+    b"\tTILEID $40,  x1F,3,4, 5, 6, 7,  \"B.BMP\",\"XY \"  \r\n"
+    b'TILE 1, 2, 3, 4, 5, 6, 7, "A.RLE" ,"XY "\n'
+    b'TILE 1,2,3,4,5,6,7,"A.B",""\r'
+    b'TILE 1,2,3,4,5,6,7,"NOEXT"\r\n\x1aTILE after the end\n'
+)
+for i, (tile, column, text) in enumerate([(0, 6, 5), (1, 2, 2), (1, 0, 1), (2, 7, 0), (2, 9, 1),
+                                          (3, 8, 4), (4, 8, 3), (0, 3, 3)]):
+    write("mission_save", "edit%d" % i, bytes([tile, column, text]) + SAVE_MISSION)
+write("mission_save", "example", b"\x07\x04\x02" + open(os.path.join(HERE, "..", "examples",
+                                                                     "mission.vol"), "rb").read())
+for name, text in MISSIONS.items():
+    write("mission_save", name, b"\x01\x06\x00" + text)
+
+# --- the renderer's entry point -------------------------------------------------------------------
+
+write("renderer", "village", MISSIONS["village"])
+write("renderer", "tiles", (
+    b'POLY "A",1,2,3,4,5\r\n'
+    b'TILE 0, 0, 0, 0, 0, 0, 0, "A.BMP","   "\r\n'
+    b'TILE 20, 10, 30, 20, -3, 2, 0, "R.RLE","XY "\r\n'
+    b'POLY "B",1,2,9,4,5\r\n'
+    b'TILE 5, 5, 16, 16, 0, 0, 0, "a.bmp","X  "\r\n'))
+write("renderer", "bad_picture", b'POLY "A",1,2,3,4,5\nTILE 0,0,0,0,0,0,0,"BAD.BMP","   "\n'
+                                 b'TILE 3,3,4,4,0,0,0,"A.BMP","   "\n')
+write("renderer", "nothing_to_draw", b'POLY "A",1,2,3,4,5\nTILE 0,0,0,0,0,0,0,"-","   "\n')
+write("renderer", "not_a_number", b'POLY "A",1,2,3,4,5\nTILE 0,x,0,0,0,0,0,"A.BMP","   "\n')
+write("renderer", "empty", b"")
+
+# --- the creation window's code writer ------------------------------------------------------------
+
+# figure count, then per figure: kind, name, numbers, cylinder flag, points, items; then the sketch
+# flag and place, the reference handle and the scale. Short inputs read zeros for the rest.
+write("object_code", "none", b"\x00\x01")
+write("object_code", "one_prism", b"\x01\x00\x00" + b"\x00" * 14 + b"\x00\x04" + b"\x00" * 16
+      + b"\x01\x00" + b"\x00" * 8 + b"\x01" + b"\x00" * 8 + b"\x00")
+write("object_code", "explosion", b"\x02\x01\x01" + b"\x01\x03" * 4 + b"\x01\x00\x02" + b"\x00" * 12
+      + b"\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00" * 2 + b"\x01" + b"\x00" * 4 + b"\x01"
+      + b"\x00" * 4 + b"\x01")
+write("object_code", "edges", bytes([3] + [1, 0xff] * 60 + [1] * 30))
+write("object_code", "big_scale", b"\x01\x00\x02" + b"\x00" * 40 + b"\x01\x00\x00\x01\x00\x00\x03")

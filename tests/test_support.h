@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk::test {
 
@@ -26,6 +28,9 @@ std::string ReadAllBytes(const QString& path);
 
 // Turns "\n" into "\r\n": fixtures are written with LF and stored with CR LF.
 std::string Crlf(std::string_view text);
+
+// The names in a folder as the system gives them, bytes unchanged (QDir would decode them).
+std::vector<QByteArray> RawFolderEntries(const QString& folder);
 
 // How a program run by RunToolProcess ended.
 struct ToolRun {

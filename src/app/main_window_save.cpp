@@ -17,18 +17,24 @@ void MainWindow::SaveMission() {
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
   const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
-  // Each edited row's TILE statement is written in the export's form; rows beyond the mission's
+  // The file holds what earlier saves wrote; the mission lines still hold what was opened.
+  std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
+  for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
+  // Each edited row's TILE statement gets the edited cells in place of those fields, everything
+  // else of it stays; a row edited back to what it was keeps its line. Rows beyond the mission's
   // tiles have no statement to rewrite.
   LineReplacements replacements;
   for (int row : table_model_->EditedRows()) {
     const size_t tile = static_cast<size_t>(row - 1);
-    if (tile < doc_.tiles.size()) {
-      replacements[doc_.tiles[tile].line] = TileExportLine(table_.Row(row));
-    }
+    const TileRow* before = table_model_->RowBeforeEdits(row);
+    if (tile >= doc_.tiles.size() || before == nullptr) continue;
+    const TileRow after = table_.Row(row);
+    if (*before == after) continue;
+    const int32_t line = doc_.tiles[tile].line;
+    // A statement without the commas or quotes of an edited field is written whole.
+    replacements[line] = EditTileStatement(on_disk[static_cast<size_t>(line)], *before, after)
+                             .value_or(TileExportLine(after));
   }
-  // The file holds what earlier saves wrote; the mission lines still hold what was opened.
-  std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
-  for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
   vesk::SaveMission(doc_.path, on_disk, replacements);
   MissionWrittenByEditor();
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);

@@ -1,9 +1,12 @@
 #include "compose/code_generation.h"
 
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "geometry/projection.h"
 #include "mission/mission_text.h"
+#include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/text_lines.h"
 
@@ -36,14 +39,19 @@ PackageHeader ReadPackageHeader(std::string_view header) {
 }
 
 std::string PackageBaseName(const std::vector<std::string>& body) {
-  for (const std::string& line : body) {
+  const std::vector<std::string_view> views(body.begin(), body.end());
+  return PackageBaseName(std::span<const std::string_view>(views));
+}
+
+std::string PackageBaseName(std::span<const std::string_view> body) {
+  for (const std::string_view line : body) {
     const size_t comma = line.find(',');
     if (comma == std::string::npos) continue;
     const size_t mark = line.find('!');
     if (mark == std::string::npos || mark > comma) continue;
     const size_t quote = line.find('"');
     const size_t from = quote == std::string::npos ? 0 : quote + 1;
-    return from < mark ? line.substr(from, mark - from) : std::string();
+    return from < mark ? std::string(line.substr(from, mark - from)) : std::string();
   }
   return {};
 }
@@ -98,20 +106,58 @@ std::string ReadPackageText(const QString& folder, const QString& name) {
   return ReadFileOrOpenError(PackageFilePath(folder, name, QStringLiteral(".TXT")));
 }
 
+namespace {
+
+// The lines of a text as views of its bytes, split as SplitFileLines splits them.
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+// A package text read once per generation, however many rows name it.
+struct ReadPackage {
+  std::string text;
+  std::vector<std::string_view> lines;
+  std::string base_name;
+};
+
+}  // namespace
+
 void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
                          GeneratedCode& code) {
   code = {};
   code.single_tiles.emplace_back();
   std::map<std::string, int> ordinals;
+  std::map<std::pair<QString, QString>, std::unique_ptr<ReadPackage>> packages;
   for (const CompositionRow& row : rows) {
-    std::vector<std::string> lines = SplitFileLines(read(row.folder, row.name));
-    const std::vector<std::string> body(lines.empty() ? lines.end() : lines.begin() + 1,
-                                        lines.end());
-    const std::string base_name = PackageBaseName(body);
+    // Rows that name the same package share its text and its lines; rows name packages by the
+    // folder and name their project holds.
+    std::unique_ptr<ReadPackage>& package = packages[{row.folder, row.name}];
+    if (!package) {
+      package = std::make_unique<ReadPackage>();
+      package->text = read(row.folder, row.name);
+      package->lines = LineViews(package->text);
+      // A text without lines has no header: the line list's first position is out of bounds.
+      if (package->lines.empty()) ThrowListIndexError(0);
+      package->base_name = PackageBaseName(std::span(package->lines).subspan(1));
+    }
+    const std::span<const std::string_view> body = std::span(package->lines).subspan(1);
+    const std::string& base_name = package->base_name;
     code.base_names.push_back(base_name);
     const int ordinal = ++ordinals[base_name];
 
-    const PackageHeader header = ReadPackageHeader(lines.empty() ? std::string() : lines[0]);
+    const PackageHeader header = ReadPackageHeader(package->lines[0]);
     ObjectShift shift;
     shift.dx = static_cast<int32_t>(int64_t{header.x} - CellToInt(row.x));
     shift.dy = static_cast<int32_t>(int64_t{header.y} - CellToInt(row.y));
@@ -120,7 +166,8 @@ void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageT
 
     std::vector<std::string> moved;
     moved.reserve(body.size());
-    for (std::string line : body) {
+    for (const std::string_view text : body) {
+      std::string line(text);
       const size_t mark = line.find('!');
       if (mark != std::string::npos) {
         line.replace(mark, 1, OrdinalText(ordinal));

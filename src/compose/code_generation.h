@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ PackageHeader ReadPackageHeader(std::string_view header);
 // The base name of a package: from the first body line whose text up to its first comma holds a
 // "!", the text between its first double quote and that "!". Empty when no line has a mark.
 std::string PackageBaseName(const std::vector<std::string>& body);
+std::string PackageBaseName(std::span<const std::string_view> body);
 
 // The ordinal as written over a number mark: two digits below 10 ("01"), plain decimal above.
 std::string OrdinalText(int ordinal);

@@ -24,7 +24,7 @@ QImage ReadBmpPicture(const QString& path) {
 }
 
 BackgroundImage ReadBackground(const QString& path, int64_t in_place_from) {
-  std::shared_ptr<const InPlaceBmp> in_place = InPlaceBmp::Open(path);
+  std::shared_ptr<const InPlaceBmp> in_place = InPlaceBmp::Open(path, kMaxComposePixels);
   if (in_place && int64_t{in_place->Size().width()} * in_place->Size().height() > in_place_from) {
     return {QImage(), std::move(in_place)};
   }

@@ -96,27 +96,31 @@ PictureFolderCopier::PictureFolderCopier(QString game_folder, QString picture_fo
 
 bool PictureFolderCopier::Copy(const std::string& name) {
   if (const auto it = done_.find(name); it != done_.end()) return it->second;
-  bool copied = false;
-  if (const std::optional<QString> source = FindInFolder(game_folder_, name, entries_)) {
-    try {
-      const std::string bytes = ReadFileBytes(*source);
-      if (const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_)) {
-        // Replacing a file atomically costs a flush to disk; a package written again under the
-        // same name finds most of its pictures in place already, and a new copy needs no flush.
-        if (!HoldsBytes(*target, bytes)) {
-          if (!WriteNewFile(*target, bytes)) WriteFileAtomic(*target, bytes);
-          const QFileInfo written(*target);
-          entries_.Add(written.path(), written.fileName());
-        }
-        copied = true;
-      }
-    } catch (const Error&) {
-      // A file that cannot be read or written is a missing picture like any other.
-    }
+  const std::optional<QString> source = FindInFolder(game_folder_, name, entries_);
+  if (!source) {
+    // Only a picture the game folder does not have is a missing file.
+    done_.emplace(name, false);
+    missing_.push_back(name);
+    return false;
   }
-  done_.emplace(name, copied);
-  if (!copied) missing_.push_back(name);
-  return copied;
+  // Anything else that keeps the copy from the package is an error that names the file: a source
+  // that cannot be read, no place for the copy, a disk that is full.
+  const std::string bytes = ReadFileOrOpenError(*source);
+  const std::optional<QString> target = PlaceInFolder(picture_folder_, name, &entries_);
+  if (!target) {
+    ThrowCreateError(JoinForDisplay(picture_folder_, name),
+                     QStringLiteral("The picture folder has no place for this name (a folder on "
+                                    "the way cannot be made, or the name leads outside it)."));
+  }
+  // Replacing a file atomically costs a flush to disk; a package written again under the same name
+  // finds most of its pictures in place already, and a new copy needs no flush.
+  if (!HoldsBytes(*target, bytes)) {
+    if (!WriteNewFile(*target, bytes)) WriteFileAtomic(*target, bytes);
+    const QFileInfo written(*target);
+    entries_.Add(written.path(), written.fileName());
+  }
+  done_.emplace(name, true);
+  return true;
 }
 
 void PictureFolderCopier::CopyTile(const TileTable& table, int32_t tile) {

@@ -42,13 +42,15 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
 // is found with FindInFolder (letter case ignored, never outside the game folder); the copy is
 // written atomically over any file of that name (PlaceInFolder). A file that already holds exactly
 // the source's bytes is left as it is, and a name this copier has copied already is not copied
-// again: either write would leave the same bytes under the same name. Failures are not errors: the
-// name goes to the list of missing files.
+// again: either write would leave the same bytes under the same name. A source the game folder
+// does not have goes to the list of missing files; any other failure (a source that cannot be
+// read, no place for the copy, a failed write) throws the editor's error naming the file and the
+// reason.
 class PictureFolderCopier {
  public:
   PictureFolderCopier(QString game_folder, QString picture_folder);
 
-  // Copies one file; false when it could not be copied (missing, unreadable, or no place for it).
+  // Copies one file; false when the game folder has no such file. Throws on any other failure.
   bool Copy(const std::string& name);
 
   // Copies the picture files of a tile (TilePictureFileNames), in order.

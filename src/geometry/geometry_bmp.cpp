@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
@@ -30,7 +31,9 @@ void DrawGeometryOverBmp(const QString& path, const MissionGeometry& geometry) {
   const int64_t file_size = in.size();
   const QByteArray head = in.read(kBmpHeadBytes);
   const std::optional<BmpRowLayout> found =
-      UncompressedRowLayout(std::string_view(head.constData(), head.size()), file_size);
+      // Any size whose rows lie inside the file: the picture is drawn over in strips, never whole.
+      UncompressedRowLayout(std::string_view(head.constData(), head.size()), file_size,
+                            std::numeric_limits<int64_t>::max());
   if (!found) ThrowOpenError(shown, QStringLiteral("The file is no uncompressed 24- or 32-bit BMP."));
   const BmpRowLayout layout = *found;
   const uchar* data = in.map(0, file_size);

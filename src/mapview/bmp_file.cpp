@@ -82,6 +82,32 @@ bool ReadHeader(std::string_view bytes, BmpHeader& header, QString& reason) {
   return true;
 }
 
+// a * b + c, or nothing when it passes the 64-bit range: a header's sizes are up to 32 bits each,
+// so a product of three of them does not fit.
+std::optional<int64_t> MulAdd(int64_t a, int64_t b, int64_t c) {
+  int64_t product = 0;
+  int64_t sum = 0;
+  if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum)) {
+    return std::nullopt;
+  }
+  return sum;
+}
+
+// The bytes of one stored row, padding included.
+std::optional<int64_t> RowStride(const BmpHeader& header) {
+  const std::optional<int64_t> bits = MulAdd(header.width, header.bits, 31);
+  if (!bits) return std::nullopt;
+  return *bits / 32 * 4;
+}
+
+// Whether the rows of an uncompressed picture end within `file_size` bytes.
+bool RowsFit(const BmpHeader& header, int64_t file_size) {
+  const std::optional<int64_t> stride = RowStride(header);
+  if (!stride) return false;
+  const std::optional<int64_t> end = MulAdd(*stride, header.height, header.data_offset);
+  return end && *end <= file_size;
+}
+
 QString TooLarge(const BmpHeader& header) {
   return QStringLiteral("The BMP picture is too large: %1 \u00d7 %2 pixels.")
       .arg(header.width)
@@ -94,12 +120,12 @@ QString TooLarge(const BmpHeader& header) {
 bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpHeader& header,
               QString& reason) {
   if (!ReadHeader(head, header, reason)) return false;
-  const int64_t pixels = header.width * header.height;
-  if (pixels > max_pixels) {
+  const std::optional<int64_t> pixels = MulAdd(header.width, header.height, 0);
+  if (!pixels || *pixels > max_pixels) {
     reason = TooLarge(header);
     return false;
   }
-  if (pixels == 0) return true;
+  if (*pixels == 0) return true;
   // The decoder seeks to the pixel data before it looks at it; past the end of the file that is
   // no picture, and Qt's buffer would complain on the error output.
   if (static_cast<int64_t>(header.data_offset) > file_size) {
@@ -110,16 +136,14 @@ bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpH
   if (c == kUncompressed || c == kBitFields || c == kAlphaBitFields) {
     // The decoder keeps the rows it could read and returns no error for the rest, so a short
     // file has to be caught here.
-    const int64_t stride = (header.width * header.bits + 31) / 32 * 4;
-    if (header.width != 0 &&
-        static_cast<int64_t>(header.data_offset) + stride * header.height > file_size) {
+    if (!RowsFit(header, file_size)) {
       reason = QStringLiteral("The BMP picture is truncated.");
       return false;
     }
   } else if (!(c == kRle8 && header.bits == 8) && !(c == kRle4 && header.bits == 4)) {
     reason = QStringLiteral("The BMP compression is not supported.");
     return false;
-  } else if (pixels >
+  } else if (*pixels >
              std::max(kRlePixelFloor, (file_size - header.data_offset) * kRlePixelsPerByte)) {
     // A few bytes of run-length codes may not claim gigabytes of pixels.
     reason = TooLarge(header);
@@ -131,6 +155,16 @@ bool CheckBmp(std::string_view head, int64_t file_size, int64_t max_pixels, BmpH
 // Decodes the pixels of a checked BMP from `device` into Format_RGB32.
 std::optional<QImage> DecodeChecked(QIODevice& device, const BmpHeader& header, QString& reason) {
   if (header.width == 0 || header.height == 0) return QImage();
+  if (header.width * header.height > kMaxDecodedBmpPixels) {
+    // Not damaged: Qt's decoder takes no more pixels than this, whatever our own limit allows.
+    reason = QStringLiteral(
+                 "The BMP picture is too large to decode: %1 \u00d7 %2 pixels; only an "
+                 "uncompressed picture of 24 or 32 bits may have more than %3 \u00d7 %3.")
+                 .arg(header.width)
+                 .arg(header.height)
+                 .arg(kMaxDecodedBmpSide);
+    return std::nullopt;
+  }
   QImageReader reader(&device, "bmp");
   reader.setDecideFormatFromContent(false);
   // The pixel limit has been checked already; Qt's own default limit is lower than ours. The
@@ -219,12 +253,18 @@ bool BmpHasPixelsOf(std::string_view bytes, const QImage& picture) {
   });
 }
 
-std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size) {
+std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size,
+                                                  int64_t max_pixels, QString* reason) {
   BmpHeader header;
-  QString reason;
-  if (!ReadHeader(head, header, reason) || header.compression != kUncompressed ||
+  QString why;
+  if (!ReadHeader(head, header, why) || header.compression != kUncompressed ||
       (header.bits != 24 && header.bits != 32) || header.width == 0 || header.height == 0 ||
       header.width > INT32_MAX || header.height > INT32_MAX) {
+    return std::nullopt;
+  }
+  // The same limits as the decoder's: a header may claim any size, the file need not hold it.
+  if (!CheckBmp(head, file_size, max_pixels, header, why)) {
+    if (reason) *reason = why;
     return std::nullopt;
   }
   BmpRowLayout layout;
@@ -232,9 +272,8 @@ std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t
   layout.height = static_cast<int>(header.height);
   layout.bytes_per_pixel = static_cast<int>(header.bits / 8);
   layout.data_offset = header.data_offset;
-  layout.stride = (header.width * header.bits + 31) / 32 * 4;
+  layout.stride = *RowStride(header);  // CheckBmp found the rows inside the file
   layout.top_down = header.top_down;
-  if (layout.data_offset + layout.stride * layout.height > file_size) return std::nullopt;
   return layout;
 }
 
@@ -247,18 +286,56 @@ std::optional<QSize> BmpSize(std::string_view bytes) {
   return QSize(clamp(header.width), clamp(header.height));
 }
 
-std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
-  QFile file(path);
+namespace {
+
+// Opens a BMP file and gives its first bytes, up to the end of the largest information header.
+std::optional<std::string_view> OpenWithHead(QFile& file, QByteArray& head, QString& reason) {
   if (!file.open(QIODevice::ReadOnly)) {
     reason = file.errorString();
     return std::nullopt;
   }
-  const QByteArray head = file.peek(static_cast<qint64>(kFileHeaderSize + kMaxInfoHeaderSize));
+  head = file.peek(static_cast<qint64>(kFileHeaderSize + kMaxInfoHeaderSize));
+  return std::string_view(head.constData(), static_cast<size_t>(head.size()));
+}
+
+}  // namespace
+
+std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels, QString& reason) {
+  QFile file(path);
+  QByteArray head_bytes;
+  const std::optional<std::string_view> head = OpenWithHead(file, head_bytes, reason);
+  if (!head) return std::nullopt;
   BmpHeader header;
-  if (!CheckBmp(std::string_view(head.constData(), static_cast<size_t>(head.size())), file.size(),
-                max_pixels, header, reason)) {
-    return std::nullopt;
+  if (ReadHeader(*head, header, reason)) {
+    const std::optional<int64_t> pixels = MulAdd(header.width, header.height, 0);
+    if (!pixels || *pixels > max_pixels) {
+      reason = TooLarge(header);
+      return std::nullopt;
+    }
   }
+  // Anything else is the decoder's to judge, with every byte.
+  std::string bytes;
+  const qint64 size = file.size();
+  if (size > 0) bytes.reserve(static_cast<size_t>(size));
+  char buffer[1 << 16];
+  for (;;) {
+    const qint64 got = file.read(buffer, sizeof buffer);
+    if (got < 0) {
+      reason = file.errorString();
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
+  QFile file(path);
+  QByteArray head_bytes;
+  const std::optional<std::string_view> head = OpenWithHead(file, head_bytes, reason);
+  BmpHeader header;
+  if (!head || !CheckBmp(*head, file.size(), max_pixels, header, reason)) return std::nullopt;
   return DecodeChecked(file, header, reason);
 }
 

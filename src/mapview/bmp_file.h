@@ -13,6 +13,11 @@ namespace vesk {
 // headers are refused before any pixel memory is taken.
 inline constexpr int64_t kMaxBmpPixels = int64_t{64} * 1024 * 1024;
 
+// Qt's decoder refuses pictures of more pixels than this (16384 × 16384); only the uncompressed
+// 24-bit pictures read here directly, and pictures read in place, may be larger.
+inline constexpr int64_t kMaxDecodedBmpSide = 16384;
+inline constexpr int64_t kMaxDecodedBmpPixels = kMaxDecodedBmpSide * kMaxDecodedBmpSide;
+
 // Run-length coded pixel data may describe at most this many pixels for each of its bytes (a run
 // of two bytes gives at most 255 pixels), or kRlePixelFloor pixels, whichever is more. A file of a
 // few bytes must not claim gigabytes of pixels through one end-of-picture code.
@@ -56,8 +61,15 @@ struct BmpRowLayout {
 
 // The row layout of a BMP file from its first bytes (at least up to the end of the information
 // header) and its size. Nothing when the file is of another kind (compressed, fewer bits a pixel),
-// holds no pixels, or is shorter than its header promises.
-std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size);
+// holds no pixels, is shorter than its header promises, or describes more than `max_pixels`; in
+// the last two cases `reason` (when given) says so, as DecodeBmp would.
+std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size,
+                                                  int64_t max_pixels, QString* reason = nullptr);
+
+// Reads a BMP file's bytes, weighing its header first: a picture whose header claims more than
+// `max_pixels` is refused as too large before its pixels are read. Nothing, with the reason, when
+// the file cannot be read or is too large; any other fault is left to DecodeBmp.
+std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels, QString& reason);
 
 // Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
 // map's background): only the header is read ahead, the rows are decoded as they are read. Returns

@@ -7,14 +7,15 @@
 
 namespace vesk {
 
-std::unique_ptr<InPlaceBmp> InPlaceBmp::Open(const QString& path) {
+std::unique_ptr<InPlaceBmp> InPlaceBmp::Open(const QString& path, int64_t max_pixels) {
   std::unique_ptr<InPlaceBmp> picture(new InPlaceBmp);
   QFile& file = picture->file_;
   file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   const QByteArray head = file.peek(kBmpHeadBytes);
-  const std::optional<BmpRowLayout> layout = UncompressedRowLayout(
-      std::string_view(head.constData(), static_cast<size_t>(head.size())), file.size());
+  const std::optional<BmpRowLayout> layout =
+      UncompressedRowLayout(std::string_view(head.constData(), static_cast<size_t>(head.size())),
+                            file.size(), max_pixels);
   if (!layout) return nullptr;
   picture->layout_ = *layout;
   picture->data_ = file.map(0, file.size());

@@ -18,8 +18,9 @@ namespace vesk {
 class InPlaceBmp {
  public:
   // Nothing when the file cannot be opened or mapped or is no uncompressed 24- or 32-bit BMP; the
-  // caller then decodes it the usual way, which gives the reason.
-  static std::unique_ptr<InPlaceBmp> Open(const QString& path);
+  // caller then decodes it the usual way, which gives the reason. A picture of more than
+  // `max_pixels`, or whose rows would not lie inside the file, is never read in place.
+  static std::unique_ptr<InPlaceBmp> Open(const QString& path, int64_t max_pixels);
   ~InPlaceBmp();
   InPlaceBmp(const InPlaceBmp&) = delete;
   InPlaceBmp& operator=(const InPlaceBmp&) = delete;

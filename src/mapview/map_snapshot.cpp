@@ -233,64 +233,36 @@ class StripPipeline {
   std::exception_ptr failure_;
 };
 
-// The picture file, written atomically: the bytes go to a new file beside the output, which takes
-// the output's name only when every byte has been written, so no half-written picture is ever
-// found at the output path and a failure leaves the old file whole. Unlike the editor's other
-// writes, the file is not forced to the disk before the rename: a map's picture runs to a gigabyte
-// and more, which the system writes back in a few seconds anyway, and forcing it would keep the
-// user waiting that long for a picture that can always be made again.
-class PictureFile {
+// The picture file, written atomically (see AtomicFileWriter): no half-written picture is ever
+// found at the output path and a failure leaves the old file whole and no temporary file behind.
+// Unlike the editor's other writes, the file is not forced to the disk before the rename: a map's
+// picture runs to a gigabyte and more, which the system writes back in a few seconds anyway, and
+// forcing it would keep the user waiting that long for a picture that can always be made again.
+class PictureFile : public QIODevice {
  public:
-  explicit PictureFile(const QString& path) : path_(path) {
-    // A fresh name, never an existing file's: the part file is made with O_EXCL.
-    for (int attempt = 0; attempt < 16 && !file_.isOpen(); ++attempt) {
-      file_.setFileName(QStringLiteral("%1.%2.part")
-                            .arg(path)
-                            .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
-      if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-      if (file_.error() != QFileDevice::OpenError || !QFile::exists(file_.fileName())) Fail();
+  explicit PictureFile(const QString& path)
+      : writer_(path, AtomicFileWriter::Options{.follow_link = true, .sync = false}) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+
+  void Commit() { writer_.Commit(); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    try {
+      writer_.Write(std::string_view(data, static_cast<size_t>(size)));
+    } catch (const Error& error) {
+      // The error's text names the file and the system's reason; the writer has already removed
+      // its temporary file.
+      setErrorString(error.Text());
+      return -1;
     }
-    if (!file_.isOpen()) Fail();
-  }
-
-  ~PictureFile() {
-    if (!committed_) file_.remove();
-  }
-
-  QIODevice& Device() { return file_; }
-
-  void Commit() {
-    if (!file_.flush()) Fail();
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) Fail();
-    // An existing picture's permissions carry over to the new one.
-    if (QFileInfo::exists(path_)) file_.setPermissions(QFileInfo(path_).permissions());
-    std::error_code error;
-    std::filesystem::rename(NativePath(file_.fileName()), NativePath(path_), error);
-    if (error) {
-      ThrowCreateError(QDir::toNativeSeparators(path_), QString::fromStdString(error.message()));
-    }
-    committed_ = true;
-  }
-
-  [[noreturn]] void Fail() {
-    const QString reason = file_.errorString();
-    if (file_.isOpen()) file_.close();
-    ThrowCreateError(QDir::toNativeSeparators(path_), reason);
+    return size;
   }
 
  private:
-  static std::filesystem::path NativePath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-  }
-
-  QString path_;
-  QFile file_;
-  bool committed_ = false;
+  AtomicFileWriter writer_;
 };
 
 int ThreadCount(int wanted) {
@@ -360,8 +332,18 @@ void WriteMapBmp(const TileStack& stack, MapPictureSize size, QIODevice& out,
     throw std::length_error("snapshot size out of range");
   }
   const auto write = [&](const char* data, int64_t bytes) {
-    if (out.write(data, bytes) != bytes) {
-      ThrowCreateError(QDir::toNativeSeparators(path_for_errors), out.errorString());
+    // A short write is no failure yet: the rest is written again, and a full disk then says so.
+    while (bytes > 0) {
+      const qint64 written = out.write(data, bytes);
+      if (written <= 0) {
+        const QString reason = out.errorString();
+        if (reason.startsWith(QStringLiteral("Cannot create file"))) {
+          throw Error(ErrorKind::kFileCreate, reason);
+        }
+        ThrowCreateError(QDir::toNativeSeparators(path_for_errors), reason);
+      }
+      data += written;
+      bytes -= written;
     }
   };
   const std::string headers = BmpHeaders(size);
@@ -440,7 +422,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     report(kProgressPlanned +
            static_cast<int>((kProgressTotal - kProgressPlanned) * int64_t{done} / total));
   };
-  WriteMapBmp(stack, size, file.Device(), output_path, drawing);
+  WriteMapBmp(stack, size, file, output_path, drawing);
   file.Commit();
   return outcome;
 }

@@ -63,7 +63,9 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     }
     std::optional<std::string> bytes;
     std::optional<QSize> size;
-    if (!path.isEmpty() && (bytes = TryReadFile(path, reason))) size = BmpSize(*bytes);
+    if (!path.isEmpty() && (bytes = ReadBmpBytes(path, kMaxBmpPixels, reason))) {
+      size = BmpSize(*bytes);
+    }
     bool within_budget = false;
     if (size) {
       const int64_t pixels = static_cast<int64_t>(size->width()) * size->height();
@@ -157,7 +159,8 @@ const QImage* PictureStore::PreviousPicture(const QString& path) const {
 QImage PictureStore::ReadPicture(const QString& path, std::string_view name,
                                  const QImage* previous) {
   QString reason;
-  std::optional<std::string> bytes = TryReadFile(path, reason);
+  // A picture too large for any action is refused from its header, before its pixels are read.
+  std::optional<std::string> bytes = ReadBmpBytes(path, kMaxBmpPixels, reason);
   if (!bytes) ThrowPictureError(game_folder_, name, reason);
   // Weighed before decoding: the budget is there to keep the memory from being taken at all.
   if (const std::optional<QSize> size = BmpSize(*bytes);

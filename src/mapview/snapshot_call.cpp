@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/file_access.h"
+
 namespace vesk {
 namespace {
 
@@ -40,7 +42,8 @@ QString SnapshotOutputPath(const QString& chosen) {
 }
 
 std::optional<RendererString> RendererPathString(const QString& path) {
-  const QByteArray bytes = QFile::encodeName(path);
+  // The path's own bytes, also where they are no UTF-8.
+  const QByteArray bytes = NativePathBytes(path);
   if (bytes.size() > kMaxRendererPathBytes) return std::nullopt;
   RendererString text{};
   text[0] = static_cast<unsigned char>(bytes.size());

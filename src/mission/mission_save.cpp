@@ -43,12 +43,18 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
         if (line >= expected.size() || !SameLine(TrimView(raw), expected[line])) {
           return std::nullopt;
         }
-        // The line end stays: a CR before the LF belongs to it.
-        const size_t content_end =
-            (end > start && original[end - 1] == '\r' && end < data_end) ? end - 1 : end;
-        out.append(original.substr(copied, start - copied));
+        // The blanks around the text stay, and so does the line end.
+        size_t text_start = start;
+        while (text_start < end && static_cast<unsigned char>(original[text_start]) <= ' ') {
+          ++text_start;
+        }
+        size_t text_end = end;
+        while (text_end > text_start && static_cast<unsigned char>(original[text_end - 1]) <= ' ') {
+          --text_end;
+        }
+        out.append(original.substr(copied, text_start - copied));
         out += next->second;
-        copied = content_end;
+        copied = text_end;
         ++next;
       }
       ++line;
@@ -69,9 +75,74 @@ void SaveMission(const QString& path, const std::vector<std::string>& mission_li
     ThrowCreateError(path, QStringLiteral("The file has changed since it was opened; reopen it "
                                           "before saving."));
   }
-  // The previous file first: if that fails, nothing has been touched yet.
-  WriteFileAtomic(path + QStringLiteral(".bak"), original);
-  WriteFileAtomic(path, *saved);
+  // Both complete before either is renamed: if one fails, nothing has been touched. A link at the
+  // backup's name is replaced by the backup, never written through.
+  AtomicFileWriter backup(path + QStringLiteral(".bak"),
+                          AtomicFileWriter::Options{.follow_link = false, .sync = true});
+  backup.Write(original);
+  backup.Finish();
+  AtomicFileWriter mission(path);
+  mission.Write(*saved);
+  mission.Finish();
+  backup.Replace();
+  mission.Replace();
+}
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+size_t SkipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+std::optional<std::string> EditTileStatement(std::string_view statement, const TileRow& before,
+                                             const TileRow& after) {
+  // Where each field's text lies, cut as the reading rules cut it.
+  struct Span {
+    size_t from = 0;
+    size_t to = 0;
+    bool found = false;
+  };
+  Span fields[kColMirror + 1];
+  size_t at = SkipBlanks(statement, statement.starts_with("TILEID") ? 6 : 4);
+  for (int col = kColX; col <= kColLight; ++col) {
+    const size_t comma = statement.find(',', at);
+    if (comma == std::string_view::npos) break;
+    fields[col] = {at, comma, true};
+    at = SkipBlanks(statement, comma + 1);
+  }
+  if (fields[kColLight].found) {
+    // The file field lies between the first character and the one before the next comma; the
+    // mirror between the first and the last character of what follows.
+    const size_t comma = statement.find(',', at);
+    if (comma != std::string_view::npos && comma >= at + 2) {
+      fields[kColFile] = {at + 1, comma - 1, true};
+      const size_t mirror = SkipBlanks(statement, comma + 1);
+      if (statement.size() >= mirror + 2) {
+        fields[kColMirror] = {mirror + 1, statement.size() - 1, true};
+      }
+    }
+  }
+  std::string edited(statement);
+  // From the last field to the first, so the places of the earlier ones stay.
+  for (int col = kColMirror; col >= kColX; --col) {
+    std::string text = after[col];
+    bool changed = after[col] != before[col];
+    if (col == kColFile) {
+      changed = changed || after[kColFormat] != before[kColFormat];
+      const size_t dot = after[kColFile].find('.');
+      text = (dot == std::string::npos ? std::string() : after[kColFile].substr(0, dot + 1)) +
+             after[kColFormat];
+    }
+    if (!changed) continue;
+    if (!fields[col].found) return std::nullopt;
+    edited.replace(fields[col].from, fields[col].to - fields[col].from, text);
+  }
+  return edited;
 }
 
 }  // namespace vesk

@@ -5,8 +5,10 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "mission/mission_text.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 
 namespace vesk {
@@ -16,6 +18,22 @@ namespace {
 std::string_view LineAt(const MissionDocument& doc, int32_t line) {
   if (line < 0 || static_cast<size_t>(line) >= doc.lines.size()) ThrowListIndexError(line);
   return doc.lines[line];
+}
+
+// A TILE statement holds seven numbers, a file name and three mirror flags; its file name is a path
+// the system accepts, of at most kMaxPathBytes bytes. A longer statement is refused before any of
+// its fields is copied: a mission of one gigabyte-long line must not cost gigabytes more.
+void CheckTileStatementLength(std::string_view line, int32_t number) {
+  if (line.size() <= kMaxTileStatementBytes) return;
+  constexpr size_t kShown = 40;
+  throw Error(ErrorKind::kInOut,
+              QStringLiteral("The TILE statement on mission line %1 (%2\u2026) is %3 bytes long: "
+                             "its file name would be longer than any path the system accepts "
+                             "(%4 bytes).")
+                  .arg(number + 1)
+                  .arg(DecodeCp1251(line.substr(0, kShown)))
+                  .arg(line.size())
+                  .arg(kMaxPathBytes));
 }
 
 // The Object values of every tile, in tile order. Each POLY line is read once, however many tiles
@@ -218,7 +236,7 @@ namespace {
 template <typename TakeMemo>
 void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
   // Everything that can fail on a POLY line is done before the memo or the table is touched.
-  for (const TATile& tile : doc.tiles) LineAt(doc, tile.line);
+  for (const TATile& tile : doc.tiles) CheckTileStatementLength(LineAt(doc, tile.line), tile.line);
   const std::vector<int32_t> objects = ObjectValues(doc);
   take_memo();
 

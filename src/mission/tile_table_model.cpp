@@ -33,18 +33,22 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
   const int row = index.row() + 1;
   std::string before = table_->Row(row)[index.column()];
   if (before == *bytes) return true;
+  NoteEdit(row);
   table_->SetCell(row, index.column(), *bytes);
-  edited_rows_.insert(row);
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   NoteCellChange(row, index.column(), before, *bytes);
   emit CellEdited(row, index.column(), before, *bytes);
   return true;
 }
 
+void TileTableModel::NoteEdit(int row) {
+  if (edited_rows_.insert(row).second) rows_before_edits_.try_emplace(row, table_->Row(row));
+}
+
 void TileTableModel::RestoreCell(int row, int column, const std::string& bytes) {
+  NoteEdit(row);
   const std::string before = table_->Cell(row, column);
   table_->SetCell(row, column, bytes);
-  edited_rows_.insert(row);
   const QModelIndex cell = index(row - 1, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
   NoteCellChange(row, column, before, bytes);
@@ -71,6 +75,7 @@ void TileTableModel::ClearModified() {
 
 void TileTableModel::ForgetEdits() {
   edited_rows_.clear();
+  rows_before_edits_.clear();
   ClearModified();
 }
 

@@ -37,6 +37,11 @@ class TileTableModel : public QAbstractTableModel {
 
   // The rows (from 1) whose cells the user has edited since the mission was opened or last saved.
   const std::set<int>& EditedRows() const { return edited_rows_; }
+  // An edited row's cells as they stood before its first edit since the open or the last save.
+  const TileRow* RowBeforeEdits(int row) const {
+    const auto it = rows_before_edits_.find(row);
+    return it == rows_before_edits_.end() ? nullptr : &it->second;
+  }
   // The table now matches the mission file: after a save.
   void ForgetEdits();
 
@@ -66,7 +71,11 @@ class TileTableModel : public QAbstractTableModel {
   TileTable* table_;
   QStringList header_;
   bool editable_ = false;
+  // Keeps a row's cells before its first edit.
+  void NoteEdit(int row);
+
   std::set<int> edited_rows_;
+  std::map<int, TileRow> rows_before_edits_;
   // The saved text of every cell (row, column) that differs from it now.
   std::map<std::pair<int, int>, std::string> saved_cells_;
 };

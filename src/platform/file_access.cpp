@@ -1,12 +1,18 @@
 #include "platform/file_access.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -207,40 +213,134 @@ std::optional<std::string> TryReadFile(const QString& path, QString& reason) {
   return out;
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path), file_(path) {
-  // Unbuffered: a write that does not fit on the disk must fail here, where it is checked, and not
-  // in a flush of Qt's buffer that the commit would not report.
-  errno = 0;
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail();
+namespace {
+
+[[noreturn]] void ThrowWriteError(const QString& path, int error_number) {
+  ThrowCreateError(QDir::toNativeSeparators(path),
+                   error_number != 0 ? SystemReason(error_number)
+                                     : QStringLiteral("The file could not be written."));
+}
+
+// The file a chain of links ends at; the path itself when it is no link (or the chain loops).
+QString FollowLinks(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+    const QString target = info.symLinkTarget();
+    if (target.isEmpty()) break;
+    info.setFile(target);
+  }
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// A new file of a short name of its own in `folder` (empty: the current folder), opened for
+// writing with the permissions a new file gets; its descriptor, or -1 with errno set.
+int CreateTemporary(const QString& folder, QString& name) {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    QString candidate = folder + QStringLiteral(".vesk-");
+    for (int i = 0; i < 8; ++i)
+      candidate += QLatin1Char(kDigits[QRandomGenerator::global()->bounded(36)]);
+    const int fd = ::open(NativePathBytes(candidate).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      name = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& path, Options options)
+    : path_(path), target_(options.follow_link ? FollowLinks(path) : path), sync_(options.sync) {
+  fd_ = CreateTemporary(FolderOfFile(target_), temporary_);
+  if (fd_ < 0) Fail(errno);
+  // A replaced file's permissions carry over; a new file keeps those the umask gives.
+  struct stat old {};
+  if (::stat(NativePathBytes(target_).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+      !(!options.follow_link && QFileInfo(target_).isSymLink())) {
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+  }
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (!replaced_) RemoveTemporary();
+}
+
+void AtomicFileWriter::RemoveTemporary() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.isEmpty()) {
+    ::unlink(NativePathBytes(temporary_).constData());
+    temporary_.clear();
+  }
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    errno = 0;
-    const qint64 written = file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (written <= 0) Fail();
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing without an error would repeat for ever: the disk is full.
+    if (written <= 0) Fail(written == 0 ? ENOSPC : errno);
     bytes.remove_prefix(static_cast<size_t>(written));
   }
 }
 
-void AtomicFileWriter::Commit() {
-  errno = 0;
-  if (!file_.flush() || !file_.commit()) Fail();
+void AtomicFileWriter::Finish() {
+  if (finished_) return;
+  if (sync_ && ::fsync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  // Some file systems report a full disk only when the file is closed.
+  if (::close(fd) != 0) Fail(errno);
+  finished_ = true;
 }
 
-void AtomicFileWriter::Fail() {
-  // Qt's text is the system's own where it has one; a failed commit sometimes leaves none.
-  QString reason = file_.errorString();
-  if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
-    reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                        : QStringLiteral("The file could not be written.");
+void AtomicFileWriter::Replace() {
+  Finish();
+  // Renaming replaces whatever stands at the target's name, a link itself included.
+  if (::rename(NativePathBytes(temporary_).constData(), NativePathBytes(target_).constData()) !=
+      0) {
+    Fail(errno);
   }
+  replaced_ = true;
+  temporary_.clear();
+}
+
+bool AtomicFileWriter::PlaceNew() {
+  Finish();
+  // The rename refuses an existing target, so a file that appeared meanwhile is never replaced
+  // without its safe copy.
+  const QByteArray from = NativePathBytes(temporary_);
+  const QByteArray to = NativePathBytes(target_);
+  int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+  if (result != 0 && errno == EINVAL) {
+    // A file system that cannot refuse in the rename itself.
+    if (QFileInfo::exists(target_) || QFileInfo(target_).isSymLink()) return false;
+    result = ::rename(from.constData(), to.constData());
+  }
+  if (result != 0) {
+    if (errno == EEXIST) return false;
+    Fail(errno);
+  }
+  replaced_ = true;
+  temporary_.clear();
+  return true;
+}
+
+void AtomicFileWriter::Commit() {
+  Finish();
+  Replace();
+}
+
+void AtomicFileWriter::Fail(int error_number) {
   // The temporary file goes now, not when the writer is destroyed: the caller may retry at once.
-  if (file_.isOpen()) {
-    file_.cancelWriting();
-    file_.commit();
-  }
-  ThrowCreateError(QDir::toNativeSeparators(path_), reason);
+  RemoveTemporary();
+  ThrowWriteError(path_, error_number);
 }
 
 void WriteFileAtomic(const QString& path, std::string_view bytes) {
@@ -249,39 +349,78 @@ void WriteFileAtomic(const QString& path, std::string_view bytes) {
   writer.Commit();
 }
 
+void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> files) {
+  std::vector<std::unique_ptr<AtomicFileWriter>> writers;
+  for (const auto& [path, bytes] : files) {
+    writers.push_back(std::make_unique<AtomicFileWriter>(path));
+    writers.back()->Write(bytes);
+    writers.back()->Finish();
+  }
+  for (const auto& writer : writers) writer->Replace();
+}
+
 bool WriteNewFile(const QString& path, std::string_view bytes) {
-  if (QFileInfo::exists(path)) return false;
-  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-  const auto fail = [&] {
-    QString reason = file.errorString();
-    if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
-      reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                          : QStringLiteral("The file could not be written.");
-    }
-    ThrowCreateError(QDir::toNativeSeparators(path), reason);
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return false;
+  AtomicFileWriter writer(path, AtomicFileWriter::Options{.follow_link = false, .sync = false});
+  writer.Write(bytes);
+  return writer.PlaceNew();
+}
+
+QByteArray NativePathBytes(const QString& path) {
+  QByteArray out;
+  out.reserve(path.size());
+  qsizetype plain_from = 0;
+  const auto flush = [&](qsizetype to) {
+    if (to > plain_from) out += QFile::encodeName(path.mid(plain_from, to - plain_from));
   };
-  errno = 0;
-  if (!file.open()) fail();
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    errno = 0;
-    const qint64 written = file.write(rest.data(), static_cast<qint64>(rest.size()));
-    if (written <= 0) fail();
-    rest.remove_prefix(static_cast<size_t>(written));
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i].unicode();
+    if (c >= 0xDC80 && c <= 0xDCFF) {
+      flush(i);
+      out += static_cast<char>(c - 0xDC00);
+      plain_from = i + 1;
+    }
   }
-  // A full disk may only show when the buffer goes out.
-  errno = 0;
-  if (!file.flush()) fail();
-  file.close();
-  if (file.error() != QFileDevice::NoError) fail();
-  // Renaming refuses an existing target, so a file that appeared meanwhile is never replaced
-  // without its safe copy; the temporary file then goes with `file`.
-  if (!QFile::rename(file.fileName(), path)) {
-    if (QFileInfo::exists(path)) return false;
-    fail();
+  flush(path.size());
+  return out;
+}
+
+QString DecodeNativePath(const QByteArray& bytes) {
+  QString out;
+  qsizetype i = 0;
+  while (i < bytes.size()) {
+    // The longest valid UTF-8 run from here decodes as usual; a byte that starts none stands for
+    // itself.
+    qsizetype end = i;
+    while (end < bytes.size()) {
+      const auto lead = static_cast<unsigned char>(bytes[end]);
+      const int length = lead < 0x80         ? 1
+                         : (lead >> 5) == 6  ? 2
+                         : (lead >> 4) == 14 ? 3
+                         : (lead >> 3) == 30 ? 4
+                                             : 0;
+      if (length == 0 || end + length > bytes.size()) break;
+      bool valid = true;
+      for (int k = 1; k < length; ++k) {
+        valid = valid && (static_cast<unsigned char>(bytes[end + k]) & 0xC0) == 0x80;
+      }
+      if (valid && length > 1) {
+        // Overlong forms, surrogates and values past U+10FFFF are no valid UTF-8 either.
+        const QString decoded = QString::fromUtf8(bytes.constData() + end, length);
+        valid = decoded.size() >= 1 && !decoded.contains(QChar::ReplacementCharacter);
+      }
+      if (!valid) break;
+      end += length;
+    }
+    if (end > i) {
+      out += QFile::decodeName(bytes.mid(i, end - i));
+      i = end;
+    } else {
+      out += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i])));
+      ++i;
+    }
   }
-  file.setAutoRemove(false);
-  return true;
+  return out;
 }
 
 QString FolderOfFile(const QString& path) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesk {
 
@@ -77,7 +78,8 @@ std::string ReadFileOrOpenError(const QString& path);
 
 // Writes a file atomically: either the new content is complete on disk or the old file is whole.
 // On failure throws "Cannot create file "%s". %s" with the system's reason (for a full disk "No
-// space left on device"), and no temporary file is left behind.
+// space left on device"), and no temporary file is left behind. A link at `path` is followed: the
+// file it points to gets the content.
 void WriteFileAtomic(const QString& path, std::string_view bytes);
 
 // Writes a file that does not exist yet, for many copies in a row: the bytes go to a temporary file
@@ -87,25 +89,66 @@ void WriteFileAtomic(const QString& path, std::string_view bytes);
 // WriteFileAtomic); failures throw as WriteFileAtomic's do and leave no temporary file.
 bool WriteNewFile(const QString& path, std::string_view bytes);
 
-// A file written atomically in pieces, for content too big to hold whole. Nothing replaces the file
-// at `path` until Commit() has seen every byte reach the disk; a writer destroyed without a
-// successful Commit() removes its temporary file and leaves the old file whole. Every failure
-// throws "Cannot create file "%s". %s" with the system's reason.
+// A file written atomically in pieces, for content too big to hold whole. The bytes go to a
+// temporary file of a short name of its own in the target's folder (so a target name as long as
+// the system allows still works), created with the permissions a new file gets (the umask
+// respected) or, replacing a file, with that file's. Nothing replaces the file at `path` until
+// Commit() has seen every byte reach the disk; a writer destroyed without a successful Commit()
+// removes its temporary file and leaves the old file whole. Every failure throws "Cannot create
+// file "%s". %s" with the system's reason and removes the temporary file.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const QString& path);
+  struct Options {
+    // A link at the path: true writes the file it points to, false replaces the link itself.
+    bool follow_link = true;
+    // Whether Commit() waits until the bytes are on the disk.
+    bool sync = true;
+  };
+  explicit AtomicFileWriter(const QString& path) : AtomicFileWriter(path, Options{}) {}
+  AtomicFileWriter(const QString& path, Options options);
+  ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // Finish() then Replace().
   void Commit();
+  // Every byte on the disk and the temporary file closed; the target is not touched yet. Several
+  // writers that must all succeed or all fail finish each before any replaces its target.
+  void Finish();
+  // Renames the finished temporary file to the target.
+  void Replace();
+  // Renames the finished temporary file to the target only when nothing stands at the target's
+  // name; false when something does (the temporary file then goes with the writer).
+  bool PlaceNew();
+  // The target as given.
+  const QString& Path() const { return path_; }
 
  private:
-  [[noreturn]] void Fail();
+  [[noreturn]] void Fail(int error_number);
+  void RemoveTemporary();
 
-  QString path_;
-  QSaveFile file_;
+  QString path_;    // as given, for messages
+  QString target_;  // where the content goes: the link's file when a link is followed
+  QString temporary_;
+  int fd_ = -1;
+  bool sync_ = true;
+  bool finished_ = false;
+  bool replaced_ = false;
 };
+
+// Writes several files as one: every file is finished before the first is renamed into place, so a
+// failure (a full disk) replaces none of them. Throws as WriteFileAtomic does.
+void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> files);
+
+// A path as bytes for the system's calls: QFile::encodeName, except that characters which stand
+// for bytes that are no UTF-8 (see DecodeNativePath) become those bytes again.
+QByteArray NativePathBytes(const QString& path);
+
+// Bytes of a path from the system (a command-line argument) as text: QFile::decodeName, except that
+// each byte that is no part of valid UTF-8 becomes a character of its own (U+DC80 + the byte), so
+// NativePathBytes gives exactly the same bytes back and two such names never become one.
+QString DecodeNativePath(const QByteArray& bytes);
 
 // The folder part of a path, up to and including its last separator.
 QString FolderOfFile(const QString& path);

@@ -9,6 +9,7 @@
 
 #include "mapview/map_snapshot.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "renderer/map_shot_api.h"
 
 #if defined(_WIN32)
@@ -21,7 +22,8 @@ namespace {
 
 QString PathOf(const unsigned char* text) {
   if (!text) return {};
-  return QFile::decodeName(QByteArray(reinterpret_cast<const char*>(text + 1), text[0]));
+  // Bytes that are no UTF-8 stay as they were given, so the picture goes to the file named.
+  return vesk::DecodeNativePath(QByteArray(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
 void ReportFailure(const VeskMapShotReport* report, const QString& text) {

@@ -1,7 +1,11 @@
 #include "tool/tool_commands.h"
 
+#include <sys/stat.h>
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <new>
@@ -11,6 +15,7 @@
 
 #include "mission/mission_document.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "tool/tool_extract.h"
 
 namespace vesk::tool {
@@ -191,7 +196,23 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
 }
 
 QString PathArgument(const std::string& arg) {
-  return QFile::decodeName(QByteArray::fromStdString(arg));
+  return DecodeNativePath(QByteArray::fromStdString(arg));
+}
+
+void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs) {
+  struct stat out_info {};
+  const bool out_exists = ::stat(output.c_str(), &out_info) == 0;
+  const QString out_path = QFileInfo(PathArgument(output)).absoluteFilePath();
+  for (const std::string& input : inputs) {
+    struct stat in_info {};
+    const bool same_file = out_exists && ::stat(input.c_str(), &in_info) == 0 &&
+                           in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+    if (same_file || QFileInfo(PathArgument(input)).absoluteFilePath() == out_path) {
+      ThrowCreateError(QDir::toNativeSeparators(PathArgument(output)),
+                       QStringLiteral("It is also an input of this command; choose another "
+                                      "output file."));
+    }
+  }
 }
 
 GameAndFiles ParseGameAndFiles(std::string_view command, const Args& args) {

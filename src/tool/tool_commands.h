@@ -4,6 +4,7 @@
 // argument lists and streams, so a command runs the same in the program and in a test.
 
 #include <QString>
+#include <initializer_list>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -53,8 +54,13 @@ std::string UsageText();
 // (kExitFailure); on a usage error `err` gets the message and the usage text (kExitUsage).
 int RunTool(const Args& args, std::ostream& out, std::ostream& err);
 
-// A path given on the command line, in the system's file-name encoding.
+// A path given on the command line, in the system's file-name encoding; bytes that are no UTF-8 are
+// kept (see DecodeNativePath), so the file written is the one named.
 QString PathArgument(const std::string& arg);
+
+// Throws the create error when the output file `output` is one of the `inputs` (the same name or
+// the same file through another name or a link): writing it would replace what is being read.
+void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs);
 
 // Opens a mission as the editor's open action does: reads and indexes it and fills the tile table.
 // Throws the editor's errors.

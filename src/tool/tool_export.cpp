@@ -16,6 +16,7 @@ int RunExport(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
   const std::vector<std::string>& files = parsed.files;
   if (files.size() != 2) throw UsageError("export: expected a mission file and an output file");
 
+  RefuseOutputOverInput(files[1], {files[0]});
   MissionDocument doc;
   TileTable table;
   OpenMissionTable(files[0], doc, table);

@@ -15,6 +15,7 @@
 #include "mapview/tile_load_plan.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "platform/errors.h"
 
 namespace vesk::tool {
 namespace {
@@ -151,6 +152,15 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   request.copies = ShownCopies(doc, options, load);
   request.game_folder = game_folder;
   request.base_path = PathArgument(options.files[1]);
+  // The package is three files and a folder of copies found again by name; a name whose bytes are
+  // no UTF-8 would be written under another name, so it is refused before anything is written.
+  const QByteArray base_bytes = QByteArray::fromStdString(options.files[1]);
+  if (QString::fromUtf8(base_bytes).toUtf8() != base_bytes) {
+    throw Error(ErrorKind::kFileCreate,
+                QStringLiteral("The package name %1 is not valid UTF-8; its files could not keep "
+                               "that name. Choose a name in UTF-8.")
+                    .arg(QString::fromUtf8(options.files[1])));
+  }
   request.renumber = options.renumber;
   const QRgb fill = options.fill;
   request.ask_fill_colour = [fill] { return std::optional<QRgb>(fill); };

@@ -25,6 +25,8 @@ int RunGenerate(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) 
   if (files.size() != 3) {
     throw UsageError("generate: expected a project file and the two output files");
   }
+  RefuseOutputOverInput(files[1], {files[0]});
+  RefuseOutputOverInput(files[2], {files[0], files[1]});
   GeneratedCode code;
   try {
     const ProjectContent project = ParseProjectFile(ReadFileOrOpenError(PathArgument(files[0])));
@@ -37,9 +39,15 @@ int RunGenerate(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) 
   } catch (const Error& error) {
     ThrowAsTheWindowSaysIt(error);
   }
-  // Both outputs are written only once the whole code is made.
-  WriteFileAtomic(PathArgument(files[1]), JoinCrLf(code.single_tiles));
-  WriteFileAtomic(PathArgument(files[2]), JoinCrLf(code.poly));
+  // Both outputs are written only once the whole code is made, and neither replaces its file
+  // unless both are complete on the disk.
+  const std::string single_tiles = JoinCrLf(code.single_tiles);
+  code.single_tiles = {};
+  const std::string poly = JoinCrLf(code.poly);
+  code.poly = {};
+  const std::pair<QString, std::string_view> outputs[] = {{PathArgument(files[1]), single_tiles},
+                                                          {PathArgument(files[2]), poly}};
+  WriteFilesAtomic(outputs);
   return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mapview/picture_fixtures.h"
+#include "platform/errors.h"
 #include "test_support.h"
 
 namespace vesk {
@@ -87,7 +88,7 @@ TEST_F(PictureCopyTest, OverwritesAFileOfTheSameNameInAnyLetterCase) {
   EXPECT_THAT(QDir(Wad()).entryList(QDir::Files), ElementsAre("grass.BMP"));
 }
 
-TEST_F(PictureCopyTest, NamesLeavingEitherFolderAreMissing) {
+TEST_F(PictureCopyTest, NamesLeavingTheGameFolderAreMissingAndTheWadFolderAnError) {
   ASSERT_TRUE(QFile::link(root_.File("secret.bmp"), Game() + "/LINK.BMP"));
   ASSERT_TRUE(QFile::link(Outside(), Wad() + "/OUT"));
   ASSERT_TRUE(QFile::link(Outside() + "/A.BMP", Wad() + "/B.BMP"));
@@ -98,18 +99,49 @@ TEST_F(PictureCopyTest, NamesLeavingEitherFolderAreMissing) {
   const std::string absolute = root_.File("secret.bmp").toStdString();
 
   PictureFolderCopier copier(Game(), Wad());
-  for (const std::string& name :
-       {std::string("..\\secret.bmp"), absolute, std::string("LINK.BMP"), std::string("OUT\\C.BMP"),
-        std::string("B.BMP"), std::string("D.BMP"), std::string("ABSENT.BMP"), std::string()}) {
+  // The game folder has no such picture: a missing file.
+  for (const std::string& name : {std::string("..\\secret.bmp"), absolute, std::string("LINK.BMP"),
+                                  std::string("ABSENT.BMP"), std::string()}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(copier.Copy(name));
   }
-  EXPECT_THAT(copier.Missing(), ElementsAre("..\\secret.bmp", absolute, "LINK.BMP", "OUT\\C.BMP",
-                                            "B.BMP", "D.BMP", "ABSENT.BMP", ""));
+  EXPECT_THAT(copier.Missing(),
+              ElementsAre("..\\secret.bmp", absolute, "LINK.BMP", "ABSENT.BMP", ""));
+  // The picture is there but its copy would leave the picture folder: an error naming it.
+  for (const char* name : {"OUT\\C.BMP", "B.BMP", "D.BMP"}) {
+    SCOPED_TRACE(name);
+    try {
+      copier.Copy(name);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.kind(), ErrorKind::kFileCreate);
+      EXPECT_TRUE(error.Text().contains(JoinForDisplay(Wad(), name))) << error.Text().toStdString();
+    }
+  }
   // Nothing was written through the links.
   EXPECT_EQ(ReadAllBytes(Outside() + "/A.BMP"), "outside a");
   EXPECT_FALSE(QFileInfo::exists(Outside() + "/C.BMP"));
   EXPECT_FALSE(QFileInfo::exists(Outside() + "/none.bmp"));
+}
+
+// A copy gets the permissions of any new file (the umask decides), not a private mode.
+TEST_F(PictureCopyTest, CopiesGetThePermissionsOfAnyNewFile) {
+  PictureFolderCopier copier(Game(), Wad());
+  ASSERT_TRUE(copier.Copy("GRASS.BMP"));
+  EXPECT_EQ(QFile::permissions(Wad() + "/GRASS.BMP"),
+            QFile::permissions(root_.Write("plain.txt", "x")));
+}
+
+// A copy that fails for any other reason than a missing source stops with the reason.
+TEST_F(PictureCopyTest, ASourceThatCannotBeReadIsAnError) {
+  PictureFolderCopier copier(Game(), Wad());
+  root_.Write("game/LOCKED.BMP", "locked");
+  QFile::setPermissions(Game() + "/LOCKED.BMP", QFileDevice::Permissions());
+  if (QFile(Game() + "/LOCKED.BMP").open(QIODevice::ReadOnly)) {
+    GTEST_SKIP() << "the test runs with rights that read any file";
+  }
+  EXPECT_THROW(copier.Copy("LOCKED.BMP"), Error);
+  EXPECT_THAT(copier.Missing(), IsEmpty());
 }
 
 TEST_F(PictureCopyTest, MissingNamesAreListedOnceInOrder) {

@@ -163,6 +163,20 @@ TEST_F(ExtractWriteTest, CancellingStillSaysFinishedAndMissingFilesAreListed) {
   EXPECT_TRUE(QFile::exists(game_.File("pack.txt")));
 }
 
+// A picture that is there but cannot be copied is no missing file: the error box names it.
+TEST_F(ExtractWriteTest, ACopyThatFailsIsAnErrorNamingTheFile) {
+  ChooseFigureAndTile();
+  QDir().mkpath(game_.File("pack_WAD"));
+  // The copy's place is a link that leads out of the picture folder.
+  ASSERT_TRUE(QFile::link(game_.File("elsewhere.bmp"), game_.File("pack_WAD/R.MASK.BMP")));
+  dialogs_.Answer(Kind::kSave, game_.File("pack"));
+  Extract();
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors()[0].contains("R.MASK.BMP")) << dialogs_.Errors()[0].toStdString();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_FALSE(QFile::exists(game_.File("elsewhere.bmp")));
+}
+
 TEST_F(ExtractWriteTest, ABadZStopsBeforeTheTextIsWritten) {
   OpenGame(
       // The table reads Z and h past the commas of the name; the mark reads past the name: no Z.

@@ -192,9 +192,10 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   const auto replace = [&](const std::string& from, const std::string& to) {
     expected.replace(expected.find(from), from.size(), to);
   };
+  // Only the edited fields change; every other field and the line's layout stay.
   replace("TILE 100, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"",
-          "\tTILE  123, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"");
-  replace("TILE 5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"", "\tTILE  5, 5, 4, 4, 0, 0, 9, \"-\",\"   \"");
+          "TILE 123, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"");
+  replace("TILE 5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"", "TILE 5, 5, 4, 4, 0, 0, 9, \"-\",\"   \"");
   EXPECT_EQ(ReadAllBytes(path), expected);
   EXPECT_EQ(ReadAllBytes(path + ".bak"), opened);
   EXPECT_EQ(dialogs_.Messages(),
@@ -203,8 +204,9 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   // A second save builds on the first; a file changed behind the editor's back is refused.
   ASSERT_TRUE(model->setData(model->index(0, 1), "21"));
   QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
+  // The sizes the picture load filled in are not edits: their 0s ("the picture's own size") stay.
   replace("TILE 10, 20, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"",
-          "\tTILE  10, 21, 4, 4, 0, 0, 0, \"g.BMP\",\"   \"");
+          "TILE 10, 21, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"");
   EXPECT_EQ(ReadAllBytes(path), expected);
   EXPECT_TRUE(dialogs_.Errors().empty());
   // Undo and redo of cell edits (Ctrl+Z, Ctrl+Shift+Z) never touch the file already written.

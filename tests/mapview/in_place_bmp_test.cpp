@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <string>
 
 #include "compose/object_picture.h"
@@ -55,7 +56,7 @@ TEST(InPlaceBmpTest, ReadsRegionsOfEveryRowLayoutAsTheDecoderDoes) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto picture = InPlaceBmp::Open(folder.Write("p.bmp", c.bytes));
+    const auto picture = InPlaceBmp::Open(folder.Write("p.bmp", c.bytes), kMaxComposePixels);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Size(), image.size());
     EXPECT_EQ(picture->Region(image.rect()), image);
@@ -69,7 +70,7 @@ TEST(InPlaceBmpTest, ReadsRegionsOfEveryRowLayoutAsTheDecoderDoes) {
 TEST(InPlaceBmpTest, ScalesDownByThePixelUnderEachOutputCentre) {
   const QImage image = DistinctPicture(9, 6);
   TempFolder folder;
-  const auto picture = InPlaceBmp::Open(SaveBmp(folder, "p.bmp", image));
+  const auto picture = InPlaceBmp::Open(SaveBmp(folder, "p.bmp", image), kMaxComposePixels);
   ASSERT_TRUE(picture);
   const QImage third = picture->Region(image.rect(), QSize(3, 2));
   ASSERT_EQ(third.size(), QSize(3, 2));
@@ -91,10 +92,81 @@ TEST(InPlaceBmpTest, LeavesOtherFilesToTheDecoder) {
     image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
   }
   TempFolder folder;
-  EXPECT_FALSE(InPlaceBmp::Open(folder.Write("short.bmp", truncated)));
-  EXPECT_FALSE(InPlaceBmp::Open(folder.Write("indexed.bmp", indexed.toStdString())));
-  EXPECT_FALSE(InPlaceBmp::Open(folder.Write("text.bmp", "not a picture")));
-  EXPECT_FALSE(InPlaceBmp::Open(folder.File("missing.bmp")));
+  EXPECT_FALSE(InPlaceBmp::Open(folder.Write("short.bmp", truncated), kMaxComposePixels));
+  EXPECT_FALSE(
+      InPlaceBmp::Open(folder.Write("indexed.bmp", indexed.toStdString()), kMaxComposePixels));
+  EXPECT_FALSE(InPlaceBmp::Open(folder.Write("text.bmp", "not a picture"), kMaxComposePixels));
+  EXPECT_FALSE(InPlaceBmp::Open(folder.File("missing.bmp"), kMaxComposePixels));
+}
+
+// A header alone may claim any size: 1.6 billion pixels square at 32 bits passes the 64-bit range
+// when its rows are measured, and no such picture may be read in place or at all.
+TEST(InPlaceBmpTest, RefusesHeadersBeyondTheLimitsWithoutPixels) {
+  const QImage one = DistinctPicture(1, 1);
+  struct Case {
+    const char* name;
+    uint32_t width;
+    uint32_t height;
+    int bits;
+  };
+  const Case cases[] = {
+      {"square bomb of 32 bits", 1600000000u, 1600000000u, 32},
+      {"widest 24 bits", 0x7fffffffu, 0x7fffffffu, 24},
+      {"top-down bomb", 1600000000u, static_cast<uint32_t>(-1600000000), 32},
+      {"just over the limit", 32769u, 32768u, 24},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = HandBmp(one, c.bits, false).substr(0, 54);
+    Put32(bytes, 18, c.width);
+    Put32(bytes, 22, c.height);
+    const QString path = folder.Write("bomb.bmp", bytes);
+    EXPECT_FALSE(InPlaceBmp::Open(path, kMaxComposePixels));
+    try {
+      ReadBackground(path, 0);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+      EXPECT_TRUE(error.Text().contains(QStringLiteral("too large"))) << error.Text().toStdString();
+    }
+  }
+}
+
+// Pictures beyond the decoder's reach are too large, not damaged; a picture too large for any
+// action is refused from its header, before a byte of its pixels is read.
+TEST(InPlaceBmpTest, PicturesBeyondTheDecoderAreTooLargeAndRefusedFromTheHeader) {
+  TempFolder folder;
+  // 20000 × 20000 in runs of eight bits: 3 MB of codes.
+  std::string rle = HandBmp(DistinctPicture(1, 1), 24, false).substr(0, 54);
+  Put32(rle, 10, 54 + 1024);
+  Put32(rle, 18, 20000);
+  Put32(rle, 22, 20000);
+  rle[28] = 8;
+  Put32(rle, 30, 1);  // RLE8
+  rle += std::string(1024, '\x40');
+  std::string row;
+  for (int left = 20000; left > 0; left -= 250) row += std::string{'\xfa', '\x07'};
+  row += std::string{'\0', '\0'};
+  for (int y = 0; y < 20000; ++y) rle += row;
+  rle += std::string{'\0', '\1'};
+  Put32(rle, 2, static_cast<uint32_t>(rle.size()));
+  try {
+    ReadBackground(folder.Write("rle.bmp", rle));
+    ADD_FAILURE() << "accepted";
+  } catch (const Error& error) {
+    EXPECT_TRUE(error.Text().contains(QStringLiteral("too large to decode: 20000 \u00d7 20000")))
+        << error.Text().toStdString();
+  }
+
+  // A tile picture of 20000 × 20000 at 24 bits: 1.2 GB that are never read (the file is sparse).
+  std::string head = HandBmp(DistinctPicture(1, 1), 24, false).substr(0, 54);
+  Put32(head, 18, 20000);
+  Put32(head, 22, 20000);
+  const QString big = folder.Write("big.bmp", head);
+  ASSERT_TRUE(QFile::resize(big, 54 + int64_t{60000} * 20000));
+  QString reason;
+  EXPECT_FALSE(ReadBmpBytes(big, kMaxBmpPixels, reason));
+  EXPECT_EQ(reason, QStringLiteral("The BMP picture is too large: 20000 \u00d7 20000 pixels."));
 }
 
 TEST(InPlaceBmpTest, BackgroundsAreReadInPlaceOnlyAboveTheirSize) {

@@ -31,11 +31,11 @@ TEST(MissionSaveTest, RewritesOnlyTheReplacedLinesAndKeepsEveryOtherByte) {
     std::string saved;
   };
   const Case cases[] = {
-      // Line ends of every kind, blank lines and indentation stay; the replaced line's own
-      // blanks go with it.
+      // Line ends of every kind, blank lines and indentation stay, the replaced line's own blanks
+      // around its text too.
       {"POLY \"A\",1\r\n\r\n  TILE 1,2 \r\n\tTILE 3,4\n",
-       {{1, "\tTILE  9,9"}},
-       "POLY \"A\",1\r\n\r\n\tTILE  9,9\r\n\tTILE 3,4\n"},
+       {{1, "TILE  9,9"}},
+       "POLY \"A\",1\r\n\r\n  TILE  9,9 \r\n\tTILE 3,4\n"},
       {"TILE 1\nTILE 2", {{1, "X"}}, "TILE 1\nX"},
       // Nothing after an end-of-file byte is a mission line, and it stays.
       {"TILE 1\r\n\x1aTILE 2\r\n", {{0, "Y"}}, "Y\r\n\x1aTILE 2\r\n"},
@@ -65,8 +65,11 @@ void SaveWithEdits(const QString& path, const std::map<int, std::pair<int, std::
   FillTileTable(doc, table, memo);
   LineReplacements replacements;
   for (const auto& [tile, edit] : edits) {
+    const TileRow before = table.Row(tile + 1);
     table.SetCell(tile + 1, edit.first, edit.second);
-    replacements[doc.tiles[tile].line] = TileExportLine(table.Row(tile + 1));
+    const int32_t line = doc.tiles[tile].line;
+    replacements[line] = EditTileStatement(doc.lines[line], before, table.Row(tile + 1))
+                             .value_or(TileExportLine(table.Row(tile + 1)));
   }
   SaveMission(path, std::vector<std::string>(doc.lines.begin(), doc.lines.end()), replacements);
 }
@@ -107,6 +110,82 @@ TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
     EXPECT_EQ(ReadTileFields(saved.lines[saved.tiles[7].line]).light, -9);
     EXPECT_EQ(test::ReadAllBytes(path + ".bak"), bytes);
   }
+}
+
+// The cells a TILE statement gives, with the load's sizes where it has 0.
+TileRow RowOf(std::string_view statement, const char* width = nullptr) {
+  const TileFields f = ReadTileFields(statement);
+  TileRow row;
+  const int32_t numbers[] = {f.x, f.y, f.width, f.height, f.shift_left, f.shift_up, f.light};
+  for (int col = kColX; col <= kColLight; ++col) row[col] = std::to_string(numbers[col]);
+  if (width) row[kColWidth] = row[kColHeight] = width;
+  row[kColFile] = f.file;
+  row[kColMirror] = f.mirror;
+  row[kColFormat] = TileFormat(f.file);
+  row[kColObject] = "0";
+  return row;
+}
+
+TEST(MissionSaveTest, AnEditRewritesOnlyTheEditedFieldsOfTheStatement) {
+  struct Case {
+    const char* name;
+    std::string statement;
+    const char* load_size;  // what the load filled into 0 sizes
+    std::vector<std::pair<int, std::string>> edits;
+    std::optional<std::string> saved;
+  };
+  const Case cases[] = {
+      {"the light of a tile that follows its picture's size",
+       "TILE 438, 180, 0, 0, 0, 0, 0, \"A.RLE\",\"X  \"",
+       "45",
+       {{kColLight, "7"}},
+       "TILE 438, 180, 0, 0, 0, 0, 7, \"A.RLE\",\"X  \""},
+      {"a size edited away from the picture's",
+       "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"",
+       "45",
+       {{kColWidth, "50"}},
+       "TILE 1, 2, 50, 0, 0, 0, 0, \"A.BMP\",\"   \""},
+      {"hexadecimal and odd blanks stay",
+       "TILEID $40,  x1F,3,4, 5, 6, 7,  \"B.BMP\",\"XY \"",
+       nullptr,
+       {{kColShiftUp, "-2"}},
+       "TILEID $40,  x1F,3,4, 5, -2, 7,  \"B.BMP\",\"XY \""},
+      {"the format renames the file",
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"R.RLE\",\"   \"",
+       nullptr,
+       {{kColFormat, "BMP"}, {kColMirror, "-Y "}},
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"R.BMP\",\"-Y \""},
+      {"nothing edited",
+       "TILE +5, 007, 1, 1, 0, 0, 0, \"N.RLE\",\"-Y \"",
+       nullptr,
+       {},
+       "TILE +5, 007, 1, 1, 0, 0, 0, \"N.RLE\",\"-Y \""},
+      {"no mirror field to edit",
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\"",
+       nullptr,
+       {{kColMirror, "X"}},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TileRow before = RowOf(c.statement, c.load_size);
+    TileRow after = before;
+    for (const auto& [col, text] : c.edits) after[col] = text;
+    EXPECT_EQ(EditTileStatement(c.statement, before, after), c.saved);
+  }
+}
+
+TEST(MissionSaveTest, ALinkAtTheBackupsNameIsReplacedNotWrittenThrough) {
+  test::TempFolder folder;
+  const std::string text = "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n";
+  const QString path = folder.Write("m.vol", text);
+  const QString victim = folder.Write("victim.txt", "keep me\r\n");
+  ASSERT_TRUE(QFile::link(victim, path + ".bak"));
+  SaveMission(path, {Trim(text)}, {{0, "TILE 9, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \""}});
+  EXPECT_EQ(test::ReadAllBytes(victim), "keep me\r\n");
+  EXPECT_FALSE(QFileInfo(path + ".bak").isSymLink());
+  EXPECT_EQ(test::ReadAllBytes(path + ".bak"), text);
+  EXPECT_EQ(test::ReadAllBytes(path), "TILE 9, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n");
 }
 
 TEST(MissionSaveTest, AFailedSaveLeavesTheMissionUntouched) {

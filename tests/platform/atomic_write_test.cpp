@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -49,6 +53,12 @@ class FullDisk : public ::testing::Test {
 #ifdef __linux__
     if (mounted_) umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
 #endif
+  }
+
+  // Frees all but `bytes` of the disk again: the filler shrinks by that much.
+  void LeaveFree(qint64 bytes) {
+    QFile filler(path_ + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
   }
 
   QStringList Entries() const {
@@ -112,6 +122,103 @@ TEST_F(FullDisk, ANewFileThatDoesNotFitLeavesNothing) {
     }
     EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
   }
+}
+
+// Room for the first output but not the second: neither may be replaced, or the pair would not
+// belong together.
+TEST_F(FullDisk, GenerateReplacesNeitherOutputWhenTheSecondDoesNotFit) {
+  const QString tiles = path_ + QStringLiteral("/tiles.txt");
+  const QString poly = path_ + QStringLiteral("/poly.txt");
+  QFile::remove(path_ + QStringLiteral("/filler"));
+  WriteFileAtomic(tiles, kOldContent);
+  WriteFileAtomic(poly, kOldContent);
+  QFile filler(path_ + QStringLiteral("/filler"));
+  ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  const std::string block(512, 'x');
+  while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
+  }
+  filler.close();
+  LeaveFree(8192);
+  std::string package = ";0,0,0\r\nTILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"\r\n";
+  for (int i = 0; i < 600; ++i) package += "POLY \"WELL\",10,20,0,8,0,1;!\r\n";
+  scratch_.Write("pk/well.txt", package);
+  const QString project =
+      scratch_.Write("plan.txt", "3\r\nwell\r\n0\r\n0\r\n0\r\n" +
+                                     (scratch_.Path() + "/pk/").toStdString() + "\r\n");
+  const test::ToolRun run =
+      test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), {"generate", project, tiles, poly});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+  EXPECT_EQ(test::ReadAllBytes(tiles), kOldContent);
+  EXPECT_EQ(test::ReadAllBytes(poly), kOldContent);
+  EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt", "poly.txt", "tiles.txt"}));
+}
+
+// A snapshot that does not fit names the reason and leaves no part of itself.
+TEST_F(FullDisk, SnapshotThatDoesNotFitLeavesNothingAndSaysWhy) {
+  QImage picture(120, 100, QImage::Format_RGB32);
+  picture.fill(qRgb(20, 40, 60));
+  const QString game = scratch_.Path() + QStringLiteral("/game");
+  QDir().mkpath(game);
+  ASSERT_TRUE(picture.save(game + QStringLiteral("/A.BMP"), "BMP"));
+  const QString mission = scratch_.Write(
+      "m.vol", "POLY \"A\",1,2,3,4,5\r\nTILE 0, 0, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n");
+  for (const qint64 room : {qint64{0}, qint64{8192}}) {
+    SCOPED_TRACE(room);
+    LeaveFree(room);
+    const test::ToolRun run = test::RunToolProcess(
+        QStringLiteral(VESK_TOOL_PATH),
+        {"snapshot", "--game", game, mission, path_ + QStringLiteral("/map.bmp")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
+  }
+}
+
+// The temporary file has a short name of its own: a target name as long as the system allows
+// still works, and a link at the target is followed or replaced as asked.
+TEST(AtomicFileWriterTest, LongNamesLinksAndPermissions) {
+  test::TempFolder folder;
+  const QString longest = folder.File(QString(255 - 4, QChar('n')) + QStringLiteral(".bmp"));
+  WriteFileAtomic(longest, "long");
+  EXPECT_EQ(test::ReadAllBytes(longest), "long");
+
+  const QString target = folder.Write("target.txt", "target");
+  const QString link = folder.File("link.txt");
+  ASSERT_TRUE(QFile::link(target, link));
+  WriteFileAtomic(link, "through");
+  EXPECT_EQ(test::ReadAllBytes(target), "through");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  {
+    AtomicFileWriter writer(link, AtomicFileWriter::Options{.follow_link = false, .sync = true});
+    writer.Write("replaced");
+    writer.Commit();
+  }
+  EXPECT_FALSE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(test::ReadAllBytes(link), "replaced");
+  EXPECT_EQ(test::ReadAllBytes(target), "through");
+
+  // A replaced file keeps its permissions; a new one gets what any new file gets.
+  ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  WriteFileAtomic(target, "again");
+  EXPECT_EQ(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+  WriteFileAtomic(folder.File("new.txt"), "new");
+  EXPECT_EQ(QFile::permissions(folder.File("new.txt")),
+            QFile::permissions(folder.Write("plain.txt", "plain")));
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+TEST(NativePathTest, BytesThatAreNoUtf8SurviveTheRoundTrip) {
+  const QByteArray names[] = {"plain.txt", "e\xff.txt",    "e\xfe.txt", "\xd0\xb4\xd0\xbe\xd0\xbc",
+                              "\xc0\x80",  "\xed\xa0\x80", "a\xe2\x82", ""};
+  QSet<QString> decoded;
+  for (const QByteArray& name : names) {
+    EXPECT_EQ(NativePathBytes(DecodeNativePath(name)), name) << name.toHex().toStdString();
+    decoded.insert(DecodeNativePath(name));
+  }
+  EXPECT_EQ(decoded.size(), static_cast<qsizetype>(std::size(names)));
+  EXPECT_EQ(DecodeNativePath("\xd0\xb4\xd0\xbe\xd0\xbc"), QStringLiteral("\u0434\u043e\u043c"));
 }
 
 TEST(WriteNewFileTest, WritesOnlyWhereNoFileIsAndLeavesNoTemporaryFile) {

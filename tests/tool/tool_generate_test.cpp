@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include "test_support.h"
 
@@ -68,6 +69,52 @@ TEST_F(ToolGenerateTest, FailuresWriteNothingAndSayWhatTheWindowSays) {
   EXPECT_EQ(test::ReadAllBytes(folder_.File("tiles.txt")), "0\r\n");
   EXPECT_EQ(test::ReadAllBytes(folder_.File("poly.txt")), "");
   EXPECT_TRUE(QFile::exists(folder_.File("poly.txt")));
+}
+
+// An empty package text has no header line: the list's first position is out of bounds.
+TEST_F(ToolGenerateTest, AnEmptyPackageTextIsAListIndexError) {
+  folder_.Write("pk/well.txt", "");
+  const ToolRun run =
+      Generate({Project("20"), folder_.File("tiles.txt"), folder_.File("poly.txt")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Error! EStringListError: List index out of bounds (0)\n");
+}
+
+// An output that is an input (by name or by a link) would be replaced by what it is read for.
+TEST_F(ToolGenerateTest, RefusesAnOutputThatIsItsInput) {
+  const QString project = Project("20");
+  const std::string before = test::ReadAllBytes(project);
+  ASSERT_TRUE(QFile::link(project, folder_.File("link.txt")));
+  const QStringList outputs[] = {{project, folder_.File("poly.txt")},
+                                 {folder_.File("tiles.txt"), folder_.File("link.txt")},
+                                 {folder_.File("same.txt"), folder_.File("same.txt")}};
+  for (const QStringList& out : outputs) {
+    const ToolRun run = Generate(QStringList{project} + out);
+    EXPECT_EQ(run.code, 1) << out.join(' ').toStdString();
+    EXPECT_NE(run.err.find("is also an input"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadAllBytes(project), before);
+    EXPECT_FALSE(QFile::exists(folder_.File("tiles.txt")));
+  }
+}
+
+// Output names keep the bytes given, also where they are no UTF-8, and two such names stay two.
+TEST_F(ToolGenerateTest, OutputNamesThatAreNoUtf8KeepTheirBytes) {
+  const QString project = Project("20");
+  QProcess shell;
+  shell.setWorkingDirectory(folder_.Path());
+  shell.start("sh",
+              {"-c", "exec \"$0\" generate \"$1\" \"$(printf 't\\377')\" \"$(printf 'p\\376')\"",
+               QStringLiteral(VESK_TOOL_PATH), project});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  QStringList names;
+  for (const QByteArray& name : test::RawFolderEntries(folder_.Path())) {
+    if (name.size() == 2 && static_cast<unsigned char>(name[1]) >= 0x80) {
+      names << QString::fromLatin1(name.toHex());
+    }
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"70fe", "74ff"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "mission/tile_table.h"
 #include "test_support.h"
 
 namespace vesk {
@@ -119,6 +120,26 @@ TEST(ToolTableTest, DoubleDashLetsAFileNameStartWithADash) {
   ASSERT_TRUE(process.waitForFinished(30000));
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "1\t2\t3\t4\t5\t6\t7\tA\tX\tA\t7\n");
+}
+
+// A file name longer than any path is refused before any field of its line is copied, in every
+// command that opens a mission.
+TEST(ToolTableTest, AFileNameLongerThanAnyPathIsRefusedNamingItsLine) {
+  test::TempFolder folder;
+  const std::string name(kMaxPathBytes + 1024, 'N');
+  const QString mission = folder.Write(
+      "long.vol", "POLY \"A\",1,2,3,4,5\r\nTILE 1,2,3,4,5,6,7,\"" + name + ".BMP\",\"X  \"\r\n");
+  for (const QStringList& args :
+       {QStringList{"table", mission}, QStringList{"export", mission, folder.File("out.txt")}}) {
+    const ToolRun run = test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), args);
+    EXPECT_EQ(run.code, 1) << args.join(' ').left(40).toStdString();
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("The TILE statement on mission line 2 (TILE 1,2,3,4,5,6,7,\"NNN"),
+              std::string::npos)
+        << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find("longer than any path"), std::string::npos);
+  }
+  EXPECT_FALSE(QFile::exists(folder.File("out.txt")));
 }
 
 TEST(ToolTableTest, HugeLineAndBinaryGarbageDoNotCrash) {

@@ -1,0 +1,125 @@
+// Save mission's line replacement: the mission text is the input's rest; the first bytes choose a
+// tile, a field and the field's new text. Saving with no edit gives the same bytes; an edited
+// statement, read back, has the new field and every other field as before, and every other line
+// is unchanged; a file whose edited line has changed since it was opened is refused.
+
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "mission/mission_document.h"
+#include "mission/mission_lines.h"
+#include "mission/mission_save.h"
+#include "mission/mission_text.h"
+#include "mission/tile_table.h"
+#include "platform/errors.h"
+
+using vesk::fuzz::Check;
+
+namespace {
+
+std::string NewCellText(vesk::fuzz::Input& input, int column) {
+  static const char* const kNumbers[] = {"0", "-1", "45", "2147483647", "-2147483648", "7"};
+  static const char* const kTexts[] = {"A.BMP", "", "B.RLE", "NOEXT", "XY ", "-", "x.y.z"};
+  static const char* const kFormats[] = {"BMP", "RLE", "", "B"};
+  if (column <= vesk::kColLight) return kNumbers[input.Range(0, 5)];
+  if (column == vesk::kColFormat) return kFormats[input.Range(0, 3)];
+  return kTexts[input.Range(0, 6)];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vesk::fuzz::Input input(data, size);
+  const int tile_choice = input.Range(0, 255);
+  const int column = input.Range(0, vesk::kColFormat);
+  const std::string text = NewCellText(input, column);
+  const std::string original(input.Rest());
+
+  vesk::MissionDocument doc;
+  doc.lines = vesk::SplitMissionLines(original);
+  const std::vector<std::string> lines(doc.lines.begin(), doc.lines.end());
+  const std::optional<std::string> same =
+      vesk::ReplaceMissionLines(original, lines.size(), lines, {});
+  Check(same && *same == original, "a save without edits keeps every byte");
+
+  vesk::IndexMission(doc);
+  vesk::TileTable table;
+  std::vector<std::string> memo;
+  try {
+    vesk::FillTileTable(doc, table, memo);
+  } catch (const vesk::Error&) {
+    // The rows before the failing line are in the table.
+  }
+  const int rows = std::min<int>(table.RowCount() - 1, static_cast<int>(doc.tiles.size()));
+  if (rows == 0 || table.Cell(1, vesk::kColX).empty()) return 0;
+  const int tile = tile_choice % rows;
+  if (table.Cell(tile + 1, vesk::kColX).empty()) return 0;
+  const int32_t line = doc.tiles[static_cast<size_t>(tile)].line;
+  const vesk::TileRow before = table.Row(tile + 1);
+  vesk::TileRow after = before;
+  after[column] = text;
+  const std::optional<std::string> statement =
+      vesk::EditTileStatement(lines[static_cast<size_t>(line)], before, after);
+  if (!statement) return 0;
+  if (before == after) Check(*statement == lines[static_cast<size_t>(line)], "no edit, no change");
+
+  const std::optional<std::string> saved =
+      vesk::ReplaceMissionLines(original, lines.size(), lines, {{line, *statement}});
+  Check(saved.has_value(), "the opened mission is saved");
+  const vesk::MissionLines reread = vesk::SplitMissionLines(*saved);
+  Check(reread.size() == lines.size(), "as many mission lines");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i != static_cast<size_t>(line)) Check(reread[i] == lines[i], "other lines unchanged");
+  }
+  Check(reread[static_cast<size_t>(line)] == vesk::Trim(*statement), "the line as edited");
+
+  // The edited statement reads back as the edited row.
+  const vesk::TileFields was = vesk::ReadTileFields(lines[static_cast<size_t>(line)]);
+  vesk::TileFields now;
+  try {
+    now = vesk::ReadTileFields(reread[static_cast<size_t>(line)]);
+  } catch (const vesk::Error&) {
+    Check(false, "an edited statement still reads");
+  }
+  const int32_t was_numbers[] = {was.x,          was.y,        was.width, was.height,
+                                 was.shift_left, was.shift_up, was.light};
+  const int32_t now_numbers[] = {now.x,          now.y,        now.width, now.height,
+                                 now.shift_left, now.shift_up, now.light};
+  for (int col = vesk::kColX; col <= vesk::kColLight; ++col) {
+    if (col == column) {
+      Check(std::to_string(now_numbers[col]) == text, "the edited number");
+    } else {
+      Check(now_numbers[col] == was_numbers[col], "unedited numbers stay");
+    }
+  }
+  if (column == vesk::kColMirror) {
+    Check(now.mirror == text, "the edited mirror");
+  } else {
+    Check(now.mirror == was.mirror, "the mirror stays");
+  }
+  if ((column == vesk::kColFile || column == vesk::kColFormat) && before[column] != text) {
+    const size_t dot = after[vesk::kColFile].find('.');
+    const std::string file =
+        (dot == std::string::npos ? std::string() : after[vesk::kColFile].substr(0, dot + 1)) +
+        after[vesk::kColFormat];
+    Check(now.file == file, "the edited file as the export names it");
+  } else {
+    Check(now.file == was.file, "the file stays");
+  }
+
+  // A file whose edited line changed since the open is refused.
+  std::string changed = original;
+  const std::string_view target = lines[static_cast<size_t>(line)];
+  const size_t at = changed.find(target);
+  if (at != std::string::npos) {
+    changed.insert(at + target.size(), "Z");
+    const vesk::MissionLines changed_lines = vesk::SplitMissionLines(changed);
+    if (changed_lines.size() == lines.size() &&
+        changed_lines[static_cast<size_t>(line)] != lines[static_cast<size_t>(line)]) {
+      Check(!vesk::ReplaceMissionLines(changed, lines.size(), lines, {{line, *statement}}),
+            "a changed line is refused");
+    }
+  }
+  return 0;
+}
