@@ -96,7 +96,11 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   ShowMissionModified();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The undo stack empties itself when it is destroyed with the window's children, after this
+  // window's own members are gone: what it tells then must no longer reach them.
+  if (undo_stack_) undo_stack_->disconnect(this);
+}
 
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
