@@ -64,6 +64,17 @@ QString Bracketed(std::string_view bytes) {
 }
 
 // One pass over the kept lines of a mission, in order.
+// The figure of the POLY statement last met, while its lines are read. (Outside the checker, so
+// that it is complete, and default-constructible, wherever the checker uses it.)
+struct Figure {
+  int64_t line = 0;
+  std::optional<int32_t> corners;
+  int64_t points = 0;
+  int64_t radios = 0;
+  int32_t first_tile = -1;
+  size_t first_problem = 0;  // the problems found from its POLY line on
+};
+
 class Checker {
  public:
   Checker(const std::optional<QString>& game_folder) {
@@ -108,16 +119,6 @@ class Checker {
   }
 
  private:
-  // The figure of the POLY statement last met, while its lines are read.
-  struct Figure {
-    int64_t line = 0;
-    std::optional<int32_t> corners;
-    int64_t points = 0;
-    int64_t radios = 0;
-    int32_t first_tile = -1;
-    size_t first_problem = 0;  // the problems found from its POLY line on
-  };
-
   static MissionProblem Problem(int64_t line, Severity severity, ProblemKind kind, int32_t tile) {
     MissionProblem problem;
     problem.line = line;
