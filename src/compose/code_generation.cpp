@@ -1,7 +1,6 @@
 #include "compose/code_generation.h"
 
-#include <map>
-#include <memory>
+#include <QScopeGuard>
 #include <utility>
 
 #include "geometry/projection.h"
@@ -125,12 +124,91 @@ std::vector<std::string_view> LineViews(std::string_view text) {
   return lines;
 }
 
+}  // namespace
+
 // A package text read once per generation, however many rows name it.
-struct ReadPackage {
+struct MissionCodeGenerator::Package {
   std::string text;
   std::vector<std::string_view> lines;
   std::string base_name;
 };
+
+MissionCodeGenerator::MissionCodeGenerator(std::span<const CompositionRow> rows,
+                                           PackageTextReader read)
+    : rows_(rows), read_(std::move(read)) {}
+
+MissionCodeGenerator::~MissionCodeGenerator() = default;
+
+const GeneratedObject* MissionCodeGenerator::Next() {
+  if (next_row_ == rows_.size()) return nullptr;
+  const CompositionRow& row = rows_[next_row_];
+  // Rows that name the same package share its text and its lines; rows name packages by the
+  // folder and name their project holds.
+  std::unique_ptr<Package>& package = packages_[{row.folder, row.name}];
+  if (!package) {
+    auto read = std::make_unique<Package>();
+    read->text = read_(row.folder, row.name);
+    read->lines = LineViews(read->text);
+    // A text without lines has no header: the line list's first position is out of bounds.
+    if (read->lines.empty()) ThrowListIndexError(0);
+    read->base_name = PackageBaseName(std::span(read->lines).subspan(1));
+    package = std::move(read);
+  }
+  const std::span<const std::string_view> body = std::span(package->lines).subspan(1);
+  base_names_.push_back(package->base_name);
+  const PackageHeader header = ReadPackageHeader(package->lines[0]);
+  ObjectShift shift;
+  shift.dx = static_cast<int32_t>(int64_t{header.x} - CellToInt(row.x));
+  shift.dy = static_cast<int32_t>(int64_t{header.y} - CellToInt(row.y));
+  shift.z0 = header.z;
+  shift.h = CellToInt(row.altitude);
+  const int ordinal = ++ordinals_[package->base_name];
+
+  // The moved lines go into one text, so that an object of millions of lines costs its bytes and
+  // not a string for each line.
+  moved_.clear();
+  size_t first_poly = std::string::npos;
+  size_t single_tile_count = 0;
+  for (const std::string_view text : body) {
+    const size_t line_start = moved_.size();
+    const size_t mark = text.find('!');
+    if (mark == std::string_view::npos && text.find("TILE") == std::string_view::npos) {
+      moved_ += text;
+    } else {
+      std::string line(text);
+      if (mark != std::string_view::npos) {
+        line.replace(mark, 1, OrdinalText(ordinal));
+        line = ShiftPolyLine(line, shift);
+      }
+      if (line.find("TILE") != std::string::npos) line = ShiftTileLine(line, shift);
+      moved_ += line;
+    }
+    if (first_poly == std::string::npos) {
+      if (std::string_view(moved_).substr(line_start).find("POLY") != std::string_view::npos) {
+        first_poly = line_start;
+      } else {
+        ++single_tile_count;
+      }
+    }
+    moved_ += "\r\n";
+  }
+  ++next_row_;
+  const std::string_view lines(moved_);
+  if (first_poly == std::string::npos) first_poly = lines.size();
+  object_ = {lines.substr(0, first_poly), single_tile_count, lines.substr(first_poly)};
+  return &object_;
+}
+
+namespace {
+
+// Adds the lines of a text whose every line ends in CR LF.
+void AddLines(std::string_view text, std::vector<std::string>& lines) {
+  while (!text.empty()) {
+    const size_t end = text.find("\r\n");
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+}
 
 }  // namespace
 
@@ -138,50 +216,14 @@ void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageT
                          GeneratedCode& code) {
   code = {};
   code.single_tiles.emplace_back();
-  std::map<std::string, int> ordinals;
-  std::map<std::pair<QString, QString>, std::unique_ptr<ReadPackage>> packages;
-  for (const CompositionRow& row : rows) {
-    // Rows that name the same package share its text and its lines; rows name packages by the
-    // folder and name their project holds.
-    std::unique_ptr<ReadPackage>& package = packages[{row.folder, row.name}];
-    if (!package) {
-      package = std::make_unique<ReadPackage>();
-      package->text = read(row.folder, row.name);
-      package->lines = LineViews(package->text);
-      // A text without lines has no header: the line list's first position is out of bounds.
-      if (package->lines.empty()) ThrowListIndexError(0);
-      package->base_name = PackageBaseName(std::span(package->lines).subspan(1));
-    }
-    const std::span<const std::string_view> body = std::span(package->lines).subspan(1);
-    const std::string& base_name = package->base_name;
-    code.base_names.push_back(base_name);
-    const int ordinal = ++ordinals[base_name];
-
-    const PackageHeader header = ReadPackageHeader(package->lines[0]);
-    ObjectShift shift;
-    shift.dx = static_cast<int32_t>(int64_t{header.x} - CellToInt(row.x));
-    shift.dy = static_cast<int32_t>(int64_t{header.y} - CellToInt(row.y));
-    shift.z0 = header.z;
-    shift.h = CellToInt(row.altitude);
-
-    std::vector<std::string> moved;
-    moved.reserve(body.size());
-    for (const std::string_view text : body) {
-      std::string line(text);
-      const size_t mark = line.find('!');
-      if (mark != std::string::npos) {
-        line.replace(mark, 1, OrdinalText(ordinal));
-        line = ShiftPolyLine(line, shift);
-      }
-      if (line.find("TILE") != std::string::npos) line = ShiftTileLine(line, shift);
-      moved.push_back(std::move(line));
-    }
-    auto first_poly = moved.begin();
-    while (first_poly != moved.end() && first_poly->find("POLY") == std::string::npos) ++first_poly;
-    code.single_tiles.insert(code.single_tiles.end(), std::make_move_iterator(moved.begin()),
-                             std::make_move_iterator(first_poly));
-    code.poly.insert(code.poly.end(), std::make_move_iterator(first_poly),
-                     std::make_move_iterator(moved.end()));
+  MissionCodeGenerator generator(rows, read);
+  // The base names reached so far, the failing row's among them, whatever stops the generation.
+  const auto take_base_names = qScopeGuard([&] {
+    code.base_names.assign(generator.BaseNames().begin(), generator.BaseNames().end());
+  });
+  while (const GeneratedObject* object = generator.Next()) {
+    AddLines(object->single_tiles, code.single_tiles);
+    AddLines(object->poly, code.poly);
   }
   code.single_tiles.front() = std::to_string(code.single_tiles.size() - 1);
 }

@@ -6,9 +6,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compose/composition.h"
@@ -51,6 +54,43 @@ std::string ShiftTileLine(std::string_view line, const ObjectShift& shift);
 // Reads a package text: folder F and name N, the file F + N + ".TXT" found without regard to case.
 using PackageTextReader = std::function<std::string(const QString& folder, const QString& name)>;
 std::string ReadPackageText(const QString& folder, const QString& name);
+
+// One object's code as the generation makes it: its package body moved to its place, every line
+// ending in CR LF. The lines before its first POLY statement are single TILE statements.
+struct GeneratedObject {
+  std::string_view single_tiles;
+  size_t single_tile_count = 0;
+  std::string_view poly;
+};
+
+// Generates the code of the rows one object at a time, so that a caller may write each object out
+// before the next is made: it holds one object's lines and each package text the rows name (read
+// once, however many rows name it), never the whole code.
+class MissionCodeGenerator {
+ public:
+  MissionCodeGenerator(std::span<const CompositionRow> rows, PackageTextReader read);
+  ~MissionCodeGenerator();
+  MissionCodeGenerator(const MissionCodeGenerator&) = delete;
+  MissionCodeGenerator& operator=(const MissionCodeGenerator&) = delete;
+
+  // The next row's object, valid until the next call; null after the last row. A failure throws
+  // the editor's error; the object that failed gives no lines.
+  const GeneratedObject* Next();
+  // The base name of each row reached so far, in row order: the rows made, and the row that
+  // failed once its package was read.
+  std::span<const std::string_view> BaseNames() const { return base_names_; }
+
+ private:
+  struct Package;
+  std::span<const CompositionRow> rows_;
+  size_t next_row_ = 0;
+  PackageTextReader read_;
+  std::map<std::string, int> ordinals_;
+  std::map<std::pair<QString, QString>, std::unique_ptr<Package>> packages_;
+  std::vector<std::string_view> base_names_;
+  std::string moved_;
+  GeneratedObject object_;
+};
 
 // What the generation has made so far.
 struct GeneratedCode {

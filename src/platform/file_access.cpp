@@ -232,8 +232,20 @@ QString FollowLinks(const QString& path) {
   return info.isSymLink() ? path : info.filePath();
 }
 
+// Writes every byte to `fd`; 0, or the error number of the failure.
+int WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing without an error would repeat for ever: the disk is full.
+    if (written <= 0) return written == 0 ? ENOSPC : errno;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
 // A new file of a short name of its own in `folder` (empty: the current folder), opened for
-// writing with the permissions a new file gets; its descriptor, or -1 with errno set.
+// reading and writing with the permissions a new file gets; its descriptor, or -1 with errno set.
 int CreateTemporary(const QString& folder, QString& name) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   for (int attempt = 0; attempt < 64; ++attempt) {
@@ -241,7 +253,7 @@ int CreateTemporary(const QString& folder, QString& name) {
     for (int i = 0; i < 8; ++i)
       candidate += QLatin1Char(kDigits[QRandomGenerator::global()->bounded(36)]);
     const int fd = ::open(NativePathBytes(candidate).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                          O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       name = candidate;
       return fd;
@@ -281,13 +293,7 @@ void AtomicFileWriter::RemoveTemporary() {
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    // A write that takes nothing without an error would repeat for ever: the disk is full.
-    if (written <= 0) Fail(written == 0 ? ENOSPC : errno);
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
+  if (const int error = WriteWhole(fd_, bytes)) Fail(error);
 }
 
 void AtomicFileWriter::Finish() {
@@ -347,6 +353,39 @@ void WriteFileAtomic(const QString& path, std::string_view bytes) {
   AtomicFileWriter writer(path);
   writer.Write(bytes);
   writer.Commit();
+}
+
+ScratchFile::ScratchFile(const QString& folder, const QString& path_for_messages)
+    : path_(path_for_messages) {
+  const QByteArray folder_bytes = NativePathBytes(folder.isEmpty() ? QStringLiteral(".") : folder);
+  fd_ = ::open(folder_bytes.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ >= 0) return;
+  // A file system without unnamed files: a named one, unlinked at once.
+  QString name;
+  fd_ = CreateTemporary(folder, name);
+  if (fd_ < 0) ThrowWriteError(path_, errno);
+  ::unlink(NativePathBytes(name).constData());
+}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ScratchFile::Write(std::string_view bytes) {
+  if (const int error = WriteWhole(fd_, bytes)) ThrowWriteError(path_, error);
+}
+
+void ScratchFile::CopyTo(AtomicFileWriter& writer) {
+  std::string buffer(size_t{1} << 20, '\0');
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowWriteError(path_, errno);
+    if (got == 0) return;
+    writer.Write(std::string_view(buffer.data(), static_cast<size_t>(got)));
+    offset += got;
+  }
 }
 
 void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> files) {

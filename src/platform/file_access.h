@@ -137,6 +137,25 @@ class AtomicFileWriter {
   bool replaced_ = false;
 };
 
+// An unnamed file in a folder, for bytes too many to hold in memory that are read back once:
+// nothing of it is left on the disk, whatever happens. Failures throw "Cannot create file "%s". %s"
+// naming `path_for_messages` (the file the bytes are meant for) with the system's reason.
+class ScratchFile {
+ public:
+  ScratchFile(const QString& folder, const QString& path_for_messages);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Writes every byte written so far into `writer`, in order.
+  void CopyTo(AtomicFileWriter& writer);
+
+ private:
+  QString path_;
+  int fd_ = -1;
+};
+
 // Writes several files as one: every file is finished before the first is renamed into place, so a
 // failure (a full disk) replaces none of them. Throws as WriteFileAtomic does.
 void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> files);

@@ -139,19 +139,25 @@ TEST_F(FullDisk, GenerateReplacesNeitherOutputWhenTheSecondDoesNotFit) {
   }
   filler.close();
   LeaveFree(8192);
-  std::string package = ";0,0,0\r\nTILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"\r\n";
-  for (int i = 0; i < 600; ++i) package += "POLY \"WELL\",10,20,0,8,0,1;!\r\n";
-  scratch_.Write("pk/well.txt", package);
-  const QString project =
-      scratch_.Write("plan.txt", "3\r\nwell\r\n0\r\n0\r\n0\r\n" +
-                                     (scratch_.Path() + "/pk/").toStdString() + "\r\n");
-  const test::ToolRun run =
-      test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), {"generate", project, tiles, poly});
-  EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
-  EXPECT_EQ(test::ReadAllBytes(tiles), kOldContent);
-  EXPECT_EQ(test::ReadAllBytes(poly), kOldContent);
-  EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt", "poly.txt", "tiles.txt"}));
+  // The code that does not fit is the POLY statements, or the single TILE statements that wait
+  // for their count.
+  for (const char* repeated :
+       {"POLY \"WELL\",10,20,0,8,0,1;!\r\n", "TILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"\r\n"}) {
+    SCOPED_TRACE(repeated);
+    std::string package = ";0,0,0\r\nTILE 1,2,3,4,5,6,7,\"A.BMP\",\"   \"\r\n";
+    for (int i = 0; i < 600; ++i) package += repeated;
+    scratch_.Write("pk/well.txt", package);
+    const QString project =
+        scratch_.Write("plan.txt", "3\r\nwell\r\n0\r\n0\r\n0\r\n" +
+                                       (scratch_.Path() + "/pk/").toStdString() + "\r\n");
+    const test::ToolRun run =
+        test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), {"generate", project, tiles, poly});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadAllBytes(tiles), kOldContent);
+    EXPECT_EQ(test::ReadAllBytes(poly), kOldContent);
+    EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt", "poly.txt", "tiles.txt"}));
+  }
 }
 
 // A snapshot that does not fit names the reason and leaves no part of itself.
