@@ -414,7 +414,8 @@ QByteArray NativePathBytes(const QString& path) {
   };
   for (qsizetype i = 0; i < path.size(); ++i) {
     const char16_t c = path[i].unicode();
-    if (c >= 0xDC80 && c <= 0xDCFF) {
+    // Only a unit standing alone: after a high surrogate it ends a character beyond U+FFFF.
+    if (c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate())) {
       flush(i);
       out += static_cast<char>(c - 0xDC00);
       plain_from = i + 1;

@@ -227,6 +227,22 @@ TEST(NativePathTest, BytesThatAreNoUtf8SurviveTheRoundTrip) {
   EXPECT_EQ(DecodeNativePath("\xd0\xb4\xd0\xbe\xd0\xbc"), QStringLiteral("\u0434\u043e\u043c"));
 }
 
+TEST(NativePathTest, CharactersBeyondTheBasicPlaneKeepTheirBytes) {
+  // U+1F480 and U+1F4A9 end in the low surrogates U+DC80 and U+DCA9, the same units that stand
+  // for single bytes that are no UTF-8; in a pair they are the character.
+  const QByteArray names[] = {"\xf0\x9f\x92\x80", "a\xf0\x9f\x92\xa9.vol", "\xf0\x90\x82\x80\xff"};
+  for (const QByteArray& name : names) {
+    EXPECT_EQ(NativePathBytes(DecodeNativePath(name)), name) << name.toHex().toStdString();
+  }
+  // A mission in a folder of such a name is saved where it is.
+  test::TempFolder folder;
+  const QString emoji = QString::fromUtf8("\xf0\x9f\x92\xa9");
+  ASSERT_TRUE(QDir(folder.Path()).mkdir(emoji));
+  const QString path = folder.File(emoji + QStringLiteral("/m.vol"));
+  WriteFileAtomic(path, "saved");
+  EXPECT_EQ(test::ReadAllBytes(path), "saved");
+}
+
 TEST(WriteNewFileTest, WritesOnlyWhereNoFileIsAndLeavesNoTemporaryFile) {
   test::TempFolder folder;
   const QString path = folder.File(QStringLiteral("a.bmp"));
