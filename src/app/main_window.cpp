@@ -142,7 +142,15 @@ void MainWindow::ShowMissionModified() {
   save_mission_button_->setEnabled(modified);
 }
 
+void MainWindow::TakeTypedCell() {
+  if (QWidget* editor = tile_grid_->indexWidget(tile_grid_->currentIndex())) {
+    QMetaObject::invokeMethod(tile_grid_, "commitData", Qt::DirectConnection,
+                              Q_ARG(QWidget*, editor));
+  }
+}
+
 bool MainWindow::ConfirmUnsavedWork(bool include_composition) {
+  TakeTypedCell();
   const bool mission = HasUnsavedMissionEdits();
   const bool composition =
       include_composition && compose_window_ && compose_window_->HasUnsavedChanges();

@@ -123,6 +123,9 @@ class MainWindow : public QWidget {
   // nothing was unsaved, the user chose Discard, or every save succeeded; false for Cancel or a
   // save that was cancelled or failed.
   bool ConfirmUnsavedWork(bool include_composition);
+  // A cell whose editor is still open (typed into, neither Enter pressed nor the cell left) goes
+  // into the table, as leaving the cell would take it.
+  void TakeTypedCell();
   void TakeSnapshot();
   // The extraction panel.
   // A double-click on a choice list takes that choice back.

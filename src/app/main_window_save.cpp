@@ -14,6 +14,7 @@
 namespace vesk {
 
 void MainWindow::SaveMission() {
+  TakeTypedCell();
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
   const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -146,6 +147,31 @@ TEST_F(UnsavedWorkTest, ACancelledOrFailedSaveKeepsTheProgramOpen) {
   EXPECT_FALSE(Close());
   EXPECT_EQ(dialogs_.Errors().size(), 1u);
   EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+}
+
+TEST_F(UnsavedWorkTest, ACellStillBeingTypedCountsAsAnEdit) {
+  auto* grid = Find<QTableView>("StringGrid1");
+  QTest::mouseClick(Find<QCheckBox>("CheckBox3"), Qt::LeftButton);
+  // Typed into the cell's editor, neither Enter pressed nor the cell left.
+  const auto type = [&](int row, int column, const QString& text) {
+    const QModelIndex index = Model()->index(row - 1, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+  };
+  // The close asks about it.
+  type(1, 1, "21");
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(dialogs_.SaveQuestions().size(), 1u);
+  EXPECT_EQ(Cell(1, 1), "21");
+  // Save mission (its shortcut leaves the editor open) writes it.
+  type(2, 6, "9");
+  main_window()->findChild<QAction*>("SaveMissionAction")->trigger();
+  EXPECT_NE(ReadAllBytes(path_).find(" 10, 21,"), std::string::npos);
+  EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(Cell(2, 6), "9");
 }
 
 TEST_F(UnsavedWorkTest, AProjectOnceSavedIsSavedAgainWithoutItsDialog) {
