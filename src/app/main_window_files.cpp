@@ -344,6 +344,7 @@ void MainWindow::MissionChangedOnDisk() {
     ShowStatus(file_texts_.mission_gone.arg(name));
     return;
   }
+  TakeTypedCell();
   if (HasUnsavedMissionEdits()) {
     const int choice = dialogs_.Choose(this, file_texts_.reload_question.arg(name),
                                        {file_texts_.reload_choice, file_texts_.keep_choice});

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -253,6 +254,27 @@ TEST_F(MissionFilesTest, UnsavedEditsAreAskedForBeforeAnotherOpenOrAReload) {
   main_window()->OpenMissionFile(other, game_.Path());
   EXPECT_EQ(main_window()->Document().path, other);
   EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
+}
+
+TEST_F(MissionFilesTest, ACellStillBeingTypedIsAskedForBeforeAReload) {
+  OpenGame(kMission);
+  auto* grid = Find<QTableView>("StringGrid1");
+  Find<QCheckBox>("CheckBox3")->click();
+  const QModelIndex cell = grid->model()->index(0, 0);
+  grid->setCurrentIndex(cell);
+  grid->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  editor->setText("11");
+
+  std::string text = Crlf(kMission);
+  text.replace(text.find("TILE 10, 20"), 11, "TILE 13, 20");
+  dialogs_.Answer(Kind::kChoice, "Keep mine");
+  WriteFileAtomic(game_.File("m.vol"), text);
+  AwaitStatus("Your edits are kept; the file m.vol on disk differs from them.");
+  EXPECT_EQ(Cell(1, 0), "11");
+  EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+  grid->reset();  // the editor goes before the window, as leaving the cell would close it
 }
 
 TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {

@@ -172,6 +172,7 @@ TEST_F(UnsavedWorkTest, ACellStillBeingTypedCountsAsAnEdit) {
   EXPECT_NE(ReadAllBytes(path_).find(" 10, 21,"), std::string::npos);
   EXPECT_FALSE(main_window()->HasUnsavedMissionEdits());
   EXPECT_EQ(Cell(2, 6), "9");
+  grid->reset();  // the editor goes before the window, as leaving the cell would close it
 }
 
 TEST_F(UnsavedWorkTest, AProjectOnceSavedIsSavedAgainWithoutItsDialog) {
