@@ -201,7 +201,9 @@ void MainWindow::ClearMission() {
 void MainWindow::MissionOpened() {
   if (doc_.path.isEmpty()) return;
   AddRecentMission(recent_missions_, {doc_.path, settings_.Folder(kGameFolder)});
-  SaveRecentMissions();
+  // This runs as the open ends, however it ended, where nothing may be thrown: a list that cannot
+  // be written (a full disk) is said in the error box, and the mission stays open and followed.
+  RunGuarded(dialogs_, this, [this] { SaveRecentMissions(); });
   FillRecentMenu();
   FollowMissionFiles();
   UpdateTitle();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,17 @@ TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
   EXPECT_EQ(Find<QAction>("ClearRecentAction")->text(), "Очистить список");
   Find<QAction>("ClearRecentAction")->trigger();
   EXPECT_TRUE(RecentEntries().empty());
+}
+
+TEST_F(MissionFilesTest, ARecentListThatCannotBeWrittenLeavesTheMissionOpen) {
+  // A folder where the list's file would go: renaming onto it fails, as on a full disk.
+  ASSERT_TRUE(QDir(folder_.Path()).mkdir("veskvol-recent.txt"));
+  OpenGame(kMission);
+  EXPECT_EQ(main_window()->Document().path, game_.File("m.vol"));
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot create file")) << dialogs_.Errors()[0].toStdString();
+  EXPECT_EQ(Cell(1, 0), "10");
+  EXPECT_EQ(RecentEntries().size(), 1u);
 }
 
 TEST_F(MissionFilesTest, TheCommandLineAndDropsChooseTheGameFolderThatHoldsThePictures) {
