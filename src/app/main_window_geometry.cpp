@@ -101,10 +101,9 @@ void MainWindow::OutlineHovered(int32_t outline) {
     return;
   }
   const PolyOutline& poly = outlines[outline];
-  status_bar_->showMessage(messages_.geometry_readout.arg(DecodeCp1251(doc_.polys[poly.poly].name))
-                               .arg(poly.file_line)
-                               .arg(poly.z)
-                               .arg(poly.h));
+  status_bar_->showMessage(messages_.geometry_readout.arg(
+      DecodeCp1251(doc_.polys[poly.poly].name), QString::number(poly.file_line),
+      QString::number(poly.z), QString::number(poly.h)));
 }
 
 void MainWindow::OutlineClicked(int32_t outline) {

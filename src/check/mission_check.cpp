@@ -363,11 +363,9 @@ QString ProblemMessage(const MissionProblem& problem, Language language) {
                 : QStringLiteral("The figure has corner count 0 and no RADIO line.");
     case ProblemKind::kPolyNameRepeated:
       return ru ? QStringLiteral("Второй оператор POLY с именем \"%1\" (первый — в строке %2).")
-                      .arg(subject)
-                      .arg(problem.number)
+                      .arg(subject, QString::number(problem.number))
                 : QStringLiteral("A second POLY statement named \"%1\" (the first is on line %2).")
-                      .arg(subject)
-                      .arg(problem.number);
+                      .arg(subject, QString::number(problem.number));
     case ProblemKind::kPolyNameComma:
       return ru ? QStringLiteral("В имени \"%1\" есть запятая: поля после него читаются со "
                                  "сдвигом.")
@@ -389,11 +387,9 @@ QString ProblemMessage(const MissionProblem& problem, Language language) {
                       .arg(subject);
     case ProblemKind::kMirrorLength:
       return ru ? QStringLiteral("В поле зеркала %1 символов %2, а не три.")
-                      .arg(subject)
-                      .arg(problem.number)
+                      .arg(subject, QString::number(problem.number))
                 : QStringLiteral("The mirror field %1 has %2 characters, not three.")
-                      .arg(subject)
-                      .arg(problem.number);
+                      .arg(subject, QString::number(problem.number));
     case ProblemKind::kNoPictureKind:
       return ru ? QStringLiteral("Файл %1 не называет вид изображения (BMP или RLE после первой "
                                  "точки): у тайла нет изображения.")

@@ -324,8 +324,8 @@ bool AtomicFileWriter::PlaceNew() {
   const QByteArray from = NativePathBytes(temporary_);
   const QByteArray to = NativePathBytes(target_);
   int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-  if (result != 0 && errno == EINVAL) {
-    // A file system that cannot refuse in the rename itself.
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // A file system (or a system) that cannot refuse in the rename itself.
     if (QFileInfo::exists(target_) || QFileInfo(target_).isSymLink()) return false;
     result = ::rename(from.constData(), to.constData());
   }

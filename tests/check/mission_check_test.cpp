@@ -238,6 +238,15 @@ TEST(MissionCheckFileTest, NamesAreComparedAsTheOpenReadsThem) {
             "A second POLY statement named \"AB\" (the first is on line 1).");
 }
 
+// A name may hold "%2": it stays as it is, and the line number goes where the message says.
+TEST(MissionCheckFileTest, NamesHoldingPlaceMarkersStayAsWritten) {
+  const MissionCheck check = CheckMissionBytes(
+      "POLY \"A%2\",1,2,3,4,0,0\nRADIO 1\nPOLY \"A%2\",1,2,3,4,0,0\nRADIO 1\n", std::nullopt);
+  ASSERT_EQ(check.problems.size(), 1u);
+  EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish),
+            "A second POLY statement named \"A%2\" (the first is on line 1).");
+}
+
 TEST(MissionCheckFileTest, ACheckStoppedEarlySaysSo) {
   std::string many;
   for (int i = 0; i < 10000; ++i) many += "TILE 1, 2, 3, 4, 5, 6, 7, \"-\",\"   \"\n";
