@@ -202,6 +202,7 @@ void TileStack::Clear() {
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   std::unordered_map<qint64, uint32_t>().swap(slot_of_key_);
+  last_slot_ = 0;
   std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
@@ -255,7 +256,13 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
 
 uint32_t TileStack::TakePicture(const QImage& picture) {
   if (picture.isNull()) return 0;
-  auto [it, made] = slot_of_key_.try_emplace(picture.cacheKey(), 0);
+  // A tile's controls mostly take the same picture one after another: no lookup for them.
+  const qint64 key = picture.cacheKey();
+  if (last_slot_ != 0 && key == last_key_) {
+    ++shared_[last_slot_ - 1].users;
+    return last_slot_;
+  }
+  auto [it, made] = slot_of_key_.try_emplace(key, 0);
   if (made) {
     if (free_slots_.empty()) {
       shared_.emplace_back();
@@ -267,6 +274,8 @@ uint32_t TileStack::TakePicture(const QImage& picture) {
     shared_[it->second - 1].picture = picture;
   }
   ++shared_[it->second - 1].users;
+  last_key_ = key;
+  last_slot_ = it->second;
   return it->second;
 }
 
@@ -276,6 +285,7 @@ void TileStack::DropPicture(uint32_t slot) {
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no control any more: its memory goes back now.
   slot_of_key_.erase(shared.picture.cacheKey());
+  if (slot == last_slot_) last_slot_ = 0;
   shared.picture = QImage();
   shared.brush.reset();
   free_slots_.push_back(slot);

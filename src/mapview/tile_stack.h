@@ -220,6 +220,8 @@ class TileStack {
   std::deque<SharedPicture> shared_;
   std::vector<uint32_t> free_slots_;
   std::unordered_map<qint64, uint32_t> slot_of_key_;
+  qint64 last_key_ = 0;    // the picture TakePicture was last given, and its slot (0: none)
+  uint32_t last_slot_ = 0;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
