@@ -89,9 +89,9 @@ inline void ScrollNearMiddle(QAbstractScrollArea* view, int step) {
 }
 
 // The main() body of a benchmark that drives the real windows: they run on the offscreen platform.
-// Like the editor, they restart on large heap pages first.
+// Like the editor, they keep the heap on large pages.
 inline int RunWindowBenchmarks(int argc, char** argv) {
-  UseLargeHeapPages(argv);
+  StartLargeHeapPages();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return RunBenchmarks(argc, argv);

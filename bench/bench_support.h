@@ -26,6 +26,8 @@ struct MissionSize {
 inline constexpr MissionSize kSize1k{"n1k", 1000, 100, 2048};
 inline constexpr MissionSize kSize10k{"n10k", 10000, 300, 6400};
 inline constexpr MissionSize kSize100k{"n100k", 100000, 1000, 20480};
+// Generated on demand only (a benchmark that names it), never in CI: 95 MB of mission text.
+inline constexpr MissionSize kSize1M{"n1M", 1000000, 1000, 65536};
 
 // The folder of a generated mission (mission.vol and the game folder "game" inside). The generator
 // runs the first time a size is asked for and the result stays in the build folder's bench-data;

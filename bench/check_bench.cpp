@@ -15,8 +15,6 @@
 namespace vesk::bench {
 namespace {
 
-constexpr MissionSize kCheck1M{"n1M_1000pictures", 1000000, 1000, 65536};
-
 void BM_CheckWithGame(benchmark::State& state, const MissionSize* size) {
   const std::string folder = MissionFolder(*size);
   const std::string mission = folder + "/mission.vol";
@@ -33,7 +31,7 @@ void BM_CheckWithGame(benchmark::State& state, const MissionSize* size) {
 }
 
 void RegisterAll() {
-  for (const MissionSize* size : {&kSize10k, &kSize100k, &kCheck1M}) {
+  for (const MissionSize* size : {&kSize10k, &kSize100k, &kSize1M}) {
     const std::string label = "CheckWithGame/" + std::string(size->name);
     benchmark::RegisterBenchmark(label.c_str(), BM_CheckWithGame, size)
         ->Unit(benchmark::kMillisecond)

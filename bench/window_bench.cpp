@@ -1,6 +1,7 @@
 // The open action as the user sees it, in the real main window on the offscreen platform: reading,
 // indexing, the table, the picture load, the stacking and the first paint of the map; then the
-// paint of one viewport of a scrolled map, and the refresh, each on 10k and 100k tiles. Run one
+// paint of one viewport of a scrolled map, and the refresh, each on 10k and 100k tiles; the open
+// also on a million tiles (a mission generated the first time it is run). Run one
 // benchmark per process (--benchmark_filter) for peaks free of the others' leftovers.
 //
 // Each open needs a fresh window (one mission per run), made outside the timing.
@@ -81,6 +82,7 @@ BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)
 BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n100k, &kSize100k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n1M, &kSize1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PaintViewport, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintViewport, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);

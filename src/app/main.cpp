@@ -29,7 +29,7 @@ int Answer(const vesk::CommandLine& command_line) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  vesk::UseLargeHeapPages(argv);
+  vesk::StartLargeHeapPages();
   // Help and the version are answered without a display: over a plain shell there is none.
   if (vesk::AsksHelpOrVersion(argc, argv)) {
     QCoreApplication core(argc, argv);

@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/large_pages.h"
 #include "platform/line_memo.h"
 #include "platform/qt_translation.h"
 #include "platform/undo.h"
@@ -300,39 +301,48 @@ void MainWindow::OpenMission(const QString& path) {
   ShowOpenedMission();
 }
 
-void MainWindow::ShowOpenedMission() {
+void MainWindow::ShowOpenedMission(bool indexed) {
   // Whatever of the load fails, the mission is open: it is followed on disk and remembered, and
   // the check lists every problem, also after a load that stopped at the first one.
   const auto opened = qScopeGuard([this] { MissionOpened(); });
   const auto check = qScopeGuard([this] { CheckMission(); });
   {
     BusyCursor busy;
-    IndexMission(doc_);
+    AdviseHeapGrowth();
+    if (!indexed) IndexMission(doc_);
     IndexGeometry();
   }
   // The picture files are listed, read and decoded on the other core while the table fills.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
   pictures->Prefetch(
       [lines = doc_.lines, tiles = doc_.tiles] { return PictureFilesOfMission(lines, tiles); });
+  AdviseHeapGrowth();
   FillTileTableAndMemo();
+  AdviseHeapGrowth();
   LoadTilePictures(std::move(pictures));
 }
 
 void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
-  std::vector<std::string> memo_lines;
   table_model_->BeginChange();
+  // The memo shows the tiles' lines of the mission itself, sharing their bytes. An error in a POLY
+  // line leaves the memo as it was; one in a TILE line leaves every tile line in it.
+  const auto show_tile_lines = [this] {
+    std::vector<int32_t> numbers;
+    numbers.reserve(doc_.tiles.size());
+    for (const TATile& tile : doc_.tiles) numbers.push_back(tile.line);
+    const int count = static_cast<int>(numbers.size());
+    export_memo_->SetLines(count, [lines = doc_.lines, numbers = std::move(numbers)](int line) {
+      return lines[static_cast<size_t>(numbers[static_cast<size_t>(line)])];
+    });
+  };
   try {
-    FillTileTable(doc_, table_, memo_lines);
+    FillTileTable(doc_, table_, show_tile_lines);
   } catch (...) {
-    // The memo and the table show whatever the fill reached: an error in a POLY line leaves the
-    // memo as it was (no lines handed back), one in a TILE line leaves every tile line in it.
     table_model_->EndChange();
-    if (!memo_lines.empty()) export_memo_->SetLines(std::move(memo_lines));
     throw;
   }
   table_model_->EndChange();
-  export_memo_->SetLines(std::move(memo_lines));
 }
 
 }  // namespace vesk

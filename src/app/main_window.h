@@ -173,7 +173,7 @@ class MainWindow : public QWidget {
   void ApplyFileLanguage(Language language);
   // Reads the newest mission of `path` and opens it in place of the one open, with `game_folder`.
   // When the file cannot be read, nothing of the mission open changes. `read` holds the file's
-  // lines when they were read already.
+  // lines when they were read (and indexed) already.
   void ReplaceMission(const QString& path, const QString& game_folder,
                       std::optional<MissionDocument> read = std::nullopt);
   // Destroys everything the open mission made: table, memo, both maps and their overviews,
@@ -215,8 +215,9 @@ class MainWindow : public QWidget {
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
-  // Indexes the mission read into the document, fills the table and the memo, places the pictures.
-  void ShowOpenedMission();
+  // Indexes the mission read into the document (unless `indexed` says it is), fills the table and
+  // the memo, places the pictures.
+  void ShowOpenedMission(bool indexed = false);
   // Fills the table and the memo from the indexed mission.
   void FillTileTableAndMemo();
   // Shows the tile pictures of these tiles again and hides their extraction copies.

@@ -164,6 +164,7 @@ void MainWindow::OpenMissionFile(const QString& mission, const QString& game_fol
 void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
                                 std::optional<MissionDocument> read) {
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
+  const bool indexed = read.has_value();
   if (!read) {
     read.emplace();
     BusyCursor busy;
@@ -173,7 +174,7 @@ void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
   settings_.SetFolder(kGameFolder, game_folder);
   doc_ = std::move(*read);
   doc_.path = path;
-  ShowOpenedMission();
+  ShowOpenedMission(indexed);
 }
 
 void MainWindow::ClearMission() {

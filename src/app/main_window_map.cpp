@@ -22,6 +22,7 @@
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
+#include "platform/large_pages.h"
 #include "platform/line_memo.h"
 #include "platform/pause.h"
 #include "platform/progress.h"
@@ -61,6 +62,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
         table_, tile_count, store,
         [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
         [&](int tile) {
+          AdviseHeapGrowth();
           progress.Step(tile, [&] {
             return messages_.loading_pictures.arg(locale.toString(tile),
                                                   locale.toString(tile_count));
@@ -164,14 +166,16 @@ void MainWindow::RefreshMap() {
 }
 
 void MainWindow::ExportTiles() {
-  // The memo keeps the lines it shows whole; the file is written from them.
-  export_memo_->SetLines(ExportTileLines(table_));
+  // The memo shows the lines the file is written from.
+  std::vector<std::string> lines = ExportTileLines(table_);
+  const std::string bytes = TileExportFileBytes(lines);
+  export_memo_->SetLines(std::move(lines));
   FileRequest request;
   request.start_folder = settings_.Folder(kExportFolder);
   const std::optional<QString> file = dialogs_.SaveFile(this, request);
   if (!file) return;
   settings_.SetFolder(kExportFolder, FolderOfFile(*file));
-  WriteFileAtomic(*file, TileExportFileBytes(export_memo_->Lines()));
+  WriteFileAtomic(*file, bytes);
 }
 
 }  // namespace vesk

@@ -42,7 +42,10 @@ void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (visible_) MirrorNow();
-  if (visible_ && periodic_ && !brush_) brush_ = stack_->BrushFor(picture_);
+  if (visible_ && periodic_ && !brushed_) {
+    stack_->BrushIn(picture_slot_);
+    brushed_ = true;
+  }
   stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -58,18 +61,23 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step) {
   // A refresh mostly hands a control the picture it already shows: the brush stays. A control
   // with a brush is shown, so its picture is mirrored already and is the brush's.
-  const bool same_picture = !picture_.isNull() && picture.cacheKey() == picture_.cacheKey();
+  const QImage& shown = stack_->PictureIn(picture_slot_);
+  const bool same_picture = !shown.isNull() && picture.cacheKey() == shown.cacheKey();
   mirror_pending_ = false;
-  picture_ = picture;
+  if (!same_picture) {
+    // Taken before the old one is dropped: the picture may be the old one's own copy.
+    const uint32_t slot = stack_->TakePicture(picture);
+    stack_->DropPicture(picture_slot_);
+    picture_slot_ = slot;
+  }
   start_x_ = start_x;
   start_y_ = start_y;
   step_ = step;
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
-  if (!(brush_ && periodic_ && same_picture)) {
-    brush_ = periodic_ && visible_ ? stack_->BrushFor(picture) : nullptr;
-  }
+  brushed_ = periodic_ && visible_;
+  if (brushed_) stack_->BrushIn(picture_slot_);
   if (visible_) stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -83,12 +91,15 @@ void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, 
 void TilePicture::MirrorNow() const {
   if (!mirror_pending_) return;
   mirror_pending_ = false;
-  picture_ = stack_->MirroredOf(picture_, pending_mirror_);
+  const uint32_t slot =
+      stack_->TakePicture(stack_->MirroredOf(stack_->PictureIn(picture_slot_), pending_mirror_));
+  stack_->DropPicture(picture_slot_);
+  picture_slot_ = slot;
 }
 
 const QImage& TilePicture::Picture() const {
   MirrorNow();
-  return picture_;
+  return stack_->PictureIn(picture_slot_);
 }
 
 void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
@@ -97,7 +108,7 @@ void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
   // Most copies show their opaque picture itself: it is not held twice.
   if (opaque.isNull()) {
     opaque_source_ = OpaqueSource::kNone;
-  } else if (!mirror_pending_ && opaque.cacheKey() == picture_.cacheKey()) {
+  } else if (!mirror_pending_ && opaque.cacheKey() == stack_->PictureIn(picture_slot_).cacheKey()) {
     opaque_source_ = OpaqueSource::kPicture;
   } else {
     opaque_source_ = OpaqueSource::kOwn;
@@ -116,9 +127,9 @@ QImage TilePicture::Opaque() const {
     case OpaqueSource::kNone:
       return QImage();
     case OpaqueSource::kPicture:
-      return picture_;
+      return stack_->PictureIn(picture_slot_);
     case OpaqueSource::kFromKey:
-      return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(picture_, key_);
+      return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(Picture(), key_);
     case OpaqueSource::kOwn:
       return stack_->own_opaque_.at(this);
   }
@@ -138,16 +149,15 @@ QImage TilePicture::Render() const {
 }
 
 void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
-  if (brush_) {
-    DrawTiled(target, area, Rect(), start_x_, start_y_, *brush_);
+  if (brushed_) {
+    DrawTiled(target, area, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
-  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+  if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   if (periodic_) {
     // A hidden control drawn all the same: its brush is made for the occasion.
-    MirrorNow();
     DrawTiled(target, area, Rect(), start_x_, start_y_,
-              TileBrush(picture_, stack_->TargetFormat()));
+              TileBrush(Picture(), stack_->TargetFormat()));
     return;
   }
   // Only a shown mask copy comes here: its bitmap is made for the occasion.
@@ -156,11 +166,11 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
 }
 
 void TilePicture::DrawScaled(const ScaledTarget& target) const {
-  if (brush_) {
-    DrawTiledScaled(target, Rect(), start_x_, start_y_, *brush_);
+  if (brushed_) {
+    DrawTiledScaled(target, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
-  if (picture_.isNull() || width_ <= 0 || height_ <= 0) return;
+  if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   const TileBrush bitmap(Render(), stack_->TargetFormat());
   DrawTiledScaled(target, Rect(), 0, 0, bitmap);
 }
@@ -189,8 +199,10 @@ void TileStack::Clear() {
   for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
   top_z_ = 0;
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
-  std::unordered_map<qint64, std::weak_ptr<const TileBrush>>().swap(brushes_);
-  brushes_swept_at_ = 0;
+  std::deque<SharedPicture>().swap(shared_);
+  std::vector<uint32_t>().swap(free_slots_);
+  std::unordered_map<qint64, uint32_t>().swap(slot_of_key_);
+  last_slot_ = 0;
   std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
@@ -242,20 +254,52 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
   if (!new_rect.isEmpty() && new_rect != old_rect) changed_(new_rect);
 }
 
-std::shared_ptr<const TileBrush> TileStack::BrushFor(const QImage& picture) {
-  if (picture.isNull()) return nullptr;
-  std::weak_ptr<const TileBrush>& slot = brushes_[picture.cacheKey()];
-  std::shared_ptr<const TileBrush> brush = slot.lock();
-  if (!brush) {
-    brush = std::make_shared<const TileBrush>(picture, target_format_);
-    slot = brush;
+uint32_t TileStack::TakePicture(const QImage& picture) {
+  if (picture.isNull()) return 0;
+  // A tile's controls mostly take the same picture one after another: no lookup for them.
+  const qint64 key = picture.cacheKey();
+  if (last_slot_ != 0 && key == last_key_) {
+    ++shared_[last_slot_ - 1].users;
+    return last_slot_;
   }
-  // Pictures replaced by a refresh leave expired entries; they go when the table has doubled.
-  if (brushes_.size() > 2 * brushes_swept_at_ + 64) {
-    std::erase_if(brushes_, [](const auto& entry) { return entry.second.expired(); });
-    brushes_swept_at_ = brushes_.size();
+  auto [it, made] = slot_of_key_.try_emplace(key, 0);
+  if (made) {
+    if (free_slots_.empty()) {
+      shared_.emplace_back();
+      it->second = static_cast<uint32_t>(shared_.size());
+    } else {
+      it->second = free_slots_.back();
+      free_slots_.pop_back();
+    }
+    shared_[it->second - 1].picture = picture;
   }
-  return brush;
+  ++shared_[it->second - 1].users;
+  last_key_ = key;
+  last_slot_ = it->second;
+  return it->second;
+}
+
+void TileStack::DropPicture(uint32_t slot) {
+  if (slot == 0) return;
+  SharedPicture& shared = shared_[slot - 1];
+  if (--shared.users > 0) return;
+  // Replaced by a refresh and shown by no control any more: its memory goes back now.
+  slot_of_key_.erase(shared.picture.cacheKey());
+  if (slot == last_slot_) last_slot_ = 0;
+  shared.picture = QImage();
+  shared.brush.reset();
+  free_slots_.push_back(slot);
+}
+
+const QImage& TileStack::PictureIn(uint32_t slot) const {
+  static const QImage kNone;
+  return slot == 0 ? kNone : shared_[slot - 1].picture;
+}
+
+const TileBrush& TileStack::BrushIn(uint32_t slot) {
+  SharedPicture& shared = shared_[slot - 1];
+  if (!shared.brush) shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+  return *shared.brush;
 }
 
 const QImage& TileStack::MirroredOf(const QImage& picture, Mirror mirror) {

@@ -30,7 +30,7 @@ class TileStack;
 // rectangle from its start point; no bitmap of the tile's size is made.
 class TilePicture {
  public:
-  enum class Role { kImage, kImageM, kMaskM };
+  enum class Role : uint8_t { kImage, kImageM, kMaskM };
 
   Role role() const { return role_; }
   int Tag() const { return tile_; }
@@ -96,8 +96,9 @@ class TilePicture {
 
   void MirrorNow() const;
 
-  // The fields are packed into 128 bytes, four to a block of the stack's deque: a map of 100k
-  // tiles has some 250k controls.
+  // The fields are packed into 80 bytes, six to a block of the stack's deque: a map of a million
+  // tiles has some 2.5 million controls. The picture and its brush are the stack's, shared by every
+  // control that shows the same picture.
   TileStack* stack_;
   int tile_;
   int32_t sequence_;  // creation order, for equal stacking values
@@ -108,22 +109,23 @@ class TilePicture {
   int64_t start_x_ = 0;
   int64_t start_y_ = 0;
   QSize step_;
-  mutable QImage picture_;
-  // Null when the picture is drawn from its bitmap, and for a hidden control until it is shown:
-  // most extraction copies are never shown.
-  std::shared_ptr<const TileBrush> brush_;
+  // The stack's shared picture shown (see TileStack::SharedPicture); 0 for none.
+  mutable uint32_t picture_slot_ = 0;
   // The first grid cell of the stack's index that the control meets (at most 256 a side).
   mutable uint16_t index_column_ = 0;
   mutable uint16_t index_row_ = 0;
   int32_t z_ = 0;
   QRgb key_ = 0;
-  bool has_key_ = false;
   Role role_;
   OpaqueSource opaque_source_ = OpaqueSource::kNone;
-  bool visible_ = true;
-  bool periodic_ = false;  // the picture is tiled with its own size, and drawn from a brush
+  bool has_key_ : 1 = false;
+  bool visible_ : 1 = true;
+  bool periodic_ : 1 = false;  // the picture is tiled with its own size, and drawn from a brush
+  // Drawn from the shared picture's brush. False when the picture is drawn from its bitmap, and for
+  // a hidden control until it is shown: most extraction copies are never shown.
+  bool brushed_ : 1 = false;
   mutable bool mirror_pending_ = false;
-  mutable Mirror pending_mirror_;  // what MirrorNow still has to do to picture_
+  mutable Mirror pending_mirror_;  // what MirrorNow still has to do to the picture
 
  public:
   // Made by TileStack::Create only: the key can be made by TileStack alone.
@@ -188,7 +190,20 @@ class TileStack {
  private:
   friend class TilePicture;
   void Changed(const QRect& old_rect, const QRect& new_rect, bool moved);
-  std::shared_ptr<const TileBrush> BrushFor(const QImage& picture);
+  // A picture shown by controls, with the brush they draw it from (made when a shown control needs
+  // it), and the number of controls that show it: it goes when none does.
+  struct SharedPicture {
+    QImage picture;
+    std::unique_ptr<const TileBrush> brush;
+    uint32_t users = 0;
+  };
+  // The slot of `picture` among the shared pictures, taken by one more control (0 for a null one).
+  uint32_t TakePicture(const QImage& picture);
+  // One control fewer shows the picture of `slot`.
+  void DropPicture(uint32_t slot);
+  const QImage& PictureIn(uint32_t slot) const;
+  // The brush of the picture of `slot`, made when missing.
+  const TileBrush& BrushIn(uint32_t slot);
   const QImage& MirroredOf(const QImage& picture, Mirror mirror);
   const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
@@ -200,9 +215,13 @@ class TileStack {
   int32_t top_z_ = 0;
   // The opaque pictures of the controls that were given one of their own (OpaqueSource::kOwn).
   std::unordered_map<const TilePicture*, QImage> own_opaque_;
-  // Brushes shared by the controls that show the same picture, by the picture's cache key.
-  std::unordered_map<qint64, std::weak_ptr<const TileBrush>> brushes_;
-  size_t brushes_swept_at_ = 0;
+  // The pictures the controls show, each once: a deque, so that references to them stay valid.
+  // Slot n is shared_[n - 1]; a slot no control uses any more is taken again.
+  std::deque<SharedPicture> shared_;
+  std::vector<uint32_t> free_slots_;
+  std::unordered_map<qint64, uint32_t> slot_of_key_;
+  qint64 last_key_ = 0;    // the picture TakePicture was last given, and its slot (0: none)
+  uint32_t last_slot_ = 0;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;

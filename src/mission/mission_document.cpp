@@ -56,6 +56,9 @@ void IndexMission(MissionDocument& doc) {
         break;
     }
   }
+  // The lists grew by doubling: for a million tiles, what they did not fill is tens of megabytes.
+  doc.polys.shrink_to_fit();
+  doc.tiles.shrink_to_fit();
 }
 
 }  // namespace vesk

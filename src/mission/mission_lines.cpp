@@ -96,6 +96,8 @@ MissionLines SplitMissionLines(std::string data) {
     ++file_line;
   }
   bytes.resize(out);
+  // The line ends grew by doubling: for a million tiles, a third of them would stay unused.
+  storage->ends.shrink_to_fit();
   return MissionLines(std::move(storage));
 }
 

@@ -1,5 +1,4 @@
 list(APPEND VESK_CORE_SOURCES
-  src/mission/bulk_memory.cpp
   src/mission/mission_document.cpp
   src/mission/mission_lines.cpp
   src/mission/mission_save.cpp

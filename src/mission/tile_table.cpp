@@ -269,4 +269,9 @@ void FillTileTable(const MissionDocument& doc, TileTable& table) {
   Fill(doc, table, [] {});
 }
 
+void FillTileTable(const MissionDocument& doc, TileTable& table,
+                   const std::function<void()>& tile_lines_ready) {
+  Fill(doc, table, tile_lines_ready);
+}
+
 }  // namespace vesk

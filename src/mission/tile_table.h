@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -130,5 +131,10 @@ void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std
 
 // The same without the memo, for callers that show no text box.
 void FillTileTable(const MissionDocument& doc, TileTable& table);
+
+// The same, calling `tile_lines_ready` where the memo is filled (every POLY line read, no row changed
+// yet), for a caller that shows the tiles' lines (doc.lines[tile.line]) without copying them.
+void FillTileTable(const MissionDocument& doc, TileTable& table,
+                   const std::function<void()>& tile_lines_ready);
 
 }  // namespace vesk

@@ -16,6 +16,7 @@
 
 #include "platform/code_page.h"
 #include "platform/errors.h"
+#include "platform/large_pages.h"
 
 namespace vesk {
 namespace {
@@ -61,7 +62,10 @@ int ReadAll(const QString& path, std::string& out, QString& reason) {
   }
   out.clear();
   const qint64 size = file.size();
-  if (size > 0) out.reserve(static_cast<size_t>(size));
+  if (size > 0) {
+    out.reserve(static_cast<size_t>(size));
+    AdviseLargePages(out.data(), out.capacity());
+  }
   char buffer[1 << 16];
   for (;;) {
     qint64 got = file.read(buffer, sizeof buffer);

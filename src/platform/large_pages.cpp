@@ -2,49 +2,71 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace vesk {
 namespace {
 
-constexpr std::string_view kHugePageTunable = "glibc.malloc.hugetlb";
+// The start of the heap, once StartLargeHeapPages found huge pages on offer; 0 before.
+std::atomic<uintptr_t> heap_start{0};
 
 }  // namespace
 
-std::optional<std::string> TunablesForLargeHeapPages(const char* current,
-                                                     std::string_view huge_page_setting) {
-  const std::string tunables = current ? current : "";
-  // Whatever the user set for it, the restart is not repeated.
-  if (tunables.find(kHugePageTunable) != std::string::npos) return std::nullopt;
-  // "[always]" gives huge pages to every large area anyway, but the heap grows in steps that are
-  // not aligned to them; "[madvise]" gives them only where asked. "[never]", or no setting at all,
-  // offers none.
-  if (huge_page_setting.find("[always]") == std::string_view::npos &&
-      huge_page_setting.find("[madvise]") == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::string tunable = std::string(kHugePageTunable) + "=1";
-  return tunables.empty() ? tunable : tunables + ":" + tunable;
-}
-
-void UseLargeHeapPages(char** argv) {
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+void StartLargeHeapPages() {
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
   const std::string setting{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const std::optional<std::string> tunables =
-      TunablesForLargeHeapPages(std::getenv("GLIBC_TUNABLES"), setting);
-  if (!tunables || setenv("GLIBC_TUNABLES", tunables->c_str(), 1) != 0) return;
-  // The program's own path, not /proc/self/exe, so that the process keeps its name.
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return;
-  execv(program.c_str(), argv);
-  // Only a failed restart returns here; the variable stays set, which is harmless.
+  if (setting.find("[always]") == std::string::npos &&
+      setting.find("[madvise]") == std::string::npos) {
+    return;
+  }
+  // Each growth of the heap then leaves tens of megabytes above what was asked for, untouched until
+  // AdviseHeapGrowth has asked for huge pages on them.
+  constexpr int kGrowthStep = 64 << 20;
+  mallopt(M_TOP_PAD, kGrowthStep);
+  // Setting the pad stops the library from raising the size from which a block is mapped on its
+  // own (at first 128 KiB) as the program goes; it is set at once to the top of that range, so
+  // that only blocks of 32 MiB and more lie outside the advised heap.
+  constexpr int kOwnMappingFrom = 32 << 20;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  heap_start = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(page - 1);
+  AdviseHeapGrowth();
+#endif
+}
+
+void AdviseHeapGrowth() {
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  const uintptr_t start = heap_start.load(std::memory_order_relaxed);
+  if (start == 0) return;
+  // The whole heap every time: a part given back and taken again is a new area of the system's,
+  // without the advice. Only whole 2 MiB blocks are ever given huge pages.
+  const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (top > start) madvise(reinterpret_cast<void*>(start), top - start, MADV_HUGEPAGE);
+#endif
+}
+
+void AdviseLargePages(const void* begin, size_t bytes) {
+#ifdef __linux__
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<uintptr_t>(begin);
+  const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
-  (void)argv;
+  (void)begin;
+  (void)bytes;
 #endif
 }
 

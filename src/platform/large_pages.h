@@ -1,23 +1,24 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include <cstddef>
 
 namespace vesk {
 
-// Starts the program again, at once, with the C library's heap on transparent huge pages, where
-// the system offers them and the heap is not on them yet. Call it first thing in main(), before
-// anything else runs. Opening a big mission touches a quarter of a gigabyte of new memory; in
-// 2 MiB pages rather than 4 KiB ones, that costs a few hundred page faults instead of tens of
-// thousands, which roughly halves the open on a virtual machine. When the system has no huge pages
-// or the restart fails, the program carries on as it is.
-void UseLargeHeapPages(char** argv);
+// The C library's heap on transparent huge pages where the system offers them on request. Opening a
+// big mission touches a quarter of a gigabyte of new memory; in 2 MiB pages rather than 4 KiB ones,
+// that costs a few hundred page faults instead of tens of thousands, which roughly halves the open
+// on a virtual machine. StartLargeHeapPages makes the heap grow in steps of 64 MiB, and
+// AdviseHeapGrowth asks for huge pages on the whole heap, so that what it has grown by since the
+// last call is backed by them as it is first written. Call StartLargeHeapPages first thing in
+// main(), and AdviseHeapGrowth often while a big mission is filled in (every thousand tiles); both
+// cost next to nothing and do nothing where the system offers no huge pages.
+void StartLargeHeapPages();
+void AdviseHeapGrowth();
 
-// The value GLIBC_TUNABLES must take for the heap to use huge pages, given its value now (null when
-// unset) and the system's setting (the text of /sys/kernel/mm/transparent_hugepage/enabled, the
-// chosen mode in brackets); nothing when no change is needed or the system offers none.
-std::optional<std::string> TunablesForLargeHeapPages(const char* current,
-                                                     std::string_view huge_page_setting);
+// Tells the system that [begin, begin + bytes) is about to be written in full, so that it may back
+// it with huge pages: for blocks too large for the heap, which the C library maps on their own.
+// Only whole 2 MiB blocks inside the range are advised, so no memory outside it is ever made
+// resident. Only a hint: it changes no content and does nothing where unsupported.
+void AdviseLargePages(const void* begin, size_t bytes);
 
 }  // namespace vesk

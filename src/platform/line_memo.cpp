@@ -104,7 +104,15 @@ LineMemo::LineMemo(QWidget* parent) : QAbstractScrollArea(parent) {
 LineMemo::~LineMemo() = default;
 
 void LineMemo::SetLines(std::vector<std::string> lines) {
-  lines_ = std::move(lines);
+  const int count = static_cast<int>(lines.size());
+  SetLines(count, [lines = std::move(lines)](int line) -> std::string_view {
+    return lines[static_cast<size_t>(line)];
+  });
+}
+
+void LineMemo::SetLines(int count, std::function<std::string_view(int)> line) {
+  line_count_ = count;
+  line_ = count > 0 ? std::move(line) : nullptr;
   layouts_.clear();
   cursor_ = anchor_ = {};
   wanted_x_ = -1;
@@ -116,14 +124,14 @@ void LineMemo::SetLines(std::vector<std::string> lines) {
 }
 
 QString LineMemo::ShownLine(int line) const {
-  const std::string_view bytes = lines_[static_cast<size_t>(line)];
+  const std::string_view bytes = Line(line);
   QString text = DecodeCp1251(bytes.substr(0, kShownLineLength));
   if (bytes.size() > static_cast<size_t>(kShownLineLength)) text += QChar(0x2026);
   return text;
 }
 
 int LineMemo::ShownLength(int line) const {
-  const size_t size = lines_[static_cast<size_t>(line)].size();
+  const size_t size = Line(line).size();
   return size > static_cast<size_t>(kShownLineLength) ? kShownLineLength + 1
                                                       : static_cast<int>(size);
 }
@@ -157,7 +165,7 @@ QString LineMemo::SelectedText() const {
 }
 
 void LineMemo::SelectAll() {
-  if (lines_.empty()) return;
+  if (line_count_ == 0) return;
   Select({}, {LineCount() - 1, ShownLength(LineCount() - 1)});
 }
 
@@ -220,7 +228,8 @@ void LineMemo::MeasureFont() {
 // out every line would take the better part of a second.
 void LineMemo::MeasureWidestLine() {
   qreal widest = 0;
-  for (const std::string& line : lines_) {
+  for (int number = 0; number < line_count_; ++number) {
+    const std::string_view line = Line(number);
     const size_t shown = std::min(line.size(), static_cast<size_t>(kShownLineLength));
     qreal x = 0;
     for (size_t i = 0; i < shown; ++i) {
@@ -259,7 +268,7 @@ void LineMemo::UpdateScrollBars() {
 }
 
 LineMemo::Position LineMemo::PositionAt(QPoint point) const {
-  if (lines_.empty()) return {};
+  if (line_count_ == 0) return {};
   const int row = static_cast<int>(std::floor((point.y() - kMargin) / line_height_));
   const int line = std::clamp(TopLine() + row, 0, LineCount() - 1);
   const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
@@ -267,7 +276,7 @@ LineMemo::Position LineMemo::PositionAt(QPoint point) const {
 }
 
 qreal LineMemo::XOf(Position position) const {
-  if (lines_.empty()) return 0;
+  if (line_count_ == 0) return 0;
   return LayoutOf(position.line).lineAt(0).cursorToX(position.column);
 }
 
@@ -300,7 +309,7 @@ void LineMemo::EnsureCursorVisible() {
 
 bool LineMemo::MoveByKey(QKeyEvent* event) {
   const auto key = MoveOfKey(event);
-  if (!key || lines_.empty()) return key.has_value();
+  if (!key || line_count_ == 0) return key.has_value();
   const auto [kind, select] = *key;
   const int last = LineCount() - 1;
   const int length = ShownLength(cursor_.line);
@@ -409,7 +418,7 @@ void LineMemo::changeEvent(QEvent* event) {
 }
 
 void LineMemo::paintEvent(QPaintEvent* event) {
-  if (lines_.empty()) return;
+  if (line_count_ == 0) return;
   QPainter painter(viewport());
   const QPalette& colours = palette();
   const QRect exposed = event->rect();
@@ -506,7 +515,7 @@ void LineMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void LineMemo::SelectWordAt(Position position) {
-  if (lines_.empty()) return;
+  if (line_count_ == 0) return;
   const QString text = ShownLine(position.line);
   int start = position.column;
   int end = position.column;
@@ -518,13 +527,13 @@ void LineMemo::SelectWordAt(Position position) {
 }
 
 void LineMemo::SelectLine(int line) {
-  if (lines_.empty()) return;
+  if (line_count_ == 0) return;
   Select({line, 0}, {line, ShownLength(line)});
 }
 
 void LineMemo::contextMenuEvent(QContextMenuEvent* event) {
   copy_action_->setEnabled(anchor_ != cursor_);
-  select_all_action_->setEnabled(!lines_.empty());
+  select_all_action_->setEnabled(!line_count_ == 0);
   QMenu menu(this);
   menu.addAction(copy_action_);
   menu.addSeparator();

@@ -6,9 +6,11 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,12 @@ class LineMemo : public QAbstractScrollArea {
   // Shows `lines` (taken over, not copied), puts the cursor at the start with nothing selected and
   // scrolls to the top left.
   void SetLines(std::vector<std::string> lines);
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // The same for `count` lines held elsewhere: line i is the bytes `line(i)` gives, which must stay
+  // valid for as long as the memo keeps `line` (it may hold what owns them). A million lines of a
+  // mission are then shown without a copy of their bytes.
+  void SetLines(int count, std::function<std::string_view(int)> line);
+  int LineCount() const { return line_count_; }
+  std::string_view Line(int line) const { return line_(line); }
 
   // The text shown: the lines as decoded and cut for showing, joined by '\n'.
   QString Text() const;
@@ -75,7 +82,6 @@ class LineMemo : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  int LineCount() const { return static_cast<int>(lines_.size()); }
   QString ShownLine(int line) const;
   int ShownLength(int line) const;
   // The columns [first, second) of `line` that the selection from `from` to `to` covers.
@@ -102,7 +108,8 @@ class LineMemo : public QAbstractScrollArea {
   void SelectLine(int line);
   void OfferSelection() const;
 
-  std::vector<std::string> lines_;
+  int line_count_ = 0;
+  std::function<std::string_view(int)> line_;
   mutable std::map<int, std::unique_ptr<QTextLayout>> layouts_;
   QFont text_font_;                   // the widget's font without kerning
   std::array<qreal, 256> advance_{};  // width of each byte's character in text_font_

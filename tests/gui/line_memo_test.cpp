@@ -70,8 +70,8 @@ TEST_F(LineMemoTest, ShowsTheLinesDecodedAndCutsAnOverlongLine) {
   memo_.SetLines({"TILE 1, 2", "\xC4\xEE\xEC.BMP", "", long_line});
   EXPECT_EQ(memo_.Text(), "TILE 1, 2\nДом.BMP\n\n" + QString(65536, 'a') + QChar(0x2026));
   // The lines themselves stay whole.
-  ASSERT_EQ(memo_.Lines().size(), 4u);
-  EXPECT_EQ(memo_.Lines()[3], long_line);
+  ASSERT_EQ(memo_.LineCount(), 4);
+  EXPECT_EQ(memo_.Line(3), long_line);
   // Selecting the cut line copies what is shown.
   Keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::SHIFT | Qt::Key_End});
   EXPECT_EQ(Copied(), QString(65536, 'a') + QChar(0x2026));

@@ -2,36 +2,69 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace {
 
-TEST(LargeHeapPagesTest, TunablesFollowTheSettingAndWhatIsSetAlready) {
-  struct Case {
-    const char* current;
-    const char* setting;
-    std::optional<std::string> tunables;
-  };
-  const Case cases[] = {
-      {nullptr, "always [madvise] never\n", "glibc.malloc.hugetlb=1"},
-      {nullptr, "[always] madvise never\n", "glibc.malloc.hugetlb=1"},
-      {"", "always [madvise] never\n", "glibc.malloc.hugetlb=1"},
-      // Other tunables are kept.
-      {"glibc.malloc.arena_max=2", "always [madvise] never\n",
-       "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-      // Already there, whatever its value: no second restart.
-      {"glibc.malloc.hugetlb=1", "always [madvise] never\n", std::nullopt},
-      {"glibc.malloc.hugetlb=0", "always [madvise] never\n", std::nullopt},
-      // No huge pages on offer.
-      {nullptr, "always madvise [never]\n", std::nullopt},
-      {nullptr, "", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TunablesForLargeHeapPages(c.current, c.setting), c.tunables)
-        << (c.current ? c.current : "(unset)") << " / " << c.setting;
+// The name and the flags the system keeps for the mapping that holds `address` (its first line's
+// last field, "[heap]" for the C library's heap, and its VmFlags line in /proc/self/smaps); empty
+// when no mapping holds it.
+struct Mapping {
+  std::string name;
+  std::string flags;
+};
+Mapping MappingOf(const void* address) {
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  Mapping mapping;
+  while (std::getline(smaps, line)) {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> begin >> dash >> end && dash == '-') {
+      inside = begin <= at && at < end;
+      if (inside) mapping.name = line.substr(line.find_last_of(' ') + 1);
+    } else if (inside && line.starts_with("VmFlags:")) {
+      mapping.flags = line;
+      return mapping;
+    }
   }
+  return {};
+}
+
+// The heap that a big open fills, small blocks taken one after another, lies on huge pages once it
+// is advised: the heap's growth is asked for them without the program being started again.
+TEST(LargeHeapPagesTest, TheGrownHeapIsAdvisedForHugePages) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__linux__) || !defined(__GLIBC__)
+  GTEST_SKIP() << "the heap is the sanitizer's or not the C library's";
+#else
+  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+  const std::string setting{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (setting.find("[always]") == std::string::npos &&
+      setting.find("[madvise]") == std::string::npos) {
+    GTEST_SKIP() << "the system offers no huge pages on request";
+  }
+  StartLargeHeapPages();
+  // 48 MiB in blocks of 1 KiB, as the controls of a big map are taken.
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int i = 0; i < 48 * 1024; ++i) blocks.push_back(std::make_unique<char[]>(1024));
+  AdviseHeapGrowth();
+  const Mapping mapping = MappingOf(blocks.back().get());
+  // Under a tool that brings its own allocator (valgrind) the blocks lie elsewhere.
+  if (mapping.name != "[heap]") GTEST_SKIP() << "the blocks are not on the C library's heap";
+  EXPECT_NE(mapping.flags.find(" hg"), std::string::npos) << mapping.flags;
+#endif
 }
 
 }  // namespace
