@@ -43,6 +43,7 @@ void TilePicture::setVisible(bool visible) {
   visible_ = visible;
   if (visible_) MirrorNow();
   if (visible_ && periodic_ && !brush_) brush_ = stack_->BrushFor(picture_);
+  if (brush_ && stack_->brushes_only_) picture_ = QImage();
   stack_->Changed(Rect(), Rect(), false);
 }
 
@@ -70,6 +71,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   if (!(brush_ && periodic_ && same_picture)) {
     brush_ = periodic_ && visible_ ? stack_->BrushFor(picture) : nullptr;
   }
+  if (brush_ && stack_->brushes_only_) picture_ = QImage();
   if (visible_) stack_->Changed(Rect(), Rect(), false);
 }
 
