@@ -132,8 +132,8 @@ void BM_ToolAndFloor(benchmark::State& state, const MissionSize* size) {
   const std::string folder = MissionFolder(*size);
   const std::string output = folder + "/tool-snapshot.bmp";
   const std::string floor_file = folder + "/floor.bmp";
-  const std::vector<std::string> args = {"snapshot", "--game", folder + "/game",
-                                         MissionFile(*size), output};
+  const std::vector<std::string> args = {"snapshot", "--game", folder + "/game", MissionFile(*size),
+                                         output};
   // A first run, untimed, gives the file's size and brings the mission and its pictures into the
   // system's cache, as they are for any later snapshot.
   double cpu = 0;

@@ -8,8 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +133,8 @@ class StripBuffer {
 // Draws the map's `area`, a strip of `layout`, into `buffer`, rows bottom-up as the file stores
 // them (so that a band goes out in one piece), black where no tile draws and the rows' padding
 // bytes zero.
-void DrawStrip(const TileStack& stack, const StripLayout& layout, uchar* buffer, const QRect& area) {
+void DrawStrip(const TileStack& stack, const StripLayout& layout, uchar* buffer,
+               const QRect& area) {
   const int64_t stride = layout.BufferStride();
   std::memset(buffer, 0, static_cast<size_t>(area.height() * stride));
   DrawTarget strip;
@@ -226,7 +227,8 @@ class ParallelStrips {
                                         : int64_t{area.width()} * kBytesPerPixel;
     const auto* from = reinterpret_cast<const char*>(data);
     while (bytes > 0) {
-      const ssize_t written = ::pwrite(fd_, from, static_cast<size_t>(bytes), static_cast<off_t>(at));
+      const ssize_t written =
+          ::pwrite(fd_, from, static_cast<size_t>(bytes), static_cast<off_t>(at));
       if (written < 0 && errno == EINTR) continue;
       // A write that takes nothing without an error would repeat for ever: the disk is full.
       if (written <= 0) return written == 0 ? ENOSPC : errno;
@@ -394,7 +396,8 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanTileLoad(table, tile_count, store, [](int) { return false; }, planned, mode);
+      plan = PlanTileLoad(
+          table, tile_count, store, [](int) { return false; }, planned, mode);
       if (plan.error) throw *plan.error;
     }
     PlaceForDrawing(plan.placements, stack);
