@@ -23,6 +23,13 @@ class BenchDialogs : public Dialogs {
  public:
   QString folder;
   QString file;
+  // Where set, the picture save dialog answers with this file, its option (the outlines over the
+  // snapshot) cleared.
+  QString picture;
+  // False: plain messages (the snapshot's "Finished.") are kept in `last_message`, not counted as
+  // errors.
+  bool messages_are_errors = true;
+  QString last_message;
   int errors = 0;
   std::optional<QString> BrowseFolder(QWidget*, const QString&, const QString&) override {
     return folder;
@@ -30,9 +37,15 @@ class BenchDialogs : public Dialogs {
   std::optional<QString> OpenFile(QWidget*, const FileRequest&) override { return file; }
   std::optional<QString> SaveFile(QWidget*, const FileRequest&) override { return {}; }
   std::optional<QString> OpenPicture(QWidget*, const FileRequest&) override { return file; }
-  std::optional<QString> SavePicture(QWidget*, const FileRequest&) override { return {}; }
+  std::optional<QString> SavePicture(QWidget*, const FileRequest& request) override {
+    if (picture.isEmpty()) return {};
+    if (request.option) *request.option = false;
+    return picture;
+  }
   std::optional<QColor> PickColor(QWidget*, const QColor&) override { return {}; }
   void Message(QWidget*, const QString& text) override {
+    last_message = text;
+    if (!messages_are_errors) return;
     ++errors;
     fprintf(stderr, "message: %s\n", qPrintable(text));
   }
@@ -49,11 +62,11 @@ class BenchDialogs : public Dialogs {
 };
 
 // The program's three windows, none shown, answering with `dialogs` and keeping their settings in
-// the temporary folder.
+// the temporary folder; the renderer library is looked for first in the build folder.
 inline Windows MakeBenchWindows(Dialogs& dialogs) {
   AppEnvironment environment;
   environment.dialogs = &dialogs;
-  environment.program_folder = QDir::tempPath() + '/';
+  environment.program_folder = QStringLiteral(VESK_RENDERER_FOLDER "/");
   environment.settings_folder = QDir::tempPath() + "/veskvol-bench-";
   return CreateWindows(environment);
 }

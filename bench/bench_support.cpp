@@ -60,7 +60,9 @@ std::string MissionFolder(const MissionSize& size) {
 
 std::string MissionFile(const MissionSize& size) { return MissionFolder(size) + "/mission.vol"; }
 
-int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_code) {
+namespace {
+
+int64_t RunTool(const std::vector<std::string>& args, int allowed_exit_code, double& cpu_seconds) {
   std::vector<char*> argv = {const_cast<char*>(VESK_TOOL_PATH)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -80,7 +82,20 @@ int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_co
     std::fprintf(stderr, "veskvol-tool%s failed\n", line.c_str());
     std::exit(1);
   }
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+}  // namespace
+
+int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_code) {
+  double cpu_seconds = 0;
+  return RunTool(args, allowed_exit_code, cpu_seconds);
+}
+
+int64_t RunToolProgram(const std::vector<std::string>& args, double& cpu_seconds) {
+  return RunTool(args, 0, cpu_seconds);
 }
 
 bool ResetPeakMemory() {

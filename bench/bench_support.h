@@ -70,6 +70,9 @@ class MemoryReading {
 // success too). Returns the tool's maximum resident size in bytes.
 int64_t RunToolProgram(const std::vector<std::string>& args, int allowed_exit_code = 0);
 
+// The same, also giving the tool's user and system time, every thread of it included, in seconds.
+int64_t RunToolProgram(const std::vector<std::string>& args, double& cpu_seconds);
+
 // A benchmark that runs on one generated mission.
 using MissionBenchmark = void (*)(benchmark::State&, const MissionSize*);
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -76,6 +77,45 @@ void BM_Refresh(benchmark::State& state, const MissionSize* size) {
   state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
 }
 
+// "Prt Scr" on an opened map, as the user presses it: the renderer library, loaded from the build
+// folder, draws the whole map into a BMP in the bench data (removed after each pass), which then
+// becomes the compositing window's background. rss_before_MB is the resident size of the opened
+// editor (its allocator's free memory given back first), peak_MB the peak during the snapshot and
+// rss_after_MB the resident size once it is done, as the process stands then, nothing trimmed;
+// after_per_before is their ratio. Each pass is a snapshot in the same window.
+void BM_SnapshotMemory(benchmark::State& state, const MissionSize* size) {
+  MapWindow window(*size);
+  BenchDialogs& dialogs = window.dialogs;
+  dialogs.picture = BenchDataFolder("window-snapshot") + "map.bmp";
+  dialogs.messages_are_errors = false;
+  window.Open();
+  auto* snapshot = window.windows.main_window->findChild<QPushButton*>("Button7");
+  int64_t before = 0;
+  int64_t peak = 0;
+  int64_t after = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QApplication::processEvents();
+    ResetPeakMemory();
+    before = CurrentMemoryBytes();
+    state.ResumeTiming();
+    snapshot->click();
+    QApplication::processEvents();
+    state.PauseTiming();
+    peak = PeakMemoryBytes();
+    after = CurrentMemoryBytes();
+    if (dialogs.errors || !QFile::exists(dialogs.picture)) {
+      state.SkipWithError("the snapshot failed");
+    }
+    QFile::remove(dialogs.picture);
+    state.ResumeTiming();
+  }
+  state.counters["rss_before_MB"] = Megabytes(before);
+  state.counters["peak_MB"] = Megabytes(peak);
+  state.counters["rss_after_MB"] = Megabytes(after);
+  state.counters["after_per_before"] = static_cast<double>(after) / static_cast<double>(before);
+}
+
 BENCHMARK_CAPTURE(BM_OpenAndFirstPaint, n10k, &kSize10k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -87,6 +127,9 @@ BENCHMARK_CAPTURE(BM_PaintViewport, n10k, &kSize10k)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_PaintViewport, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Refresh, n10k, &kSize10k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Refresh, n100k, &kSize100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SnapshotMemory, n100k, &kSize100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace vesk::bench

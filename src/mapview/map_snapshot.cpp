@@ -1,5 +1,7 @@
 #include "mapview/map_snapshot.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 
@@ -126,143 +130,126 @@ class StripBuffer {
   std::unique_ptr<uchar, Free> data_;
 };
 
-// Strips are drawn by worker threads into a ring of buffers and written in file order by the
-// calling thread: a buffer is drawn again only once the writer is done with it, so at most
-// `slots` strips are held at any time.
-class StripPipeline {
- public:
-  StripPipeline(const TileStack& stack, const StripLayout& layout, int threads)
-      : stack_(stack),
-        layout_(layout),
-        threads_(threads),
-        slots_(static_cast<size_t>(3 * threads)) {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-      slots_[i].buffer = std::make_unique<StripBuffer>(static_cast<size_t>(layout.BufferBytes()));
-      slots_[i].strip = static_cast<int64_t>(i);
-    }
-  }
+// Draws the map's `area`, a strip of `layout`, into `buffer`, rows bottom-up as the file stores
+// them (so that a band goes out in one piece), black where no tile draws and the rows' padding
+// bytes zero.
+void DrawStrip(const TileStack& stack, const StripLayout& layout, uchar* buffer,
+               const QRect& area) {
+  const int64_t stride = layout.BufferStride();
+  std::memset(buffer, 0, static_cast<size_t>(area.height() * stride));
+  DrawTarget strip;
+  strip.bits = buffer + (area.height() - 1) * stride;
+  strip.stride = -static_cast<qsizetype>(stride);
+  strip.width = area.width();
+  strip.height = area.height();
+  strip.bytes_per_pixel = static_cast<int>(kBytesPerPixel);
+  strip.origin = area.topLeft();
+  stack.Draw(strip, area);
+}
 
-  // Draws every strip and hands each to `write` in file order, on this thread.
-  void Run(const std::function<void(const uchar* data, const QRect& area)>& write) {
+// Every strip drawn and written by the thread that draws it, straight to its place in the file
+// (which already has its full size): no strip waits for the one before it, and none is copied
+// between threads. Each thread draws into a buffer of its own, so the memory held stays a strip
+// per thread. The calling thread only hears the progress.
+class ParallelStrips {
+ public:
+  ParallelStrips(const TileStack& stack, const StripLayout& layout, int fd, int threads)
+      : stack_(stack), layout_(layout), fd_(fd), threads_(threads) {}
+
+  // Draws and writes every strip; the system's error number of a failed write (ENOSPC for one
+  // that took nothing), 0 when all went well. Other failures (memory) are thrown.
+  int Run(const std::function<void(int done, int total)>& progress) {
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads_));
+    const auto strips = static_cast<int>(layout_.Strips());
     try {
       for (int i = 0; i < threads_; ++i) workers.emplace_back([this] { Work(); });
-      for (int64_t s = 0; s < layout_.Strips(); ++s) {
-        Slot& slot = SlotOf(s);
-        {
-          std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return slot.drawn || failure_; });
-          if (failure_) break;
+      std::unique_lock lock(mutex_);
+      for (int heard = 0; heard < strips && !failed_;) {
+        changed_.wait(lock, [&] { return done_ > heard || failed_; });
+        heard = done_;
+        if (progress && !failed_) {
+          lock.unlock();
+          progress(heard, strips);
+          lock.lock();
         }
-        write(slot.buffer->data(), layout_.Area(s));
-        {
-          const std::lock_guard lock(mutex_);
-          slot.drawn = false;
-          slot.strip = s + static_cast<int64_t>(slots_.size());
-        }
-        changed_.notify_all();
       }
     } catch (...) {
-      Fail(std::current_exception());
+      Fail(std::current_exception(), 0);
     }
     for (std::thread& worker : workers) worker.join();
-    if (failure_) std::rethrow_exception(failure_);
+    if (exception_) std::rethrow_exception(exception_);
+    return error_number_;
   }
 
  private:
-  struct Slot {
-    std::unique_ptr<StripBuffer> buffer;
-    int64_t strip = 0;  // the strip this buffer is for next
-    bool drawn = false;
-  };
-
-  Slot& SlotOf(int64_t strip) { return slots_[static_cast<size_t>(strip) % slots_.size()]; }
-
-  void Fail(std::exception_ptr error) {
+  void Fail(std::exception_ptr exception, int error_number) {
     {
       const std::lock_guard lock(mutex_);
-      if (!failure_) failure_ = error;
+      if (!failed_) {
+        exception_ = exception;
+        error_number_ = error_number;
+        failed_ = true;
+      }
     }
     changed_.notify_all();
   }
 
   void Work() {
     try {
+      const StripBuffer buffer(static_cast<size_t>(layout_.BufferBytes()));
       for (int64_t s = next_++; s < layout_.Strips(); s = next_++) {
-        Slot& slot = SlotOf(s);
-        {
-          std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return slot.strip == s || failure_; });
-          if (failure_) return;
+        const QRect area = layout_.Area(s);
+        DrawStrip(stack_, layout_, buffer.data(), area);
+        if (const int error_number = WriteStrip(buffer.data(), area)) {
+          Fail(nullptr, error_number);
+          return;
         }
-        Draw(slot.buffer->data(), layout_.Area(s));
         {
           const std::lock_guard lock(mutex_);
-          slot.drawn = true;
+          if (failed_) return;
+          ++done_;
         }
         changed_.notify_all();
       }
     } catch (...) {
-      Fail(std::current_exception());
+      Fail(std::current_exception(), 0);
     }
   }
 
-  void Draw(uchar* buffer, const QRect& area) const {
-    const int64_t stride = layout_.BufferStride();
-    // Black where no tile draws, and the rows' padding bytes zero.
-    std::memset(buffer, 0, static_cast<size_t>(area.height() * stride));
-    // The rows are drawn bottom-up, as the file stores them, so a band goes out in one piece.
-    DrawTarget strip;
-    strip.bits = buffer + (area.height() - 1) * stride;
-    strip.stride = -static_cast<qsizetype>(stride);
-    strip.width = area.width();
-    strip.height = area.height();
-    strip.bytes_per_pixel = static_cast<int>(kBytesPerPixel);
-    strip.origin = area.topLeft();
-    stack_.Draw(strip, area);
+  // The strip's rows lie bottom-up in the file, as in the buffer: one write from the first byte of
+  // its bottom row. A band's rows go with their padding; a piece of a row without (the file's
+  // padding bytes are zeros already).
+  int WriteStrip(const uchar* data, const QRect& area) const {
+    int64_t at = kHeaderBytes + (layout_.height - area.y() - area.height()) * layout_.stride +
+                 int64_t{area.x()} * kBytesPerPixel;
+    int64_t bytes = layout_.pieces == 1 ? area.height() * layout_.stride
+                                        : int64_t{area.width()} * kBytesPerPixel;
+    const auto* from = reinterpret_cast<const char*>(data);
+    while (bytes > 0) {
+      const ssize_t written =
+          ::pwrite(fd_, from, static_cast<size_t>(bytes), static_cast<off_t>(at));
+      if (written < 0 && errno == EINTR) continue;
+      // A write that takes nothing without an error would repeat for ever: the disk is full.
+      if (written <= 0) return written == 0 ? ENOSPC : errno;
+      from += written;
+      at += written;
+      bytes -= written;
+    }
+    return 0;
   }
 
   const TileStack& stack_;
   const StripLayout& layout_;
+  const int fd_;
   const int threads_;
-  std::vector<Slot> slots_;
   std::atomic<int64_t> next_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::exception_ptr failure_;
-};
-
-// The picture file, written atomically (see AtomicFileWriter): no half-written picture is ever
-// found at the output path and a failure leaves the old file whole and no temporary file behind.
-// Unlike the editor's other writes, the file is not forced to the disk before the rename: a map's
-// picture runs to a gigabyte and more, which the system writes back in a few seconds anyway, and
-// forcing it would keep the user waiting that long for a picture that can always be made again.
-class PictureFile : public QIODevice {
- public:
-  explicit PictureFile(const QString& path)
-      : writer_(path, AtomicFileWriter::Options{.follow_link = true, .sync = false}) {
-    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  }
-
-  void Commit() { writer_.Commit(); }
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 size) override {
-    try {
-      writer_.Write(std::string_view(data, static_cast<size_t>(size)));
-    } catch (const Error& error) {
-      // The error's text names the file and the system's reason; the writer has already removed
-      // its temporary file.
-      setErrorString(error.Text());
-      return -1;
-    }
-    return size;
-  }
-
- private:
-  AtomicFileWriter writer_;
+  int done_ = 0;
+  bool failed_ = false;
+  std::exception_ptr exception_;
+  int error_number_ = 0;
 };
 
 int ThreadCount(int wanted) {
@@ -285,6 +272,49 @@ TileTable OpenTileTable(const QString& mission_path, int& tile_count) {
   FillTileTable(doc, table, memo);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
+}
+
+// The tiles' controls of a stack that keeps only brushes (TileStack::KeepBrushesOnly), as
+// PlaceTilePictures makes them for the map, but their pictures handed out one picture at a time:
+// once every tile showing a picture has its brush, the placements' references to the picture are
+// gone and so is the picture. The pictures and the brushes made from them are never all held at
+// once.
+void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
+  std::vector<TilePicture*> controls;
+  controls.reserve(placements.size());
+  for (const TilePlacement& place : placements) {
+    TilePicture* image = stack.Create(TilePicture::Role::kImage, place.tile);
+    image->SetGeometry(place.x, place.y, place.width, place.height);
+    image->SetKey(place.key);
+    controls.push_back(image);
+  }
+  std::vector<size_t> by_picture(placements.size());
+  std::iota(by_picture.begin(), by_picture.end(), size_t{0});
+  std::stable_sort(by_picture.begin(), by_picture.end(), [&](size_t a, size_t b) {
+    return placements[a].map_picture.cacheKey() < placements[b].map_picture.cacheKey();
+  });
+  for (const size_t i : by_picture) {
+    TilePlacement& place = placements[i];
+    controls[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
+    place.map_picture = QImage();
+    place.picture = QImage();
+    place.mask = QImage();
+  }
+}
+
+// Writes the picture into `file`, which is given its full size first: the strips then go to their
+// places in any order. Its blocks are not taken ahead (fallocate): writes into such blocks wait
+// for the file system's journal, which made the snapshot several times slower than writing the
+// same bytes into a file that grows; a full disk is told by the write that finds it. Failures
+// throw the file's error.
+void DrawIntoFile(const TileStack& stack, MapPictureSize size, AtomicFileWriter& file,
+                  const SnapshotOptions& options) {
+  if (::ftruncate(file.Descriptor(), SnapshotFileBytes(size.width, size.height)) != 0) {
+    file.Fail(errno);
+  }
+  if (const int error_number = WriteMapBmp(stack, size, file.Descriptor(), options)) {
+    file.Fail(error_number);
+  }
 }
 
 // Parts of the progress scale: the mission and its pictures, then the drawing.
@@ -325,48 +355,18 @@ MapPictureSize MapPictureSizeOfTable(const TileTable& table, int tile_count) {
   return size;
 }
 
-void WriteMapBmp(const TileStack& stack, MapPictureSize size, QIODevice& out,
-                 const QString& path_for_errors, const SnapshotOptions& options) {
+int WriteMapBmp(const TileStack& stack, MapPictureSize size, int fd,
+                const SnapshotOptions& options) {
   if (size.width <= 0 || size.height <= 0 ||
       SnapshotFileBytes(size.width, size.height) > kMaxBmpFileBytes) {
     throw std::length_error("snapshot size out of range");
   }
-  const auto write = [&](const char* data, int64_t bytes) {
-    // A short write is no failure yet: the rest is written again, and a full disk then says so.
-    while (bytes > 0) {
-      const qint64 written = out.write(data, bytes);
-      if (written <= 0) {
-        const QString reason = out.errorString();
-        if (reason.startsWith(QStringLiteral("Cannot create file"))) {
-          throw Error(ErrorKind::kFileCreate, reason);
-        }
-        ThrowCreateError(QDir::toNativeSeparators(path_for_errors), reason);
-      }
-      data += written;
-      bytes -= written;
-    }
-  };
   const std::string headers = BmpHeaders(size);
-  write(headers.data(), static_cast<int64_t>(headers.size()));
-
+  const ssize_t written = ::pwrite(fd, headers.data(), headers.size(), 0);
+  if (written != static_cast<ssize_t>(headers.size())) return written < 0 ? errno : ENOSPC;
   const StripLayout layout(size, options.strip_bytes);
-  StripPipeline pipeline(stack, layout, ThreadCount(options.threads));
-  const std::string padding(static_cast<size_t>(layout.stride - size.width * kBytesPerPixel), '\0');
-  int64_t written = 0;
-  pipeline.Run([&](const uchar* data, const QRect& area) {
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    if (layout.pieces == 1) {
-      write(bytes, area.height() * layout.stride);  // its rows with their padding
-    } else {
-      write(bytes, int64_t{area.width()} * kBytesPerPixel);
-      if (int64_t{area.x()} + area.width() == size.width) {
-        write(padding.data(), static_cast<int64_t>(padding.size()));
-      }
-    }
-    if (options.progress) {
-      options.progress(static_cast<int>(++written), static_cast<int>(layout.Strips()));
-    }
-  });
+  ParallelStrips drawing(stack, layout, fd, ThreadCount(options.threads));
+  return drawing.Run(options.progress);
 }
 
 SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& game_folder,
@@ -380,23 +380,27 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
                    QStringLiteral("The game folder does not exist."));
   }
   SnapshotOutcome outcome;
-  // The stack keeps the pictures it draws; the mission text, the table, the plan and the picture
-  // store are gone before the drawing starts.
+  // The stack keeps only the brushes it draws from. The mission text, the table and the picture
+  // store are gone once the load is planned, and each picture goes as soon as its brush is made.
   TileStack stack(QImage::Format_BGR888);
+  stack.KeepBrushesOnly();
   {
-    int tile_count = 0;
-    TileTable table = OpenTileTable(mission_path, tile_count);
-    PictureStore store(game_folder);
-    const auto planned = [&](int tile) {
-      report(static_cast<int>(int64_t{kProgressPlanned} * tile / std::max(tile_count, 1)));
-    };
-    TileLoadMode mode;
-    mode.map_pictures_only = true;
-    mode.skipped_files = &outcome.skipped_files;
-    const TileLoadResult plan = PlanTileLoad(
-        table, tile_count, store, [](int) { return false; }, planned, mode);
-    if (plan.error) throw *plan.error;
-    PlaceTilePictures(plan.placements, stack, nullptr);
+    TileLoadResult plan;
+    {
+      int tile_count = 0;
+      TileTable table = OpenTileTable(mission_path, tile_count);
+      PictureStore store(game_folder);
+      const auto planned = [&](int tile) {
+        report(static_cast<int>(int64_t{kProgressPlanned} * tile / std::max(tile_count, 1)));
+      };
+      TileLoadMode mode;
+      mode.map_pictures_only = true;
+      mode.skipped_files = &outcome.skipped_files;
+      plan = PlanTileLoad(
+          table, tile_count, store, [](int) { return false; }, planned, mode);
+      if (plan.error) throw *plan.error;
+    }
+    PlaceForDrawing(plan.placements, stack);
     StackTilePictures(plan.stacking, stack, nullptr);
   }
   report(kProgressPlanned);
@@ -416,13 +420,19 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
             .arg(SnapshotFileBytes(size.width, size.height)));
   }
 
-  PictureFile file(output_path);
+  // The picture file is written atomically (see AtomicFileWriter): no half-written picture is ever
+  // found at the output path and a failure leaves the old file whole and no temporary file behind.
+  // Unlike the editor's other writes, the file is not forced to the disk before the rename: a
+  // map's picture runs to a gigabyte and more, which the system writes back in a few seconds
+  // anyway, and forcing it would keep the user waiting that long for a picture that can always be
+  // made again.
+  AtomicFileWriter file(output_path, AtomicFileWriter::Options{.follow_link = true, .sync = false});
   SnapshotOptions drawing = options;
   drawing.progress = [&](int done, int total) {
     report(kProgressPlanned +
            static_cast<int>((kProgressTotal - kProgressPlanned) * int64_t{done} / total));
   };
-  WriteMapBmp(stack, size, file, output_path, drawing);
+  DrawIntoFile(stack, size, file, drawing);
   file.Commit();
   return outcome;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // The snapshot: the whole map of a mission drawn into a 24-bit BMP file, exactly as the map view
-// shows it after the mission is opened. The picture is drawn in strips on every processor core and
-// streamed to the file, so memory stays bounded whatever the map's size.
+// shows it after the mission is opened. The picture is drawn in strips on every processor core,
+// each written to its place in the file by the thread that drew it, so memory stays bounded
+// whatever the map's size.
 
-#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,10 +67,14 @@ MapPictureSize MapPictureSizeOf(const TileStack& stack);
 // once the load has filled them).
 MapPictureSize MapPictureSizeOfTable(const TileTable& table, int tile_count);
 
-// Writes the BMP of what `stack` (made for Format_BGR888) draws in (0, 0, width, height) to `out`,
-// rows bottom-up as BMP files store them. Throws the create error of `path_for_errors` when `out`
-// refuses a write, std::length_error when the size is not positive or passes kMaxBmpFileBytes.
-void WriteMapBmp(const TileStack& stack, MapPictureSize size, QIODevice& out,
-                 const QString& path_for_errors, const SnapshotOptions& options = {});
+// Writes the BMP of what `stack` (made for Format_BGR888) draws in (0, 0, width, height) into the
+// file open for writing at `fd`, rows bottom-up as BMP files store them: the headers, then each
+// strip at its own place (pwrite), drawn and written by one of the drawing threads. Bytes the
+// strips leave out (the padding after a row cut into pieces) are not written: the file has its
+// full size already, in zeros. Returns 0, or the system's error number of a write that failed
+// (ENOSPC for one that took nothing). Throws std::length_error when the size is not positive or
+// passes kMaxBmpFileBytes.
+int WriteMapBmp(const TileStack& stack, MapPictureSize size, int fd,
+                const SnapshotOptions& options = {});
 
 }  // namespace vesk

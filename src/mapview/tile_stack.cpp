@@ -272,6 +272,7 @@ uint32_t TileStack::TakePicture(const QImage& picture) {
       free_slots_.pop_back();
     }
     shared_[it->second - 1].picture = picture;
+    shared_[it->second - 1].key = key;
   }
   ++shared_[it->second - 1].users;
   last_key_ = key;
@@ -284,7 +285,7 @@ void TileStack::DropPicture(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no control any more: its memory goes back now.
-  slot_of_key_.erase(shared.picture.cacheKey());
+  slot_of_key_.erase(shared.key);
   if (slot == last_slot_) last_slot_ = 0;
   shared.picture = QImage();
   shared.brush.reset();
@@ -298,7 +299,11 @@ const QImage& TileStack::PictureIn(uint32_t slot) const {
 
 const TileBrush& TileStack::BrushIn(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
-  if (!shared.brush) shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+  if (!shared.brush) {
+    shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    // A stack that only draws needs the brush alone.
+    if (brushes_only_) shared.picture = QImage();
+  }
   return *shared.brush;
 }
 

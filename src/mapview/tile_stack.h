@@ -153,6 +153,12 @@ class TileStack {
 
   QImage::Format TargetFormat() const { return target_format_; }
 
+  // For a stack that only draws (the snapshot's): from now on a control lets go of its picture
+  // once it has its brush, which is all that drawing needs, so the pictures' memory goes as soon
+  // as whatever else held them lets go too. Picture(), Opaque() and Render() then give nothing for
+  // such a control.
+  void KeepBrushesOnly() { brushes_only_ = true; }
+
   // Makes a control; one made before for the same role and tile is no longer found by Find.
   TilePicture* Create(Role role, int tile);
   TilePicture* Find(Role role, int tile) const;
@@ -195,6 +201,7 @@ class TileStack {
   struct SharedPicture {
     QImage picture;
     std::unique_ptr<const TileBrush> brush;
+    qint64 key = 0;  // the picture's cache key, kept when the picture goes before the slot
     uint32_t users = 0;
   };
   // The slot of `picture` among the shared pictures, taken by one more control (0 for a null one).
@@ -209,6 +216,7 @@ class TileStack {
   void BuildIndex() const;
 
   QImage::Format target_format_;
+  bool brushes_only_ = false;
   std::function<void(const QRect&)> changed_;
   std::deque<TilePicture> pictures_;  // a deque: controls never move
   std::vector<TilePicture*> by_role_[3];

@@ -111,6 +111,12 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // The temporary file while it is open, for writing its parts at their places (pwrite); -1 once
+  // finished.
+  int Descriptor() const { return fd_; }
+  // Fails as Write does with the system's error number `error_number`: the temporary file removed,
+  // the writer's error thrown.
+  [[noreturn]] void Fail(int error_number);
   // Finish() then Replace().
   void Commit();
   // Every byte on the disk and the temporary file closed; the target is not touched yet. Several
@@ -125,7 +131,6 @@ class AtomicFileWriter {
   const QString& Path() const { return path_; }
 
  private:
-  [[noreturn]] void Fail(int error_number);
   void RemoveTemporary();
 
   QString path_;    // as given, for messages
