@@ -133,6 +133,46 @@ TEST_F(MapViewTest, RefreshRedrawsFromEditedCellsAndKeepsTheScrollPosition) {
   EXPECT_EQ(Shown({110 + 8, 20 + 0}), FixtureColour(0, 0, 1));  // tiled across the new width
 }
 
+TEST_F(MapViewTest, RefreshOfUnchangedCellsKeepsTheMapAsOpenedSaveANegativeShiftsStart) {
+  // Tile 1 comes after tile 0 but has the smaller Object value (2 against 10), so it lies under
+  // it; the RLE tile 2 (Object 6) lies between them, over tile 1 and under tile 0. Tile 3 has a
+  // negative shift and a width other than its picture's: the load starts its tiling from the
+  // picture's width (x = -2), the refresh from the tile's (x = -19).
+  SaveBmp(game_, "H.BMP", DistinctPicture(4, 4, 3));
+  OpenGame(
+      "POLY \"A\",0,0,5,5,\n"
+      "TILE 0, 0, 40, 40, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "POLY \"B\",0,0,1,1,\n"
+      "TILE 20, 20, 40, 40, 0, 0, 0, \"H.BMP\",\"   \"\n"
+      "POLY \"C\",0,0,3,3,\n"
+      "TILE 18, 30, 0, 30, -3, 0, 0, \"R.RLE\",\"X  \"\n"
+      "TILE 100, 0, 21, 20, -2, 0, 0, \"G.BMP\",\"   \"\n");
+  ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
+  Map()->resize(300, 200);
+  // The stacking shows: tile 0 over tile 1, tile 2 over tile 1 only.
+  ASSERT_EQ(Shown({30, 30}), FixtureColour(2, 2, 1));
+  ASSERT_EQ(Shown({21, 45}), FixtureColour(3, 3, 2));  // R from x = 17, mirrored
+  const QImage opened = Map()->viewport()->grab().toImage();
+
+  QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+  ASSERT_TRUE(dialogs_.Errors().empty());
+  const QImage refreshed = Map()->viewport()->grab().toImage();
+
+  ASSERT_EQ(refreshed.size(), opened.size());
+  const QRect shifted(100, 0, 21, 20);
+  int changed_in_shifted = 0;
+  for (int y = 0; y < opened.height(); ++y) {
+    for (int x = 0; x < opened.width(); ++x) {
+      if (opened.pixel(x, y) == refreshed.pixel(x, y)) continue;
+      const QPoint map_point = Map()->mapToScene(QPoint(x, y)).toPoint();
+      ASSERT_TRUE(shifted.contains(map_point)) << map_point.x() << "," << map_point.y();
+      ++changed_in_shifted;
+    }
+  }
+  EXPECT_GT(changed_in_shifted, 0);
+  EXPECT_EQ(Shown({100, 0}), FixtureColour(3, 0, 1));  // tiled from x = -19, not -2
+}
+
 TEST_F(MapViewTest, ExportWritesEveryRowAsATileLine) {
   OpenGame(kMission);
   const QString out = game_.File("export.txt");
