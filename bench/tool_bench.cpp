@@ -18,8 +18,6 @@
 namespace vesk::bench {
 namespace {
 
-constexpr MissionSize kSize1M{"n1M", 1000000, 100, 100000};
-
 void BM_Table(benchmark::State& state, const MissionSize* size) {
   const std::string mission = MissionFile(*size);
   const auto mission_bytes = static_cast<int64_t>(std::filesystem::file_size(mission));
