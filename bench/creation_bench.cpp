@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -122,10 +124,12 @@ void BM_WriteInWindow(benchmark::State& state) {
   for (auto _ : state) {
     write->click();
   }
-  if (session.dialogs.errors || memo->blockCount() != 1 + kFigures * (6 + kPicturesPerFigure)) {
+  // Every line ends in a line break, so the box shows an empty block after the last one.
+  const int lines = memo->blockCount() - (memo->document()->lastBlock().text().isEmpty() ? 1 : 0);
+  if (session.dialogs.errors || lines != 1 + kFigures * (6 + kPicturesPerFigure)) {
     state.SkipWithError("the code was not written");
   }
-  state.counters["lines"] = memo->blockCount();
+  state.counters["lines"] = lines;
   memory.Finish(state, kFigures);
 }
 
