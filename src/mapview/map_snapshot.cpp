@@ -33,6 +33,7 @@
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/large_pages.h"
 
 namespace vesk {
 namespace {
@@ -380,6 +381,9 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
                    QStringLiteral("The game folder does not exist."));
   }
   SnapshotOutcome outcome;
+  // What the snapshot fills in is new memory: on huge pages where the system offers them, as the
+  // editor's open has it.
+  StartLargeHeapPages();
   // The stack keeps only the brushes it draws from. The mission text, the table and the picture
   // store are gone once the load is planned, and each picture goes as soon as its brush is made.
   TileStack stack(QImage::Format_BGR888);
@@ -389,8 +393,10 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     {
       int tile_count = 0;
       TileTable table = OpenTileTable(mission_path, tile_count);
+      AdviseHeapGrowth();
       PictureStore store(game_folder);
       const auto planned = [&](int tile) {
+        if (tile % 1024 == 0) AdviseHeapGrowth();
         report(static_cast<int>(int64_t{kProgressPlanned} * tile / std::max(tile_count, 1)));
       };
       TileLoadMode mode;
@@ -400,6 +406,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
           table, tile_count, store, [](int) { return false; }, planned, mode);
       if (plan.error) throw *plan.error;
     }
+    AdviseHeapGrowth();
     PlaceForDrawing(plan.placements, stack);
     StackTilePictures(plan.stacking, stack, nullptr);
   }

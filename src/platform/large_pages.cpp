@@ -40,8 +40,10 @@ void StartLargeHeapPages() {
   // that only blocks of 32 MiB and more lie outside the advised heap.
   constexpr int kOwnMappingFrom = 32 << 20;
   mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+  // A second call (a library that starts them for a program that did already) keeps the start.
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  heap_start = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(page - 1);
+  uintptr_t unset = 0;
+  heap_start.compare_exchange_strong(unset, reinterpret_cast<uintptr_t>(sbrk(0)) & ~(page - 1));
   AdviseHeapGrowth();
 #endif
 }

@@ -10,8 +10,9 @@ namespace vesk {
 // on a virtual machine. StartLargeHeapPages makes the heap grow in steps of 64 MiB, and
 // AdviseHeapGrowth asks for huge pages on the whole heap, so that what it has grown by since the
 // last call is backed by them as it is first written. Call StartLargeHeapPages first thing in
-// main(), and AdviseHeapGrowth often while a big mission is filled in (every thousand tiles); both
-// cost next to nothing and do nothing where the system offers no huge pages.
+// main() (a second call changes nothing), and AdviseHeapGrowth often while a big mission is filled
+// in (every thousand tiles); both cost next to nothing and do nothing where the system offers no
+// huge pages.
 void StartLargeHeapPages();
 void AdviseHeapGrowth();
 
