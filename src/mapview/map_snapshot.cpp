@@ -269,8 +269,7 @@ TileTable OpenTileTable(const QString& mission_path, int& tile_count) {
   doc.lines = SplitMissionLines(ReadFileOrOpenError(mission_path));
   IndexMission(doc);
   TileTable table;
-  std::vector<std::string> memo;
-  FillTileTable(doc, table, memo);
+  FillTileTable(doc, table);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
 }

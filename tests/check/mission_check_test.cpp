@@ -229,22 +229,24 @@ TEST(MissionCheckFileTest, ExampleAndGeneratedMissionsHaveNoError) {
   EXPECT_THROW(CheckMissionFile(folder.File("none.vol"), std::nullopt), Error);
 }
 
-// A CR inside a line is dropped by the open, and so by the check: these two names are one.
-TEST(MissionCheckFileTest, NamesAreComparedAsTheOpenReadsThem) {
-  const MissionCheck check = CheckMissionBytes(
-      "POLY \"A\rB\",1,2,3,4,0,0\nRADIO 1\nPOLY \"AB\",1,2,3,4,0,0\nRADIO 1\n", std::nullopt);
-  ASSERT_EQ(check.problems.size(), 1u);
-  EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish),
-            "A second POLY statement named \"AB\" (the first is on line 1).");
-}
-
-// A name may hold "%2": it stays as it is, and the line number goes where the message says.
-TEST(MissionCheckFileTest, NamesHoldingPlaceMarkersStayAsWritten) {
-  const MissionCheck check = CheckMissionBytes(
-      "POLY \"A%2\",1,2,3,4,0,0\nRADIO 1\nPOLY \"A%2\",1,2,3,4,0,0\nRADIO 1\n", std::nullopt);
-  ASSERT_EQ(check.problems.size(), 1u);
-  EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish),
-            "A second POLY statement named \"A%2\" (the first is on line 1).");
+// A repeated name is named as the open reads it and as it stands: a CR inside a line is dropped
+// by the open (so these two names are one), and a "%2" in a name is not a place for the line.
+TEST(MissionCheckFileTest, RepeatedNamesAreNamedAsTheOpenReadsThem) {
+  struct Case {
+    const char* mission;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"POLY \"A\rB\",1,2,3,4,0,0\nRADIO 1\nPOLY \"AB\",1,2,3,4,0,0\nRADIO 1\n",
+       "A second POLY statement named \"AB\" (the first is on line 1)."},
+      {"POLY \"A%2\",1,2,3,4,0,0\nRADIO 1\nPOLY \"A%2\",1,2,3,4,0,0\nRADIO 1\n",
+       "A second POLY statement named \"A%2\" (the first is on line 1)."},
+  };
+  for (const Case& c : cases) {
+    const MissionCheck check = CheckMissionBytes(c.mission, std::nullopt);
+    ASSERT_EQ(check.problems.size(), 1u) << c.message;
+    EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish), c.message);
+  }
 }
 
 TEST(MissionCheckFileTest, ACheckStoppedEarlySaysSo) {
