@@ -1,8 +1,14 @@
 #include "platform/file_watcher.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include "platform/file_access.h"
 
 namespace vesk {
 
@@ -25,6 +31,13 @@ FileWatcher::FileState FileWatcher::StateOf(const QString& path) {
   state.size = info.size();
   state.modified = info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
   state.meta_changed = info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch();
+#ifndef _WIN32
+  struct stat identity {};
+  if (::stat(NativePathBytes(path).constData(), &identity) == 0) {
+    state.device = static_cast<quint64>(identity.st_dev);
+    state.inode = static_cast<quint64>(identity.st_ino);
+  }
+#endif
   return state;
 }
 

@@ -49,6 +49,10 @@ class FileWatcher : public QObject {
     qint64 size = -1;
     qint64 modified = 0;      // milliseconds since the epoch
     qint64 meta_changed = 0;  // a replaced file is a new file with a new one
+    // A file replaced within one tick of the system's clock keeps both times and may keep its
+    // size: its identity on the disk tells it from the old one.
+    quint64 device = 0;
+    quint64 inode = 0;
     bool operator==(const FileState&) const = default;
   };
   static FileState StateOf(const QString& path);
