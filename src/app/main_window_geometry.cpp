@@ -147,7 +147,7 @@ void MainWindow::OutlineClicked(int32_t outline) {
   if (record_box_->isChecked()) {
     poly_choice_list_->addItem(QString::number(p));
     for (const int32_t k : tiles) {
-      if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->show();
+      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
     }
     extraction_view_->UpdateScrollRange();
   }

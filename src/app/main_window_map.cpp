@@ -46,14 +46,15 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   Progress progress(this, tile_count);
   const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
-  // The controls are made as the walk goes, without a list of every tile's placement, and the
-  // extraction copies make their own pictures when a tile is extracted. The map is painted once,
-  // when the load is done.
+  // The controls are made as the walk goes, without a list of every tile's placement; the
+  // extraction copies are only recorded, and made with their own pictures when a tile is chosen
+  // for extraction. The map is painted once, when the load is done.
   TileLoadMode mode;
   mode.extraction_pictures_later = true;
   mode.place = [this](const TilePlacement& placement) {
     PlaceTilePictures({&placement, 1}, map_view_->Stack(), &extraction_view_->Stack());
   };
+  extraction_view_->Stack().ReserveCopies(tile_count);
   TileLoadResult result;
   {
     const HeldChanges hold_map(&map_view_->Stack());
@@ -106,7 +107,7 @@ void MainWindow::TilePictureClicked(TilePicture* picture) {
   if (record_box_->isChecked()) {
     (tile_mode ? tile_choice_list_ : poly_choice_list_)->addItem(QString::number(choice->number));
     for (int32_t k : choice->tiles) {
-      if (TilePicture* copy = extraction_view_->Find(Role::kImageM, k)) copy->show();
+      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
     }
     extraction_view_->UpdateScrollRange();
   }

@@ -160,7 +160,11 @@ TilePicture* MapSurface::Find(TilePicture::Role role, int tile) const {
   return layer_->Stack().Find(role, tile);
 }
 
-TilePicture* MapSurface::FindByName(const QString& name) const {
+TilePicture* MapSurface::Copy(TilePicture::Role role, int tile) {
+  return layer_->Stack().Copy(role, tile);
+}
+
+TilePicture* MapSurface::FindByName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^(ImageM|MaskM|Image)(0|[1-9][0-9]*)$"));
   const QRegularExpressionMatch match = pattern.match(name);
   if (!match.hasMatch()) return nullptr;
@@ -171,7 +175,7 @@ TilePicture* MapSurface::FindByName(const QString& name) const {
   const TilePicture::Role role = prefix == QLatin1String("Image")    ? TilePicture::Role::kImage
                                  : prefix == QLatin1String("ImageM") ? TilePicture::Role::kImageM
                                                                      : TilePicture::Role::kMaskM;
-  return Find(role, tile);
+  return Copy(role, tile);
 }
 
 const std::vector<TilePicture*>& MapSurface::All(TilePicture::Role role) const {

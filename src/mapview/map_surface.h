@@ -55,8 +55,11 @@ class MapSurface : public QGraphicsView {
   // Makes a control; replaces none (the caller checks Find first).
   TilePicture* Create(TilePicture::Role role, int tile);
   TilePicture* Find(TilePicture::Role role, int tile) const;
-  // By name: "Image12", "ImageM3", "MaskM3".
-  TilePicture* FindByName(const QString& name) const;
+  // The control, an extraction copy or mask copy made now from its record when it has not been
+  // made yet (TileStack::Copy).
+  TilePicture* Copy(TilePicture::Role role, int tile);
+  // By name: "Image12", "ImageM3", "MaskM3"; as Copy.
+  TilePicture* FindByName(const QString& name);
   // Every control of a role, indexed by tile number (null where there is none).
   const std::vector<TilePicture*>& All(TilePicture::Role role) const;
   int Count(TilePicture::Role role) const;

@@ -15,6 +15,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mapview/tile_placing.cpp
   src/mapview/tile_refresh_plan.cpp
   src/mapview/tile_stack.cpp
+  src/mapview/tile_stack_copies.cpp
 )
 
 list(APPEND VESK_UI_SOURCES

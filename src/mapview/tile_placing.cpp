@@ -23,23 +23,18 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     image->SetPicture(place.map_picture, place.start_x, place.start_y);
     image->SetKey(place.key);
     if (!extraction) continue;
-    TilePicture* copy = extraction->Create(Role::kImageM, place.tile);
-    copy->hide();
-    copy->SetGeometry(place.x, place.y, place.width, place.height);
-    copy->SetPicture(place.map_picture, place.start_x, place.start_y);
-    if (place.picture.isNull() && !place.map_picture.isNull() && place.key) {
-      copy->SetOpaqueFromKey(*place.key);
-    } else {
-      copy->SetOpaque(place.picture, place.key);
+    TileStack::CopySource copy;
+    copy.place = {place.x, place.y, place.width, place.height, place.start_x, place.start_y};
+    copy.picture = place.map_picture;
+    copy.opaque = place.picture;
+    copy.opaque_from_key = place.picture.isNull() && !place.map_picture.isNull() && place.key;
+    copy.key = place.key;
+    copy.has_mask = place.HasMaskCopy();
+    if (copy.has_mask) {
+      copy.mask = place.mask;
+      copy.mask_mirror = place.mask_mirror;
     }
-    if (place.HasMaskCopy()) {
-      TilePicture* mask = extraction->Create(Role::kMaskM, place.tile);
-      mask->hide();
-      mask->SetGeometry(place.x, place.y, place.width, place.height);
-      // The map picture has the picture's size.
-      mask->SetPictureMirroredLater(place.mask, place.mask_mirror, place.start_x, place.start_y,
-                                    place.map_picture.size());
-    }
+    extraction->RecordCopies(place.tile, copy);
   }
 }
 
@@ -51,10 +46,11 @@ std::optional<QString> StackTilePictures(std::span<const StackEntry> order, Tile
     const StackEntry& entry = order[i];
     if (entry.tile < 0) continue;
     TilePicture* image = map.Find(Role::kImage, entry.tile);
-    TilePicture* copy = extraction ? extraction->Find(Role::kImageM, entry.tile) : nullptr;
-    if (!image || (extraction && !copy)) return StackingMissingText(static_cast<int>(i), entry);
+    if (!image || (extraction && !extraction->HasCopies(entry.tile))) {
+      return StackingMissingText(static_cast<int>(i), entry);
+    }
     map.BringToFront(image);
-    if (copy) extraction->BringToFront(copy);
+    if (extraction) extraction->BringCopiesToFront(entry.tile);
   }
   return std::nullopt;
 }

@@ -181,10 +181,13 @@ TileStack::TileStack(QImage::Format target_format, std::function<void(const QRec
 TileStack::~TileStack() = default;
 
 TilePicture* TileStack::Create(Role role, int tile) {
-  const auto sequence = static_cast<int32_t>(pictures_.size());
+  return CreateAt(role, tile, top_z_, static_cast<int32_t>(pictures_.size()));
+}
+
+TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequence) {
   TilePicture* picture =
       &pictures_.emplace_back(TilePicture::CreationKey(), this, role, tile, sequence);
-  picture->z_ = top_z_;
+  picture->z_ = z;
   index_dirty_ = true;
   auto& items = by_role_[static_cast<int>(role)];
   if (tile >= static_cast<int>(items.size())) items.resize(tile + 1, nullptr);
@@ -198,6 +201,9 @@ void TileStack::Clear() {
   std::deque<TilePicture>().swap(pictures_);
   for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
   top_z_ = 0;
+  std::vector<CopyRecord>().swap(copy_records_);
+  std::vector<CopyLook>().swap(copy_looks_);
+  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash>().swap(look_of_key_);
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
@@ -225,7 +231,19 @@ const std::vector<TilePicture*>& TileStack::All(Role role) const {
 
 int TileStack::Count(Role role) const {
   const auto& items = by_role_[static_cast<int>(role)];
-  return static_cast<int>(std::count_if(items.begin(), items.end(), [](auto* i) { return i; }));
+  if (role == Role::kImage || copy_records_.empty()) {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](auto* i) { return i; }));
+  }
+  int count = 0;
+  for (size_t tile = 0; tile < std::max(items.size(), copy_records_.size()); ++tile) {
+    const bool made = tile < items.size() && items[tile];
+    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].look : 0;
+    // Copies are made in pairs: a tile whose extraction copy is made has all it will have.
+    const bool recorded = look && !Find(Role::kImageM, static_cast<int>(tile)) &&
+                          (role == Role::kImageM || copy_looks_[look - 1].has_mask);
+    if (made || recorded) ++count;
+  }
+  return count;
 }
 
 void TileStack::BringToFront(TilePicture* picture) {

@@ -161,12 +161,58 @@ class TileStack {
 
   // Makes a control; one made before for the same role and tile is no longer found by Find.
   TilePicture* Create(Role role, int tile);
+  // The control made for the role and tile; an extraction copy or mask copy that is only recorded
+  // (RecordCopies) is not found until Copy has made it.
   TilePicture* Find(Role role, int tile) const;
-  // Every control of a role, indexed by tile number (null where there is none).
+  // Every control made of a role, indexed by tile number (null where there is none).
   const std::vector<TilePicture*>& All(Role role) const;
+  // The controls of a role, the recorded copies that are not made yet included.
   int Count(Role role) const;
-  // Destroys every control and gives back their memory and that of the pictures made for them.
+  // Destroys every control and record and gives back their memory and that of the pictures made
+  // for them.
   void Clear();
+
+  // What a tile's extraction copy ("ImageM" + n) and mask copy ("MaskM" + n) are made from: the
+  // load's place, size and pictures. Most tiles are never extracted, so the stack keeps this, in a
+  // compact record that shares the pictures, and makes the two controls only when a copy is first
+  // asked for (Copy).
+  struct CopyPlace {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int64_t start_x = 0;
+    int64_t start_y = 0;
+  };
+  struct CopySource {
+    CopyPlace place;
+    QImage picture;  // shown by the copy, the key colour see-through
+    // The opaque picture (TilePicture::SetOpaque); with `opaque_from_key`, the shown picture with
+    // its see-through pixels in the key colour instead (TilePicture::SetOpaqueFromKey).
+    QImage opaque;
+    bool opaque_from_key = false;
+    std::optional<QRgb> key;
+    // The mask copy, when there is one: `mask` mirrored as `mask_mirror` says, tiled with the
+    // picture's size as step.
+    bool has_mask = false;
+    QImage mask;
+    Mirror mask_mirror;
+  };
+  // Records the copies of `tile`; copies made for it before are no longer found. They stack as
+  // though they were made now, until BringCopiesToFront.
+  void RecordCopies(int tile, const CopySource& source);
+  // Room for the records of tiles 0 .. tiles - 1, so that a load's records grow in one step.
+  void ReserveCopies(int tiles);
+  // Whether `tile` has an extraction copy, made or recorded.
+  bool HasCopies(int tile) const;
+  // Puts the tile's extraction copy, made or recorded, above all others (BringToFront).
+  void BringCopiesToFront(int tile);
+  // The extraction copy (kImageM) or mask copy (kMaskM) of `tile`. When the tile's copies are only
+  // recorded, both are made now, hidden, from the record, and stack where they would have stood
+  // had they been made with the record: among the copies in their stacking order, and equal ones
+  // in tile order, each tile's extraction copy under its mask copy. Null when the tile has no such
+  // copy; for kImage, the same as Find.
+  TilePicture* Copy(Role role, int tile);
 
   // Puts the control above all others.
   void BringToFront(TilePicture* picture);
@@ -211,6 +257,7 @@ class TileStack {
   const QImage& PictureIn(uint32_t slot) const;
   // The brush of the picture of `slot`, made when missing.
   const TileBrush& BrushIn(uint32_t slot);
+  TilePicture* CreateAt(Role role, int tile, int32_t z, int32_t sequence);
   const QImage& MirroredOf(const QImage& picture, Mirror mirror);
   const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
@@ -234,6 +281,42 @@ class TileStack {
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
+  // The recorded copies (RecordCopies): the place of each tile's, by tile number, and what
+  // they show, each different one once (a map of a million tiles shows some thousand pictures).
+  // 40 bytes a tile, where the two controls took 160 and their lists and index entries more.
+  struct CopyRecord {
+    CopyPlace place;
+    uint32_t look = 0;  // copy_looks_[look - 1]; 0 for a tile without copies
+    int32_t z = 0;      // the extraction copy's stacking place
+  };
+  struct CopyLook {
+    QImage picture;
+    QImage opaque;
+    QImage mask;
+    QRgb key = 0;
+    int32_t mask_z = 0;  // the mask copy's stacking place: the top's when recorded
+    Mirror mask_mirror;
+    bool has_key = false;
+    bool opaque_from_key = false;
+    bool has_mask = false;
+  };
+  struct CopyLookKey {
+    qint64 picture = 0;
+    qint64 opaque = 0;
+    qint64 mask = 0;
+    QRgb key = 0;
+    int32_t mask_z = 0;
+    uint8_t flags = 0;
+    bool operator==(const CopyLookKey&) const = default;
+  };
+  struct CopyLookHash {
+    size_t operator()(const CopyLookKey& key) const;
+  };
+  uint32_t LookOf(const CopySource& source);
+  void MakeCopies(int tile);
+  std::vector<CopyRecord> copy_records_;
+  std::vector<CopyLook> copy_looks_;
+  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash> look_of_key_;
   int held_ = 0;
   QRect held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that

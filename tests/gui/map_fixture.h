@@ -40,7 +40,8 @@ class MapViewTest : public WindowsTest {
   MapSurface* Map() { return Find<MapSurface>("ScrollBox1"); }
   MapSurface* Extract() { return Find<MapSurface>("ScrollBox2"); }
   TilePicture* Image(int n) { return Map()->Find(Role::kImage, n); }
-  TilePicture* ImageM(int n) { return Extract()->Find(Role::kImageM, n); }
+  // The extraction copy, made from its record when it has not been made yet.
+  TilePicture* ImageM(int n) { return Extract()->Copy(Role::kImageM, n); }
 
   // Clicks the map view at a map point.
   void ClickMap(QPoint map_point) {

@@ -309,34 +309,95 @@ TEST_F(LoadPlanTest, ExtractionPicturesMadeLaterAreTheSame) {
     SCOPED_TRACE(n);
     EXPECT_EQ(lazy_map.Find(TilePicture::Role::kImage, n)->Render(),
               eager_map.Find(TilePicture::Role::kImage, n)->Render());
-    const TilePicture* copy = lazy_copies.Find(TilePicture::Role::kImageM, n);
+    const TilePicture* copy = lazy_copies.Copy(TilePicture::Role::kImageM, n);
     EXPECT_FALSE(copy->isVisible());
-    EXPECT_EQ(copy->Opaque(), eager_copies.Find(TilePicture::Role::kImageM, n)->Opaque());
-    EXPECT_EQ(copy->Key(), eager_copies.Find(TilePicture::Role::kImageM, n)->Key());
-    const TilePicture* mask = lazy_copies.Find(TilePicture::Role::kMaskM, n);
+    EXPECT_EQ(copy->Opaque(), eager_copies.Copy(TilePicture::Role::kImageM, n)->Opaque());
+    EXPECT_EQ(copy->Key(), eager_copies.Copy(TilePicture::Role::kImageM, n)->Key());
+    const TilePicture* mask = lazy_copies.Copy(TilePicture::Role::kMaskM, n);
     ASSERT_EQ(mask != nullptr, n > 0);
     if (!mask) continue;
-    EXPECT_EQ(mask->Picture(), eager_copies.Find(TilePicture::Role::kMaskM, n)->Picture());
-    EXPECT_EQ(mask->Render(), eager_copies.Find(TilePicture::Role::kMaskM, n)->Render());
+    EXPECT_EQ(mask->Picture(), eager_copies.Copy(TilePicture::Role::kMaskM, n)->Picture());
+    EXPECT_EQ(mask->Render(), eager_copies.Copy(TilePicture::Role::kMaskM, n)->Render());
   }
   // Asked for again, an opaque picture is not made again.
-  EXPECT_EQ(lazy_copies.Find(TilePicture::Role::kImageM, 1)->Opaque().cacheKey(),
-            lazy_copies.Find(TilePicture::Role::kImageM, 1)->Opaque().cacheKey());
+  EXPECT_EQ(lazy_copies.Copy(TilePicture::Role::kImageM, 1)->Opaque().cacheKey(),
+            lazy_copies.Copy(TilePicture::Role::kImageM, 1)->Opaque().cacheKey());
   // Shown, the copies draw what the eager ones draw.
   QImage lazy_drawn(12, 12, QImage::Format_ARGB32_Premultiplied);
   lazy_drawn.fill(Qt::transparent);
   QImage eager_drawn = lazy_drawn;
   for (int n = 0; n < 4; ++n) {
-    lazy_copies.Find(TilePicture::Role::kImageM, n)->show();
-    eager_copies.Find(TilePicture::Role::kImageM, n)->show();
+    lazy_copies.Copy(TilePicture::Role::kImageM, n)->show();
+    eager_copies.Copy(TilePicture::Role::kImageM, n)->show();
     if (n > 0) {
-      lazy_copies.Find(TilePicture::Role::kMaskM, n)->show();
-      eager_copies.Find(TilePicture::Role::kMaskM, n)->show();
+      lazy_copies.Copy(TilePicture::Role::kMaskM, n)->show();
+      eager_copies.Copy(TilePicture::Role::kMaskM, n)->show();
     }
   }
   lazy_copies.Draw(lazy_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
   eager_copies.Draw(eager_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
   EXPECT_EQ(lazy_drawn, eager_drawn);
+}
+
+// The extraction copies are only recorded at the load and made when asked for, in any order: made,
+// they stand where the load placed them, show what the map showed at the load, and stack among
+// themselves as the tile pictures do, whether the load stacked them or stopped before.
+TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
+  for (const bool stacked : {true, false}) {
+    SCOPED_TRACE(stacked);
+    TileTable table = MakeTable({
+        Row({"0", "0", "6", "0", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+        Row({"2", "1", "0", "0", "-1", "0", "0", "B.RLE", "X ", "RLE", "1"}),
+        Row({"1", "2", "0", "5", "0", "0", "0", "C.RLE", "", "RLE", "9"}),
+        Row({"3", "0", "0", "0", "0", "0", "0", "A.BMP", " Y", "BMP", "1"}),
+        Row({"", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "1"}),
+    });
+    TileLoadMode mode;
+    mode.extraction_pictures_later = true;
+    const TileLoadResult load = PlanTileLoad(table, 5, store_, NoneYet, {}, mode);
+    ASSERT_FALSE(load.error);
+    TileStack map(QImage::Format_ARGB32_Premultiplied);
+    TileStack copies(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, map, &copies);
+    if (stacked) {
+      EXPECT_FALSE(StackTilePictures(load.stacking, map, &copies));
+    }
+
+    using Role = TilePicture::Role;
+    EXPECT_EQ(copies.Count(Role::kImageM), 4);
+    EXPECT_EQ(copies.Count(Role::kMaskM), 2);
+    for (int n = 0; n < 5; ++n) {
+      EXPECT_EQ(copies.Find(Role::kImageM, n), nullptr) << "nothing is made at the load";
+      EXPECT_EQ(copies.HasCopies(n), n < 4) << n;
+    }
+    EXPECT_EQ(copies.Copy(Role::kImageM, 4), nullptr);
+    // What the map does later is not the copies' concern.
+    map.Find(Role::kImage, 3)->SetGeometry(0, 0, 1, 1);
+    for (int n = 3; n >= 0; --n) {
+      TilePicture* copy = copies.Copy(Role::kImageM, n);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_FALSE(copy->isVisible());
+      EXPECT_EQ(copies.Find(Role::kImageM, n), copy);
+      EXPECT_EQ(copies.Copy(Role::kImageM, n), copy) << "made once";
+      EXPECT_EQ(copies.Find(Role::kMaskM, n) != nullptr, n == 1 || n == 2);
+      copy->show();
+    }
+    EXPECT_EQ(copies.Count(Role::kImageM), 4);
+    EXPECT_EQ(copies.Count(Role::kMaskM), 2);
+    EXPECT_EQ(copies.Find(Role::kImageM, 3)->Rect(), QRect(3, 0, 4, 4));
+    map.Find(Role::kImage, 3)->SetGeometry(3, 0, 4, 4);
+    QImage map_drawn(12, 12, QImage::Format_ARGB32_Premultiplied);
+    map_drawn.fill(Qt::white);
+    QImage copies_drawn = map_drawn;
+    map.Draw(map_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
+    copies.Draw(copies_drawn, QPoint(0, 0), QRect(0, 0, 12, 12));
+    EXPECT_EQ(copies_drawn, map_drawn);
+
+    copies.Clear();
+    EXPECT_FALSE(copies.HasCopies(0));
+    EXPECT_EQ(copies.Copy(Role::kImageM, 0), nullptr);
+    EXPECT_EQ(copies.Count(Role::kImageM), 0);
+  }
 }
 
 TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
