@@ -145,7 +145,7 @@ void DrawStrip(const TileStack& stack, const StripLayout& layout, uchar* buffer,
   strip.height = area.height();
   strip.bytes_per_pixel = static_cast<int>(kBytesPerPixel);
   strip.origin = area.topLeft();
-  stack.Draw(strip, area);
+  stack.DrawOnce(strip, area);
 }
 
 // Every strip drawn and written by the thread that draws it, straight to its place in the file
