@@ -492,6 +492,21 @@ int64_t FloorMod(int64_t a, int64_t d) {
   return r < 0 ? r + d : r;
 }
 
+// What DrawOnce works in, kept from one call to the next on each thread.
+struct DrawOnceScratch {
+  CoveredColumns covered;
+  std::vector<RowPiece> pieces;
+  std::vector<RowPiece> by_part;
+  std::vector<uint32_t> part_starts;
+};
+
+// Not inlined: the caller keeps the address it returns, where a thread-local of a shared library
+// used in place would be looked up through the loader at every use.
+[[gnu::noinline]] DrawOnceScratch& ThreadScratch() {
+  thread_local DrawOnceScratch scratch;
+  return scratch;
+}
+
 // The brush's row that the part draws on the map row `y`.
 int BrushRow(const DrawnPart& part, int64_t y) {
   const int64_t py = part.py + (y - part.top);
@@ -543,10 +558,11 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
   // First, row by row from the top control down, the pieces of each part that no opaque row
   // above it covers; then the pieces drawn part by part, bottom first, as Draw draws: a part's
   // rows follow one another in its brush, which stays in the processor's cache meanwhile.
-  thread_local CoveredColumns covered;
-  thread_local std::vector<RowPiece> pieces;
-  thread_local std::vector<RowPiece> by_part;
-  thread_local std::vector<uint32_t> part_starts;
+  DrawOnceScratch& scratch = ThreadScratch();
+  CoveredColumns& covered = scratch.covered;
+  std::vector<RowPiece>& pieces = scratch.pieces;
+  std::vector<RowPiece>& by_part = scratch.by_part;
+  std::vector<uint32_t>& part_starts = scratch.part_starts;
   pieces.clear();
   for (int64_t y = area_top; y < area_bottom; ++y) {
     covered.Reset(area_right - area_left);
