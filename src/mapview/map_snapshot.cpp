@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <ranges>
 #include <stdexcept>
 #include <thread>
 
@@ -145,7 +147,7 @@ void DrawStrip(const TileStack& stack, const StripLayout& layout, uchar* buffer,
   strip.height = area.height();
   strip.bytes_per_pixel = static_cast<int>(kBytesPerPixel);
   strip.origin = area.topLeft();
-  stack.Draw(strip, area);
+  stack.DrawOnce(strip, area);
 }
 
 // Every strip drawn and written by the thread that draws it, straight to its place in the file
@@ -288,12 +290,13 @@ void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
     image->SetKey(place.key);
     controls.push_back(image);
   }
-  std::vector<size_t> by_picture(placements.size());
-  std::iota(by_picture.begin(), by_picture.end(), size_t{0});
-  std::stable_sort(by_picture.begin(), by_picture.end(), [&](size_t a, size_t b) {
-    return placements[a].map_picture.cacheKey() < placements[b].map_picture.cacheKey();
-  });
-  for (const size_t i : by_picture) {
+  // Sorted by picture, each picture's key asked for once.
+  std::vector<std::pair<qint64, size_t>> by_picture(placements.size());
+  for (size_t i = 0; i < placements.size(); ++i) {
+    by_picture[i] = {placements[i].map_picture.cacheKey(), i};
+  }
+  std::sort(by_picture.begin(), by_picture.end());
+  for (const size_t i : by_picture | std::views::values) {
     TilePlacement& place = placements[i];
     controls[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
     place.map_picture = QImage();
@@ -301,6 +304,75 @@ void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
     place.mask = QImage();
   }
 }
+
+// Takes the pages of a new file in the system's cache while the map is being planned, on a
+// thread of its own: writing zeros over the first `bytes` of the file, in 1 MiB writes, until
+// done or stopped. Most of writing a large new file goes into finding pages and blocks for it;
+// the planning keeps one core busy and leaves the other free for that, and the drawing's writes
+// then go into pages the file has already. A write that fails (a full disk) ends the warming
+// quietly: the drawing's own writes meet the failure again and report it.
+class FileWarmer {
+ public:
+  FileWarmer(int fd, int64_t bytes) : thread_([this, fd, bytes] { Run(fd, bytes); }) {}
+  ~FileWarmer() { Stop(); }
+  FileWarmer(const FileWarmer&) = delete;
+  FileWarmer& operator=(const FileWarmer&) = delete;
+
+  // Returns once the thread has ended; no write of it comes after.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run(int fd, int64_t bytes) const {
+    const std::vector<char> zeros(size_t{1} << 20, '\0');
+    for (int64_t at = 0; at < bytes && !stop_;) {
+      const auto size = static_cast<size_t>(std::min<int64_t>(bytes - at, zeros.size()));
+      const ssize_t written = ::pwrite(fd, zeros.data(), size, static_cast<off_t>(at));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      at += written;
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The snapshot's file, made as soon as the mission is read so that its pages can be taken while
+// the map is planned (FileWarmer), for the picture that the tile table promises. A file that
+// cannot be made yet is made, and its failure reported, after the map is planned, in the order
+// of the snapshot's other failures.
+struct EarlyFile {
+  std::optional<AtomicFileWriter> file;
+  std::optional<FileWarmer> warmer;  // stops before the file goes
+
+  void Start(const QString& path, MapPictureSize size) {
+    if (size.width <= 0 || size.height <= 0) return;
+    const int64_t bytes = SnapshotFileBytes(size.width, size.height);
+    if (bytes > kMaxBmpFileBytes) return;
+    try {
+      file.emplace(path, kFileOptions);
+    } catch (const Error&) {
+      return;
+    }
+    warmer.emplace(file->Descriptor(), bytes);
+  }
+
+  // The file to draw into, the warming stopped.
+  AtomicFileWriter& Take(const QString& path) {
+    if (warmer) warmer->Stop();
+    if (!file) file.emplace(path, kFileOptions);
+    return *file;
+  }
+
+  // Unlike the editor's other writes, the file is not forced to the disk before the rename: a
+  // map's picture runs to a gigabyte and more, which the system writes back in a few seconds
+  // anyway, and forcing it would keep the user waiting that long for a picture that can always be
+  // made again.
+  static constexpr AtomicFileWriter::Options kFileOptions{.follow_link = true, .sync = false};
+};
 
 // Writes the picture into `file`, which is given its full size first: the strips then go to their
 // places in any order. Its blocks are not taken ahead (fallocate): writes into such blocks wait
@@ -387,11 +459,13 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
   // store are gone once the load is planned, and each picture goes as soon as its brush is made.
   TileStack stack(QImage::Format_BGR888);
   stack.KeepBrushesOnly();
+  EarlyFile early;
   {
     TileLoadResult plan;
     {
       int tile_count = 0;
       TileTable table = OpenTileTable(mission_path, tile_count);
+      early.Start(output_path, MapPictureSizeOfTable(table, tile_count));
       AdviseHeapGrowth();
       PictureStore store(game_folder);
       const auto planned = [&](int tile) {
@@ -428,11 +502,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
 
   // The picture file is written atomically (see AtomicFileWriter): no half-written picture is ever
   // found at the output path and a failure leaves the old file whole and no temporary file behind.
-  // Unlike the editor's other writes, the file is not forced to the disk before the rename: a
-  // map's picture runs to a gigabyte and more, which the system writes back in a few seconds
-  // anyway, and forcing it would keep the user waiting that long for a picture that can always be
-  // made again.
-  AtomicFileWriter file(output_path, AtomicFileWriter::Options{.follow_link = true, .sync = false});
+  AtomicFileWriter& file = early.Take(output_path);
   SnapshotOptions drawing = options;
   drawing.progress = [&](int done, int total) {
     report(kProgressPlanned +

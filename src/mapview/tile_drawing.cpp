@@ -70,6 +70,9 @@ TileBrush::TileBrush(const QImage& picture, QImage::Format target_format) {
   }
   bits_ = pixels_.constBits();
   stride_ = pixels_.bytesPerLine();
+  width_ = w;
+  height_ = h;
+  for (int y = 0; y < h; ++y) opaque_rows_ += RowIsOpaque(y) ? 1 : 0;
 }
 
 DrawTarget DrawTarget::Of(QImage& image, QPoint origin) {
@@ -111,35 +114,37 @@ void DrawTiled(const DrawTarget& target, const QRect& area, const QRect& tile, i
   const int pw = brush.Width();
   const int ph = brush.Height();
   const int first_phase = static_cast<int>(FloorMod(left - tile.x() - start_x, pw));
-  const int32_t* const runs = brush.runs_.data();
-  const int32_t* const row_runs = brush.row_runs_.data();
   int py = static_cast<int>(FloorMod(top - tile.y() - start_y, ph));
   uchar* row_out = target.bits + (top - origin.y()) * target.stride + (left - origin.x()) * bpp;
   for (int64_t y = top; y < bottom; ++y, row_out += target.stride) {
-    const int32_t* const row_first = runs + row_runs[py];
-    const int32_t* const row_end = runs + row_runs[py + 1];
-    const uchar* const source = brush.bits_ + py * brush.stride_;
+    brush.DrawRow(row_out, py, first_phase, right - left);
     if (++py == ph) py = 0;
-    if (row_first == row_end) continue;
-    // Across the row the picture's row repeats: each repetition copies the drawn runs that fall
-    // into its part.
-    uchar* out = row_out;
-    int phase = first_phase;
-    for (int64_t x = left; x < right;) {
-      const int length = static_cast<int>(std::min<int64_t>(pw - phase, right - x));
-      const int end = phase + length;
-      for (const int32_t* run = row_first; run != row_end && run[0] < end; run += 2) {
-        const int a = std::max(run[0], phase);
-        const int b = std::min(run[1], end);
-        if (a < b) {
-          std::memcpy(out + static_cast<size_t>(a - phase) * bpp,
-                      source + static_cast<size_t>(a) * bpp, static_cast<size_t>(b - a) * bpp);
-        }
+  }
+}
+
+void TileBrush::DrawRow(uchar* out, int py, int phase, int64_t count) const {
+  const int32_t* const row_first = runs_.data() + row_runs_[py];
+  const int32_t* const row_end = runs_.data() + row_runs_[py + 1];
+  if (row_first == row_end) return;
+  const uchar* const source = bits_ + py * stride_;
+  const int bpp = bytes_per_pixel_;
+  const int pw = width_;
+  // Across the row the picture's row repeats: each repetition copies the drawn runs that fall
+  // into its part.
+  while (count > 0) {
+    const int length = static_cast<int>(std::min<int64_t>(pw - phase, count));
+    const int end = phase + length;
+    for (const int32_t* run = row_first; run != row_end && run[0] < end; run += 2) {
+      const int a = std::max(run[0], phase);
+      const int b = std::min(run[1], end);
+      if (a < b) {
+        std::memcpy(out + static_cast<size_t>(a - phase) * bpp,
+                    source + static_cast<size_t>(a) * bpp, static_cast<size_t>(b - a) * bpp);
       }
-      out += static_cast<size_t>(length) * bpp;
-      x += length;
-      phase = 0;
     }
+    out += static_cast<size_t>(length) * bpp;
+    count -= length;
+    phase = 0;
   }
 }
 

@@ -27,12 +27,25 @@ class TileBrush {
   // Whether a brush can draw into pictures of this format.
   static bool CanDrawInto(QImage::Format format);
 
-  bool IsNull() const { return pixels_.isNull(); }
-  int Width() const { return pixels_.width(); }
-  int Height() const { return pixels_.height(); }
+  bool IsNull() const { return bits_ == nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   int BytesPerPixel() const { return bytes_per_pixel_; }
   // The pixel memory the brush holds, for memory accounting.
   int64_t Bytes() const;
+
+  // Whether the brush draws every pixel of every row / of some rows / of its row `py`
+  // (0 <= py < Height()).
+  bool IsOpaque() const { return opaque_rows_ == height_; }
+  bool HasOpaqueRows() const { return opaque_rows_ > 0; }
+  bool RowIsOpaque(int py) const {
+    const int32_t* run = runs_.data() + row_runs_[py];
+    return row_runs_[py + 1] - row_runs_[py] == 2 && run[0] == 0 && run[1] == width_;
+  }
+  // Draws `count` pixels of a row tiled with the brush's row `py`, the first of them taken from
+  // the brush's column `phase` (0 <= phase < Width()), into `out`, a row of pixels in the brush's
+  // layout: the pixels the brush leaves out keep theirs.
+  void DrawRow(uchar* out, int py, int phase, int64_t count) const;
 
  private:
   friend void DrawTiled(const struct DrawTarget& target, const QRect& area, const QRect& tile,
@@ -43,6 +56,9 @@ class TileBrush {
   QImage pixels_;
   const uchar* bits_ = nullptr;  // pixels_'s rows, read without a call per row
   qsizetype stride_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int opaque_rows_ = 0;  // rows drawn whole
   int bytes_per_pixel_ = 0;
   std::vector<int32_t> runs_;      // [begin, end) column pairs of the drawn pixels, row by row
   std::vector<int32_t> row_runs_;  // where each row's pairs start in runs_; one more for the end

@@ -1,6 +1,7 @@
 #include "mapview/tile_stack.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "mapview/imagery.h"
@@ -439,6 +440,180 @@ void TileStack::Draw(QImage& target, QPoint origin, const QRect& area) const {
 
 void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
   for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, area);
+}
+
+namespace {
+
+// A control's part of a drawn area: the columns [left, right) of the rows [top, bottom), map
+// coordinates, that its brush draws from the start point on, as DrawTiled cuts them.
+struct DrawnPart {
+  const TileBrush* brush;
+  int64_t left, right, top, bottom;
+  int phase;  // the brush's column at `left`
+  int py;     // the brush's row at `top`
+  // Whether the part's pixels cover what lies below: always, never, or on the brush's rows drawn
+  // whole.
+  enum class Covers : uint8_t { kAlways, kNever, kSomeRows } covers;
+};
+
+// A piece of one row to draw: columns [left, right) of row `row` of the part `part`, the
+// columns and the row counted from the area's left and top edges.
+struct RowPiece {
+  uint32_t part;
+  int32_t row;
+  int32_t left, right;
+};
+
+// The columns of one row that opaque pixels already cover, a bit each from the area's left edge.
+class CoveredColumns {
+ public:
+  void Reset(int64_t columns) { words_.assign(static_cast<size_t>((columns + 63) / 64), 0); }
+
+  // Adds the runs of [left, right) that no opaque pixel covers yet to `pieces`, left to right.
+  void AddUncovered(uint32_t part, int32_t row, int64_t left, int64_t right,
+                    std::vector<RowPiece>& pieces) const {
+    for (int64_t x = Next(left, right, true); x < right;) {
+      const int64_t end = Next(x, right, false);
+      pieces.push_back({part, row, static_cast<int32_t>(x), static_cast<int32_t>(end)});
+      x = Next(end, right, true);
+    }
+  }
+
+  void Cover(int64_t left, int64_t right) {
+    while (left < right) {
+      const int64_t word_end = std::min(right, (left | 63) + 1);
+      const int bits = static_cast<int>(word_end - left);
+      const uint64_t mask = bits == 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1) << (left & 63);
+      words_[static_cast<size_t>(left >> 6)] |= mask;
+      left = word_end;
+    }
+  }
+
+ private:
+  // The first column from `x` on, before `right`, that is uncovered (or covered); `right` if none.
+  int64_t Next(int64_t x, int64_t right, bool uncovered) const {
+    while (x < right) {
+      uint64_t word = words_[static_cast<size_t>(x >> 6)];
+      if (uncovered) word = ~word;
+      word >>= (x & 63);
+      if (word != 0) return std::min(right, x + std::countr_zero(word));
+      x = (x | 63) + 1;
+    }
+    return right;
+  }
+
+  std::vector<uint64_t> words_;
+};
+
+int64_t FloorMod(int64_t a, int64_t d) {
+  const int64_t r = a % d;
+  return r < 0 ? r + d : r;
+}
+
+// What DrawOnce works in, kept from one call to the next on each thread.
+struct DrawOnceScratch {
+  CoveredColumns covered;
+  std::vector<RowPiece> pieces;
+  std::vector<RowPiece> by_part;
+  std::vector<uint32_t> part_starts;
+};
+
+// Not inlined: the caller keeps the address it returns, where a thread-local of a shared library
+// used in place would be looked up through the loader at every use.
+[[gnu::noinline]] DrawOnceScratch& ThreadScratch() {
+  thread_local DrawOnceScratch scratch;
+  return scratch;
+}
+
+// The brush's row that the part draws on the map row `y`.
+int BrushRow(const DrawnPart& part, int64_t y) {
+  const int64_t py = part.py + (y - part.top);
+  return static_cast<int>(py < part.brush->Height() ? py : py % part.brush->Height());
+}
+
+}  // namespace
+
+void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
+  const std::vector<TilePicture*> pictures = VisibleIn(area);
+  const QPoint origin = target.origin;
+  const int64_t area_left = std::max<int64_t>(area.x(), origin.x());
+  const int64_t area_right =
+      std::min<int64_t>(int64_t{area.x()} + area.width(), int64_t{origin.x()} + target.width);
+  const int64_t area_top = std::max<int64_t>(area.y(), origin.y());
+  const int64_t area_bottom =
+      std::min<int64_t>(int64_t{area.y()} + area.height(), int64_t{origin.y()} + target.height);
+  if (area_left >= area_right || area_top >= area_bottom) return;
+  std::vector<DrawnPart> parts;
+  parts.reserve(pictures.size());
+  for (const TilePicture* picture : pictures) {
+    if (!picture->brushed_) {
+      // Drawn from a picture made for the occasion: the whole area the plain way.
+      Draw(target, area);
+      return;
+    }
+    const TileBrush* brush = shared_[picture->picture_slot_ - 1].brush.get();
+    const QRect tile = picture->Rect();
+    if (brush->IsNull() || brush->BytesPerPixel() != target.bytes_per_pixel || tile.isEmpty()) {
+      continue;
+    }
+    const int64_t start_x = picture->start_x_;
+    const int64_t start_y = picture->start_y_;
+    DrawnPart part{brush, 0, 0, 0, 0, 0, 0, DrawnPart::Covers::kNever};
+    part.left = std::max(area_left, tile.x() + std::max<int64_t>(start_x, 0));
+    part.right = std::min(area_right, int64_t{tile.x()} + tile.width());
+    part.top = std::max(area_top, tile.y() + std::max<int64_t>(start_y, 0));
+    part.bottom = std::min(area_bottom, int64_t{tile.y()} + tile.height());
+    if (part.left >= part.right || part.top >= part.bottom) continue;
+    part.phase = static_cast<int>(FloorMod(part.left - tile.x() - start_x, brush->Width()));
+    part.py = static_cast<int>(FloorMod(part.top - tile.y() - start_y, brush->Height()));
+    if (brush->IsOpaque()) {
+      part.covers = DrawnPart::Covers::kAlways;
+    } else if (brush->HasOpaqueRows()) {
+      part.covers = DrawnPart::Covers::kSomeRows;
+    }
+    parts.push_back(part);
+  }
+  // First, row by row from the top control down, the pieces of each part that no opaque row
+  // above it covers; then the pieces drawn part by part, bottom first, as Draw draws: a part's
+  // rows follow one another in its brush, which stays in the processor's cache meanwhile.
+  DrawOnceScratch& scratch = ThreadScratch();
+  CoveredColumns& covered = scratch.covered;
+  std::vector<RowPiece>& pieces = scratch.pieces;
+  std::vector<RowPiece>& by_part = scratch.by_part;
+  std::vector<uint32_t>& part_starts = scratch.part_starts;
+  pieces.clear();
+  for (int64_t y = area_top; y < area_bottom; ++y) {
+    covered.Reset(area_right - area_left);
+    const auto row = static_cast<int32_t>(y - area_top);
+    for (auto i = static_cast<uint32_t>(parts.size()); i-- > 0;) {
+      const DrawnPart& part = parts[i];
+      if (y < part.top || y >= part.bottom) continue;
+      covered.AddUncovered(i, row, part.left - area_left, part.right - area_left, pieces);
+      if (part.covers == DrawnPart::Covers::kAlways ||
+          (part.covers == DrawnPart::Covers::kSomeRows &&
+           part.brush->RowIsOpaque(BrushRow(part, y)))) {
+        covered.Cover(part.left - area_left, part.right - area_left);
+      }
+    }
+  }
+  // Sorted by part, each part's pieces staying in row order.
+  part_starts.assign(parts.size() + 1, 0);
+  for (const RowPiece& piece : pieces) ++part_starts[piece.part + 1];
+  for (size_t i = 0; i < parts.size(); ++i) part_starts[i + 1] += part_starts[i];
+  by_part.resize(pieces.size());
+  for (const RowPiece& piece : pieces) by_part[part_starts[piece.part]++] = piece;
+  const int bpp = target.bytes_per_pixel;
+  uchar* const first_row = target.bits + (area_top - origin.y()) * target.stride +
+                           (area_left - origin.x()) * bpp;
+  for (const RowPiece& piece : by_part) {
+    const DrawnPart& part = parts[piece.part];
+    const TileBrush& brush = *part.brush;
+    int64_t phase = part.phase + (area_left + piece.left - part.left);
+    if (phase >= brush.Width()) phase %= brush.Width();
+    brush.DrawRow(first_row + piece.row * target.stride + int64_t{piece.left} * bpp,
+                  BrushRow(part, area_top + piece.row), static_cast<int>(phase),
+                  piece.right - piece.left);
+  }
 }
 
 void TileStack::DrawScaled(const ScaledTarget& target) const {

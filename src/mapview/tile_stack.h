@@ -235,6 +235,11 @@ class TileStack {
   // several threads into different targets, as VisibleIn.
   void Draw(QImage& target, QPoint origin, const QRect& area) const;
   void Draw(const DrawTarget& target, const QRect& area) const;
+  // The same pixels as Draw gives, but each pixel drawn once at most: row by row, from the top
+  // control down, what a control above covers with opaque pixels is left out of the controls
+  // below. For large areas where tiles lie over one another (the map's snapshot); safe from
+  // several threads as Draw.
+  void DrawOnce(const DrawTarget& target, const QRect& area) const;
   // Draws every visible control that meets the target's map area into a scaled target, bottom
   // first; safe from several threads as Draw.
   void DrawScaled(const ScaledTarget& target) const;

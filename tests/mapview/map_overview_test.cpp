@@ -93,6 +93,38 @@ TEST_F(ScaledMapTest, ScaledDrawingShowsTheFullSizePixelUnderEachSample) {
   }
 }
 
+TEST_F(ScaledMapTest, DrawingEachPixelOnceGivesWhatDrawingEveryTileGives) {
+  // On top, a picture whose odd rows are opaque: those rows hide what lies below, the others not.
+  QImage striped = SeeThroughPicture(5, 4);
+  for (int x = 0; x < 5; ++x) {
+    striped.setPixel(x, 1, 0xff102030u + static_cast<QRgb>(x));
+    striped.setPixel(x, 3, 0xff405060u + static_cast<QRgb>(x));
+  }
+  Add(5, {15, 20, 40, 25}, striped, 1, -1);
+  Add(6, {-3, -3, 9, 9}, DistinctPicture(3, 2, 6), 0, 0);
+  const auto once = [this](const QRect& area, QRect image_rect) {
+    QImage image(image_rect.size(), kFormat);
+    image.fill(Qt::transparent);
+    stack_.DrawOnce(DrawTarget::Of(image, image_rect.topLeft()), area);
+    return image;
+  };
+  const QRect areas[] = {{-8, -4, 80, 70}, {12, 7, 30, 20}, {16, 21, 1, 1}, {50, 38, 25, 25},
+                         {100, 100, 5, 5}};
+  for (const QRect& area : areas) {
+    SCOPED_TRACE(area.x());
+    EXPECT_EQ(once(area, area), FullSize(area));
+  }
+  // A target smaller than the area is drawn where the two meet; what lies outside is kept.
+  QImage drawn(20, 15, kFormat);
+  drawn.fill(Qt::transparent);
+  stack_.Draw(drawn, QPoint(30, 15), QRect(0, 0, 45, 25));
+  EXPECT_EQ(once(QRect(0, 0, 45, 25), QRect(30, 15, 20, 15)), drawn);
+  // A copy tiled with a step other than its picture's size is drawn the plain way.
+  TilePicture* copy = Add(7, {5, 5, 30, 30}, DistinctPicture(4, 4, 7), 0, 0);
+  copy->SetPicture(DistinctPicture(4, 4, 7), 0, 0, QSize(6, 5));
+  EXPECT_EQ(once(areas[0], areas[0]), FullSize(areas[0]));
+}
+
 TEST_F(ScaledMapTest, OverviewIsTheMapSampledAtItsScaleAndFollowsEveryChange) {
   const QRect area(0, 0, 90, 62);
   MapOverview overview(stack_, /*max_side=*/30, /*threads=*/2);

@@ -167,17 +167,23 @@ TEST_F(FullDisk, SnapshotThatDoesNotFitLeavesNothingAndSaysWhy) {
   const QString game = scratch_.Path() + QStringLiteral("/game");
   QDir().mkpath(game);
   ASSERT_TRUE(picture.save(game + QStringLiteral("/A.BMP"), "BMP"));
-  const QString mission = scratch_.Write(
-      "m.vol", "POLY \"A\",1,2,3,4,5\r\nTILE 0, 0, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n");
-  for (const qint64 room : {qint64{0}, qint64{8192}}) {
-    SCOPED_TRACE(room);
-    LeaveFree(room);
-    const test::ToolRun run = test::RunToolProcess(
-        QStringLiteral(VESK_TOOL_PATH),
-        {"snapshot", "--game", game, mission, path_ + QStringLiteral("/map.bmp")});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
-    EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
+  // The tile's size from its picture, or written out, which lets the file be made and filled
+  // ahead while the map is planned.
+  for (const char* size : {"0, 0", "120, 100"}) {
+    const QString mission = scratch_.Write(
+        "m.vol", QStringLiteral("POLY \"A\",1,2,3,4,5\r\nTILE 0, 0, %1, 0, 0, 0, \"A.BMP\",\"   \"\r\n")
+                     .arg(QString::fromLatin1(size))
+                     .toStdString());
+    for (const qint64 room : {qint64{0}, qint64{8192}}) {
+      SCOPED_TRACE(std::string(size) + " " + std::to_string(room));
+      LeaveFree(room);
+      const test::ToolRun run = test::RunToolProcess(
+          QStringLiteral(VESK_TOOL_PATH),
+          {"snapshot", "--game", game, mission, path_ + QStringLiteral("/map.bmp")});
+      EXPECT_EQ(run.code, 1);
+      EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+      EXPECT_EQ(Entries(), (QStringList{"filler", "old.txt"}));
+    }
   }
 }
 
