@@ -173,13 +173,11 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   return result;
 }
 
-std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
-                                               const std::vector<TATile>& tiles) {
-  std::vector<std::string> names;
-  std::unordered_set<std::string> seen;
-  const auto add = [&](const std::string& name) {
-    if (!name.empty() && seen.insert(name).second) names.push_back(name);
-  };
+namespace {
+
+// Calls `visit` with the files and mirror of each tile the load gives a picture, in tile order.
+template <typename Visit>
+void VisitTilePictures(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
   for (const TATile& tile : tiles) {
     // The fill of the table stops at the first line that does not read, and so does the load.
     TileFields fields;
@@ -189,11 +187,44 @@ std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
       break;
     }
     if (fields.file.starts_with('-')) continue;
-    const PictureFiles files = PictureFilesOfTile(fields.file);
+    visit(PictureFilesOfTile(fields.file), fields.mirror);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
+                                               const std::vector<TATile>& tiles) {
+  return PicturesOfMission(lines, tiles, false).names;
+}
+
+PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
+                                 bool with_variants) {
+  PicturesToRead read;
+  std::unordered_set<std::string> seen;
+  const auto add = [&](const std::string& name) {
+    if (!name.empty() && seen.insert(name).second) read.names.push_back(name);
+  };
+  std::unordered_set<std::string> variants_seen;
+  VisitTilePictures(lines, tiles, [&](const PictureFiles& files, const std::string& mirror_cell) {
     add(files.picture);
     add(files.mask);
-  }
-  return names;
+    if (!with_variants || files.kind == PictureKind::kNone) return;
+    // What the load makes of the picture: with a mask, the picture keyed (and mirrored); without,
+    // the mirrored picture, where there is a mirror.
+    const Mirror mirror = ReadMirror(mirror_cell);
+    const bool keyed = files.kind == PictureKind::kRle;
+    if (!keyed && !mirror.left_right && !mirror.top_bottom) return;
+    const std::string mask = keyed ? files.mask : std::string();
+    std::string id = files.picture;
+    id += '\0';
+    id += mask;
+    id += mirror.left_right ? 'X' : '-';
+    id += mirror.top_bottom ? 'Y' : '-';
+    if (!variants_seen.insert(std::move(id)).second) return;
+    read.variants.push_back(VariantToMake{files.picture, mask, mirror, read.names.size()});
+  });
+  return read;
 }
 
 }  // namespace vesk
