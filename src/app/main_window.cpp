@@ -312,12 +312,14 @@ void MainWindow::ShowOpenedMission(bool indexed) {
     if (!indexed) IndexMission(doc_);
     IndexGeometry();
   }
-  // The picture files are listed, read and decoded on the other core while the table fills.
+  // The picture files are listed, read and decoded on the other core while the table fills, and
+  // the mirrored and colour-keyed pictures the load makes of them are made there too.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
-  pictures->Prefetch(
-      [lines = doc_.lines, tiles = doc_.tiles] { return PictureFilesOfMission(lines, tiles); });
+  pictures->Prefetch(std::function<PicturesToRead()>(
+      [lines = doc_.lines, tiles = doc_.tiles] { return PicturesOfMission(lines, tiles, true); }));
   AdviseHeapGrowth();
   FillTileTableAndMemo();
+  PlanFollowingFiles();
   AdviseHeapGrowth();
   LoadTilePictures(std::move(pictures));
 }

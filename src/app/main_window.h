@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "geometry/mission_geometry.h"
 #include "app/command_line.h"
 #include "mapview/picture_watch.h"
+#include "platform/file_watcher.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "shared/recent_missions.h"
@@ -39,7 +41,6 @@ namespace vesk {
 
 class Dialogs;
 struct ExistingTile;
-class FileWatcher;
 struct TileRefresh;
 class LineMemo;
 class MapSurface;
@@ -186,6 +187,9 @@ class MainWindow : public QWidget {
   void SaveRecentMissions();
   void FillRecentMenu();
   void FollowMissionFiles();
+  // Starts looking up the picture files of the mission just read, and how they stand on disk, off
+  // the window's thread; FollowMissionFiles takes what it found.
+  void PlanFollowingFiles();
   // After a refresh: the files are looked up again when file cells were edited.
   void FollowRefreshedFiles();
   void FilesChangedOnDisk(const QStringList& files);
@@ -246,6 +250,11 @@ class MainWindow : public QWidget {
   // The picture files the map reads, as last looked up, and the watch on them and the mission.
   MapPictureFiles map_picture_files_;
   FileWatcher* file_watcher_ = nullptr;
+  struct FollowPlan {
+    MapPictureFiles files;
+    FileWatcher::Plan watch;
+  };
+  std::future<FollowPlan> follow_plan_;
   bool picture_files_stale_ = false;  // file cells edited since the files were looked up
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;

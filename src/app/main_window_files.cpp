@@ -180,6 +180,7 @@ void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
 void MainWindow::ClearMission() {
   BusyCursor busy;
   file_watcher_->Stop();
+  follow_plan_ = {};  // waits for a look-up still running
   map_picture_files_ = {};
   // The pictures go with the controls that show them, before anything of the next mission is
   // made, so that the two never take memory together.
@@ -309,8 +310,36 @@ void MainWindow::UpdateTitle() {
 
 // Following the mission and its pictures on disk.
 
+void MainWindow::PlanFollowingFiles() {
+  if (doc_.path.isEmpty()) return;
+  // The table has just been filled from these lines; the load changes no cell that names a file.
+  follow_plan_ = std::async(
+      std::launch::async, [lines = doc_.lines, tiles = doc_.tiles,
+                           folder = settings_.Folder(kGameFolder), mission = doc_.path] {
+        FollowPlan plan;
+        plan.files = FindMapPictureFiles(lines, tiles, folder);
+        QStringList files = {QFileInfo(mission).absoluteFilePath()};
+        files += plan.files.paths;
+        plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
+        return plan;
+      });
+}
+
 void MainWindow::FollowMissionFiles() {
   picture_files_stale_ = false;
+  if (follow_plan_.valid()) {
+    std::optional<FollowPlan> plan;
+    try {
+      plan = follow_plan_.get();
+    } catch (const std::exception&) {
+      // Looked up again below, where whatever fails is reported as before.
+    }
+    if (plan) {
+      map_picture_files_ = std::move(plan->files);
+      file_watcher_->Watch(std::move(plan->watch));
+      return;
+    }
+  }
   map_picture_files_ = FindMapPictureFiles(table_, settings_.Folder(kGameFolder));
   QStringList files = {QFileInfo(doc_.path).absoluteFilePath()};
   files += map_picture_files_.paths;

@@ -151,7 +151,12 @@ std::optional<QRgb> FindKeyColour(const QImage& mask, const QImage& picture) {
 }
 
 QRgb KeyColourTracker::Next(const QImage& mask, const QImage& picture) {
-  if (std::optional<QRgb> key = FindKeyColour(mask, picture)) last_ = *key;
+  std::vector<Found>& found = found_by_mask_[mask.cacheKey()];
+  const qint64 picture_key = picture.cacheKey();
+  auto it = std::find_if(found.begin(), found.end(),
+                         [&](const Found& one) { return one.picture == picture_key; });
+  if (it == found.end()) it = found.insert(found.end(), {picture_key, FindKeyColour(mask, picture)});
+  if (it->key) last_ = *it->key;
   return last_;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -65,6 +67,13 @@ class KeyColourTracker {
   QRgb Next(const QImage& mask, const QImage& picture);
 
  private:
+  // What FindKeyColour gave for a mask and picture, by their cache keys: a load meets the same
+  // pair for many tiles, and probing the pictures costs more than looking the pair up.
+  struct Found {
+    qint64 picture = 0;
+    std::optional<QRgb> key;
+  };
+  std::unordered_map<qint64, std::vector<Found>> found_by_mask_;
   QRgb last_ = qRgb(0, 0, 0);
 };
 

@@ -32,14 +32,37 @@ PictureStore::~PictureStore() {
 }
 
 void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,
-                                   const std::function<std::vector<std::string>()>* list_names) {
-  // Whatever happens here, the Gets waiting for this worker are released.
-  const auto leaving = qScopeGuard([&] { ahead.Publish([&] { --ahead.workers_left; }); });
-  if (list_names) {
+                                   const std::function<PicturesToRead()>* list) {
+  // Whatever happens here, the Gets waiting for this worker are released. The last one to leave
+  // lets go of the pixels the variants were made from.
+  const auto leaving = qScopeGuard([&] {
+    ahead.Publish([&] {
+      if (--ahead.workers_left > 0) return;
+      for (ReadAhead::Entry& entry : ahead.entries) entry.pixels = QImage();
+    });
+  });
+  if (list) {
     const auto ready = qScopeGuard([&] { ahead.Publish([&] { ahead.names_ready = true; }); });
-    ahead.names = (*list_names)();
+    PicturesToRead read = (*list)();
+    ahead.names = std::move(read.names);
     ahead.entries.resize(ahead.names.size());
     for (size_t i = 0; i < ahead.names.size(); ++i) ahead.position.emplace(ahead.names[i], i);
+    for (const VariantToMake& wanted : read.variants) {
+      const auto picture = ahead.position.find(wanted.picture);
+      const auto mask = ahead.position.find(wanted.mask);
+      if (picture == ahead.position.end()) continue;
+      ReadAhead::Variant variant;
+      variant.picture = picture->second;
+      if (!wanted.mask.empty()) {
+        if (mask == ahead.position.end()) continue;
+        variant.mask = mask->second;
+      }
+      variant.mirror = wanted.mirror;
+      variant.after_names = std::min(wanted.after_names, ahead.names.size());
+      ahead.variants_of[VariantSlot(variant.picture, variant.mirror)].push_back(
+          ahead.variants.size());
+      ahead.variants.push_back(std::move(variant));
+    }
   } else {
     std::unique_lock<std::mutex> lock(ahead.mutex);
     ahead.progress.wait(lock, [&] { return ahead.names_ready; });
@@ -49,9 +72,16 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     ReadAhead::Entry* entry = nullptr;
     QString path;
     {
-      // The files are taken in the order the load meets them; the listings are shared.
-      const std::lock_guard<std::mutex> lock(ahead.mutex);
-      if (ahead.cancel || ahead.over_budget || ahead.next == ahead.names.size()) return;
+      // The files are taken in the order the load meets them, each variant after the files it is
+      // made of; the listings are shared.
+      std::unique_lock<std::mutex> lock(ahead.mutex);
+      if (ahead.cancel || ahead.over_budget) return;
+      if (ahead.next_variant < ahead.variants.size() &&
+          ahead.variants[ahead.next_variant].after_names <= ahead.next) {
+        MakeVariant(ahead, ahead.next_variant++, budget, lock);
+        continue;
+      }
+      if (ahead.next == ahead.names.size()) return;
       entry = &ahead.entries[ahead.next];
       entry->path = FindInFolder(folder, ahead.names[ahead.next], ahead.listings);
       ++ahead.next;
@@ -81,6 +111,7 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     if (within_budget) {
       if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
         entry->image = *std::move(image);
+        entry->pixels = entry->image;
         entry->decoded = true;
       }
     }
@@ -88,22 +119,91 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
   }
 }
 
+uint64_t PictureStore::VariantSlot(size_t picture, Mirror mirror) {
+  return (static_cast<uint64_t>(picture) << 2) | (mirror.left_right ? 1 : 0) |
+         (mirror.top_bottom ? 2 : 0);
+}
+
+void PictureStore::MakeVariant(ReadAhead& ahead, size_t index, int64_t budget,
+                               std::unique_lock<std::mutex>& lock) {
+  ReadAhead::Variant& variant = ahead.variants[index];
+  if (variant.state != ReadAhead::Variant::State::kWaiting) return;  // the load made it itself
+  variant.state = ReadAhead::Variant::State::kMaking;
+  // Its files were taken before it; the other worker may still be at them, unless it has left
+  // (having failed: a worker that is done has made all it took ready).
+  const ReadAhead::Entry& picture = ahead.entries[variant.picture];
+  const ReadAhead::Entry* mask = variant.mask ? &ahead.entries[*variant.mask] : nullptr;
+  const auto files_ready = [&] { return picture.ready && (!mask || mask->ready); };
+  ahead.progress.wait(
+      lock, [&] { return files_ready() || ahead.workers_left < ahead.workers_started; });
+  QImage made;
+  std::optional<QRgb> key;
+  const QImage pixels = files_ready() ? picture.pixels : QImage();
+  const int64_t size = static_cast<int64_t>(pixels.width()) * pixels.height();
+  const bool can_make = size > 0 && (!mask || !mask->pixels.isNull()) && !ahead.cancel &&
+                        size <= budget - ahead.spent;
+  const QImage mask_pixels = can_make && mask ? mask->pixels : QImage();
+  if (can_make && mask) key = FindKeyColour(mask_pixels, pixels);
+  // A mask without a key colour takes the one the load carries from the tiles before: the store
+  // makes that variant when it is asked.
+  if (can_make && (!mask || key)) {
+    ahead.spent += size;
+    lock.unlock();
+    made = key ? MakeKeyTransparent(pixels, variant.mirror, *key)
+               : vesk::Mirrored(pixels, variant.mirror);
+    lock.lock();
+  }
+  variant.key = key;
+  variant.image = std::move(made);
+  variant.state = ReadAhead::Variant::State::kReady;
+  ahead.progress.notify_all();
+}
+
+QImage PictureStore::TakeMadeVariant(const StoredPicture& picture, Mirror mirror,
+                                     std::optional<QRgb> key) {
+  if (!read_ahead_ || picture.ahead_position < 0) return QImage();
+  ReadAhead& ahead = *read_ahead_;
+  std::unique_lock<std::mutex> lock(ahead.mutex);
+  const auto found =
+      ahead.variants_of.find(VariantSlot(static_cast<size_t>(picture.ahead_position), mirror));
+  if (found == ahead.variants_of.end()) return QImage();
+  using State = ReadAhead::Variant::State;
+  for (const size_t index : found->second) {
+    ReadAhead::Variant& variant = ahead.variants[index];
+    if (variant.mask.has_value() != key.has_value()) continue;
+    // Not begun: the load is ahead of the workers and makes it now; they pass it over.
+    if (variant.state == State::kWaiting) variant.state = State::kTaken;
+    ahead.progress.wait(lock, [&] { return variant.state != State::kMaking; });
+    if (variant.state == State::kReady && variant.key == key && !variant.image.isNull()) {
+      variant.state = State::kTaken;
+      return std::move(variant.image);
+    }
+  }
+  return QImage();
+}
+
 void PictureStore::Prefetch(std::vector<std::string> names) {
   Prefetch([names = std::move(names)] { return names; });
 }
 
 void PictureStore::Prefetch(std::function<std::vector<std::string>()> list_names) {
+  Prefetch(std::function<PicturesToRead()>(
+      [list_names = std::move(list_names)] { return PicturesToRead{list_names(), {}}; }));
+}
+
+void PictureStore::Prefetch(std::function<PicturesToRead()> list) {
   TakeReadAhead();
   auto ahead = std::make_shared<ReadAhead>();
   // Two workers: while the load waits for a file, both cores read and decode; the files are
   // mostly small, and making each one's pixels costs as much as decoding them.
   constexpr int kWorkers = 2;
   ahead->workers_left = kWorkers;
+  ahead->workers_started = kWorkers;
   read_ahead_ = ahead;
   for (int i = 0; i < kWorkers; ++i) {
     read_ahead_workers_.push_back(
         std::async(std::launch::async, [folder = game_folder_, budget = pixel_budget_, ahead,
-                                        list = i == 0 ? std::move(list_names) : nullptr] {
+                                        list = i == 0 ? std::move(list) : nullptr] {
           ReadAheadWorker(*ahead, folder, budget, list ? &list : nullptr);
         }));
   }
@@ -192,7 +292,8 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
     QImage image = std::move(entry->image);
     entry->decoded = false;
     Spend(name, image.width(), image.height());
-    return Store(key, *entry->path, std::move(image));
+    return Store(key, *entry->path, std::move(image),
+                 static_cast<int>(entry - read_ahead_->entries.data()));
   }
   TakeReadAhead();
 
@@ -217,7 +318,7 @@ const StoredPicture& PictureStore::Get(std::string_view name) {
 }
 
 const StoredPicture& PictureStore::Store(const std::string& key, const QString& path,
-                                         QImage image) {
+                                         QImage image, int ahead_position) {
   const int id = static_cast<int>(pictures_.size());
   int previous_id = -1;
   if (previous_) {
@@ -230,7 +331,7 @@ const StoredPicture& PictureStore::Store(const std::string& key, const QString& 
       }
     }
   }
-  pictures_.push_back(StoredPicture{id, path, std::move(image), key, previous_id});
+  pictures_.push_back(StoredPicture{id, path, std::move(image), key, previous_id, ahead_position});
   by_name_.emplace(key, id);
   by_path_.insert(path, id);
   return pictures_.back();
@@ -265,7 +366,9 @@ QImage PictureStore::Mirrored(const StoredPicture& picture, Mirror mirror) {
     return mirrored_.emplace(variant, *before).first->second;
   }
   Spend(picture.name, picture.image.width(), picture.image.height());
-  return mirrored_.emplace(variant, vesk::Mirrored(picture.image, mirror)).first->second;
+  QImage made = TakeMadeVariant(picture, mirror, std::nullopt);
+  if (made.isNull()) made = vesk::Mirrored(picture.image, mirror);
+  return mirrored_.emplace(variant, std::move(made)).first->second;
 }
 
 QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirror, QRgb key) {
@@ -279,9 +382,12 @@ QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirro
   Spend(picture.name, picture.image.width(), picture.image.height());
   // The opaque mirrored picture is kept only when someone asked for it (the load's extraction
   // copies); the refresh needs the keyed one alone.
-  auto opaque = mirrored_.find(VariantKey(picture.id, mirror));
-  QImage keyed = opaque != mirrored_.end() ? MakeKeyTransparent(opaque->second, key)
-                                           : MakeKeyTransparent(picture.image, mirror, key);
+  QImage keyed = TakeMadeVariant(picture, mirror, key);
+  if (keyed.isNull()) {
+    auto opaque = mirrored_.find(VariantKey(picture.id, mirror));
+    keyed = opaque != mirrored_.end() ? MakeKeyTransparent(opaque->second, key)
+                                      : MakeKeyTransparent(picture.image, mirror, key);
+  }
   return keyed_.emplace(variant, std::move(keyed)).first->second;
 }
 

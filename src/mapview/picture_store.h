@@ -32,6 +32,25 @@ struct StoredPicture {
   std::string name;  // the name it was first asked for by (mission bytes), for error texts
   // The id of the same pixels in the store given to ReuseUnchanged, or -1.
   int previous_id = -1;
+  // Where the file stood among the files read ahead, or -1 when it was not read ahead.
+  int ahead_position = -1;
+};
+
+// A variant of a picture that a load will ask the store for, made ahead of time: the picture
+// mirrored as `mirror` asks (Mirrored) or, with a mask, also with the key colour that
+// FindKeyColour finds in the mask and picture made transparent (KeyedTransparent).
+struct VariantToMake {
+  std::string picture;
+  std::string mask;  // empty for Mirrored
+  Mirror mirror;
+  size_t after_names = 0;  // made once the first this many files are taken
+};
+
+// What a load will read: the files, and the variants it will make of them, each in the order the
+// load meets them.
+struct PicturesToRead {
+  std::vector<std::string> names;
+  std::vector<VariantToMake> variants;
 };
 
 // How many pixels one action's pictures may take together: the decoded files and the mirrored and
@@ -60,6 +79,10 @@ class PictureStore {
   // until that file is done and takes its picture instead of reading it again; any other Get waits
   // for all of them. What the workers cannot read or decode, or what would pass the budget, they
   // leave to Get, which reports it as always.
+  // The variants listed are made there too, after the files they are made of; Mirrored and
+  // KeyedTransparent take them instead of making them (a variant whose mask gives no key colour is
+  // left to them).
+  void Prefetch(std::function<PicturesToRead()> list);
   void Prefetch(std::function<std::vector<std::string>()> list_names);
   void Prefetch(std::vector<std::string> names);
 
@@ -96,6 +119,7 @@ class PictureStore {
 
  private:
   static uint64_t VariantKey(int id, Mirror mirror);
+  static uint64_t VariantSlot(size_t picture, Mirror mirror);
   static uint64_t KeyedVariantKey(int id, Mirror mirror, QRgb key);
   // The variant of `variants` (an earlier store's) made from that store's picture `previous_id`.
   static const QImage* PreviousVariant(const std::unordered_map<uint64_t, QImage>* variants,
@@ -109,20 +133,38 @@ class PictureStore {
     struct Entry {
       std::optional<QString> path;  // where the name was found; nothing when it was not
       QImage image;
+      // The same pixels, for the workers' variants: Get takes `image` away.
+      QImage pixels;
       bool decoded = false;  // false: left to Get, which reports what is wrong with it
       bool ready = false;    // under `mutex`; the rest is the worker's until then
+    };
+    struct Variant {
+      enum class State : uint8_t { kWaiting, kMaking, kReady, kTaken };
+      size_t picture = 0;  // positions in `names`
+      std::optional<size_t> mask;
+      Mirror mirror;
+      size_t after_names = 0;
+      // Under `mutex`, as is what follows once the state is kReady.
+      State state = State::kWaiting;
+      std::optional<QRgb> key;
+      QImage image;  // null when the worker could not make it: left to the store
     };
     // Made by the first worker before `names_ready`; read only after it.
     std::vector<std::string> names;
     std::unordered_map<std::string, size_t> position;  // of each name in `names`
     std::vector<Entry> entries;
+    std::vector<Variant> variants;
+    // The variants of each picture and mirror: (position << 2 | mirror) to indexes in `variants`.
+    std::unordered_map<uint64_t, std::vector<size_t>> variants_of;
     std::atomic<bool> cancel = false;
     std::mutex mutex;
     std::condition_variable progress;
     // Under `mutex`:
     bool names_ready = false;
     size_t next = 0;  // the next name to take
+    size_t next_variant = 0;
     int workers_left = 0;
+    int workers_started = 0;
     int64_t spent = 0;  // pixels taken from the budget
     bool over_budget = false;
     FolderListings listings;
@@ -136,9 +178,16 @@ class PictureStore {
       progress.notify_all();
     }
   };
-  // `list_names` is given to one worker, which makes the list; the others wait for it.
+  // `list` is given to one worker, which makes the list; the others wait for it.
   static void ReadAheadWorker(ReadAhead& ahead, const QString& folder, int64_t budget,
-                              const std::function<std::vector<std::string>()>* list_names);
+                              const std::function<PicturesToRead()>* list);
+  // Makes the variant `index` of the list once its files are ready; under `lock`, which it
+  // releases while it works.
+  static void MakeVariant(ReadAhead& ahead, size_t index, int64_t budget,
+                          std::unique_lock<std::mutex>& lock);
+  // The variant the workers made of `picture`, taken away, or null when they made none (or not
+  // yet: then they will not make it any more).
+  QImage TakeMadeVariant(const StoredPicture& picture, Mirror mirror, std::optional<QRgb> key);
   // Reads and decodes one file, its pixels taken from the budget before they are decoded; throws
   // the file's open error.
   // When the file still holds the pixels of `previous`, that picture is returned.
@@ -151,7 +200,8 @@ class PictureStore {
   // Waits for the files read ahead, if any, and takes over what no Get has taken.
   void TakeReadAhead();
   // Stores the picture of `path` under the name `key` and returns it.
-  const StoredPicture& Store(const std::string& key, const QString& path, QImage image);
+  const StoredPicture& Store(const std::string& key, const QString& path, QImage image,
+                             int ahead_position = -1);
 
   QString game_folder_;
   int64_t pixel_budget_;

@@ -6,7 +6,9 @@
 
 #include "mapview/imagery.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 #include "platform/file_access.h"
+#include "mission/mission_text.h"
 
 namespace vesk {
 namespace {
@@ -36,7 +38,11 @@ QString DeepestFolderOf(const QString& game_folder, const std::string& name,
 
 }  // namespace
 
-MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_folder) {
+namespace {
+
+// The files that `for_each_tile` names: it calls its argument with each tile's files and number.
+template <typename ForEachTile>
+MapPictureFiles CollectPictureFiles(const QString& game_folder, ForEachTile for_each_tile) {
   MapPictureFiles files;
   std::unordered_set<std::string> seen;
   FolderListings listings;
@@ -60,12 +66,36 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
       }
     }
   };
-  for (int r = 1; r < table.RowCount(); ++r) {
-    const PictureFiles row_files = FilesOfRow(table.Row(r));
-    add(row_files.picture, r - 1);
-    add(row_files.mask, r - 1);
-  }
+  for_each_tile([&](const PictureFiles& tile_files, int32_t tile) {
+    add(tile_files.picture, tile);
+    add(tile_files.mask, tile);
+  });
   return files;
+}
+
+}  // namespace
+
+MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_folder) {
+  return CollectPictureFiles(game_folder, [&](const auto& add) {
+    for (int r = 1; r < table.RowCount(); ++r) add(FilesOfRow(table.Row(r)), r - 1);
+  });
+}
+
+MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
+                                    const QString& game_folder) {
+  return CollectPictureFiles(game_folder, [&](const auto& add) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      TileFields fields;
+      try {
+        fields = ReadTileFields(lines[tiles[i].line]);
+      } catch (const Error&) {
+        return;  // the table ends at a line that does not read
+      }
+      // A row read from its line has its X cell, and its format cell made from the file cell.
+      if (fields.file.starts_with('-')) continue;
+      add(LookUpPictureFiles(TileFormat(fields.file), fields.file), static_cast<int32_t>(i));
+    }
+  });
 }
 
 std::unordered_set<std::string> NamesOfChangedFiles(const MapPictureFiles& files,

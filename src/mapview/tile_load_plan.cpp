@@ -9,14 +9,68 @@
 namespace vesk {
 namespace {
 
-// An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
-// then on; any other text must be a number.
-int32_t SizeFromCell(TileTable& table, const TileRow& cells, int row, int col, int picture_size) {
-  const std::string& cell = cells[col];
-  if (!cell.empty() && cell != "0") return StrToInt(cell);
-  table.SetCell(row, col, std::to_string(picture_size));
-  return picture_size;
-}
+// A row as the walk reads it: the texts of its cells, each made a number when it is needed, so
+// that the first cell that is no number stops the walk where it always did.
+class CellTexts {
+ public:
+  explicit CellTexts(const TileRow& cells) : cells_(cells) {}
+  bool HasPicture() const { return !cells_[kColX].empty() && !cells_[kColFile].starts_with('-'); }
+  const std::string& File() const { return cells_[kColFile]; }
+  const std::string& MirrorCell() const { return cells_[kColMirror]; }
+  int32_t Number(int col) const { return StrToInt(cells_[col]); }
+  // An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
+  // then on; any other text must be a number.
+  int32_t Size(TileTable& table, int row, int col, int picture_size) const {
+    const std::string& cell = cells_[col];
+    if (!cell.empty() && cell != "0") return StrToInt(cell);
+    table.SetCell(row, col, std::to_string(picture_size));
+    return picture_size;
+  }
+
+ private:
+  const TileRow& cells_;
+};
+
+// The same row read from its TILE line, whose cells are the decimal texts of these numbers.
+class LineValues {
+ public:
+  LineValues(const TileFields& fields, int32_t object) : fields_(fields), object_(object) {}
+  bool HasPicture() const { return !fields_.file.starts_with('-'); }
+  const std::string& File() const { return fields_.file; }
+  const std::string& MirrorCell() const { return fields_.mirror; }
+  int32_t Number(int col) const {
+    switch (col) {
+      case kColX: return fields_.x;
+      case kColY: return fields_.y;
+      case kColShiftLeft: return fields_.shift_left;
+      case kColShiftUp: return fields_.shift_up;
+      case kColObject: return object_;
+      default: return 0;
+    }
+  }
+  int32_t Size(TileTable& table, int row, int col, int picture_size) const {
+    const int32_t value = col == kColWidth ? fields_.width : fields_.height;
+    if (value != 0) return value;
+    table.SetCell(row, col, std::to_string(picture_size));
+    return picture_size;
+  }
+
+ private:
+  const TileFields& fields_;
+  int32_t object_;
+};
+
+// The files a file cell names and their pictures, once read, for the tiles of a walk that name the
+// same file: found by the cell's text without making a string of it.
+struct CellTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+struct FilesOfCell {
+  PictureKind kind;
+  TilePictures read;
+};
+using FilesOfCells = std::unordered_map<std::string, FilesOfCell, CellTextHash, std::equal_to<>>;
 
 // Rows past the table's end read as empty cells, as unfilled grid cells do.
 bool HasRow(const TileTable& table, int row) { return row < table.RowCount(); }
@@ -58,23 +112,32 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 
 // Plans one tile into `placement`; errors propagate with the placement as far as it got. False
 // when `skipped` is given and a file of the tile could not be read.
-bool PlanTile(TileTable& table, const TileRow& cells, int row, PictureStore& store,
+template <typename Cells>
+bool PlanTile(TileTable& table, const Cells& cells, int row, PictureStore& store,
               KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
-              TilePlacement& placement) {
+              FilesOfCells& files_of_cells, TilePlacement& placement) {
   const bool map_only = mode.map_pictures_only;
-  const PictureFiles files = PictureFilesOfTile(cells[kColFile]);
-  placement.kind = files.kind;
   TilePictures read;
-  if (!ReadFiles(store, files, skipped, read)) return false;
+  const auto known = files_of_cells.find(std::string_view(cells.File()));
+  if (known != files_of_cells.end()) {
+    placement.kind = known->second.kind;
+    read = known->second.read;
+  } else {
+    const PictureFiles files = PictureFilesOfTile(cells.File());
+    placement.kind = files.kind;
+    if (!ReadFiles(store, files, skipped, read)) return false;
+    files_of_cells.emplace(cells.File(), FilesOfCell{files.kind, read});
+  }
+  const PictureKind kind = placement.kind;
   const QImage picture = read.picture ? read.picture->image : QImage();
-  if (files.kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
+  if (kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
 
-  placement.width = SizeFromCell(table, cells, row, kColWidth, picture.width());
-  placement.height = SizeFromCell(table, cells, row, kColHeight, picture.height());
+  placement.width = cells.Size(table, row, kColWidth, picture.width());
+  placement.height = cells.Size(table, row, kColHeight, picture.height());
 
-  const Mirror mirror = ReadMirror(cells[kColMirror]);
-  placement.start_x = TileStart(StrToInt(cells[kColShiftLeft]), picture.width());
-  placement.start_y = TileStart(StrToInt(cells[kColShiftUp]), picture.height());
+  const Mirror mirror = ReadMirror(cells.MirrorCell());
+  placement.start_x = TileStart(cells.Number(kColShiftLeft), picture.width());
+  placement.start_y = TileStart(cells.Number(kColShiftUp), picture.height());
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (picture.width() > 0 && picture.height() > 0) {
@@ -126,33 +189,29 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   KeyColourTracker keys;
+  FilesOfCells files_of_cells;
   // Every tile may get a placement: no copying of placements as the list grows.
   if (!mode.place) result.placements.reserve(entries.size());
-  for (int n = 0; n < tile_count; ++n) {
-    if (progress && n % kProgressStep == 0) progress(n);
+  // Plans the tile n; false when an error stopped the walk.
+  const auto plan_row = [&](const auto& cells, int n) {
+    if (!cells.HasPicture()) return true;
     const int row = n + 1;
-    if (has_picture(n) || !HasRow(table, row)) continue;
-    // One read of the row's cells for all of them; the size cells the walk sets are written to
-    // the table, and are not read again here.
-    const TileRow cells = table.Row(row);
-    const std::string& x_cell = cells[kColX];
-    if (x_cell.empty() || cells[kColFile].starts_with('-')) continue;
     try {
       TilePlacement placement;
       placement.tile = n;
-      placement.x = StrToInt(x_cell);
-      placement.y = StrToInt(cells[kColY]);
+      placement.x = cells.Number(kColX);
+      placement.y = cells.Number(kColY);
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned =
-          PlanTile(table, cells, row, store, keys, skipped ? &*skipped : nullptr, mode, current);
-      const int32_t object = StrToInt(cells[kColObject]);
+      const bool planned = PlanTile(table, cells, row, store, keys, skipped ? &*skipped : nullptr,
+                                    mode, files_of_cells, current);
+      const int32_t object = cells.Number(kColObject);
       if (!planned) {
         // The tile is left out, but its Object value still orders the others as it would with
         // its picture.
         result.placements.pop_back();
         entries[n] = {-1, object};
-        continue;
+        return true;
       }
       entries[n] = {n, object};
       current.complete = true;
@@ -160,26 +219,39 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
         mode.place(current);
         result.placements.pop_back();
       }
+      return true;
     } catch (const Error& error) {
       result.error = error;
       if (mode.place && !result.placements.empty()) {
         mode.place(result.placements.back());
         result.placements.pop_back();
       }
-      return result;
+      return false;
     }
+  };
+  for (int n = 0; n < tile_count; ++n) {
+    if (progress && n % kProgressStep == 0) progress(n);
+    const int row = n + 1;
+    if (has_picture(n) || !HasRow(table, row)) continue;
+    // One read of the row for all of its cells; the size cells the walk sets are written to the
+    // table, and are not read again here.
+    TileFields fields;
+    int32_t object_value = 0;
+    std::optional<TileRow> cells;
+    if (!table.LineFields(row, fields, object_value)) cells = table.Row(row);
+    const bool go_on =
+        cells ? plan_row(CellTexts(*cells), n) : plan_row(LineValues(fields, object_value), n);
+    if (!go_on) return result;
   }
   result.stacking = OrderStacking(std::move(entries));
   return result;
 }
 
-std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
-                                               const std::vector<TATile>& tiles) {
-  std::vector<std::string> names;
-  std::unordered_set<std::string> seen;
-  const auto add = [&](const std::string& name) {
-    if (!name.empty() && seen.insert(name).second) names.push_back(name);
-  };
+namespace {
+
+// Calls `visit` with the files and mirror of each tile the load gives a picture, in tile order.
+template <typename Visit>
+void VisitTilePictures(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
   for (const TATile& tile : tiles) {
     // The fill of the table stops at the first line that does not read, and so does the load.
     TileFields fields;
@@ -189,11 +261,44 @@ std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
       break;
     }
     if (fields.file.starts_with('-')) continue;
-    const PictureFiles files = PictureFilesOfTile(fields.file);
+    visit(PictureFilesOfTile(fields.file), fields.mirror);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
+                                               const std::vector<TATile>& tiles) {
+  return PicturesOfMission(lines, tiles, false).names;
+}
+
+PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
+                                 bool with_variants) {
+  PicturesToRead read;
+  std::unordered_set<std::string> seen;
+  const auto add = [&](const std::string& name) {
+    if (!name.empty() && seen.insert(name).second) read.names.push_back(name);
+  };
+  std::unordered_set<std::string> variants_seen;
+  VisitTilePictures(lines, tiles, [&](const PictureFiles& files, const std::string& mirror_cell) {
     add(files.picture);
     add(files.mask);
-  }
-  return names;
+    if (!with_variants || files.kind == PictureKind::kNone) return;
+    // What the load makes of the picture: with a mask, the picture keyed (and mirrored); without,
+    // the mirrored picture, where there is a mirror.
+    const Mirror mirror = ReadMirror(mirror_cell);
+    const bool keyed = files.kind == PictureKind::kRle;
+    if (!keyed && !mirror.left_right && !mirror.top_bottom) return;
+    const std::string mask = keyed ? files.mask : std::string();
+    std::string id = files.picture;
+    id += '\0';
+    id += mask;
+    id += mirror.left_right ? 'X' : '-';
+    id += mirror.top_bottom ? 'Y' : '-';
+    if (!variants_seen.insert(std::move(id)).second) return;
+    read.variants.push_back(VariantToMake{files.picture, mask, mirror, read.names.size()});
+  });
+  return read;
 }
 
 }  // namespace vesk

@@ -108,4 +108,9 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
 std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
                                                const std::vector<TATile>& tiles);
 
+// The same files, and with `with_variants` the variants that the window's load (extraction
+// pictures later) makes of them, for reading and making them ahead (PictureStore::Prefetch).
+PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
+                                 bool with_variants);
+
 }  // namespace vesk

@@ -148,6 +148,16 @@ void TileTable::SetCell(int row, int col, std::string value) {
   Own(row)[col] = std::move(value);
 }
 
+bool TileTable::LineFields(int row, TileFields& fields, int32_t& object) const {
+  const RowSource& source = rows_[row - 1];
+  if (source.index & kOwned) return false;
+  if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].set != 0) return false;
+  // Only lines that read as a TILE statement become rows (SetLastRowFromLine).
+  fields = ReadTileFields(lines_[source.index]);
+  object = source.object;
+  return true;
+}
+
 TileRow TileTable::Row(int row) const {
   return WithCells(row, [](const TileRow& cells) { return cells; });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mission/mission_document.h"
+#include "mission/mission_text.h"
 
 namespace vesk {
 
@@ -55,6 +56,11 @@ class TileTable {
   void SetCell(int row, int col, std::string value);
   // All eleven cells of a row.
   TileRow Row(int row) const;
+  // For a row read from its TILE line without a cell set since (the rows of a mission just
+  // opened): the line's fields and the row's Object value, which its cells are the decimal texts
+  // of; a walk over every row needs the numbers and spares making the texts. False, with nothing
+  // read, for any other row: its cells are to be read with Row().
+  bool LineFields(int row, TileFields& fields, int32_t& object) const;
   // At least the total length of a row's eleven cells, found without reading them.
   size_t CellBytesBound(int row) const;
   // Every data row, row 1 first, as cells of their own: a copy, for small tables and tests.

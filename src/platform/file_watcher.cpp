@@ -41,20 +41,32 @@ FileWatcher::FileState FileWatcher::StateOf(const QString& path) {
   return state;
 }
 
-void FileWatcher::Watch(const QStringList& files, const QStringList& folders) {
-  Stop();
+FileWatcher::Plan FileWatcher::PlanWatch(const QStringList& files, const QStringList& folders) {
+  Plan plan;
   QSet<QString> all_folders;
   for (const QString& file : files) {
     const QString path = QFileInfo(file).absoluteFilePath();
-    if (states_.contains(path)) continue;
-    order_.push_back(path);
-    states_.insert(path, StateOf(path));
+    if (plan.states.contains(path)) continue;
+    plan.order.push_back(path);
+    plan.states.insert(path, StateOf(path));
     all_folders.insert(QFileInfo(path).absolutePath());
   }
   for (const QString& folder : folders) all_folders.insert(QDir(folder).absolutePath());
   for (const QString& folder : all_folders) {
-    if (QFileInfo(folder).isDir()) folders_.insert(folder);
+    if (QFileInfo(folder).isDir()) plan.folders.insert(folder);
   }
+  return plan;
+}
+
+void FileWatcher::Watch(const QStringList& files, const QStringList& folders) {
+  Watch(PlanWatch(files, folders));
+}
+
+void FileWatcher::Watch(Plan plan) {
+  Stop();
+  order_ = std::move(plan.order);
+  states_ = std::move(plan.states);
+  folders_ = std::move(plan.folders);
   if (!folders_.isEmpty()) watcher_.addPaths(QStringList(folders_.begin(), folders_.end()));
   WatchExistingFiles();
 }

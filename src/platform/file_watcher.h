@@ -24,9 +24,21 @@ class FileWatcher : public QObject {
   // steps: truncate, write, rename) and reported once.
   explicit FileWatcher(QObject* parent = nullptr, int settle_milliseconds = 300);
 
+  struct FileState;
+  // What Watch follows, with the files' states as they were when it was made: made on any thread,
+  // it spares the window's thread a look at every file.
+  struct Plan {
+    QStringList order;
+    QHash<QString, FileState> states;
+    QSet<QString> folders;
+  };
+  static Plan PlanWatch(const QStringList& files, const QStringList& folders = {});
+
   // From now on follows exactly `files` (existing or not), whose present states count as seen, and
   // reports entries that appear in or leave `folders` as well as the files' own folders.
   void Watch(const QStringList& files, const QStringList& folders = {});
+  // The same with the states the plan saw counting as seen.
+  void Watch(Plan plan);
   // Follows nothing.
   void Stop();
   // The file's present state counts as seen: a change the program made itself is no change.
@@ -43,7 +55,7 @@ class FileWatcher : public QObject {
   // Folders in which an entry appeared, left or was renamed.
   void FoldersChanged(const QStringList& folders);
 
- private:
+ public:
   struct FileState {
     bool exists = false;
     qint64 size = -1;
@@ -55,6 +67,8 @@ class FileWatcher : public QObject {
     quint64 inode = 0;
     bool operator==(const FileState&) const = default;
   };
+
+ private:
   static FileState StateOf(const QString& path);
   void Noticed();
   // Makes the system watch every followed file that exists and is not watched (again).

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <algorithm>
 #include <memory>
 
 #include "mapview/bmp_file.h"
@@ -86,6 +87,56 @@ TEST(PictureStoreTest, VariantsAreMadeOnceAndShared) {
   EXPECT_NE(store.KeyedTransparent(picture, {}, key).cacheKey(), keyed.cacheKey());
   EXPECT_NE(store.KeyedTransparent(picture, flip, picture.image.pixel(2, 2)).cacheKey(),
             keyed.cacheKey());
+}
+
+// Variants listed with the files read ahead are made by the workers and handed out as if made when
+// asked: the same pixels, in any order of asking, also for a variant no worker could make (its mask
+// gives no key colour, so the load's carried key is asked for) and one not listed at all.
+TEST(PictureStoreTest, VariantsMadeAheadAreTheVariantsMadeWhenAsked) {
+  TempFolder game;
+  const QImage a = DistinctPicture(5, 3, 1);
+  SaveBmp(game, "A.BMP", a);
+  QImage black_corner(4, 4, QImage::Format_RGB32);
+  black_corner.fill(Qt::white);
+  black_corner.setPixel(1, 1, qRgb(0, 0, 0));
+  SaveBmp(game, "A.MASK.BMP", black_corner);
+  QImage white(4, 4, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  SaveBmp(game, "W.MASK.BMP", white);
+  const QRgb key = a.pixel(1, 1);
+  const QRgb carried = qRgb(0, 0, 0);
+  struct Asked {
+    Mirror mirror;
+    std::optional<QRgb> key;
+  };
+  const std::vector<Asked> asked = {{{true, false}, std::nullopt},
+                                    {{false, true}, key},
+                                    {{}, key},
+                                    {{true, true}, carried},
+                                    {{false, true}, std::nullopt}};
+  PicturesToRead list;
+  list.names = {"A.BMP", "A.MASK.BMP", "W.MASK.BMP"};
+  list.variants = {{"A.BMP", "", {true, false}, 1},
+                   {"A.BMP", "A.MASK.BMP", {false, true}, 2},
+                   {"A.BMP", "A.MASK.BMP", {}, 2},
+                   {"A.BMP", "W.MASK.BMP", {true, true}, 3}};
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "asked last first" : "asked in the listed order");
+    PictureStore store(game.Path());
+    store.Prefetch(std::function<PicturesToRead()>([list] { return list; }));
+    const StoredPicture& picture = store.Get("A.BMP");
+    std::vector<Asked> order = asked;
+    if (reversed) std::reverse(order.begin(), order.end());
+    for (const Asked& one : order) {
+      if (one.key) {
+        EXPECT_EQ(store.KeyedTransparent(picture, one.mirror, *one.key),
+                  MakeKeyTransparent(vesk::Mirrored(a, one.mirror), *one.key));
+      } else {
+        EXPECT_EQ(store.Mirrored(picture, one.mirror), vesk::Mirrored(a, one.mirror));
+      }
+    }
+    EXPECT_EQ(store.FilesRead(), 1);
+  }
 }
 
 // A refresh reads every file again, but an unchanged one hands out the pictures the map shows.

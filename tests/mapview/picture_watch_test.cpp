@@ -7,6 +7,8 @@
 
 #include "mapview/game_folder_choice.h"
 #include "mapview/picture_fixtures.h"
+#include "mission/mission_document.h"
+#include "platform/errors.h"
 
 namespace vesk {
 namespace {
@@ -19,12 +21,17 @@ using test::TempFolder;
 
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-TEST(PictureWatchTest, FindsTheFilesTheTilesReadAndTheTilesOfChangedOnes) {
-  TempFolder game;
+// A picture, an RLE picture with its mask in a folder, and an empty folder for one that is missing.
+void MakeGameFolder(TempFolder& game) {
   SaveBmp(game, "a.bmp", DistinctPicture(2, 2));
   SaveBmp(game, "sub/R.BMP", DistinctPicture(2, 2));
   SaveBmp(game, "sub/R.MASK.BMP", DistinctPicture(2, 2));
   QDir(game.Path()).mkpath("later");
+}
+
+TEST(PictureWatchTest, FindsTheFilesTheTilesReadAndTheTilesOfChangedOnes) {
+  TempFolder game;
+  MakeGameFolder(game);
   const TileTable table = MakeTable({
       Row({"0", "0", "8", "8", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
       Row({"0", "0", "8", "8", "0", "0", "0", "SUB\\r.RLE", "", "RLE", "0"}),
@@ -53,6 +60,37 @@ TEST(PictureWatchTest, FindsTheFilesTheTilesReadAndTheTilesOfChangedOnes) {
   SaveBmp(game, "later/NEW.BMP", DistinctPicture(2, 2));
   EXPECT_EQ(TilesReadingNames(files, NamesOfChangedFiles(files, {}, game.Path())),
             std::vector<int32_t>{2});
+}
+
+// Found from the mission's lines, without the table, the files are those of the table the lines
+// fill: the format cell made from the file's name, the same tile numbers, the end at a line that
+// does not read.
+TEST(PictureWatchTest, TheMissionsLinesGiveTheFilesOfItsTable) {
+  TempFolder game;
+  MakeGameFolder(game);
+  MissionDocument doc;
+  doc.lines = MissionLines{
+      "TILE 0,0,8,8,0,0,0,\"A.BMP\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"SUB\\r.RLE\",\"X\"",
+      "TILE 0,0,8,8,0,0,0,\"later\\NEW.BMP\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"-A.BMP\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"NODOT\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"a.bmp\",\"\"",
+      "TILE x,0,8,8,0,0,0,\"sub\\r.bmp\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"gone.bmp\",\"\"",
+  };
+  IndexMission(doc);
+  TileTable table;
+  EXPECT_THROW(FillTileTable(doc, table), Error);  // the rows before the line that does not read
+  const MapPictureFiles of_table = FindMapPictureFiles(table, game.Path());
+  const MapPictureFiles of_lines = FindMapPictureFiles(doc.lines, doc.tiles, game.Path());
+  EXPECT_EQ(of_lines.paths, of_table.paths);
+  EXPECT_EQ(of_lines.names_of_path, of_table.names_of_path);
+  EXPECT_EQ(of_lines.missing, of_table.missing);
+  EXPECT_EQ(of_lines.folders, of_table.folders);
+  EXPECT_EQ(of_lines.tiles_of_name, of_table.tiles_of_name);
+  EXPECT_EQ(of_lines.paths.size(), 3);
+  EXPECT_EQ(of_lines.missing, std::vector<std::string>{"later\\NEW.BMP"});
 }
 
 TEST(GameFolderChoiceTest, TakesTheGivenFolderElseTheFirstThatHoldsEveryPicture) {

@@ -419,7 +419,9 @@ TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
 // The files read ahead are those the load asks for, in the order it first meets them: a file cell
 // beginning with "-", a name without "." and a kind other than "BMP" or "RLE" (in capitals) read
 // nothing, an RLE tile reads its picture and then
-// its mask, and the list ends where the table's fill stops, at a line that does not read.
+// its mask, and the list ends where the table's fill stops, at a line that does not read. The
+// variants the load makes of them are listed once each, after their files: an RLE tile's keyed
+// picture, mirrored or not, and a BMP tile's mirrored picture.
 TEST(PictureFilesOfMissionTest, TheFilesTheLoadReadsInItsOrder) {
   MissionDocument doc;
   doc.lines = MissionLines{
@@ -431,6 +433,9 @@ TEST(PictureFilesOfMissionTest, TheFilesTheLoadReadsInItsOrder) {
       "TILE 1,2,0,0,0,0,0,\"B.BMP\",\"X\"",
       "TILE 1,2,0,0,0,0,0,\"a.bmp\",\"\"",
       "TILE 1,2,0,0,0,0,0,\"a.BMP\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"B.RLE\",\"\"",
+      "TILE 1,2,0,0,0,0,0,\"B.RLE\",\"XY\"",
+      "TILE 1,2,0,0,0,0,0,\"B.BMP\",\"X\"",
       "TILE 1,2,0,0,0,0,0,\"D.TGA\",\"\"",
       "TILE x,2,0,0,0,0,0,\"E.BMP\",\"\"",
       "TILE 1,2,0,0,0,0,0,\"F.BMP\",\"\"",
@@ -438,6 +443,27 @@ TEST(PictureFilesOfMissionTest, TheFilesTheLoadReadsInItsOrder) {
   IndexMission(doc);
   EXPECT_EQ(PictureFilesOfMission(doc.lines, doc.tiles),
             (std::vector<std::string>{"B.BMP", "B.MASK.BMP", "A.BMP", "a.BMP"}));
+
+  const PicturesToRead read = PicturesOfMission(doc.lines, doc.tiles, true);
+  EXPECT_EQ(read.names, PictureFilesOfMission(doc.lines, doc.tiles));
+  struct Expected {
+    std::string picture;
+    std::string mask;
+    Mirror mirror;
+    size_t after_names;
+  };
+  const Expected expected[] = {{"B.BMP", "B.MASK.BMP", {}, 2},
+                               {"B.BMP", "", {true, false}, 3},
+                               {"B.BMP", "B.MASK.BMP", {true, true}, 4}};
+  ASSERT_EQ(read.variants.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(read.variants[i].picture, expected[i].picture);
+    EXPECT_EQ(read.variants[i].mask, expected[i].mask);
+    EXPECT_EQ(read.variants[i].mirror, expected[i].mirror);
+    EXPECT_EQ(read.variants[i].after_names, expected[i].after_names);
+  }
+  EXPECT_TRUE(PicturesOfMission(doc.lines, doc.tiles, false).variants.empty());
 }
 
 }  // namespace

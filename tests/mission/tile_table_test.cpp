@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "mission/mission_text.h"
 #include "platform/errors.h"
 
 namespace vesk {
@@ -160,6 +161,39 @@ TEST(TileTableTest, StartsAndResetsWithOneEmptyDataRow) {
 
 // The picture load fills in Width and Height on rows still read from their lines; such a cell must
 // read back exactly as set, stay through edits of other cells and leave with its row.
+// A row as read from its line gives the numbers its cells are the texts of; once a cell of it is
+// set (a size included), or for a row of its own, only its cells tell.
+TEST(TileTableTest, LineFieldsAreTheNumbersOfTheCellsOfAnUneditedRow) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,10,40,0",
+      "TILEID +5, 007, $10, -0x10, 1, 2, 9, \"A.RLE\",\"XY \"",
+      "TILE 3,4,0,0,0,0,0,\"B.BMP\",\"   \"",
+      "TILE 3,4,0,0,0,0,0,\"C.BMP\",\"   \"",
+  });
+  TileTable table;
+  FillTileTable(doc, table);
+  TileFields fields;
+  int32_t object = 0;
+  ASSERT_TRUE(table.LineFields(1, fields, object));
+  const TileRow cells = table.Row(1);
+  EXPECT_EQ((std::vector<int32_t>{fields.x, fields.y, fields.width, fields.height,
+                                  fields.shift_left, fields.shift_up, fields.light, object}),
+            (std::vector<int32_t>{StrToInt(cells[kColX]), StrToInt(cells[kColY]),
+                                  StrToInt(cells[kColWidth]), StrToInt(cells[kColHeight]),
+                                  StrToInt(cells[kColShiftLeft]), StrToInt(cells[kColShiftUp]),
+                                  StrToInt(cells[kColLight]), StrToInt(cells[kColObject])}));
+  EXPECT_EQ(fields.file, cells[kColFile]);
+  EXPECT_EQ(fields.mirror, cells[kColMirror]);
+
+  table.SetCell(2, kColWidth, "12");
+  table.SetCell(3, kColFile, "D.BMP");
+  table.AddRow();
+  for (const int row : {2, 3, 4}) {
+    SCOPED_TRACE(row);
+    EXPECT_FALSE(table.LineFields(row, fields, object));
+  }
+}
+
 TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
   const MissionDocument doc = Indexed({
       "POLY \"A\",1,2,10,40,0",
