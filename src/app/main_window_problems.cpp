@@ -16,6 +16,7 @@
 #include "check/mission_check.h"
 #include "check/problem_list_model.h"
 #include "mapview/map_surface.h"
+#include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
 #include "platform/dialogs.h"
@@ -23,14 +24,18 @@
 
 namespace vesk {
 
-// One check on its own thread. Destroying it stops the check and waits for the thread, so the
+// One check on its own thread: of the lines the window read, which it shares, or else of the file
+// at `path` as it is on disk. Destroying it stops the check and waits for the thread, so the
 // thread never outlives what it writes to.
 class MissionCheckRun {
  public:
-  MissionCheckRun(QString path, std::optional<QString> game_folder) {
-    thread_.reset(QThread::create([this, path = std::move(path), game = std::move(game_folder)] {
+  MissionCheckRun(QString path, std::optional<MissionLines> lines,
+                  std::optional<QString> game_folder) {
+    thread_.reset(QThread::create([this, path = std::move(path), lines = std::move(lines),
+                                   game = std::move(game_folder)] {
       try {
-        result_ = CheckMissionFile(path, game, &cancel_);
+        result_ = lines ? CheckMissionLines(*lines, game, &cancel_)
+                        : CheckMissionFile(path, game, &cancel_);
       } catch (const Error& error) {
         result_ = MissionNotRead(error.Text());
       } catch (const std::bad_alloc&) {
@@ -129,12 +134,14 @@ void MainWindow::ShowProblemsTitle() {
   problems_panel_->setTitle(title);
 }
 
-void MainWindow::CheckMission() {
+void MainWindow::CheckMission(CheckOf what) {
   check_run_.reset();
   if (doc_.path.isEmpty()) return;
   const QString game_folder = settings_.Folder(kGameFolder);
   check_run_.reset(new MissionCheckRun(
-      doc_.path, game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder)));
+      doc_.path,
+      what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
+      game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder)));
   QThread* thread = check_run_->Thread();
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check
   // stopped for a newer one shows nothing.

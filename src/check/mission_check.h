@@ -76,6 +76,15 @@ QString ProblemMessage(const MissionProblem& problem, Language language);
 // "2 errors, 1 warning" and the like, in an interface language.
 QString ProblemCounts(int64_t errors, int64_t warnings, Language language);
 
+class MissionLines;
+
+// Checks a mission from its lines as SplitMissionLines made them of the file (which keeps what
+// the check needs of the bytes it drops), sharing their bytes. Without a game folder the pictures
+// are not looked for. `cancel`, when given and set, stops the check early (a result with
+// `cancelled` set).
+MissionCheck CheckMissionLines(const MissionLines& lines, const std::optional<QString>& game_folder,
+                               const std::atomic<bool>* cancel = nullptr);
+
 // Checks a mission's bytes. Without a game folder the pictures are not looked for. `cancel`, when
 // given and set, stops the check early (a result with `cancelled` set).
 MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QString>& game_folder,
