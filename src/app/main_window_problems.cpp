@@ -25,17 +25,18 @@
 namespace vesk {
 
 // One check on its own thread: of the lines the window read, which it shares, or else of the file
-// at `path` as it is on disk. Destroying it stops the check and waits for the thread, so the
-// thread never outlives what it writes to.
+// at `path` as it is on disk; a picture file that still holds what the map shows is not decoded
+// into a second copy. Destroying it stops the check and waits for the thread, so the thread never
+// outlives what it writes to.
 class MissionCheckRun {
  public:
   MissionCheckRun(QString path, std::optional<MissionLines> lines,
-                  std::optional<QString> game_folder) {
+                  std::optional<QString> game_folder, PicturesShown shown) {
     thread_.reset(QThread::create([this, path = std::move(path), lines = std::move(lines),
-                                   game = std::move(game_folder)] {
+                                   game = std::move(game_folder), shown = std::move(shown)] {
       try {
-        result_ = lines ? CheckMissionLines(*lines, game, &cancel_)
-                        : CheckMissionFile(path, game, &cancel_);
+        result_ = lines ? CheckMissionLines(*lines, game, &cancel_, shown)
+                        : CheckMissionFile(path, game, &cancel_, shown);
       } catch (const Error& error) {
         result_ = MissionNotRead(error.Text());
       } catch (const std::bad_alloc&) {
@@ -141,7 +142,8 @@ void MainWindow::CheckMission(CheckOf what) {
   check_run_.reset(new MissionCheckRun(
       doc_.path,
       what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
-      game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder)));
+      game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder),
+      last_pictures_));
   QThread* thread = check_run_->Thread();
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check
   // stopped for a newer one shows nothing.

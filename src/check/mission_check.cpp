@@ -73,8 +73,10 @@ struct Figure {
 
 class Checker {
  public:
-  Checker(const std::optional<QString>& game_folder) {
-    if (game_folder) store_ = std::make_unique<PictureStore>(*game_folder);
+  Checker(const std::optional<QString>& game_folder, PicturesShown shown) {
+    if (!game_folder) return;
+    store_ = std::make_unique<PictureStore>(*game_folder);
+    store_->ReuseUnchanged(std::move(shown));
   }
 
   // A line of the mission as the open keeps it; its bytes stay where they are until the check
@@ -446,8 +448,8 @@ QString ProblemCounts(int64_t errors, int64_t warnings, Language language) {
 
 MissionCheck CheckMissionLines(const MissionLines& lines,
                                const std::optional<QString>& game_folder,
-                               const std::atomic<bool>* cancel) {
-  Checker checker(game_folder);
+                               const std::atomic<bool>* cancel, PicturesShown shown) {
+  Checker checker(game_folder, std::move(shown));
   const std::vector<MissionLines::Place>& undefined = lines.UndefinedBytes();
   auto next_undefined = undefined.begin();
   const size_t count = lines.size();
@@ -482,9 +484,10 @@ MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QStri
 }
 
 MissionCheck CheckMissionFile(const QString& path, const std::optional<QString>& game_folder,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, PicturesShown shown) {
   // The lines are made in the bytes read, without a second copy.
-  return CheckMissionLines(SplitMissionLines(ReadFileBytes(path)), game_folder, cancel);
+  return CheckMissionLines(SplitMissionLines(ReadFileBytes(path)), game_folder, cancel,
+                           std::move(shown));
 }
 
 }  // namespace vesk
