@@ -1,19 +1,24 @@
 // Working with mission files in the real main window on the offscreen platform: opening the same
 // mission again in place of the open one (time and peak memory against the first open), and
 // redrawing the tiles of one picture file changed on disk, from the moment the change is noticed to
-// the repainted map view. Run one benchmark per process (--benchmark_filter).
+// the repainted map view; "Save mission" after table edits. Run one benchmark per process
+// (--benchmark_filter).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
+#include <QTableView>
 #include <ctime>
 #include <map>
 #include <memory>
 
 #include "app/app_start.h"
+#include "app/main_window.h"
 #include "bench_dialogs.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
@@ -99,11 +104,69 @@ void BM_RedrawChangedPicture(benchmark::State& state, const MissionSize* size) {
   state.counters["status"] = main_window.StatusText().isEmpty() ? 0 : 1;
 }
 
+// "Save mission" after the X cell of every thousandth tile was edited, on a copy of the generated
+// mission in the bench data (the generated one stays as it is). rss_before_MB is the resident size
+// of the opened window, save_peak_MB the peak of the save itself (read, backup, the new file
+// written), peak_with_check_MB the peak until the check that follows the save has listed its
+// problems. Each iteration edits the same cells to new values and saves again.
+void BM_SaveMission(benchmark::State& state, const MissionSize* size) {
+  MissionFolder(*size);
+  const QString copy = BenchDataFolder("mission-save") + "mission.vol";
+  QFile::remove(copy);
+  QFile::remove(copy + ".bak");
+  if (!QFile::copy(QString::fromStdString(MissionFile(*size)), copy)) {
+    state.SkipWithError("the mission could not be copied");
+    return;
+  }
+  MapWindow window(*size);
+  window.dialogs.file = copy;
+  window.dialogs.messages_are_errors = false;  // "saved" is said in a message box
+  MainWindow& main_window = *window.windows.main_window;
+  const auto await_check = [&main_window] {
+    QEventLoop loop;
+    QObject::connect(&main_window, &MainWindow::ProblemsShown, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  window.Open();
+  await_check();
+  main_window.findChild<QCheckBox*>("CheckBox3")->click();  // table editing on
+  QAbstractItemModel* model = main_window.findChild<QTableView*>("StringGrid1")->model();
+  auto* save = main_window.findChild<QPushButton*>("SaveMission");
+  int pass = 0;
+  int64_t before = 0;
+  int64_t save_peak = 0;
+  int64_t check_peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++pass;
+    for (int row = 0; row < size->tiles; row += 1000) {
+      model->setData(model->index(row, kColX), QString::number(row / 1000 + 7 * pass));
+    }
+    ResetPeakMemory();
+    before = CurrentMemoryBytes();
+    state.ResumeTiming();
+    save->click();
+    state.PauseTiming();
+    save_peak = std::max(save_peak, PeakMemoryBytes());
+    await_check();
+    check_peak = std::max(check_peak, PeakMemoryBytes());
+    state.ResumeTiming();
+  }
+  if (window.dialogs.errors || main_window.HasUnsavedMissionEdits()) {
+    state.SkipWithError("the save failed");
+  }
+  state.counters["rss_before_MB"] = Megabytes(before);
+  state.counters["save_peak_MB"] = Megabytes(save_peak);
+  state.counters["peak_with_check_MB"] = Megabytes(check_peak);
+}
+
 BENCHMARK_CAPTURE(BM_OpenAgain, n10k, &kSize10k)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_OpenAgain, n100k, &kSize100k)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_RedrawChangedPicture, n100k, &kSize100k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK_CAPTURE(BM_SaveMission, n100k, &kSize100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SaveMission, n1M, &kSize1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vesk::bench

@@ -305,7 +305,8 @@ void MainWindow::ShowOpenedMission(bool indexed) {
   // Whatever of the load fails, the mission is open: it is followed on disk and remembered, and
   // the check lists every problem, also after a load that stopped at the first one.
   const auto opened = qScopeGuard([this] { MissionOpened(); });
-  const auto check = qScopeGuard([this] { CheckMission(); });
+  // The lines were read from the file just now and are not changed by the load.
+  const auto check = qScopeGuard([this] { CheckMission(CheckOf::kLinesAsRead); });
   {
     BusyCursor busy;
     AdviseHeapGrowth();

@@ -137,8 +137,11 @@ class MainWindow : public QWidget {
   void ExtractChosen();
   // The Problems panel: checks the opened mission's file and the game folder's pictures off the
   // window's thread and lists every problem when the check is done (a check still running is
-  // stopped first). Runs after every open, refresh and save.
-  void CheckMission();
+  // stopped first). Runs after every open, refresh and save. The check of an open takes the lines
+  // just read, sharing their bytes; after a refresh or a save the file is read as it is on disk,
+  // which edits, saves and other programs may have changed since.
+  enum class CheckOf { kFileOnDisk, kLinesAsRead };
+  void CheckMission(CheckOf what = CheckOf::kFileOnDisk);
   // A double-click on a problem: selects its tile's row and shows the tile on the map.
   void ShowProblem(int row);
   // The mission's geometry over both maps (main_window_geometry.cpp).

@@ -181,6 +181,8 @@ void MainWindow::ClearMission() {
   BusyCursor busy;
   file_watcher_->Stop();
   follow_plan_ = {};  // waits for a look-up still running
+  // A check of the mission going away is stopped: it holds that mission's lines and pictures.
+  check_run_.reset();
   map_picture_files_ = {};
   // The pictures go with the controls that show them, before anything of the next mission is
   // made, so that the two never take memory together.

@@ -16,6 +16,7 @@
 #include "check/mission_check.h"
 #include "check/problem_list_model.h"
 #include "mapview/map_surface.h"
+#include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
 #include "platform/dialogs.h"
@@ -23,14 +24,19 @@
 
 namespace vesk {
 
-// One check on its own thread. Destroying it stops the check and waits for the thread, so the
-// thread never outlives what it writes to.
+// One check on its own thread: of the lines the window read, which it shares, or else of the file
+// at `path` as it is on disk; a picture file that still holds what the map shows is not decoded
+// into a second copy. Destroying it stops the check and waits for the thread, so the thread never
+// outlives what it writes to.
 class MissionCheckRun {
  public:
-  MissionCheckRun(QString path, std::optional<QString> game_folder) {
-    thread_.reset(QThread::create([this, path = std::move(path), game = std::move(game_folder)] {
+  MissionCheckRun(QString path, std::optional<MissionLines> lines,
+                  std::optional<QString> game_folder, PicturesShown shown) {
+    thread_.reset(QThread::create([this, path = std::move(path), lines = std::move(lines),
+                                   game = std::move(game_folder), shown = std::move(shown)] {
       try {
-        result_ = CheckMissionFile(path, game, &cancel_);
+        result_ = lines ? CheckMissionLines(*lines, game, &cancel_, shown)
+                        : CheckMissionFile(path, game, &cancel_, shown);
       } catch (const Error& error) {
         result_ = MissionNotRead(error.Text());
       } catch (const std::bad_alloc&) {
@@ -129,12 +135,15 @@ void MainWindow::ShowProblemsTitle() {
   problems_panel_->setTitle(title);
 }
 
-void MainWindow::CheckMission() {
+void MainWindow::CheckMission(CheckOf what) {
   check_run_.reset();
   if (doc_.path.isEmpty()) return;
   const QString game_folder = settings_.Folder(kGameFolder);
   check_run_.reset(new MissionCheckRun(
-      doc_.path, game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder)));
+      doc_.path,
+      what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
+      game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder),
+      last_pictures_));
   QThread* thread = check_run_->Thread();
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check
   // stopped for a newer one shows nothing.

@@ -18,9 +18,12 @@ void MainWindow::SaveMission() {
   if (doc_.path.isEmpty() || doc_.lines.empty()) return;
   const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
-  // The file holds what earlier saves wrote; the mission lines still hold what was opened.
-  std::vector<std::string> on_disk(doc_.lines.begin(), doc_.lines.end());
-  for (const auto& [line, text] : saved_lines_) on_disk[line] = text;
+  // The file holds what earlier saves wrote; the mission lines still hold what was opened. Both
+  // are read where they stand, without a copy of the mission.
+  const auto on_disk = [this](size_t line) -> std::string_view {
+    const auto saved = saved_lines_.find(static_cast<int32_t>(line));
+    return saved != saved_lines_.end() ? std::string_view(saved->second) : doc_.lines[line];
+  };
   // Each edited row's TILE statement gets the edited cells in place of those fields, everything
   // else of it stays; a row edited back to what it was keeps its line. Rows beyond the mission's
   // tiles have no statement to rewrite.
@@ -33,10 +36,10 @@ void MainWindow::SaveMission() {
     if (*before == after) continue;
     const int32_t line = doc_.tiles[tile].line;
     // A statement without the commas or quotes of an edited field is written whole.
-    replacements[line] = EditTileStatement(on_disk[static_cast<size_t>(line)], *before, after)
+    replacements[line] = EditTileStatement(on_disk(static_cast<size_t>(line)), *before, after)
                              .value_or(TileExportLine(after));
   }
-  vesk::SaveMission(doc_.path, on_disk, replacements);
+  vesk::SaveMission(doc_.path, doc_.lines.size(), on_disk, replacements);
   MissionWrittenByEditor();
   for (auto& [line, text] : replacements) saved_lines_[line] = Trim(text);
   table_model_->ForgetEdits();

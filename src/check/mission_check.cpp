@@ -1,8 +1,6 @@
 #include "check/mission_check.h"
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +8,7 @@
 #include "mapview/imagery.h"
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
+#include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -17,9 +16,6 @@
 
 namespace vesk {
 namespace {
-
-constexpr char kEndOfFile = 26;        // Ctrl+Z: the open reads no further
-constexpr char kUndefinedByte = '\x98';  // the one byte code page 1251 leaves undefined
 
 // The integer fields of the two statements, as the table's headers name them.
 constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
@@ -77,16 +73,18 @@ struct Figure {
 
 class Checker {
  public:
-  Checker(const std::optional<QString>& game_folder) {
-    if (game_folder) store_ = std::make_unique<PictureStore>(*game_folder);
+  Checker(const std::optional<QString>& game_folder, PicturesShown shown) {
+    if (!game_folder) return;
+    store_ = std::make_unique<PictureStore>(*game_folder);
+    store_->ReuseUnchanged(std::move(shown));
   }
 
-  // A line of the mission: trimmed, not empty, CRs inside it dropped, as the open keeps it.
-  // `lasts`: the line's bytes stay where they are until the check ends.
-  void Line(int64_t number, std::string_view line, bool lasts) {
+  // A line of the mission as the open keeps it; its bytes stay where they are until the check
+  // ends.
+  void Line(int64_t number, std::string_view line) {
     switch (StatementKind(line)) {
       case Statement::kPoly:
-        Poly(number, line, lasts);
+        Poly(number, line);
         break;
       case Statement::kTile:
         Tile(number, line);
@@ -181,25 +179,22 @@ class Checker {
     figure_.reset();
   }
 
-  // The name of a POLY statement as ReadPolyName cuts it, as a view that lasts for the check: a
-  // view of the mission's bytes, or of a copy kept here when `text` does not last.
-  std::string_view PolyNameView(std::string_view text, bool text_lasts) {
+  // The name of a POLY statement as ReadPolyName cuts it, as a view of the mission's bytes.
+  static std::string_view PolyNameView(std::string_view text) {
     const size_t open = text.find('"');
     if (open == std::string_view::npos) return {};
     const size_t close = text.find('"', open + 1);
     if (close == std::string_view::npos) return {};
-    const std::string_view name = text.substr(open + 1, close - open - 1);
-    if (text_lasts || name.empty()) return name;
-    return kept_names_.emplace_back(name);
+    return text.substr(open + 1, close - open - 1);
   }
 
-  void Poly(int64_t line, std::string_view text, bool text_lasts) {
+  void Poly(int64_t line, std::string_view text) {
     EndFigure();
     figure_.emplace();
     figure_->line = line;
     figure_->first_problem = result_.problems.size();
 
-    std::string_view name = PolyNameView(text, text_lasts);
+    const std::string_view name = PolyNameView(text);
     if (name.find(',') != std::string_view::npos) {
       Warn(line, ProblemKind::kPolyNameComma, -1, DecodeCp1251(name));
     }
@@ -320,7 +315,6 @@ class Checker {
   std::optional<Figure> figure_;
   int32_t tile_count_ = 0;
   std::unordered_map<std::string_view, int64_t> poly_names_;  // name -> line of its first POLY
-  std::deque<std::string> kept_names_;  // names of lines that do not last
   std::unique_ptr<PictureStore> store_;
   KeyColourTracker keys_;
   std::unordered_map<std::string, QString> failed_files_;
@@ -452,63 +446,48 @@ QString ProblemCounts(int64_t errors, int64_t warnings, Language language) {
       .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
 }
 
-MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QString>& game_folder,
-                               const std::atomic<bool>* cancel) {
-  Checker checker(game_folder);
-  const size_t end_of_file = bytes.find(kEndOfFile);
-  const size_t size = std::min(end_of_file, bytes.size());
-  const char* const data = bytes.data();
-  std::string joined;  // a line with a CR inside, without it
-  int64_t number = 0;
-  size_t start = 0;
-  while (start < size) {
-    ++number;
-    if (cancel && number % kCancelStep == 0 && cancel->load()) return checker.Cancelled();
-    const void* found = std::memchr(data + start, '\n', size - start);
-    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
-    const std::string_view raw = bytes.substr(start, end - start);
-    start = end + 1;
-    if (const size_t undefined = raw.find(kUndefinedByte); undefined != std::string_view::npos) {
+MissionCheck CheckMissionLines(const MissionLines& lines,
+                               const std::optional<QString>& game_folder,
+                               const std::atomic<bool>* cancel, PicturesShown shown) {
+  Checker checker(game_folder, std::move(shown));
+  const std::vector<MissionLines::Place>& undefined = lines.UndefinedBytes();
+  auto next_undefined = undefined.begin();
+  const size_t count = lines.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (cancel && (i + 1) % kCancelStep == 0 && cancel->load()) return checker.Cancelled();
+    const auto number = static_cast<int64_t>(lines.FileLineNumber(i));
+    if (next_undefined != undefined.end() && next_undefined->line == i) {
       MissionProblem problem;
       problem.line = number;
       problem.severity = Severity::kWarning;
       problem.kind = ProblemKind::kUndefinedByte;
-      problem.number = static_cast<int64_t>(undefined) + 1;
+      problem.number = static_cast<int64_t>(next_undefined->column);
       checker.Add(std::move(problem));
+      ++next_undefined;
     }
-    std::string_view line = TrimView(raw);
-    if (line.empty()) continue;
-    // The open drops a CR inside a line (a CR at either end is a blank and trimmed away).
-    const bool has_cr = line.find('\r') != std::string_view::npos;
-    if (has_cr) {
-      joined.assign(line);
-      std::erase(joined, '\r');
-      line = joined;
-    }
-    checker.Line(number, line, !has_cr);
+    checker.Line(number, lines[i]);
   }
-
-  if (end_of_file != std::string_view::npos &&
-      !TrimView(bytes.substr(end_of_file + 1)).empty()) {
-    // The byte stands on the line after the last one read when a line break comes right before it.
-    const size_t line_start = bytes.rfind('\n', end_of_file);
-    const size_t column = line_start == std::string_view::npos ? end_of_file
-                                                                : end_of_file - line_start - 1;
+  if (const std::optional<MissionLines::Place> end = lines.TextAfterEnd()) {
     MissionProblem problem;
-    problem.line =
-        end_of_file == 0 || bytes[end_of_file - 1] == '\n' ? number + 1 : std::max<int64_t>(number, 1);
+    problem.line = static_cast<int64_t>(end->line);
     problem.severity = Severity::kWarning;
     problem.kind = ProblemKind::kTextAfterEnd;
-    problem.number = static_cast<int64_t>(column) + 1;
+    problem.number = static_cast<int64_t>(end->column);
     checker.Add(std::move(problem));
   }
   return checker.Finish();
 }
 
+MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QString>& game_folder,
+                               const std::atomic<bool>* cancel) {
+  return CheckMissionLines(SplitMissionLines(bytes), game_folder, cancel);
+}
+
 MissionCheck CheckMissionFile(const QString& path, const std::optional<QString>& game_folder,
-                              const std::atomic<bool>* cancel) {
-  const std::string bytes = ReadFileBytes(path);
-  return CheckMissionBytes(bytes, game_folder, cancel);
+                              const std::atomic<bool>* cancel, PicturesShown shown) {
+  // The lines are made in the bytes read, without a second copy.
+  return CheckMissionLines(SplitMissionLines(ReadFileBytes(path)), game_folder, cancel,
+                           std::move(shown));
 }
 
 }  // namespace vesk

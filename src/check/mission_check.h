@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,22 @@ QString ProblemMessage(const MissionProblem& problem, Language language);
 // "2 errors, 1 warning" and the like, in an interface language.
 QString ProblemCounts(int64_t errors, int64_t warnings, Language language);
 
+class MissionLines;
+class PictureStore;
+
+// Pictures an earlier action made (a load's or a refresh's store, no longer changed): a picture
+// file that still holds the pixels of one of them is checked without decoding it into a copy of
+// its own.
+using PicturesShown = std::shared_ptr<const PictureStore>;
+
+// Checks a mission from its lines as SplitMissionLines made them of the file (which keeps what
+// the check needs of the bytes it drops), sharing their bytes. Without a game folder the pictures
+// are not looked for. `cancel`, when given and set, stops the check early (a result with
+// `cancelled` set).
+MissionCheck CheckMissionLines(const MissionLines& lines, const std::optional<QString>& game_folder,
+                               const std::atomic<bool>* cancel = nullptr,
+                               PicturesShown shown = nullptr);
+
 // Checks a mission's bytes. Without a game folder the pictures are not looked for. `cancel`, when
 // given and set, stops the check early (a result with `cancelled` set).
 MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QString>& game_folder,
@@ -84,6 +101,7 @@ MissionCheck CheckMissionBytes(std::string_view bytes, const std::optional<QStri
 // Reads the mission file and checks it. A file that cannot be read throws the open's error.
 // (MissionNotRead makes the one problem a list shows for it.)
 MissionCheck CheckMissionFile(const QString& path, const std::optional<QString>& game_folder,
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr,
+                              PicturesShown shown = nullptr);
 
 }  // namespace vesk

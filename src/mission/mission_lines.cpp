@@ -9,6 +9,14 @@ namespace vesk {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl+Z: the old text-file reader stops there.
+constexpr char kUndefinedByte = '\x98';
+
+// Where the next undefined byte at or after `from` stands before `size`; `size` when none does.
+size_t NextUndefined(const char* base, size_t from, size_t size) {
+  if (from >= size) return size;
+  const void* found = std::memchr(base + from, kUndefinedByte, size - from);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
+}
 
 }  // namespace
 
@@ -35,6 +43,15 @@ size_t MissionLines::MemoryBytes() const {
   return storage_->bytes.capacity() + storage_->ends.capacity() * sizeof(uint64_t);
 }
 
+const std::vector<MissionLines::Place>& MissionLines::UndefinedBytes() const {
+  static const std::vector<Place> kNone;
+  return storage_ ? storage_->undefined_bytes : kNone;
+}
+
+std::optional<MissionLines::Place> MissionLines::TextAfterEnd() const {
+  return storage_ ? storage_->text_after_end : std::nullopt;
+}
+
 size_t MissionLines::FileLineNumber(size_t i) const {
   if (!storage_) return i + 1;
   const std::vector<Storage::Skip>& skips = storage_->skips;
@@ -58,7 +75,16 @@ MissionLines SplitMissionLines(std::string data) {
   std::string& bytes = storage->bytes;
   bytes = std::move(data);
   size_t size = bytes.size();
-  if (const size_t eof = bytes.find(kEndOfFile); eof != std::string::npos) size = eof;
+  if (const size_t eof = bytes.find(kEndOfFile); eof != std::string::npos) {
+    size = eof;
+    if (!TrimView(std::string_view(bytes).substr(eof + 1)).empty()) {
+      // Found before the lines move: the byte's file line and its column in it.
+      const size_t line_start = bytes.rfind('\n', eof);
+      storage->text_after_end = MissionLines::Place{
+          static_cast<uint64_t>(std::count(bytes.begin(), bytes.begin() + eof, '\n')) + 1,
+          line_start == std::string::npos ? eof + 1 : eof - line_start};
+    }
+  }
 
   // Each kept line moves down to the end of the one kept before it. The write position never
   // passes the read position, so the bytes are moved within the one buffer. The list of line ends
@@ -67,12 +93,20 @@ MissionLines SplitMissionLines(std::string data) {
   size_t out = 0;
   size_t start = 0;
   uint64_t file_line = 0;  // of the line that begins at `start`, from 0
+  // Undefined bytes are rare: one search finds the next, wherever it stands.
+  size_t undefined = NextUndefined(base, 0, size);
   while (start < size) {
     // Blanks before a line, line breaks among them, are dropped as they come: a run of empty or
     // blank lines is crossed in one tight loop.
     size_t first = start;
     size_t breaks = 0;
-    for (; first < size && IsBlank(base[first]); ++first) breaks += base[first] == '\n';
+    size_t line_start = start;  // of the file line the kept line stands on
+    for (; first < size && IsBlank(base[first]); ++first) {
+      if (base[first] == '\n') {
+        ++breaks;
+        line_start = first + 1;
+      }
+    }
     if (first == size) break;
     if (breaks > 0) {
       file_line += breaks;
@@ -83,6 +117,11 @@ MissionLines SplitMissionLines(std::string data) {
     const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
     size_t last = end;
     while (last > first && IsBlank(base[last - 1])) --last;
+    if (undefined < end) {
+      // Not a blank: the byte stands inside the kept text, which has not moved yet.
+      storage->undefined_bytes.push_back({storage->ends.size(), undefined - line_start + 1});
+      undefined = NextUndefined(base, end + 1, size);
+    }
     // A CR is a blank, so none stands at either end; one inside the line is dropped.
     for (size_t i = first; i < last;) {
       const void* cr = std::memchr(base + i, '\r', last - i);

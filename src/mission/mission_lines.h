@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,18 @@ class MissionLines {
   // Bytes of memory the lines hold (their buffer and the line ends), for benchmarks.
   size_t MemoryBytes() const;
 
+  // What of a split file the lines no longer show, for a check of the file from its lines.
+  struct Place {
+    uint64_t line;    // see below
+    uint64_t column;  // in the file's line, from 1
+  };
+  // The first undefined byte (0x98, which code page 1251 leaves out) of each file line that has
+  // one, in order; `line` is the index of the kept line it stands on.
+  const std::vector<Place>& UndefinedBytes() const;
+  // The end-of-file byte, where more than blanks follow it (text the open does not read); `line`
+  // is the file's line number from 1. Nothing without such text.
+  std::optional<Place> TextAfterEnd() const;
+
   friend bool operator==(const MissionLines& a, const MissionLines& b);
   friend bool operator==(const MissionLines& a, const std::vector<std::string>& b);
 
@@ -107,6 +120,8 @@ class MissionLines {
       uint64_t skipped;
     };
     std::vector<Skip> skips;
+    std::vector<Place> undefined_bytes;
+    std::optional<Place> text_after_end;
   };
   explicit MissionLines(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 

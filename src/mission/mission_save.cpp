@@ -22,15 +22,24 @@ bool SameLine(std::string_view in_file, std::string_view opened) {
 
 }  // namespace
 
-std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
-                                               const std::vector<std::string>& expected,
+namespace {
+
+// Where a replaced line's text lies in the file, and its new text.
+struct Splice {
+  size_t from;
+  size_t to;
+  const std::string* text;
+};
+
+// The places of the replaced lines in `original`, found exactly as the open action splits the
+// lines: at LF, up to an end-of-file byte, trimmed, empty ones not counted. Nothing when the file
+// does not hold the mission it was opened from. `opened` knows the first `opened_count` lines.
+std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t line_count,
+                                               size_t opened_count, const OpenedLine& opened,
                                                const LineReplacements& replacements) {
-  // The lines are found exactly as the open action splits them: at LF, up to an end-of-file byte,
-  // trimmed, empty ones not counted.
   const size_t data_end = std::min(original.find(kEndOfFile), original.size());
-  std::string out;
-  out.reserve(original.size() + replacements.size() * 16);
-  size_t copied = 0;  // bytes of `original` already in `out`
+  std::vector<Splice> splices;
+  splices.reserve(replacements.size());
   size_t start = 0;
   size_t line = 0;
   auto next = replacements.begin();
@@ -40,9 +49,7 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
     const std::string_view raw = original.substr(start, end - start);
     if (!TrimView(raw).empty()) {
       if (next != replacements.end() && next->first == static_cast<int32_t>(line)) {
-        if (line >= expected.size() || !SameLine(TrimView(raw), expected[line])) {
-          return std::nullopt;
-        }
+        if (line >= opened_count || !SameLine(TrimView(raw), opened(line))) return std::nullopt;
         // The blanks around the text stay, and so does the line end.
         size_t text_start = start;
         while (text_start < end && static_cast<unsigned char>(original[text_start]) <= ' ') {
@@ -52,9 +59,7 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
         while (text_end > text_start && static_cast<unsigned char>(original[text_end - 1]) <= ' ') {
           --text_end;
         }
-        out.append(original.substr(copied, text_start - copied));
-        out += next->second;
-        copied = text_end;
+        splices.push_back({text_start, text_end, &next->second});
         ++next;
       }
       ++line;
@@ -62,16 +67,57 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
     start = end + 1;
   }
   if (line != line_count || next != replacements.end()) return std::nullopt;
-  out.append(original.substr(copied));
+  return splices;
+}
+
+// Hands `original` with the splices made to `write`, piece by piece.
+template <typename Write>
+void WriteSpliced(std::string_view original, const std::vector<Splice>& splices, Write&& write) {
+  size_t copied = 0;
+  for (const Splice& splice : splices) {
+    write(original.substr(copied, splice.from - copied));
+    write(*splice.text);
+    copied = splice.to;
+  }
+  write(original.substr(copied));
+}
+
+OpenedLine LinesOf(const std::vector<std::string>& lines) {
+  return [&lines](size_t line) { return std::string_view(lines[line]); };
+}
+
+std::optional<std::string> Replaced(std::string_view original, size_t line_count,
+                                    size_t opened_count, const OpenedLine& opened,
+                                    const LineReplacements& replacements) {
+  const std::optional<std::vector<Splice>> splices =
+      FindSplices(original, line_count, opened_count, opened, replacements);
+  if (!splices) return std::nullopt;
+  std::string out;
+  out.reserve(original.size() + replacements.size() * 16);
+  WriteSpliced(original, *splices, [&out](std::string_view piece) { out += piece; });
   return out;
 }
 
-void SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
+}  // namespace
+
+std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
+                                               const OpenedLine& opened,
+                                               const LineReplacements& replacements) {
+  return Replaced(original, line_count, line_count, opened, replacements);
+}
+
+std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
+                                               const std::vector<std::string>& opened,
+                                               const LineReplacements& replacements) {
+  return Replaced(original, line_count, opened.size(), LinesOf(opened), replacements);
+}
+
+void SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
                  const LineReplacements& replacements) {
   const std::string original = ReadFileOrOpenError(path);
-  const std::optional<std::string> saved =
-      ReplaceMissionLines(original, mission_lines.size(), mission_lines, replacements);
-  if (!saved) {
+  const std::optional<std::vector<Splice>> splices =
+      FindSplices(original, line_count, line_count, opened, replacements);
+  if (!splices) {
     ThrowCreateError(path, QStringLiteral("The file has changed since it was opened; reopen it "
                                           "before saving."));
   }
@@ -82,10 +128,29 @@ void SaveMission(const QString& path, const std::vector<std::string>& mission_li
   backup.Write(original);
   backup.Finish();
   AtomicFileWriter mission(path);
-  mission.Write(*saved);
+  // Small pieces are gathered into blocks, so that many edited lines take few writes.
+  constexpr size_t kBlock = size_t{1} << 20;
+  std::string block;
+  const auto flush = [&] {
+    if (!block.empty()) mission.Write(block);
+    block.clear();
+  };
+  WriteSpliced(original, *splices, [&](std::string_view piece) {
+    if (block.size() + piece.size() > kBlock) {
+      flush();
+      if (piece.size() >= kBlock) return mission.Write(piece);
+    }
+    block += piece;
+  });
+  flush();
   mission.Finish();
   backup.Replace();
   mission.Replace();
+}
+
+void SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
+                 const LineReplacements& replacements) {
+  SaveMission(path, mission_lines.size(), LinesOf(mission_lines), replacements);
 }
 
 namespace {

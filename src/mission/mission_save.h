@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,19 +29,29 @@ using LineReplacements = std::map<int32_t, std::string>;
 std::optional<std::string> EditTileStatement(std::string_view statement, const TileRow& before,
                                              const TileRow& after);
 
+// The text each mission line had when the mission was opened (or last saved), by its number.
+using OpenedLine = std::function<std::string_view(size_t line)>;
+
 // The file's bytes with the replaced mission lines rewritten: the line's text between its leading
 // and trailing blanks becomes the new text; those blanks and its line end stay. Every other byte
-// stays as it was: other lines, empty lines, line ends, and anything after an end-of-file byte. Returns nothing when the file no longer holds the mission it was opened from: its mission
-// lines differ in number from `line_count`, or a replaced line's text from `expected` (the text it
-// was opened with).
+// stays as it was: other lines, empty lines, line ends, and anything after an end-of-file byte.
+// Returns nothing when the file no longer holds the mission it was opened from: its mission lines
+// differ in number from `line_count`, or a replaced line's text from `opened` (the text it was
+// opened with).
 std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
-                                               const std::vector<std::string>& expected,
+                                               const OpenedLine& opened,
+                                               const LineReplacements& replacements);
+std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
+                                               const std::vector<std::string>& opened,
                                                const LineReplacements& replacements);
 
 // Saves the mission at `path`: reads the file, rewrites the replaced lines (as above), keeps the
 // file as it was under path + ".bak" (a link of that name is replaced, never written through),
-// then writes the new bytes atomically; neither file is replaced unless both are complete. A failure throws the
-// editor's error and leaves the mission file untouched.
+// then writes the new bytes atomically; neither file is replaced unless both are complete. A
+// failure throws the editor's error and leaves the mission file untouched. The new bytes are
+// written from the file's own bytes and the new lines as they go, without a copy of the mission.
+void SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
+                 const LineReplacements& replacements);
 void SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
                  const LineReplacements& replacements);
 

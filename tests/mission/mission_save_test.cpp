@@ -175,6 +175,32 @@ TEST(MissionSaveTest, AnEditRewritesOnlyTheEditedFieldsOfTheStatement) {
   }
 }
 
+// The new bytes go to the file in blocks as they are made: a mission of several blocks with edits
+// throughout, one of them longer than a block, is written whole and in order.
+TEST(MissionSaveTest, AMissionOfManyWriteBlocksIsSavedWhole) {
+  test::TempFolder folder;
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60000; ++i) {
+    lines.push_back("TILE " + std::to_string(i) + ", 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"");
+    text += "  " + lines.back() + "\r\n";
+  }
+  LineReplacements replacements;
+  for (int32_t line = 3; line < 60000; line += 97) replacements[line] = "TILE " + std::to_string(-line);
+  replacements[30001] = std::string(size_t{3} << 20, 'x');
+  const QString path = folder.Write("m.vol", text);
+  SaveMission(path, lines, replacements);
+  const std::string saved = test::ReadAllBytes(path);
+  EXPECT_EQ(saved, ReplaceMissionLines(text, lines.size(), lines, replacements));
+  EXPECT_EQ(test::ReadAllBytes(path + ".bak"), text);
+  const MissionLines read = SplitMissionLines(saved);
+  ASSERT_EQ(read.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto replaced = replacements.find(static_cast<int32_t>(i));
+    ASSERT_EQ(read[i], replaced == replacements.end() ? lines[i] : replaced->second) << i;
+  }
+}
+
 TEST(MissionSaveTest, ALinkAtTheBackupsNameIsReplacedNotWrittenThrough) {
   test::TempFolder folder;
   const std::string text = "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n";
