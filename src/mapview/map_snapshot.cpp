@@ -19,7 +19,6 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
-#include <ranges>
 #include <stdexcept>
 #include <thread>
 
@@ -296,7 +295,7 @@ void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
     by_picture[i] = {placements[i].map_picture.cacheKey(), i};
   }
   std::sort(by_picture.begin(), by_picture.end());
-  for (const size_t i : by_picture | std::views::values) {
+  for (const auto& [picture_key, i] : by_picture) {
     TilePlacement& place = placements[i];
     controls[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
     place.map_picture = QImage();
