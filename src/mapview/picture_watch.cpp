@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "mapview/imagery.h"
+#include "mapview/tile_load_plan.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -84,17 +85,10 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
 MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
                                     const QString& game_folder) {
   return CollectPictureFiles(game_folder, [&](const auto& add) {
-    for (size_t i = 0; i < tiles.size(); ++i) {
-      TileFields fields;
-      try {
-        fields = ReadTileFields(lines[tiles[i].line]);
-      } catch (const Error&) {
-        return;  // the table ends at a line that does not read
-      }
-      // A row read from its line has its X cell, and its format cell made from the file cell.
-      if (fields.file.starts_with('-')) continue;
-      add(LookUpPictureFiles(TileFormat(fields.file), fields.file), static_cast<int32_t>(i));
-    }
+    // A row read from its line has its X cell, and its format cell made from the file cell.
+    VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t tile) {
+      add(LookUpPictureFiles(TileFormat(fields.file), fields.file), tile);
+    });
   });
 }
 

@@ -247,26 +247,6 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   return result;
 }
 
-namespace {
-
-// Calls `visit` with the files and mirror of each tile the load gives a picture, in tile order.
-template <typename Visit>
-void VisitTilePictures(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
-  for (const TATile& tile : tiles) {
-    // The fill of the table stops at the first line that does not read, and so does the load.
-    TileFields fields;
-    try {
-      fields = ReadTileFields(lines[tile.line]);
-    } catch (const Error&) {
-      break;
-    }
-    if (fields.file.starts_with('-')) continue;
-    visit(PictureFilesOfTile(fields.file), fields.mirror);
-  }
-}
-
-}  // namespace
-
 std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
                                                const std::vector<TATile>& tiles) {
   return PicturesOfMission(lines, tiles, false).names;
@@ -280,13 +260,14 @@ PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TA
     if (!name.empty() && seen.insert(name).second) read.names.push_back(name);
   };
   std::unordered_set<std::string> variants_seen;
-  VisitTilePictures(lines, tiles, [&](const PictureFiles& files, const std::string& mirror_cell) {
+  VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t) {
+    const PictureFiles files = PictureFilesOfTile(fields.file);
     add(files.picture);
     add(files.mask);
     if (!with_variants || files.kind == PictureKind::kNone) return;
     // What the load makes of the picture: with a mask, the picture keyed (and mirrored); without,
     // the mirrored picture, where there is a mirror.
-    const Mirror mirror = ReadMirror(mirror_cell);
+    const Mirror mirror = ReadMirror(fields.mirror);
     const bool keyed = files.kind == PictureKind::kRle;
     if (!keyed && !mirror.left_right && !mirror.top_bottom) return;
     const std::string mask = keyed ? files.mask : std::string();

@@ -12,6 +12,7 @@
 #include "mapview/picture_store.h"
 #include "mapview/stacking.h"
 #include "mission/mission_document.h"
+#include "mission/mission_text.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 
@@ -101,6 +102,22 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<bool(int tile)>& has_picture,
                             const std::function<void(int tile)>& progress = {},
                             const TileLoadMode& mode = {});
+
+// Calls `visit(fields, tile)` for each tile of `tiles` whose file cell names a file ("-" does
+// not), in tile order, as the table that FillTileTable makes of `lines` holds them: up to the
+// first line that does not read, where the fill stops.
+template <typename Visit>
+void VisitTileFiles(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    TileFields fields;
+    try {
+      fields = ReadTileFields(lines[tiles[i].line]);
+    } catch (const Error&) {
+      return;
+    }
+    if (!fields.file.starts_with('-')) visit(fields, static_cast<int32_t>(i));
+  }
+}
 
 // The picture files that the load of the tiles of a mission, its tile table just filled from
 // `lines` and `tiles`, would read: each once, in the order the load first meets them (for reading
