@@ -23,8 +23,9 @@ class ViewZoom : public QObject {
   Q_OBJECT
 
  public:
-  // The zoom steps run from 1:64 to 16:1 (1:3 and 4:1 among them); "fit" may fall between them.
-  static constexpr double kMinScale = 1.0 / 64;
+  // The zoom steps run from 1:256 to 16:1 (1:3 and 4:1 among them); "fit" may fall between them.
+  // At 1:256 a map of a million tiles (65536 pixels a side) fits in a viewport of 256 pixels.
+  static constexpr double kMinScale = 1.0 / 256;
   static constexpr double kMaxScale = 16;
 
   // Attaches to `view` at 1:1 and owns its scale. Ctrl + wheel over the view zooms around the

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -168,6 +170,28 @@ TEST_F(MapZoomTest, ZoomedFarOutTheMapShowsWhatIsHiddenShownAndRefreshed) {
   QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
   EXPECT_EQ(OnScreen(Map(), {303, 43}), background);
   EXPECT_NE(OnScreen(Map(), {1003, 1003}), background);
+}
+
+// A map of a million tiles is 65536 pixels a side: "Fit" shows the whole of one of twice that
+// width in a small view, and zooming out by steps gets there too.
+TEST(ViewZoomTest, FitAndTheStepsReachTheWholeOfAVeryLargeMap) {
+  QGraphicsScene scene;
+  scene.setSceneRect(0, 0, 131072, 65536);
+  QGraphicsView view(&scene);
+  view.resize(640, 400);
+  view.show();
+  ViewZoom zoom(&view);
+  const auto shows_all = [&] {
+    QApplication::processEvents();
+    const QRectF shown = view.mapToScene(view.viewport()->rect()).boundingRect();
+    return shown.contains(scene.sceneRect());
+  };
+  zoom.Fit();
+  EXPECT_TRUE(shows_all()) << zoom.Scale();
+  zoom.ActualSize();
+  for (int i = 0; i < 30; ++i) zoom.ZoomOut();
+  EXPECT_EQ(ViewZoom::ScaleText(zoom.Scale()), "1:256");
+  EXPECT_TRUE(shows_all());
 }
 
 TEST(MapSurfaceZoomTest, EveryWayOfPaintingShowsTheSameMapAndFollowsChanges) {
