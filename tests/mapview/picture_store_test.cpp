@@ -389,5 +389,42 @@ TEST(BmpFileTest, PixelsOfAPictureAreFoundInItsFileWithoutDecoding) {
   }
 }
 
+TEST(BmpFileTest, FilesReadIntoOneBufferGiveTheirOwnBytes) {
+  TempFolder folder;
+  QDir(folder.Path()).mkpath("FOLDER.BMP");
+  std::string too_large = BmpBytes(DistinctPicture(2, 2)).substr(0, 54);
+  PutLe32(too_large, 18, 9000);
+  PutLe32(too_large, 22, 9000);
+  struct Case {
+    const char* name;
+    std::string bytes;  // as written; none for a name that is no file
+    bool read;
+  };
+  // Larger and smaller files after each other, so that the buffer grows and is read short of its
+  // end; what cannot be read gives nothing, for ReadBmpBytes to say why.
+  const Case cases[] = {
+      {"SMALL.BMP", BmpBytes(DistinctPicture(2, 1)), true},
+      {"LARGE.BMP", BmpBytes(DistinctPicture(300, 200, 2)), true},
+      {"TINY.BMP", "BM", true},
+      {"EMPTY.BMP", "", true},
+      {"LARGER.BMP", BmpBytes(DistinctPicture(500, 300, 3)), true},
+      {"TOOLARGE.BMP", too_large, false},
+      {"GONE.BMP", {}, false},
+      {"FOLDER.BMP", {}, false},
+      {"AGAIN.BMP", BmpBytes(DistinctPicture(3, 3, 4)), true},
+  };
+  std::string buffer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = folder.Path() + "/" + c.name;
+    if (!c.bytes.empty() || c.read) folder.Write(c.name, c.bytes);
+    const std::optional<std::string_view> read = ReadBmpBytesInto(path, 1000 * 1000, buffer);
+    ASSERT_EQ(read.has_value(), c.read);
+    if (read) {
+      EXPECT_TRUE(*read == c.bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesk
