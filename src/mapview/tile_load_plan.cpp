@@ -62,10 +62,6 @@ class LineValues {
 
 // The files a file cell names and their pictures, once read, for the tiles of a walk that name the
 // same file: found by the cell's text without making a string of it.
-struct CellTextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
 struct FilesOfCell {
   PictureKind kind;
   TilePictures read;
