@@ -40,6 +40,7 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     ahead.Publish([&] {
       if (--ahead.workers_left > 0) return;
       for (ReadAhead::Entry& entry : ahead.entries) entry.pixels = QImage();
+      ahead.done.set_value();
     });
   });
   if (list) {
@@ -215,6 +216,13 @@ void PictureStore::Prefetch(std::function<PicturesToRead()> list) {
           ReadAheadWorker(*ahead, folder, budget, list ? &list : nullptr);
         }));
   }
+}
+
+std::shared_future<void> PictureStore::ReadAheadDone() const {
+  if (read_ahead_) return read_ahead_->done_future;
+  std::promise<void> none;
+  none.set_value();
+  return none.get_future().share();
 }
 
 PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& name) {

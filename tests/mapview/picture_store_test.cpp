@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "mapview/bmp_file.h"
@@ -281,6 +283,36 @@ TEST(PictureStoreTest, PicturesReadAheadAreTheFilesPictures) {
   EXPECT_EQ(store.Get("A.BMP").image, a);
   EXPECT_EQ(store.Get("C.BMP").image, c);
   EXPECT_EQ(store.FilesRead(), 3);
+}
+
+TEST(PictureStoreTest, ReadAheadIsDoneWithoutAnyGet) {
+  using namespace std::chrono_literals;
+  TempFolder game;
+  SaveBmp(game, "A.BMP", DistinctPicture(5, 3, 1));
+  SaveBmp(game, "B.BMP", DistinctPicture(2, 7, 2));
+  std::shared_future<void> done;
+  {
+    PictureStore store(game.Path());
+    EXPECT_EQ(store.ReadAheadDone().wait_for(0s), std::future_status::ready);
+    store.Prefetch({"A.BMP", "GONE.BMP", "B.BMP"});
+    done = store.ReadAheadDone();
+    EXPECT_EQ(done.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(store.Get("B.BMP").image, DistinctPicture(2, 7, 2));
+  }
+  // Not done while the list is being made; done once the store is gone, whatever was left.
+  {
+    PictureStore store(game.Path());
+    std::promise<void> listed;
+    std::future<void> may_list = listed.get_future();
+    store.Prefetch(std::function<std::vector<std::string>()>([&] {
+      may_list.wait();
+      return std::vector<std::string>{"A.BMP"};
+    }));
+    done = store.ReadAheadDone();
+    EXPECT_NE(done.wait_for(0s), std::future_status::ready);
+    listed.set_value();
+  }
+  EXPECT_EQ(done.wait_for(0s), std::future_status::ready);
 }
 
 TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
