@@ -320,7 +320,9 @@ void MainWindow::ShowOpenedMission(bool indexed) {
       [lines = doc_.lines, tiles = doc_.tiles] { return PicturesOfMission(lines, tiles, true); }));
   AdviseHeapGrowth();
   FillTileTableAndMemo();
-  PlanFollowingFiles();
+  // The load waits for the first tiles' pictures: the files are looked up for following once they
+  // are read, while the load places the tiles.
+  PlanFollowingFiles(pictures->ReadAheadDone());
   AdviseHeapGrowth();
   LoadTilePictures(std::move(pictures));
 }

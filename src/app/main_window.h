@@ -191,8 +191,8 @@ class MainWindow : public QWidget {
   void FillRecentMenu();
   void FollowMissionFiles();
   // Starts looking up the picture files of the mission just read, and how they stand on disk, off
-  // the window's thread; FollowMissionFiles takes what it found.
-  void PlanFollowingFiles();
+  // the window's thread, once `after` is ready; FollowMissionFiles takes what it found.
+  void PlanFollowingFiles(std::shared_future<void> after);
   // After a refresh: the files are looked up again when file cells were edited.
   void FollowRefreshedFiles();
   void FilesChangedOnDisk(const QStringList& files);

@@ -312,12 +312,14 @@ void MainWindow::UpdateTitle() {
 
 // Following the mission and its pictures on disk.
 
-void MainWindow::PlanFollowingFiles() {
+void MainWindow::PlanFollowingFiles(std::shared_future<void> after) {
   if (doc_.path.isEmpty()) return;
   // The table has just been filled from these lines; the load changes no cell that names a file.
   follow_plan_ = std::async(
       std::launch::async, [lines = doc_.lines, tiles = doc_.tiles,
-                           folder = settings_.Folder(kGameFolder), mission = doc_.path] {
+                           folder = settings_.Folder(kGameFolder), mission = doc_.path,
+                           after = std::move(after)] {
+        after.wait();
         FollowPlan plan;
         plan.files = FindMapPictureFiles(lines, tiles, folder);
         QStringList files = {QFileInfo(mission).absoluteFilePath()};

@@ -1,10 +1,16 @@
 #include "mapview/bmp_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -288,6 +294,14 @@ std::optional<QSize> BmpSize(std::string_view bytes) {
 
 namespace {
 
+// Whether `head` begins with a header that claims more than `max_pixels` (given in `header`).
+bool ClaimsMoreThan(std::string_view head, int64_t max_pixels, BmpHeader& header) {
+  QString reason;
+  if (!ReadHeader(head, header, reason)) return false;
+  const std::optional<int64_t> pixels = MulAdd(header.width, header.height, 0);
+  return !pixels || *pixels > max_pixels;
+}
+
 // Opens a BMP file and gives its first bytes, up to the end of the largest information header.
 std::optional<std::string_view> OpenWithHead(QFile& file, QByteArray& head, QString& reason) {
   if (!file.open(QIODevice::ReadOnly)) {
@@ -306,12 +320,9 @@ std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels,
   const std::optional<std::string_view> head = OpenWithHead(file, head_bytes, reason);
   if (!head) return std::nullopt;
   BmpHeader header;
-  if (ReadHeader(*head, header, reason)) {
-    const std::optional<int64_t> pixels = MulAdd(header.width, header.height, 0);
-    if (!pixels || *pixels > max_pixels) {
-      reason = TooLarge(header);
-      return std::nullopt;
-    }
+  if (ClaimsMoreThan(*head, max_pixels, header)) {
+    reason = TooLarge(header);
+    return std::nullopt;
   }
   // Anything else is the decoder's to judge, with every byte.
   std::string bytes;
@@ -328,6 +339,36 @@ std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels,
     bytes.append(buffer, static_cast<size_t>(got));
   }
   return bytes;
+}
+
+std::optional<std::string_view> ReadBmpBytesInto(const QString& path, int64_t max_pixels,
+                                                 std::string& buffer) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const auto closing = qScopeGuard([fd] { ::close(fd); });
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  // Room for the whole file as it stands, and a byte more to see that it has not grown since.
+  const auto expected = static_cast<size_t>(std::max<off_t>(status.st_size, 0));
+  if (buffer.size() < expected + 1) buffer.resize(expected + 1);
+  size_t size = 0;
+  bool header_weighed = false;
+  BmpHeader header;
+  for (;;) {
+    if (size == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    size += static_cast<size_t>(got);
+    // A header that claims too many pixels is refused as soon as it is in, as ReadBmpBytes does.
+    if (!header_weighed && (got == 0 || size >= static_cast<size_t>(kBmpHeadBytes))) {
+      header_weighed = true;
+      if (ClaimsMoreThan(std::string_view(buffer.data(), size), max_pixels, header)) {
+        return std::nullopt;
+      }
+    }
+    if (got == 0) return std::string_view(buffer.data(), size);
+  }
 }
 
 std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {

@@ -71,6 +71,13 @@ std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t
 // the file cannot be read or is too large; any other fault is left to DecodeBmp.
 std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels, QString& reason);
 
+// ReadBmpBytes for a thread that reads many files one after the other: the bytes go into `buffer`,
+// whose memory serves the next file again, in one read of the system's where the file allows.
+// Gives the bytes read, or nothing when anything fails, the path is no regular file, or the header
+// claims more than `max_pixels`; the caller then reads the file with ReadBmpBytes, which says why.
+std::optional<std::string_view> ReadBmpBytesInto(const QString& path, int64_t max_pixels,
+                                                 std::string& buffer);
+
 // Reads a BMP file straight from the disk, for pictures larger than kMaxBmpPixels allows (a whole
 // map's background): only the header is read ahead, the rows are decoded as they are read. Returns
 // nothing, with a short English `reason`, as DecodeBmp does, and when the file cannot be opened.

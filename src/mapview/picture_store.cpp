@@ -7,6 +7,7 @@
 #include "mapview/bmp_file.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/large_pages.h"
 
 namespace vesk {
 namespace {
@@ -39,6 +40,7 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     ahead.Publish([&] {
       if (--ahead.workers_left > 0) return;
       for (ReadAhead::Entry& entry : ahead.entries) entry.pixels = QImage();
+      ahead.done.set_value();
     });
   });
   if (list) {
@@ -68,6 +70,9 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
     ahead.progress.wait(lock, [&] { return ahead.names_ready; });
   }
   QString reason;
+  // One buffer for the bytes of every file this worker reads: the files are small, and memory
+  // touched for the first time costs more than reading them.
+  std::string buffer;
   for (;;) {
     ReadAhead::Entry* entry = nullptr;
     QString path;
@@ -91,9 +96,9 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
         path = *entry->path;
       }
     }
-    std::optional<std::string> bytes;
+    std::optional<std::string_view> bytes;
     std::optional<QSize> size;
-    if (!path.isEmpty() && (bytes = ReadBmpBytes(path, kMaxBmpPixels, reason))) {
+    if (!path.isEmpty() && (bytes = ReadBmpBytesInto(path, kMaxBmpPixels, buffer))) {
       size = BmpSize(*bytes);
     }
     bool within_budget = false;
@@ -109,6 +114,9 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
       }
     }
     if (within_budget) {
+      // What the heap grew by since it was last advised gets huge pages before the picture
+      // is written into it.
+      AdviseHeapGrowthIfMoved();
       if (std::optional<QImage> image = DecodeBmp(*bytes, reason)) {
         entry->image = *std::move(image);
         entry->pixels = entry->image;
@@ -149,6 +157,7 @@ void PictureStore::MakeVariant(ReadAhead& ahead, size_t index, int64_t budget,
   if (can_make && (!mask || key)) {
     ahead.spent += size;
     lock.unlock();
+    AdviseHeapGrowthIfMoved();
     made = key ? MakeKeyTransparent(pixels, variant.mirror, *key)
                : vesk::Mirrored(pixels, variant.mirror);
     lock.lock();
@@ -207,6 +216,13 @@ void PictureStore::Prefetch(std::function<PicturesToRead()> list) {
           ReadAheadWorker(*ahead, folder, budget, list ? &list : nullptr);
         }));
   }
+}
+
+std::shared_future<void> PictureStore::ReadAheadDone() const {
+  if (read_ahead_) return read_ahead_->done_future;
+  std::promise<void> none;
+  none.set_value();
+  return none.get_future().share();
 }
 
 PictureStore::ReadAhead::Entry* PictureStore::AwaitReadAhead(const std::string& name) {

@@ -86,6 +86,11 @@ class PictureStore {
   void Prefetch(std::function<std::vector<std::string>()> list_names);
   void Prefetch(std::vector<std::string> names);
 
+  // Ready once the workers of the last Prefetch have stopped, whether done, stopped at the budget
+  // or cancelled; ready at once without a Prefetch. Stays valid after the store is gone. Work that
+  // can wait for the pictures takes it, so as not to take the processor from them.
+  std::shared_future<void> ReadAheadDone() const;
+
   // The picture of the file `name`, written as the mission writes it (code page 1251 bytes, "\"
   // between folders), found in the game folder without regard to letter case. Throws the open error
   // "Cannot open file "<game folder>\<name>". <reason>" when the file is missing, cannot be read or
@@ -157,6 +162,9 @@ class PictureStore {
     // The variants of each picture and mirror: (position << 2 | mirror) to indexes in `variants`.
     std::unordered_map<uint64_t, std::vector<size_t>> variants_of;
     std::atomic<bool> cancel = false;
+    // Kept by the last worker to leave.
+    std::promise<void> done;
+    std::shared_future<void> done_future = done.get_future().share();
     std::mutex mutex;
     std::condition_variable progress;
     // Under `mutex`:

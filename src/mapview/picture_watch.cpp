@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 
 #include "mapview/imagery.h"
 #include "mapview/tile_load_plan.h"
@@ -48,11 +49,12 @@ MapPictureFiles CollectPictureFiles(const QString& game_folder, ForEachTile for_
   std::unordered_set<std::string> seen;
   FolderListings listings;
   QSet<QString> folders;
-  const auto add = [&](const std::string& name, int32_t tile) {
-    if (name.empty()) return;
+  // Gives the list of the tiles that read `name`, or null for no name.
+  const auto add = [&](const std::string& name, int32_t tile) -> std::vector<int32_t>* {
+    if (name.empty()) return nullptr;
     std::vector<int32_t>& tiles = files.tiles_of_name[name];
     if (tiles.empty() || tiles.back() != tile) tiles.push_back(tile);
-    if (!seen.insert(name).second) return;
+    if (!seen.insert(name).second) return &tiles;
     if (const std::optional<QString> path = FindInFolder(game_folder, name, listings)) {
       const QString absolute = QFileInfo(*path).absoluteFilePath();
       std::vector<std::string>& names = files.names_of_path[absolute];
@@ -66,10 +68,11 @@ MapPictureFiles CollectPictureFiles(const QString& game_folder, ForEachTile for_
         files.folders.push_back(folder);
       }
     }
+    return &tiles;
   };
   for_each_tile([&](const PictureFiles& tile_files, int32_t tile) {
-    add(tile_files.picture, tile);
-    add(tile_files.mask, tile);
+    return std::array<std::vector<int32_t>*, 2>{add(tile_files.picture, tile),
+                                                add(tile_files.mask, tile)};
   });
   return files;
 }
@@ -85,9 +88,22 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
 MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
                                     const QString& game_folder) {
   return CollectPictureFiles(game_folder, [&](const auto& add) {
+    // The lists of tiles of the names of each file cell text met: the many tiles of a cell met
+    // before join them without the names being made and looked up again.
+    std::unordered_map<std::string, std::array<std::vector<int32_t>*, 2>, CellTextHash,
+                       std::equal_to<>>
+        tiles_of_cell;
     // A row read from its line has its X cell, and its format cell made from the file cell.
     VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t tile) {
-      add(LookUpPictureFiles(TileFormat(fields.file), fields.file), tile);
+      const auto known = tiles_of_cell.find(std::string_view(fields.file));
+      if (known == tiles_of_cell.end()) {
+        tiles_of_cell.emplace(fields.file,
+                              add(LookUpPictureFiles(TileFormat(fields.file), fields.file), tile));
+        return;
+      }
+      for (std::vector<int32_t>* tiles_of_name : known->second) {
+        if (tiles_of_name && tiles_of_name->back() != tile) tiles_of_name->push_back(tile);
+      }
     });
   });
 }

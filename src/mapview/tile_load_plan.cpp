@@ -62,10 +62,6 @@ class LineValues {
 
 // The files a file cell names and their pictures, once read, for the tiles of a walk that name the
 // same file: found by the cell's text without making a string of it.
-struct CellTextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
 struct FilesOfCell {
   PictureKind kind;
   TilePictures read;
@@ -260,14 +256,23 @@ PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TA
     if (!name.empty() && seen.insert(name).second) read.names.push_back(name);
   };
   std::unordered_set<std::string> variants_seen;
+  // A file cell and mirror met before add nothing: the mirrors met with each file cell text, one
+  // bit each. The few distinct cells of a big mission are then read once each, not once a tile.
+  std::unordered_map<std::string, uint8_t, CellTextHash, std::equal_to<>> mirrors_of_cell;
   VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t) {
+    const Mirror mirror = ReadMirror(fields.mirror);
+    const uint8_t mirror_bit = 1 << ((mirror.left_right ? 1 : 0) | (mirror.top_bottom ? 2 : 0));
+    auto cell = mirrors_of_cell.find(std::string_view(fields.file));
+    if (cell == mirrors_of_cell.end()) cell = mirrors_of_cell.emplace(fields.file, 0).first;
+    if ((cell->second & mirror_bit) != 0) return;
+    cell->second |= mirror_bit;
+
     const PictureFiles files = PictureFilesOfTile(fields.file);
     add(files.picture);
     add(files.mask);
     if (!with_variants || files.kind == PictureKind::kNone) return;
     // What the load makes of the picture: with a mask, the picture keyed (and mirrored); without,
     // the mirrored picture, where there is a mirror.
-    const Mirror mirror = ReadMirror(fields.mirror);
     const bool keyed = files.kind == PictureKind::kRle;
     if (!keyed && !mirror.left_right && !mirror.top_bottom) return;
     const std::string mask = keyed ? files.mask : std::string();

@@ -103,6 +103,13 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<void(int tile)>& progress = {},
                             const TileLoadMode& mode = {});
 
+// A hash of cell texts for maps keyed by them, so that a cell's text is looked up without making a
+// string of it.
+struct CellTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
 // Calls `visit(fields, tile)` for each tile of `tiles` whose file cell names a file ("-" does
 // not), in tile order, as the table that FillTileTable makes of `lines` holds them: up to the
 // first line that does not read, where the fill stops.

@@ -65,6 +65,9 @@ int ReadAll(const QString& path, std::string& out, QString& reason) {
   if (size > 0) {
     out.reserve(static_cast<size_t>(size));
     AdviseLargePages(out.data(), out.capacity());
+    // A large file grows the heap, and what is made of it next (a mission's lines and index) is
+    // written into that growth: huge pages for it too, before it is first written.
+    AdviseHeapGrowth();
   }
   char buffer[1 << 16];
   for (;;) {

@@ -20,6 +20,8 @@ namespace {
 
 // The start of the heap, once StartLargeHeapPages found huge pages on offer; 0 before.
 std::atomic<uintptr_t> heap_start{0};
+// The heap's end when huge pages were last asked for.
+std::atomic<uintptr_t> advised_top{0};
 
 }  // namespace
 
@@ -60,6 +62,16 @@ void AdviseHeapGrowth() {
   // without the advice. Only whole 2 MiB blocks are ever given huge pages.
   const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
   if (top > start) madvise(reinterpret_cast<void*>(start), top - start, MADV_HUGEPAGE);
+  advised_top.store(top, std::memory_order_relaxed);
+#endif
+}
+
+void AdviseHeapGrowthIfMoved() {
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  if (heap_start.load(std::memory_order_relaxed) == 0) return;
+  // The end the library keeps: no system call.
+  const auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+  if (top != advised_top.load(std::memory_order_relaxed)) AdviseHeapGrowth();
 #endif
 }
 

@@ -15,6 +15,11 @@ namespace vesk {
 // huge pages.
 void StartLargeHeapPages();
 void AdviseHeapGrowth();
+// AdviseHeapGrowth for a thread that allocates as it goes, once before each block it is about to
+// fill (a picture a worker decodes): asks only when the heap's end has moved since the last time
+// any thread asked, which is rarely, instead of a system call each time. Without it, what such a
+// thread writes of the heap's growth before the next AdviseHeapGrowth gets small pages.
+void AdviseHeapGrowthIfMoved();
 
 // Tells the system that [begin, begin + bytes) is about to be written in full, so that it may back
 // it with huge pages: for blocks too large for the heap, which the C library maps on their own.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "mapview/bmp_file.h"
@@ -283,6 +285,36 @@ TEST(PictureStoreTest, PicturesReadAheadAreTheFilesPictures) {
   EXPECT_EQ(store.FilesRead(), 3);
 }
 
+TEST(PictureStoreTest, ReadAheadIsDoneWithoutAnyGet) {
+  using namespace std::chrono_literals;
+  TempFolder game;
+  SaveBmp(game, "A.BMP", DistinctPicture(5, 3, 1));
+  SaveBmp(game, "B.BMP", DistinctPicture(2, 7, 2));
+  std::shared_future<void> done;
+  {
+    PictureStore store(game.Path());
+    EXPECT_EQ(store.ReadAheadDone().wait_for(0s), std::future_status::ready);
+    store.Prefetch({"A.BMP", "GONE.BMP", "B.BMP"});
+    done = store.ReadAheadDone();
+    EXPECT_EQ(done.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(store.Get("B.BMP").image, DistinctPicture(2, 7, 2));
+  }
+  // Not done while the list is being made; done once the store is gone, whatever was left.
+  {
+    PictureStore store(game.Path());
+    std::promise<void> listed;
+    std::future<void> may_list = listed.get_future();
+    store.Prefetch(std::function<std::vector<std::string>()>([&] {
+      may_list.wait();
+      return std::vector<std::string>{"A.BMP"};
+    }));
+    done = store.ReadAheadDone();
+    EXPECT_NE(done.wait_for(0s), std::future_status::ready);
+    listed.set_value();
+  }
+  EXPECT_EQ(done.wait_for(0s), std::future_status::ready);
+}
+
 TEST(PictureStoreTest, PictureWithoutPixelsIsNull) {
   TempFolder game;
   std::string empty = BmpBytes(DistinctPicture(4, 4)).substr(0, 54);
@@ -386,6 +418,43 @@ TEST(BmpFileTest, PixelsOfAPictureAreFoundInItsFileWithoutDecoding) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BmpHasPixelsOf(c.bytes, c.picture), c.same) << c.what;
+  }
+}
+
+TEST(BmpFileTest, FilesReadIntoOneBufferGiveTheirOwnBytes) {
+  TempFolder folder;
+  QDir(folder.Path()).mkpath("FOLDER.BMP");
+  std::string too_large = BmpBytes(DistinctPicture(2, 2)).substr(0, 54);
+  PutLe32(too_large, 18, 9000);
+  PutLe32(too_large, 22, 9000);
+  struct Case {
+    const char* name;
+    std::string bytes;  // as written; none for a name that is no file
+    bool read;
+  };
+  // Larger and smaller files after each other, so that the buffer grows and is read short of its
+  // end; what cannot be read gives nothing, for ReadBmpBytes to say why.
+  const Case cases[] = {
+      {"SMALL.BMP", BmpBytes(DistinctPicture(2, 1)), true},
+      {"LARGE.BMP", BmpBytes(DistinctPicture(300, 200, 2)), true},
+      {"TINY.BMP", "BM", true},
+      {"EMPTY.BMP", "", true},
+      {"LARGER.BMP", BmpBytes(DistinctPicture(500, 300, 3)), true},
+      {"TOOLARGE.BMP", too_large, false},
+      {"GONE.BMP", {}, false},
+      {"FOLDER.BMP", {}, false},
+      {"AGAIN.BMP", BmpBytes(DistinctPicture(3, 3, 4)), true},
+  };
+  std::string buffer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = folder.Path() + "/" + c.name;
+    if (!c.bytes.empty() || c.read) folder.Write(c.name, c.bytes);
+    const std::optional<std::string_view> read = ReadBmpBytesInto(path, 1000 * 1000, buffer);
+    ASSERT_EQ(read.has_value(), c.read);
+    if (read) {
+      EXPECT_TRUE(*read == c.bytes);
+    }
   }
 }
 

@@ -76,6 +76,9 @@ TEST(PictureWatchTest, TheMissionsLinesGiveTheFilesOfItsTable) {
       "TILE 0,0,8,8,0,0,0,\"-A.BMP\",\"\"",
       "TILE 0,0,8,8,0,0,0,\"NODOT\",\"\"",
       "TILE 0,0,8,8,0,0,0,\"a.bmp\",\"\"",
+      // File cells met before: their tiles join the lists of the names found then.
+      "TILE 0,0,8,8,0,0,0,\"SUB\\r.RLE\",\"\"",
+      "TILE 0,0,8,8,0,0,0,\"A.BMP\",\"XY\"",
       "TILE x,0,8,8,0,0,0,\"sub\\r.bmp\",\"\"",
       "TILE 0,0,8,8,0,0,0,\"gone.bmp\",\"\"",
   };
@@ -91,6 +94,7 @@ TEST(PictureWatchTest, TheMissionsLinesGiveTheFilesOfItsTable) {
   EXPECT_EQ(of_lines.tiles_of_name, of_table.tiles_of_name);
   EXPECT_EQ(of_lines.paths.size(), 3);
   EXPECT_EQ(of_lines.missing, std::vector<std::string>{"later\\NEW.BMP"});
+  EXPECT_EQ(of_lines.tiles_of_name.at("SUB\\r.MASK.BMP"), (std::vector<int32_t>{1, 6}));
 }
 
 TEST(GameFolderChoiceTest, TakesTheGivenFolderElseTheFirstThatHoldsEveryPicture) {
