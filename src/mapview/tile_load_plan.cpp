@@ -76,6 +76,18 @@ struct CellTextHash {
 struct FilesOfCell {
   PictureKind kind;
   TilePictures read;
+  // RLE: the key colour that the mask gives, if it gives one (FindKeyColour).
+  std::optional<QRgb> own_key;
+  // The pictures that the tiles of this cell were given, by mirror and key: the store hands out
+  // the same ones for the same mirror and key, and most cells are met for many tiles.
+  struct Given {
+    Mirror mirror;
+    std::optional<QRgb> key;
+    QImage map_picture;
+    QImage picture;
+    QImage mask;
+  };
+  std::vector<Given> given;
 };
 using FilesOfCells = std::unordered_map<std::string, FilesOfCell, CellTextHash, std::equal_to<>>;
 
@@ -121,23 +133,31 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 // when `skipped` is given and a file of the tile could not be read.
 template <typename Cells, typename SetSize>
 bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore& store,
-              KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
+              QRgb& last_key, SkippedFiles* skipped, const TileLoadMode& mode,
               FilesOfCells& files_of_cells, TilePlacement& placement) {
   const bool map_only = mode.map_pictures_only;
-  TilePictures read;
-  const auto known = files_of_cells.find(std::string_view(cells.File()));
-  if (known != files_of_cells.end()) {
-    placement.kind = known->second.kind;
-    read = known->second.read;
-  } else {
+  auto known = files_of_cells.find(std::string_view(cells.File()));
+  if (known == files_of_cells.end()) {
     const PictureFiles files = PictureFilesOfTile(cells.File());
     placement.kind = files.kind;
+    TilePictures read;
     if (!ReadFiles(store, files, skipped, read)) return false;
-    files_of_cells.emplace(cells.File(), FilesOfCell{files.kind, read});
+    FilesOfCell found{files.kind, read, std::nullopt, {}};
+    if (files.kind == PictureKind::kRle) {
+      found.own_key = FindKeyColour(read.mask->image, read.picture->image);
+    }
+    known = files_of_cells.emplace(cells.File(), std::move(found)).first;
   }
-  const PictureKind kind = placement.kind;
-  const QImage picture = read.picture ? read.picture->image : QImage();
-  if (kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
+  FilesOfCell& cell = known->second;
+  const TilePictures& read = cell.read;
+  placement.kind = cell.kind;
+  static const QImage kNoPicture;
+  const QImage& picture = read.picture ? read.picture->image : kNoPicture;
+  // The key colour of an RLE tile: its mask's, or the last one found when its mask gives none.
+  if (cell.kind == PictureKind::kRle) {
+    if (cell.own_key) last_key = *cell.own_key;
+    placement.key = last_key;
+  }
 
   placement.width = cells.Size(set_size, row, kColWidth, picture.width());
   placement.height = cells.Size(set_size, row, kColHeight, picture.height());
@@ -147,24 +167,28 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   placement.start_y = TileStart(cells.Number(kColShiftUp), picture.height());
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
-  if (picture.width() > 0 && picture.height() > 0) {
-    if (map_only && placement.key) {
+  if (picture.width() <= 0 || picture.height() <= 0) return true;
+  if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
+  for (const FilesOfCell::Given& given : cell.given) {
+    if (given.mirror == mirror && given.key == placement.key) {
+      placement.map_picture = given.map_picture;
+      placement.picture = given.picture;
+      placement.mask = given.mask;
+      return true;
+    }
+  }
+  // Made in this order, so that a load stopped by the budget keeps what was made before.
+  if (map_only && placement.key) {
+    placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+  } else if (mode.extraction_pictures_later && !map_only) {
+    if (placement.key) {
       placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
-      return true;
+    } else {
+      placement.picture = store.Mirrored(*read.picture, mirror);
+      placement.map_picture = placement.picture;
     }
-    if (mode.extraction_pictures_later && !map_only) {
-      if (placement.key) {
-        placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
-      } else {
-        placement.picture = store.Mirrored(*read.picture, mirror);
-        placement.map_picture = placement.picture;
-      }
-      if (read.mask) {
-        placement.mask = read.mask->image;
-        placement.mask_mirror = mirror;
-      }
-      return true;
-    }
+    if (read.mask) placement.mask = read.mask->image;
+  } else {
     placement.picture = store.Mirrored(*read.picture, mirror);
     placement.map_picture = placement.key
                                 ? store.KeyedTransparent(*read.picture, mirror, *placement.key)
@@ -172,6 +196,8 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     if (map_only) placement.picture = QImage();
     if (read.mask && !map_only) placement.mask = store.Mirrored(*read.mask, mirror);
   }
+  cell.given.push_back(
+      {mirror, placement.key, placement.map_picture, placement.picture, placement.mask});
   return true;
 }
 
@@ -190,7 +216,7 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
   std::optional<SkippedFiles> skipped;
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
-  KeyColourTracker keys;
+  QRgb last_key = qRgb(0, 0, 0);  // black until a mask gives a key colour
   FilesOfCells files_of_cells;
   // Every tile may get a placement: no copying of placements as the list grows.
   if (!place) result.placements.reserve(entries.size());
@@ -205,7 +231,7 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
       placement.y = cells.Number(kColY);
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned = PlanTile(set_size, cells, row, store, keys,
+      const bool planned = PlanTile(set_size, cells, row, store, last_key,
                                     skipped ? &*skipped : nullptr, mode, files_of_cells, current);
       const int32_t object = cells.Number(kColObject);
       if (!planned) {
