@@ -360,7 +360,7 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<void(int tile)>& progress,
                             const TileLoadMode& mode) {
   const auto set_size = [&table](int row, int col, int32_t value) {
-    table.SetCell(row, col, std::to_string(value));
+    table.SetSize(row, col, value);
   };
   std::function<void(TilePlacement&)> place;
   if (mode.place) place = [&mode](TilePlacement& placement) { mode.place(placement); };
@@ -422,7 +422,7 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
   while (std::optional<PlannedTiles> batch = queue.Pop()) {
     if (progress && batch->reached >= 0) progress(batch->reached);
     for (const PlannedTiles::SizeCell& size : batch->sizes) {
-      table.SetCell(size.row, size.col, std::to_string(size.value));
+      table.SetSize(size.row, size.col, size.value);
     }
     for (TilePlacement& placement : batch->placements) {
       if (mode.place) {
