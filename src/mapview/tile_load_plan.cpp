@@ -1,7 +1,12 @@
 #include "mapview/tile_load_plan.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "mission/mission_text.h"
@@ -19,11 +24,12 @@ class CellTexts {
   const std::string& MirrorCell() const { return cells_[kColMirror]; }
   int32_t Number(int col) const { return StrToInt(cells_[col]); }
   // An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
-  // then on; any other text must be a number.
-  int32_t Size(TileTable& table, int row, int col, int picture_size) const {
+  // then on (`set_size`); any other text must be a number.
+  template <typename SetSize>
+  int32_t Size(const SetSize& set_size, int row, int col, int picture_size) const {
     const std::string& cell = cells_[col];
     if (!cell.empty() && cell != "0") return StrToInt(cell);
-    table.SetCell(row, col, std::to_string(picture_size));
+    set_size(row, col, picture_size);
     return picture_size;
   }
 
@@ -48,10 +54,11 @@ class LineValues {
       default: return 0;
     }
   }
-  int32_t Size(TileTable& table, int row, int col, int picture_size) const {
+  template <typename SetSize>
+  int32_t Size(const SetSize& set_size, int row, int col, int picture_size) const {
     const int32_t value = col == kColWidth ? fields_.width : fields_.height;
     if (value != 0) return value;
-    table.SetCell(row, col, std::to_string(picture_size));
+    set_size(row, col, picture_size);
     return picture_size;
   }
 
@@ -65,6 +72,18 @@ class LineValues {
 struct FilesOfCell {
   PictureKind kind;
   TilePictures read;
+  // RLE: the key colour that the mask gives, if it gives one (FindKeyColour).
+  std::optional<QRgb> own_key;
+  // The pictures that the tiles of this cell were given, by mirror and key: the store hands out
+  // the same ones for the same mirror and key, and most cells are met for many tiles.
+  struct Given {
+    Mirror mirror;
+    std::optional<QRgb> key;
+    QImage map_picture;
+    QImage picture;
+    QImage mask;
+  };
+  std::vector<Given> given;
 };
 using FilesOfCells = std::unordered_map<std::string, FilesOfCell, CellTextHash, std::equal_to<>>;
 
@@ -108,52 +127,64 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 
 // Plans one tile into `placement`; errors propagate with the placement as far as it got. False
 // when `skipped` is given and a file of the tile could not be read.
-template <typename Cells>
-bool PlanTile(TileTable& table, const Cells& cells, int row, PictureStore& store,
-              KeyColourTracker& keys, SkippedFiles* skipped, const TileLoadMode& mode,
+template <typename Cells, typename SetSize>
+bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore& store,
+              QRgb& last_key, SkippedFiles* skipped, const TileLoadMode& mode,
               FilesOfCells& files_of_cells, TilePlacement& placement) {
   const bool map_only = mode.map_pictures_only;
-  TilePictures read;
-  const auto known = files_of_cells.find(std::string_view(cells.File()));
-  if (known != files_of_cells.end()) {
-    placement.kind = known->second.kind;
-    read = known->second.read;
-  } else {
+  auto known = files_of_cells.find(std::string_view(cells.File()));
+  if (known == files_of_cells.end()) {
     const PictureFiles files = PictureFilesOfTile(cells.File());
     placement.kind = files.kind;
+    TilePictures read;
     if (!ReadFiles(store, files, skipped, read)) return false;
-    files_of_cells.emplace(cells.File(), FilesOfCell{files.kind, read});
+    FilesOfCell found{files.kind, read, std::nullopt, {}};
+    if (files.kind == PictureKind::kRle) {
+      found.own_key = FindKeyColour(read.mask->image, read.picture->image);
+    }
+    known = files_of_cells.emplace(cells.File(), std::move(found)).first;
   }
-  const PictureKind kind = placement.kind;
-  const QImage picture = read.picture ? read.picture->image : QImage();
-  if (kind == PictureKind::kRle) placement.key = keys.Next(read.mask->image, picture);
+  FilesOfCell& cell = known->second;
+  const TilePictures& read = cell.read;
+  placement.kind = cell.kind;
+  static const QImage kNoPicture;
+  const QImage& picture = read.picture ? read.picture->image : kNoPicture;
+  // The key colour of an RLE tile: its mask's, or the last one found when its mask gives none.
+  if (cell.kind == PictureKind::kRle) {
+    if (cell.own_key) last_key = *cell.own_key;
+    placement.key = last_key;
+  }
 
-  placement.width = cells.Size(table, row, kColWidth, picture.width());
-  placement.height = cells.Size(table, row, kColHeight, picture.height());
+  placement.width = cells.Size(set_size, row, kColWidth, picture.width());
+  placement.height = cells.Size(set_size, row, kColHeight, picture.height());
 
   const Mirror mirror = ReadMirror(cells.MirrorCell());
   placement.start_x = TileStart(cells.Number(kColShiftLeft), picture.width());
   placement.start_y = TileStart(cells.Number(kColShiftUp), picture.height());
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
-  if (picture.width() > 0 && picture.height() > 0) {
-    if (map_only && placement.key) {
+  if (picture.width() <= 0 || picture.height() <= 0) return true;
+  if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
+  for (const FilesOfCell::Given& given : cell.given) {
+    if (given.mirror == mirror && given.key == placement.key) {
+      placement.map_picture = given.map_picture;
+      placement.picture = given.picture;
+      placement.mask = given.mask;
+      return true;
+    }
+  }
+  // Made in this order, so that a load stopped by the budget keeps what was made before.
+  if (map_only && placement.key) {
+    placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+  } else if (mode.extraction_pictures_later && !map_only) {
+    if (placement.key) {
       placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
-      return true;
+    } else {
+      placement.picture = store.Mirrored(*read.picture, mirror);
+      placement.map_picture = placement.picture;
     }
-    if (mode.extraction_pictures_later && !map_only) {
-      if (placement.key) {
-        placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
-      } else {
-        placement.picture = store.Mirrored(*read.picture, mirror);
-        placement.map_picture = placement.picture;
-      }
-      if (read.mask) {
-        placement.mask = read.mask->image;
-        placement.mask_mirror = mirror;
-      }
-      return true;
-    }
+    if (read.mask) placement.mask = read.mask->image;
+  } else {
     placement.picture = store.Mirrored(*read.picture, mirror);
     placement.map_picture = placement.key
                                 ? store.KeyedTransparent(*read.picture, mirror, *placement.key)
@@ -161,33 +192,30 @@ bool PlanTile(TileTable& table, const Cells& cells, int row, PictureStore& store
     if (map_only) placement.picture = QImage();
     if (read.mask && !map_only) placement.mask = store.Mirrored(*read.mask, mirror);
   }
+  cell.given.push_back(
+      {mirror, placement.key, placement.map_picture, placement.picture, placement.mask});
   return true;
 }
 
 // How many tiles pass between two progress reports.
 constexpr int kProgressStep = 1024;
 
-}  // namespace
-
-PictureFiles PictureFilesOfTile(std::string_view file) {
-  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
-  // give its first three characters, which are no ending).
-  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
-  return LookUpPictureFiles(kind, file);
-}
-
-TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
-                            const std::function<bool(int tile)>& has_picture,
-                            const std::function<void(int tile)>& progress,
-                            const TileLoadMode& mode) {
+// The walk of PlanTileLoad over a table that it only reads: each size cell the walk fills in is
+// told to `set_size(row, col, value)` (the walk does not read a row again once it has planned it),
+// and with `place` given each placement is handed there instead of listed (it may be moved from).
+template <typename SetSize>
+TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
+                    const std::function<bool(int tile)>& has_picture,
+                    const std::function<void(int tile)>& progress, const TileLoadMode& mode,
+                    const SetSize& set_size, const std::function<void(TilePlacement&)>& place) {
   TileLoadResult result;
   std::optional<SkippedFiles> skipped;
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
-  KeyColourTracker keys;
+  QRgb last_key = qRgb(0, 0, 0);  // black until a mask gives a key colour
   FilesOfCells files_of_cells;
   // Every tile may get a placement: no copying of placements as the list grows.
-  if (!mode.place) result.placements.reserve(entries.size());
+  if (!place) result.placements.reserve(entries.size());
   // Plans the tile n; false when an error stopped the walk.
   const auto plan_row = [&](const auto& cells, int n) {
     if (!cells.HasPicture()) return true;
@@ -199,8 +227,8 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
       placement.y = cells.Number(kColY);
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned = PlanTile(table, cells, row, store, keys, skipped ? &*skipped : nullptr,
-                                    mode, files_of_cells, current);
+      const bool planned = PlanTile(set_size, cells, row, store, last_key,
+                                    skipped ? &*skipped : nullptr, mode, files_of_cells, current);
       const int32_t object = cells.Number(kColObject);
       if (!planned) {
         // The tile is left out, but its Object value still orders the others as it would with
@@ -211,15 +239,15 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
       }
       entries[n] = {n, object};
       current.complete = true;
-      if (mode.place) {
-        mode.place(current);
+      if (place) {
+        place(current);
         result.placements.pop_back();
       }
       return true;
     } catch (const Error& error) {
       result.error = error;
-      if (mode.place && !result.placements.empty()) {
-        mode.place(result.placements.back());
+      if (place && !result.placements.empty()) {
+        place(result.placements.back());
         result.placements.pop_back();
       }
       return false;
@@ -240,6 +268,168 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
     if (!go_on) return result;
   }
   result.stacking = OrderStacking(std::move(entries));
+  return result;
+}
+
+// What the planning thread of PlanTileLoadAlongside hands over at a time: the tiles from one
+// progress report to the next.
+struct PlannedTiles {
+  int reached = -1;  // the tile of the progress report the batch begins with, if any
+  struct SizeCell {
+    int row;
+    int col;
+    int32_t value;
+  };
+  std::vector<SizeCell> sizes;  // the size cells to fill in, before the placements are made
+  std::vector<TilePlacement> placements;
+};
+
+// The batches on their way from the planning thread to the caller's, with room for a few only, so
+// that a caller slower than the plan does not make it hold every tile's placement at once.
+class PlannedQueue {
+ public:
+  // Thrown on the planning thread when the caller's side gave up (it threw).
+  struct Abandoned {};
+
+  // On the planning thread: waits for room and hands the batch over.
+  void Push(PlannedTiles batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return abandoned_ || batches_.size() < kRoom; });
+    if (abandoned_) throw Abandoned{};
+    batches_.push_back(std::move(batch));
+    ready_.notify_one();
+  }
+  // On the planning thread, last: the walk is over, with `result` or with `failure`.
+  void Finish(TileLoadResult result, std::exception_ptr failure) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    result_ = std::move(result);
+    failure_ = std::move(failure);
+    finished_ = true;
+    ready_.notify_one();
+  }
+  // On the caller's thread: the next batch, or nothing once the walk is over and every batch taken.
+  std::optional<PlannedTiles> Pop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [this] { return finished_ || !batches_.empty(); });
+    if (batches_.empty()) return std::nullopt;
+    PlannedTiles batch = std::move(batches_.front());
+    batches_.pop_front();
+    room_.notify_one();
+    return batch;
+  }
+  // On the caller's thread, after Pop gave nothing: the walk's outcome; rethrows what it threw.
+  TileLoadResult Outcome() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(result_);
+  }
+  // On the caller's thread when it stops taking batches early: the planning thread stops too.
+  void Abandon() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    abandoned_ = true;
+    room_.notify_one();
+  }
+
+ private:
+  static constexpr size_t kRoom = 8;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::condition_variable room_;
+  std::deque<PlannedTiles> batches_;
+  bool finished_ = false;
+  bool abandoned_ = false;
+  TileLoadResult result_;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+PictureFiles PictureFilesOfTile(std::string_view file) {
+  // The kind is what follows the first "."; a name without one names no kind (TileFormat would
+  // give its first three characters, which are no ending).
+  const std::string kind = file.find('.') == std::string::npos ? std::string() : TileFormat(file);
+  return LookUpPictureFiles(kind, file);
+}
+
+TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& store,
+                            const std::function<bool(int tile)>& has_picture,
+                            const std::function<void(int tile)>& progress,
+                            const TileLoadMode& mode) {
+  const auto set_size = [&table](int row, int col, int32_t value) {
+    table.SetSize(row, col, value);
+  };
+  std::function<void(TilePlacement&)> place;
+  if (mode.place) place = [&mode](TilePlacement& placement) { mode.place(placement); };
+  return Walk(table, tile_count, store, has_picture, progress, mode, set_size, place);
+}
+
+TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureStore& store,
+                                     const std::function<bool(int tile)>& has_picture,
+                                     const std::function<void(int tile)>& progress,
+                                     const TileLoadMode& mode) {
+  // What the planning thread reads is fixed before it starts: which tiles have pictures, and a
+  // copy of the table (its rows are references to the shared mission lines, eight bytes a tile),
+  // which the size cells filled in here do not change under it.
+  std::vector<bool> has(static_cast<size_t>(std::max(tile_count, 0)));
+  for (int n = 0; n < tile_count; ++n) has[static_cast<size_t>(n)] = has_picture(n);
+  const TileTable cells = table;
+  PlannedQueue queue;
+  std::thread planning([&] {
+    TileLoadResult result;
+    std::exception_ptr failure;
+    try {
+      PlannedTiles batch;
+      const auto hand_over = [&] {
+        if (batch.reached < 0 && batch.sizes.empty() && batch.placements.empty()) return;
+        queue.Push(std::move(batch));
+        batch = PlannedTiles();
+      };
+      const auto set_size = [&batch](int row, int col, int32_t value) {
+        batch.sizes.push_back({row, col, value});
+      };
+      const std::function<void(TilePlacement&)> place = [&batch](TilePlacement& placement) {
+        batch.placements.push_back(std::move(placement));
+      };
+      const std::function<void(int)> reached = [&](int tile) {
+        hand_over();
+        batch.reached = tile;
+      };
+      result = Walk(
+          cells, tile_count, store, [&has](int tile) { return has[static_cast<size_t>(tile)]; },
+          reached, mode, set_size, place);
+      hand_over();
+    } catch (const PlannedQueue::Abandoned&) {
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    queue.Finish(std::move(result), std::move(failure));
+  });
+  // However the caller's side ends, the planning thread is stopped and waited for before what it
+  // uses goes.
+  struct Joined {
+    PlannedQueue& queue;
+    std::thread& thread;
+    ~Joined() {
+      queue.Abandon();
+      thread.join();
+    }
+  } joined{queue, planning};
+  std::vector<TilePlacement> listed;
+  while (std::optional<PlannedTiles> batch = queue.Pop()) {
+    if (progress && batch->reached >= 0) progress(batch->reached);
+    for (const PlannedTiles::SizeCell& size : batch->sizes) {
+      table.SetSize(size.row, size.col, size.value);
+    }
+    for (TilePlacement& placement : batch->placements) {
+      if (mode.place) {
+        mode.place(placement);
+      } else {
+        listed.push_back(std::move(placement));
+      }
+    }
+  }
+  TileLoadResult result = queue.Outcome();
+  if (!mode.place) result.placements = std::move(listed);
   return result;
 }
 

@@ -103,6 +103,19 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
                             const std::function<void(int tile)>& progress = {},
                             const TileLoadMode& mode = {});
 
+// The same load, planned on a thread of its own while the calling thread makes what it is handed:
+// the two cores share the walk. `has_picture` is asked for every tile before the walk begins, and
+// `progress`, `mode.place` (or the listing of the placements) and the filling in of the table's
+// size cells happen on the calling thread, in batches, as the planning thread gets ahead; the table
+// may thus be shown and `place` may make controls meanwhile. The planning thread reads a copy of
+// the table and is the only one to use `store` until this returns; `mode.skipped_files` is written
+// there too. The outcome is that of PlanTileLoad, the table's cells and the order of every call
+// included.
+TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureStore& store,
+                                     const std::function<bool(int tile)>& has_picture,
+                                     const std::function<void(int tile)>& progress = {},
+                                     const TileLoadMode& mode = {});
+
 // A hash of cell texts for maps keyed by them, so that a cell's text is looked up without making a
 // string of it.
 struct CellTextHash {

@@ -126,13 +126,17 @@ bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
       number > std::numeric_limits<int32_t>::max() || std::to_string(number) != value) {
     return false;
   }
+  StoreSizeCell(row, col, static_cast<int32_t>(number));
+  return true;
+}
+
+void TileTable::StoreSizeCell(int row, int col, int32_t value) {
   if (sizes_.size() < rows_.size()) sizes_.resize(rows_.size());
   SizeCells& sizes = sizes_[row - 1];
   const int which = col == kColWidth ? 0 : 1;
-  sizes.value[which] = static_cast<int32_t>(number);
+  sizes.value[which] = value;
   sizes.set |= static_cast<uint8_t>(1 << which);
   version_ = NextVersion();
-  return true;
 }
 
 void TileTable::ClearSizeCells(int row) {
@@ -146,6 +150,14 @@ std::string TileTable::Cell(int row, int col) const {
 void TileTable::SetCell(int row, int col, std::string value) {
   if (SetSizeCell(row, col, value)) return;
   Own(row)[col] = std::move(value);
+}
+
+void TileTable::SetSize(int row, int col, int32_t value) {
+  if ((rows_[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) {
+    SetCell(row, col, std::to_string(value));
+    return;
+  }
+  StoreSizeCell(row, col, value);
 }
 
 bool TileTable::LineFields(int row, TileFields& fields, int32_t& object) const {

@@ -54,6 +54,8 @@ class TileTable {
   // The text of a cell; row >= 1 and < RowCount(), col 0..10.
   std::string Cell(int row, int col) const;
   void SetCell(int row, int col, std::string value);
+  // The same for a Width or Height cell set to a number, without making and reading its text.
+  void SetSize(int row, int col, int32_t value);
   // All eleven cells of a row.
   TileRow Row(int row) const;
   // For a row read from its TILE line without a cell set since (the rows of a mission just
@@ -117,6 +119,8 @@ class TileTable {
   // Sets a size cell of a row read from its line without copying the row; false when the row is
   // owned, the cell is no size cell or the value is no plain decimal whole number.
   bool SetSizeCell(int row, int col, const std::string& value);
+  // Sets a size cell of a row read from its line to `value`.
+  void StoreSizeCell(int row, int col, int32_t value);
   void ClearSizeCells(int row);
 
   MissionLines lines_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
 #include <tuple>
 
 #include "mapview/picture_fixtures.h"
@@ -398,6 +400,122 @@ TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
     EXPECT_EQ(copies.Copy(Role::kImageM, 0), nullptr);
     EXPECT_EQ(copies.Count(Role::kImageM), 0);
   }
+}
+
+// What a load hands out and leaves, in the order it does so, for comparing two ways of loading.
+struct LoadTrace {
+  std::vector<std::string> calls;  // "progress n" and each placement's fields
+  std::vector<TileRow> rows;
+  std::vector<StackEntry> stacking;
+  std::string error;
+  std::vector<std::string> skipped;
+
+  bool operator==(const LoadTrace&) const = default;
+};
+
+std::string PlacementText(const TilePlacement& p) {
+  std::string text = std::to_string(p.tile);
+  for (const int64_t value : std::initializer_list<int64_t>{
+           p.x, p.y, p.width, p.height, p.start_x, p.start_y, int64_t{p.key.value_or(1)},
+           static_cast<int64_t>(p.kind), static_cast<int64_t>(p.complete), p.map_picture.cacheKey(),
+           p.picture.cacheKey(), p.mask.cacheKey()}) {
+    text += ' ' + std::to_string(value);
+  }
+  return text;
+}
+
+// The load planned on a thread of its own while the calling thread makes the controls must hand
+// over what the load on one thread does, in the same order and on the calling thread, and leave
+// the same table: over thousands of tiles (many batches, more than the queue holds), rows read
+// from their lines and edited rows, sizes filled in, tiles that already have pictures, and a
+// walk stopped by an unreadable file or a bad cell, or going on without unreadable files.
+TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
+  constexpr int kTiles = 12000;
+  struct Case {
+    const char* name;
+    int bad_tile;          // -1: none
+    const char* bad_file;  // the bad tile's file, or nullptr for a bad Height cell
+    bool skipping;
+  };
+  const Case cases[] = {
+      {"whole", -1, nullptr, false},          {"unreadable file", 9000, "NONE.BMP", false},
+      {"missing mask", 5000, "A.RLE", false}, {"bad cell", 10500, nullptr, false},
+      {"skipping", 9000, "NONE.BMP", true},
+  };
+  const char* const files[] = {"A.BMP", "B.RLE", "C.RLE", "B.BMP", "-"};
+  const char* const mirrors[] = {"   ", "X  ", " Y ", "XY "};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MissionDocument doc;
+    std::vector<std::string> lines;
+    for (int n = 0; n < kTiles; ++n) {
+      if (n % 700 == 0) lines.push_back("POLY \"A\",1,2," + std::to_string(n % 9) + ",4,5");
+      const bool bad = n == c.bad_tile || (c.skipping && n == kTiles - 5);
+      const std::string file = bad && c.bad_file ? c.bad_file : files[n % 5];
+      // Sizes of 0 are filled in from the pictures, others are kept.
+      const std::string size = n % 3 == 0 ? "0" : std::to_string(n % 7);
+      lines.push_back("TILE " + std::to_string(n) + "," + std::to_string(n % 50) + "," + size +
+                      "," + size + "," + std::to_string(n % 5 - 2) + ",1,0,\"" + file + "\",\"" +
+                      mirrors[n % 4] + "\"");
+    }
+    doc.lines = lines;
+    IndexMission(doc);
+    TileTable filled;
+    FillTileTable(doc, filled);
+    // Edited rows are read from their cells: an empty size is filled in too, or is a bad cell.
+    for (int row = 10; row < kTiles; row += 997) filled.SetCell(row, kColWidth, "");
+    if (c.bad_tile >= 0 && !c.bad_file) {
+      filled.SetCell(c.bad_tile + 1, kColWidth, "");
+      filled.SetCell(c.bad_tile + 1, kColHeight, "h");
+    }
+    const auto has_picture = [](int tile) { return tile % 1500 == 7; };
+
+    const auto load = [&](bool alongside) {
+      LoadTrace trace;
+      TileTable table = filled;
+      const std::thread::id caller = std::this_thread::get_id();
+      TileLoadMode mode;
+      mode.extraction_pictures_later = !c.skipping;
+      mode.map_pictures_only = c.skipping;
+      if (c.skipping) mode.skipped_files = &trace.skipped;
+      mode.place = [&](const TilePlacement& placement) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        trace.calls.push_back(PlacementText(placement));
+      };
+      const auto progress = [&](int tile) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        trace.calls.push_back("progress " + std::to_string(tile));
+      };
+      const TileLoadResult result =
+          alongside ? PlanTileLoadAlongside(table, kTiles, store_, has_picture, progress, mode)
+                    : PlanTileLoad(table, kTiles, store_, has_picture, progress, mode);
+      EXPECT_TRUE(result.placements.empty());
+      trace.rows = table.Rows();
+      trace.stacking = result.stacking;
+      trace.error = ErrorText(result);
+      return trace;
+    };
+    const LoadTrace alone = load(false);
+    const LoadTrace alongside = load(true);
+    EXPECT_EQ(alone.error.empty(), c.bad_tile < 0 || c.skipping);
+    EXPECT_EQ(alone.stacking.empty(), !alone.error.empty());
+    EXPECT_NE(alone.rows, filled.Rows()) << "sizes were filled in";
+    EXPECT_TRUE(alone == alongside);
+    EXPECT_EQ(alone.calls.size(), alongside.calls.size());
+    for (size_t i = 0; i < std::min(alone.calls.size(), alongside.calls.size()); ++i) {
+      ASSERT_EQ(alone.calls[i], alongside.calls[i]) << i;
+    }
+  }
+  // A caller that gives up halfway (its `place` throws) stops the planning thread.
+  TileTable table = MakeTable(std::vector<TileRow>(
+      kTiles, Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"})));
+  int placed = 0;
+  TileLoadMode mode;
+  mode.place = [&](const TilePlacement&) {
+    if (++placed == 3000) throw std::runtime_error("given up");
+  };
+  EXPECT_THROW(PlanTileLoadAlongside(table, kTiles, store_, NoneYet, {}, mode), std::runtime_error);
+  EXPECT_EQ(placed, 3000);
 }
 
 TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {

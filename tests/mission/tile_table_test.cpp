@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "mission/mission_text.h"
 #include "platform/errors.h"
@@ -222,6 +223,22 @@ TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
     EXPECT_EQ(table.Cell(1, kColX), "9");
     EXPECT_EQ(table.Cell(1, kColWidth), c.value) << "an edit keeps the size";
     EXPECT_EQ(table.Row(1)[kColHeight], c.value);
+  }
+  // A size set as a number is the size set as its text, on a row read from its line or of its own.
+  for (const int32_t size : {12, -3, 0, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(size);
+    TileTable as_text;
+    TileTable as_number;
+    for (TileTable* table : {&as_text, &as_number}) {
+      FillTileTable(doc, *table);
+      table->SetCell(2, kColX, "1");
+    }
+    for (const int row : {1, 2}) {
+      as_text.SetCell(row, kColWidth, std::to_string(size));
+      as_number.SetSize(row, kColWidth, size);
+    }
+    EXPECT_EQ(as_number.Rows(), as_text.Rows());
+    EXPECT_EQ(as_number.MemoryBytes(), as_text.MemoryBytes()) << "row 1 is not copied";
   }
   // A row that goes and comes back from a line has the line's cells again.
   TileTable table;
