@@ -176,6 +176,10 @@ void TilePicture::DrawScaled(const ScaledTarget& target) const {
   DrawTiledScaled(target, Rect(), 0, 0, bitmap);
 }
 
+size_t TileStack::RecentPlace(uint64_t hash) {
+  return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> (64 - kRecentBits));
+}
+
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
     : target_format_(target_format), changed_(std::move(changed)) {}
 
@@ -209,7 +213,8 @@ void TileStack::Clear() {
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   std::unordered_map<qint64, uint32_t>().swap(slot_of_key_);
-  last_slot_ = 0;
+  std::vector<RecentSlot>().swap(recent_slots_);
+  std::vector<RecentLook>().swap(recent_looks_);
   std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
@@ -275,11 +280,12 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
 
 uint32_t TileStack::TakePicture(const QImage& picture) {
   if (picture.isNull()) return 0;
-  // A tile's controls mostly take the same picture one after another: no lookup for them.
   const qint64 key = picture.cacheKey();
-  if (last_slot_ != 0 && key == last_key_) {
-    ++shared_[last_slot_ - 1].users;
-    return last_slot_;
+  if (recent_slots_.empty()) recent_slots_.resize(size_t{1} << kRecentBits);
+  RecentSlot& recent = recent_slots_[RecentPlace(key)];
+  if (recent.slot != 0 && recent.key == key) {
+    ++shared_[recent.slot - 1].users;
+    return recent.slot;
   }
   auto [it, made] = slot_of_key_.try_emplace(key, 0);
   if (made) {
@@ -294,8 +300,7 @@ uint32_t TileStack::TakePicture(const QImage& picture) {
     shared_[it->second - 1].key = key;
   }
   ++shared_[it->second - 1].users;
-  last_key_ = key;
-  last_slot_ = it->second;
+  recent = {key, it->second};
   return it->second;
 }
 
@@ -305,7 +310,11 @@ void TileStack::DropPicture(uint32_t slot) {
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no control any more: its memory goes back now.
   slot_of_key_.erase(shared.key);
-  if (slot == last_slot_) last_slot_ = 0;
+  // The slot is taken again for another picture: the place that named it for this one forgets it.
+  if (!recent_slots_.empty()) {
+    RecentSlot& recent = recent_slots_[RecentPlace(shared.key)];
+    if (recent.slot == slot) recent = {};
+  }
   shared.picture = QImage();
   shared.brush.reset();
   free_slots_.push_back(slot);

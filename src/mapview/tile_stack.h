@@ -184,18 +184,20 @@ class TileStack {
     int64_t start_x = 0;
     int64_t start_y = 0;
   };
+  // The pictures are the caller's, pointed at for the call only (a load records a million of
+  // these, and copying the pictures' handles costs more than the record); null for none.
   struct CopySource {
     CopyPlace place;
-    QImage picture;  // shown by the copy, the key colour see-through
+    const QImage* picture = nullptr;  // shown by the copy, the key colour see-through
     // The opaque picture (TilePicture::SetOpaque); with `opaque_from_key`, the shown picture with
     // its see-through pixels in the key colour instead (TilePicture::SetOpaqueFromKey).
-    QImage opaque;
+    const QImage* opaque = nullptr;
     bool opaque_from_key = false;
     std::optional<QRgb> key;
     // The mask copy, when there is one: `mask` mirrored as `mask_mirror` says, tiled with the
     // picture's size as step.
     bool has_mask = false;
-    QImage mask;
+    const QImage* mask = nullptr;
     Mirror mask_mirror;
   };
   // Records the copies of `tile`; copies made for it before are no longer found. They stack as
@@ -280,8 +282,18 @@ class TileStack {
   std::deque<SharedPicture> shared_;
   std::vector<uint32_t> free_slots_;
   std::unordered_map<qint64, uint32_t> slot_of_key_;
-  qint64 last_key_ = 0;    // the picture TakePicture was last given, and its slot (0: none)
-  uint32_t last_slot_ = 0;
+  // The slots of the pictures taken lately, each at the place its cache key hashes to, ahead of
+  // slot_of_key_: a load takes a picture a tile from a few thousand, and finds most of them here
+  // in one step instead of a search of the map's scattered entries. Slot 0: nothing there.
+  // The tables of recent look-ups have 4096 places, a few times the pictures of a map; a hash
+  // goes to its place by its high bits.
+  static constexpr int kRecentBits = 12;
+  static size_t RecentPlace(uint64_t hash);
+  struct RecentSlot {
+    qint64 key = 0;
+    uint32_t slot = 0;
+  };
+  std::vector<RecentSlot> recent_slots_;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
@@ -322,6 +334,13 @@ class TileStack {
   std::vector<CopyRecord> copy_records_;
   std::vector<CopyLook> copy_looks_;
   std::unordered_map<CopyLookKey, uint32_t, CopyLookHash> look_of_key_;
+  // The looks found lately, each at the place its key hashes to, ahead of look_of_key_ (as
+  // recent_slots_); look 0: nothing there.
+  struct RecentLook {
+    CopyLookKey key;
+    uint32_t look = 0;
+  };
+  std::vector<RecentLook> recent_looks_;
   int held_ = 0;
   QRect held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that
