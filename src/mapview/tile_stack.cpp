@@ -176,10 +176,6 @@ void TilePicture::DrawScaled(const ScaledTarget& target) const {
   DrawTiledScaled(target, Rect(), 0, 0, bitmap);
 }
 
-size_t TileStack::RecentPlace(uint64_t hash) {
-  return static_cast<size_t>((hash * 0x9e3779b97f4a7c15ULL) >> (64 - kRecentBits));
-}
-
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
     : target_format_(target_format), changed_(std::move(changed)) {}
 
@@ -208,13 +204,11 @@ void TileStack::Clear() {
   top_z_ = 0;
   std::vector<CopyRecord>().swap(copy_records_);
   std::vector<CopyLook>().swap(copy_looks_);
-  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash>().swap(look_of_key_);
+  look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
-  std::unordered_map<qint64, uint32_t>().swap(slot_of_key_);
-  std::vector<RecentSlot>().swap(recent_slots_);
-  std::vector<RecentLook>().swap(recent_looks_);
+  slot_of_key_.Clear();
   std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
@@ -281,27 +275,21 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
 uint32_t TileStack::TakePicture(const QImage& picture) {
   if (picture.isNull()) return 0;
   const qint64 key = picture.cacheKey();
-  if (recent_slots_.empty()) recent_slots_.resize(size_t{1} << kRecentBits);
-  RecentSlot& recent = recent_slots_[RecentPlace(key)];
-  if (recent.slot != 0 && recent.key == key) {
-    ++shared_[recent.slot - 1].users;
-    return recent.slot;
-  }
-  auto [it, made] = slot_of_key_.try_emplace(key, 0);
-  if (made) {
+  uint32_t slot = slot_of_key_.Find(key);
+  if (slot == 0) {
     if (free_slots_.empty()) {
       shared_.emplace_back();
-      it->second = static_cast<uint32_t>(shared_.size());
+      slot = static_cast<uint32_t>(shared_.size());
     } else {
-      it->second = free_slots_.back();
+      slot = free_slots_.back();
       free_slots_.pop_back();
     }
-    shared_[it->second - 1].picture = picture;
-    shared_[it->second - 1].key = key;
+    shared_[slot - 1].picture = picture;
+    shared_[slot - 1].key = key;
+    slot_of_key_.Set(key, slot);
   }
-  ++shared_[it->second - 1].users;
-  recent = {key, it->second};
-  return it->second;
+  ++shared_[slot - 1].users;
+  return slot;
 }
 
 void TileStack::DropPicture(uint32_t slot) {
@@ -309,12 +297,7 @@ void TileStack::DropPicture(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no control any more: its memory goes back now.
-  slot_of_key_.erase(shared.key);
-  // The slot is taken again for another picture: the place that named it for this one forgets it.
-  if (!recent_slots_.empty()) {
-    RecentSlot& recent = recent_slots_[RecentPlace(shared.key)];
-    if (recent.slot == slot) recent = {};
-  }
+  slot_of_key_.Erase(shared.key);
   shared.picture = QImage();
   shared.brush.reset();
   free_slots_.push_back(slot);

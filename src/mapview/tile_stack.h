@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapview/flat_index.h"
 #include "mapview/imagery.h"
 #include "mapview/tile_drawing.h"
 
@@ -281,19 +282,7 @@ class TileStack {
   // Slot n is shared_[n - 1]; a slot no control uses any more is taken again.
   std::deque<SharedPicture> shared_;
   std::vector<uint32_t> free_slots_;
-  std::unordered_map<qint64, uint32_t> slot_of_key_;
-  // The slots of the pictures taken lately, each at the place its cache key hashes to, ahead of
-  // slot_of_key_: a load takes a picture a tile from a few thousand, and finds most of them here
-  // in one step instead of a search of the map's scattered entries. Slot 0: nothing there.
-  // The tables of recent look-ups have 4096 places, a few times the pictures of a map; a hash
-  // goes to its place by its high bits.
-  static constexpr int kRecentBits = 12;
-  static size_t RecentPlace(uint64_t hash);
-  struct RecentSlot {
-    qint64 key = 0;
-    uint32_t slot = 0;
-  };
-  std::vector<RecentSlot> recent_slots_;
+  FlatIndex<qint64, std::hash<qint64>> slot_of_key_;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
@@ -333,14 +322,7 @@ class TileStack {
   void MakeCopies(int tile);
   std::vector<CopyRecord> copy_records_;
   std::vector<CopyLook> copy_looks_;
-  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash> look_of_key_;
-  // The looks found lately, each at the place its key hashes to, ahead of look_of_key_ (as
-  // recent_slots_); look 0: nothing there.
-  struct RecentLook {
-    CopyLookKey key;
-    uint32_t look = 0;
-  };
-  std::vector<RecentLook> recent_looks_;
+  FlatIndex<CopyLookKey, CopyLookHash> look_of_key_;
   int held_ = 0;
   QRect held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that

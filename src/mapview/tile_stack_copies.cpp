@@ -53,12 +53,8 @@ uint32_t TileStack::LookOf(const CopySource& source) {
     key.flags |= kHasMask | (source.mask_mirror.left_right ? kMaskLeftRight : 0) |
                  (source.mask_mirror.top_bottom ? kMaskTopBottom : 0);
   }
-  const size_t hash = CopyLookHash()(key);
-  if (recent_looks_.empty()) recent_looks_.resize(size_t{1} << kRecentBits);
-  RecentLook& recent = recent_looks_[RecentPlace(hash)];
-  if (recent.look != 0 && recent.key == key) return recent.look;
-  auto [it, made] = look_of_key_.try_emplace(key, 0);
-  if (made) {
+  uint32_t found = look_of_key_.Find(key);
+  if (found == 0) {
     CopyLook& look = copy_looks_.emplace_back();
     look.picture = picture;
     look.opaque = opaque;
@@ -71,10 +67,10 @@ uint32_t TileStack::LookOf(const CopySource& source) {
       look.mask_mirror = source.mask_mirror;
       look.mask_z = top_z_;
     }
-    it->second = static_cast<uint32_t>(copy_looks_.size());
+    found = static_cast<uint32_t>(copy_looks_.size());
+    look_of_key_.Set(key, found);
   }
-  recent = {key, it->second};
-  return it->second;
+  return found;
 }
 
 void TileStack::ReserveCopies(int tiles) {
