@@ -265,7 +265,7 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
   if (!changed_) return;
   if (held_ > 0) {
     if (!old_rect.isEmpty()) held_area_ |= old_rect;
-    if (!new_rect.isEmpty()) held_area_ |= new_rect;
+    if (!new_rect.isEmpty() && new_rect != old_rect) held_area_ |= new_rect;
     return;
   }
   if (!old_rect.isEmpty()) changed_(old_rect);
