@@ -146,9 +146,12 @@ class MainWindow : public QWidget {
   void ShowProblem(int row);
   // The mission's geometry over both maps (main_window_geometry.cpp).
   // Builds the outline index anew from the mission lines: after the open, a save, a refresh and
-  // whenever the mission is read again.
+  // whenever the mission is read again. The index of a mission with POLY statements is built on a
+  // thread of its own, from copies of what it reads, while the window goes on with the open;
+  // Geometry() waits for it the first time the outlines are needed (drawn, pointed at, clicked,
+  // drawn into a snapshot).
   void IndexGeometry();
-  const MissionGeometry& Geometry() const { return geometry_; }
+  const MissionGeometry& Geometry();
   // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.
   void ShowGeometry(bool shown);
   // The pointer came onto an outline of a map (-1: left it): its POLY in the status bar.
@@ -268,6 +271,7 @@ class MainWindow : public QWidget {
   // files are unchanged.
   std::shared_ptr<const PictureStore> last_pictures_;
   MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
+  std::future<MissionGeometry> geometry_build_;  // geometry_ still being built (IndexGeometry)
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;

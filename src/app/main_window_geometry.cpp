@@ -11,12 +11,13 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <future>
+#include <new>
 
 #include "app/main_window.h"
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
-#include "platform/busy_cursor.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/pause.h"
@@ -69,7 +70,7 @@ void MainWindow::BuildGeometryControls() {
                ActionBox(extraction_panel_, "ShowGeometryExtraction", show_geometry_action_));
 
   for (MapSurface* view : {map_view_, extraction_view_}) {
-    view->Geometry().SetGeometry(&geometry_);
+    view->Geometry().SetGeometry([this] { return &Geometry(); });
     connect(view, &MapSurface::OutlineHovered, this, &MainWindow::OutlineHovered);
   }
   connect(map_view_, &MapSurface::OutlineClicked, this,
@@ -79,12 +80,34 @@ void MainWindow::BuildGeometryControls() {
 }
 
 void MainWindow::IndexGeometry() {
-  BusyCursor busy;
-  // The views point at the index; they forget the outline they highlight, whose number may now
-  // stand for another POLY.
-  geometry_ = MissionGeometry(doc_);
-  for (MapSurface* view : {map_view_, extraction_view_}) view->Geometry().SetGeometry(&geometry_);
+  // A build still running for the lines before ends first; then the old index goes.
+  geometry_build_ = {};
+  geometry_ = MissionGeometry();
+  if (!doc_.polys.empty()) {
+    geometry_build_ =
+        std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
+          return MissionGeometry(lines, poly_lines);
+        });
+  }
+  // The views ask for the index when they need it; they forget the outline they highlight, whose
+  // number may now stand for another POLY.
+  for (MapSurface* view : {map_view_, extraction_view_}) {
+    view->Geometry().SetGeometry([this] { return &Geometry(); });
+  }
   status_bar_->clearMessage();
+}
+
+const MissionGeometry& MainWindow::Geometry() {
+  if (geometry_build_.valid()) {
+    try {
+      geometry_ = geometry_build_.get();
+    } catch (const std::bad_alloc&) {
+      // Asked for from painting, where nothing may be thrown: without the memory for the index
+      // the outlines are not shown.
+      geometry_ = MissionGeometry();
+    }
+  }
+  return geometry_;
 }
 
 void MainWindow::ShowGeometry(bool shown) {
@@ -94,7 +117,7 @@ void MainWindow::ShowGeometry(bool shown) {
 }
 
 void MainWindow::OutlineHovered(int32_t outline) {
-  const auto& outlines = geometry_.Outlines();
+  const auto& outlines = Geometry().Outlines();
   if (outline < 0 || static_cast<size_t>(outline) >= outlines.size() ||
       static_cast<size_t>(outlines[outline].poly) >= doc_.polys.size()) {
     status_bar_->clearMessage();
@@ -107,7 +130,7 @@ void MainWindow::OutlineHovered(int32_t outline) {
 }
 
 void MainWindow::OutlineClicked(int32_t outline) {
-  const auto& outlines = geometry_.Outlines();
+  const auto& outlines = Geometry().Outlines();
   if (outline < 0 || static_cast<size_t>(outline) >= outlines.size()) return;
   const int32_t p = outlines[outline].poly;
   if (static_cast<size_t>(p) >= doc_.polys.size()) return;

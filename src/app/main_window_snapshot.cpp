@@ -61,7 +61,7 @@ void MainWindow::TakeSnapshot() {
     });
   }
   if (outcome.failed) throw Error(ErrorKind::kFileCreate, outcome.failure);
-  if (with_geometry) DrawGeometryOverBmp(output, geometry_);
+  if (with_geometry) DrawGeometryOverBmp(output, Geometry());
   // The picture becomes the compositing background; one that cannot be read there ends the
   // snapshot with the error box and the former background stays.
   if (compose_window_) compose_window_->LoadBackground(output);

@@ -71,6 +71,13 @@ double EllipseDistance(QPointF p, QPointF centre, double rx, double ry) {
 
 }  // namespace
 
+std::vector<int32_t> PolyLines(const MissionDocument& doc) {
+  std::vector<int32_t> lines;
+  lines.reserve(doc.polys.size());
+  for (const auto& poly : doc.polys) lines.push_back(poly.line);
+  return lines;
+}
+
 bool ReadPolyPieces(std::string_view line, PolyFigure& figure) {
   std::string_view rest = TrimView(line);
   bool had_comma = false;
@@ -149,20 +156,23 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
   return false;
 }
 
-MissionGeometry::MissionGeometry(const MissionDocument& doc) {
-  const int32_t poly_count = static_cast<int32_t>(doc.polys.size());
+MissionGeometry::MissionGeometry(const MissionDocument& doc)
+    : MissionGeometry(doc.lines, PolyLines(doc)) {}
+
+MissionGeometry::MissionGeometry(const MissionLines& lines, std::span<const int32_t> poly_lines) {
+  const int32_t poly_count = static_cast<int32_t>(poly_lines.size());
   of_poly_.assign(poly_count, -1);
   outlines_.reserve(poly_count);
   PolyFigure figure;
-  const int32_t line_count = static_cast<int32_t>(doc.lines.size());
+  const int32_t line_count = static_cast<int32_t>(lines.size());
   for (int32_t p = 0; p < poly_count; ++p) {
-    const int32_t first = doc.polys[p].line;
-    const int32_t end = p + 1 < poly_count ? doc.polys[p + 1].line : line_count;
+    const int32_t first = poly_lines[p];
+    const int32_t end = p + 1 < poly_count ? poly_lines[p + 1] : line_count;
     figure.points.clear();
     figure.has_radius = false;
-    if (!ReadPolyPieces(doc.lines[first], figure)) continue;
+    if (!ReadPolyPieces(lines[first], figure)) continue;
     for (int32_t j = first + 1; j < end; ++j) {
-      const std::string_view line = doc.lines[j];
+      const std::string_view line = lines[j];
       // Most lines are TILE statements: told apart by their first letter before anything is read.
       const char initial = line.empty() ? '\0' : line.front();
       QPoint point;
@@ -176,7 +186,7 @@ MissionGeometry::MissionGeometry(const MissionDocument& doc) {
     PolyOutline outline;
     if (!OutlineOf(figure, outline, points_)) continue;
     outline.poly = p;
-    outline.file_line = static_cast<int32_t>(doc.lines.FileLineNumber(first));
+    outline.file_line = static_cast<int32_t>(lines.FileLineNumber(first));
     of_poly_[p] = static_cast<int32_t>(outlines_.size());
     bounds_ |= outline.bounds;
     outlines_.push_back(outline);

@@ -24,6 +24,7 @@
 namespace vesk {
 
 struct MissionDocument;
+class MissionLines;
 
 // One POLY statement's outline.
 struct PolyOutline {
@@ -68,11 +69,17 @@ bool ReadPolyPieces(std::string_view line, PolyFigure& figure);
 bool ReadPointLine(std::string_view line, QPoint& point);
 bool ReadRadioLine(std::string_view line, int32_t& radius);
 
+// The line of each of `doc`'s POLY statements, in POLY order.
+std::vector<int32_t> PolyLines(const MissionDocument& doc);
+
 class MissionGeometry {
  public:
   MissionGeometry() = default;
   // The outlines of `doc`'s POLY statements, in POLY order.
   explicit MissionGeometry(const MissionDocument& doc);
+  // The same from the mission's lines and the line of each POLY statement in POLY order, which is
+  // all the index reads of the document: what a build on another thread takes copies of.
+  MissionGeometry(const MissionLines& lines, std::span<const int32_t> poly_lines);
 
   const std::vector<PolyOutline>& Outlines() const { return outlines_; }
   bool Empty() const { return outlines_.empty(); }

@@ -26,8 +26,8 @@ GeometryLayer::GeometryLayer()
   setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void GeometryLayer::SetGeometry(const MissionGeometry* geometry) {
-  geometry_ = geometry;
+void GeometryLayer::SetGeometry(std::function<const MissionGeometry*()> geometry) {
+  geometry_ = std::move(geometry);
   highlighted_ = -1;
   update();
 }
@@ -40,22 +40,22 @@ void GeometryLayer::SetHighlighted(int32_t outline) {
 }
 
 void GeometryLayer::UpdateOutline(int32_t outline) {
-  if (!geometry_ || outline < 0 || static_cast<size_t>(outline) >= geometry_->Outlines().size()) {
-    return;
-  }
+  const MissionGeometry* geometry = outline < 0 ? nullptr : Geometry();
+  if (!geometry || static_cast<size_t>(outline) >= geometry->Outlines().size()) return;
   // The edges reach a few device pixels out: as many map pixels when zoomed out, fewer zoomed in.
   qreal slack = kEdgeSlack;
   if (scene() && !scene()->views().isEmpty()) {
     const qreal scale = scene()->views().front()->transform().m11();
     if (scale > 0) slack = kEdgeSlack / std::min<qreal>(scale, 1) + 1;
   }
-  update(QRectF(geometry_->Outlines()[outline].bounds).adjusted(-slack, -slack, slack, slack));
+  update(QRectF(geometry->Outlines()[outline].bounds).adjusted(-slack, -slack, slack, slack));
 }
 
 void GeometryLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                           QWidget* /*widget*/) {
-  if (!geometry_ || geometry_->Empty()) return;
-  PaintGeometry(*painter, *geometry_, option->exposedRect, highlighted_);
+  const MissionGeometry* geometry = Geometry();
+  if (!geometry || geometry->Empty()) return;
+  PaintGeometry(*painter, *geometry, option->exposedRect, highlighted_);
 }
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <cstdint>
+#include <functional>
 
 namespace vesk {
 
@@ -13,10 +14,11 @@ class GeometryLayer : public QGraphicsItem {
  public:
   GeometryLayer();
 
-  // The outlines drawn; `geometry` outlives the layer or is replaced before it goes. Null draws
-  // nothing.
-  void SetGeometry(const MissionGeometry* geometry);
-  const MissionGeometry* Geometry() const { return geometry_; }
+  // The outlines drawn: `geometry` gives them each time they are needed (it may wait for an index
+  // still being built, and is asked nothing while the layer is hidden). What it gives outlives the
+  // layer or is replaced before it goes; null, or no `geometry`, draws nothing.
+  void SetGeometry(std::function<const MissionGeometry*()> geometry);
+  const MissionGeometry* Geometry() const { return geometry_ ? geometry_() : nullptr; }
   // The outline drawn highlighted (an index into the geometry's outlines), -1 for none.
   void SetHighlighted(int32_t outline);
   int32_t Highlighted() const { return highlighted_; }
@@ -29,7 +31,7 @@ class GeometryLayer : public QGraphicsItem {
   void UpdateOutline(int32_t outline);
 
   QRectF bounds_;
-  const MissionGeometry* geometry_ = nullptr;
+  std::function<const MissionGeometry*()> geometry_;
   int32_t highlighted_ = -1;
 };
 

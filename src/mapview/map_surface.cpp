@@ -228,8 +228,9 @@ void MapSurface::SetGeometryShown(bool shown) {
 }
 
 int32_t MapSurface::OutlineAt(const QPoint& view_point) const {
+  if (!geometry_layer_->isVisible()) return -1;
   const MissionGeometry* geometry = geometry_layer_->Geometry();
-  if (!geometry_layer_->isVisible() || !geometry) return -1;
+  if (!geometry) return -1;
   const double scale = transform().m11();
   // A line is drawn through the middle of the map pixels it covers.
   const QPointF point = mapToScene(view_point) - QPointF(0.5, 0.5);

@@ -16,7 +16,8 @@ struct StackEntry {
 
 // Orders the stacking list exactly as this selection does: for each position i from the first,
 // find among positions i to the last the first entry with the smallest Object value and swap it
-// with the entry at i. Entries of tile -1 take part with their value. Runs in O(N log N).
+// with the entry at i. Entries of tile -1 take part with their value. Runs in O(N log N), close
+// to O(N) for the few distinct values of real missions.
 // Bringing the tiles forward in the resulting order puts larger Object values on top.
 std::vector<StackEntry> OrderStacking(std::vector<StackEntry> entries);
 

@@ -25,13 +25,13 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     if (!extraction) continue;
     TileStack::CopySource copy;
     copy.place = {place.x, place.y, place.width, place.height, place.start_x, place.start_y};
-    copy.picture = place.map_picture;
-    copy.opaque = place.picture;
+    copy.picture = &place.map_picture;
+    copy.opaque = &place.picture;
     copy.opaque_from_key = place.picture.isNull() && !place.map_picture.isNull() && place.key;
     copy.key = place.key;
     copy.has_mask = place.HasMaskCopy();
     if (copy.has_mask) {
-      copy.mask = place.mask;
+      copy.mask = &place.mask;
       copy.mask_mirror = place.mask_mirror;
     }
     extraction->RecordCopies(place.tile, copy);

@@ -204,12 +204,11 @@ void TileStack::Clear() {
   top_z_ = 0;
   std::vector<CopyRecord>().swap(copy_records_);
   std::vector<CopyLook>().swap(copy_looks_);
-  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash>().swap(look_of_key_);
+  look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
-  std::unordered_map<qint64, uint32_t>().swap(slot_of_key_);
-  last_slot_ = 0;
+  slot_of_key_.Clear();
   std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
@@ -266,7 +265,7 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
   if (!changed_) return;
   if (held_ > 0) {
     if (!old_rect.isEmpty()) held_area_ |= old_rect;
-    if (!new_rect.isEmpty()) held_area_ |= new_rect;
+    if (!new_rect.isEmpty() && new_rect != old_rect) held_area_ |= new_rect;
     return;
   }
   if (!old_rect.isEmpty()) changed_(old_rect);
@@ -275,28 +274,22 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
 
 uint32_t TileStack::TakePicture(const QImage& picture) {
   if (picture.isNull()) return 0;
-  // A tile's controls mostly take the same picture one after another: no lookup for them.
   const qint64 key = picture.cacheKey();
-  if (last_slot_ != 0 && key == last_key_) {
-    ++shared_[last_slot_ - 1].users;
-    return last_slot_;
-  }
-  auto [it, made] = slot_of_key_.try_emplace(key, 0);
-  if (made) {
+  uint32_t slot = slot_of_key_.Find(key);
+  if (slot == 0) {
     if (free_slots_.empty()) {
       shared_.emplace_back();
-      it->second = static_cast<uint32_t>(shared_.size());
+      slot = static_cast<uint32_t>(shared_.size());
     } else {
-      it->second = free_slots_.back();
+      slot = free_slots_.back();
       free_slots_.pop_back();
     }
-    shared_[it->second - 1].picture = picture;
-    shared_[it->second - 1].key = key;
+    shared_[slot - 1].picture = picture;
+    shared_[slot - 1].key = key;
+    slot_of_key_.Set(key, slot);
   }
-  ++shared_[it->second - 1].users;
-  last_key_ = key;
-  last_slot_ = it->second;
-  return it->second;
+  ++shared_[slot - 1].users;
+  return slot;
 }
 
 void TileStack::DropPicture(uint32_t slot) {
@@ -304,8 +297,7 @@ void TileStack::DropPicture(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no control any more: its memory goes back now.
-  slot_of_key_.erase(shared.key);
-  if (slot == last_slot_) last_slot_ = 0;
+  slot_of_key_.Erase(shared.key);
   shared.picture = QImage();
   shared.brush.reset();
   free_slots_.push_back(slot);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapview/flat_index.h"
 #include "mapview/imagery.h"
 #include "mapview/tile_drawing.h"
 
@@ -184,18 +185,20 @@ class TileStack {
     int64_t start_x = 0;
     int64_t start_y = 0;
   };
+  // The pictures are the caller's, pointed at for the call only (a load records a million of
+  // these, and copying the pictures' handles costs more than the record); null for none.
   struct CopySource {
     CopyPlace place;
-    QImage picture;  // shown by the copy, the key colour see-through
+    const QImage* picture = nullptr;  // shown by the copy, the key colour see-through
     // The opaque picture (TilePicture::SetOpaque); with `opaque_from_key`, the shown picture with
     // its see-through pixels in the key colour instead (TilePicture::SetOpaqueFromKey).
-    QImage opaque;
+    const QImage* opaque = nullptr;
     bool opaque_from_key = false;
     std::optional<QRgb> key;
     // The mask copy, when there is one: `mask` mirrored as `mask_mirror` says, tiled with the
     // picture's size as step.
     bool has_mask = false;
-    QImage mask;
+    const QImage* mask = nullptr;
     Mirror mask_mirror;
   };
   // Records the copies of `tile`; copies made for it before are no longer found. They stack as
@@ -279,9 +282,7 @@ class TileStack {
   // Slot n is shared_[n - 1]; a slot no control uses any more is taken again.
   std::deque<SharedPicture> shared_;
   std::vector<uint32_t> free_slots_;
-  std::unordered_map<qint64, uint32_t> slot_of_key_;
-  qint64 last_key_ = 0;    // the picture TakePicture was last given, and its slot (0: none)
-  uint32_t last_slot_ = 0;
+  FlatIndex<qint64, std::hash<qint64>> slot_of_key_;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of controls that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
@@ -321,7 +322,7 @@ class TileStack {
   void MakeCopies(int tile);
   std::vector<CopyRecord> copy_records_;
   std::vector<CopyLook> copy_looks_;
-  std::unordered_map<CopyLookKey, uint32_t, CopyLookHash> look_of_key_;
+  FlatIndex<CopyLookKey, CopyLookHash> look_of_key_;
   int held_ = 0;
   QRect held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that

@@ -38,34 +38,39 @@ size_t TileStack::CopyLookHash::operator()(const CopyLookKey& key) const {
 }
 
 uint32_t TileStack::LookOf(const CopySource& source) {
+  static const QImage kNone;
+  const QImage& picture = source.picture ? *source.picture : kNone;
+  const QImage& opaque = source.opaque ? *source.opaque : kNone;
+  const QImage& mask = source.mask && source.has_mask ? *source.mask : kNone;
   CopyLookKey key;
-  key.picture = source.picture.cacheKey();
-  key.opaque = source.opaque.cacheKey();
+  key.picture = picture.cacheKey();
+  key.opaque = opaque.cacheKey();
   key.key = source.key.value_or(0);
   key.flags = (source.key ? kHasKey : 0) | (source.opaque_from_key ? kOpaqueFromKey : 0);
   if (source.has_mask) {
-    key.mask = source.mask.cacheKey();
+    key.mask = mask.cacheKey();
     key.mask_z = top_z_;
     key.flags |= kHasMask | (source.mask_mirror.left_right ? kMaskLeftRight : 0) |
                  (source.mask_mirror.top_bottom ? kMaskTopBottom : 0);
   }
-  auto [it, made] = look_of_key_.try_emplace(key, 0);
-  if (made) {
+  uint32_t found = look_of_key_.Find(key);
+  if (found == 0) {
     CopyLook& look = copy_looks_.emplace_back();
-    look.picture = source.picture;
-    look.opaque = source.opaque;
+    look.picture = picture;
+    look.opaque = opaque;
     look.key = key.key;
     look.has_key = source.key.has_value();
     look.opaque_from_key = source.opaque_from_key;
     look.has_mask = source.has_mask;
     if (source.has_mask) {
-      look.mask = source.mask;
+      look.mask = mask;
       look.mask_mirror = source.mask_mirror;
       look.mask_z = top_z_;
     }
-    it->second = static_cast<uint32_t>(copy_looks_.size());
+    found = static_cast<uint32_t>(copy_looks_.size());
+    look_of_key_.Set(key, found);
   }
-  return it->second;
+  return found;
 }
 
 void TileStack::ReserveCopies(int tiles) {

@@ -35,14 +35,35 @@ void ReadMissionFile(const QString& path, MissionDocument& doc) {
 void IndexMission(MissionDocument& doc) {
   doc.polys.clear();
   doc.tiles.clear();
-  int32_t poly = -1;
   const int32_t count = static_cast<int32_t>(doc.lines.size());
+  // The statements are counted first, so that every list is made at its size once: growing them
+  // by doubling moved a million tiles and their figures' names about twice, and left tens of
+  // megabytes to give back.
+  std::vector<int32_t> tiles_of_poly;
+  int32_t tile_count = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    switch (StatementKind(doc.lines[j])) {
+      case Statement::kPoly:
+        tiles_of_poly.push_back(0);
+        break;
+      case Statement::kTile:
+        ++tile_count;
+        if (!tiles_of_poly.empty()) ++tiles_of_poly.back();
+        break;
+      case Statement::kOther:
+        break;
+    }
+  }
+  doc.polys.reserve(tiles_of_poly.size());
+  doc.tiles.reserve(static_cast<size_t>(tile_count));
+  int32_t poly = -1;
   for (int32_t j = 0; j < count; ++j) {
     const std::string_view line = doc.lines[j];
     switch (StatementKind(line)) {
       case Statement::kPoly:
         ++poly;
         doc.polys.push_back(TAPoly{j, {}, ReadPolyName(line)});
+        doc.polys.back().tiles.reserve(static_cast<size_t>(tiles_of_poly[poly]));
         break;
       case Statement::kTile: {
         const int32_t tile = static_cast<int32_t>(doc.tiles.size());
@@ -56,7 +77,7 @@ void IndexMission(MissionDocument& doc) {
         break;
     }
   }
-  // The lists grew by doubling: for a million tiles, what they did not fill is tens of megabytes.
+  // A document indexed before may have left longer lists.
   doc.polys.shrink_to_fit();
   doc.tiles.shrink_to_fit();
 }

@@ -151,6 +151,24 @@ TEST_F(GeometryViewTest, PointingAtAnOutlineNamesItsPolyInTheStatusBar) {
   EXPECT_EQ(Status(), "POLY \"WELL\": строка 10, Z -4, h 6");
 }
 
+TEST_F(GeometryViewTest, AMissionOpenedInPlaceOfAnotherIsPointedAtByItsOwnOutlines) {
+  OpenGeometry();
+  Action()->setChecked(true);
+  MoveOver(Map(), kHouseEdge);
+  EXPECT_EQ(Status(), "POLY \"HOUSE\": line 3, Z 0, h 20");
+  // The same figures a line further down, the house renamed: the outlines are those of the
+  // mission now open, whenever their index is ready.
+  std::string moved = std::string("; another remark\n") + kGeometryMission;
+  moved.replace(moved.find("HOUSE"), 5, "SHED");
+  OpenMission(game_.Path(), game_.Write("n.vol", Crlf(moved.c_str())));
+  ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
+  MoveOver(Map(), QPointF(10, 10));
+  MoveOver(Map(), kHouseEdge);
+  EXPECT_EQ(Status(), "POLY \"SHED\": line 4, Z 0, h 20");
+  MoveOver(Map(), QPointF(10, 10));
+  EXPECT_EQ(Shown(QPoint(130, 153)), kOutlineEdge);
+}
+
 TEST_F(GeometryViewTest, ClickingAnOutlineMakesItsFirstTileRowCurrent) {
   OpenGeometry();
   Action()->setChecked(true);

@@ -35,9 +35,12 @@ TEST(StackingTest, SmallerObjectValueComesForwardFirst) {
 TEST(StackingTest, SameOrderAsTheDirectSelectionOnRandomLists) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
-    const int size = std::uniform_int_distribution<int>(0, 120)(random);
-    // Few distinct values, so that ties decide most of the order.
-    const int spread = std::uniform_int_distribution<int>(1, 6)(random);
+    // Some long lists, where entries are moved again and again before their value's turn.
+    const int size = std::uniform_int_distribution<int>(0, round % 50 == 0 ? 3000 : 120)(random);
+    // Mostly few distinct values, so that ties decide most of the order; some rounds spread
+    // them over the whole range.
+    const int spread = round % 7 == 0 ? INT32_MAX
+                                      : std::uniform_int_distribution<int>(1, 6)(random);
     std::vector<StackEntry> entries;
     for (int n = 0; n < size; ++n) {
       const bool picture = random() % 5 != 0;
