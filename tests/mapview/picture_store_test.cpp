@@ -301,9 +301,10 @@ TEST(PictureStoreTest, ReadAheadIsDoneWithoutAnyGet) {
   }
   // Not done while the list is being made; done once the store is gone, whatever was left.
   {
-    PictureStore store(game.Path());
+    // Made before the store, so that they outlive its workers, which the store waits for.
     std::promise<void> listed;
     std::future<void> may_list = listed.get_future();
+    PictureStore store(game.Path());
     store.Prefetch(std::function<std::vector<std::string>()>([&] {
       may_list.wait();
       return std::vector<std::string>{"A.BMP"};
