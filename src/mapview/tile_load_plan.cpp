@@ -1,5 +1,6 @@
 #include "mapview/tile_load_plan.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -67,6 +68,24 @@ class LineValues {
   int32_t object_;
 };
 
+// The pictures that the tiles of one file cell were given for one mirror and key: the store hands
+// out the same ones for the same mirror and key, and most cells are met for many tiles.
+struct GivenPictures {
+  Mirror mirror;
+  std::optional<QRgb> key;
+  QImage map_picture;
+  QImage picture;
+  QImage mask;
+  uint32_t number = 0;  // 0, 1, 2, ... over the walk, in the order made
+};
+
+// Gives the placement the pictures.
+void TakePictures(TilePlacement& placement, const GivenPictures& given) {
+  placement.map_picture = given.map_picture;
+  placement.picture = given.picture;
+  placement.mask = given.mask;
+}
+
 // The files a file cell names and their pictures, once read, for the tiles of a walk that name the
 // same file: found by the cell's text without making a string of it.
 struct FilesOfCell {
@@ -74,18 +93,14 @@ struct FilesOfCell {
   TilePictures read;
   // RLE: the key colour that the mask gives, if it gives one (FindKeyColour).
   std::optional<QRgb> own_key;
-  // The pictures that the tiles of this cell were given, by mirror and key: the store hands out
-  // the same ones for the same mirror and key, and most cells are met for many tiles.
-  struct Given {
-    Mirror mirror;
-    std::optional<QRgb> key;
-    QImage map_picture;
-    QImage picture;
-    QImage mask;
-  };
-  std::vector<Given> given;
+  // A deque: what a placement was handed stays where it is while the walk goes on.
+  std::deque<GivenPictures> given;
 };
-using FilesOfCells = std::unordered_map<std::string, FilesOfCell, CellTextHash, std::equal_to<>>;
+// The walk's file cells, and how many pictures it gave out.
+struct FilesOfCells {
+  std::unordered_map<std::string, FilesOfCell, CellTextHash, std::equal_to<>> cells;
+  uint32_t given_count = 0;
+};
 
 // Rows past the table's end read as empty cells, as unfilled grid cells do.
 bool HasRow(const TileTable& table, int row) { return row < table.RowCount(); }
@@ -126,14 +141,17 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 }
 
 // Plans one tile into `placement`; errors propagate with the placement as far as it got. False
-// when `skipped` is given and a file of the tile could not be read.
+// when `skipped` is given and a file of the tile could not be read. The placement's pictures are
+// those `given` is set to, which the placement is not given itself; null for no pictures.
 template <typename Cells, typename SetSize>
 bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore& store,
               QRgb& last_key, SkippedFiles* skipped, const TileLoadMode& mode,
-              FilesOfCells& files_of_cells, TilePlacement& placement) {
+              FilesOfCells& files_of_cells, TilePlacement& placement,
+              const GivenPictures*& given) {
+  given = nullptr;
   const bool map_only = mode.map_pictures_only;
-  auto known = files_of_cells.find(std::string_view(cells.File()));
-  if (known == files_of_cells.end()) {
+  auto known = files_of_cells.cells.find(std::string_view(cells.File()));
+  if (known == files_of_cells.cells.end()) {
     const PictureFiles files = PictureFilesOfTile(cells.File());
     placement.kind = files.kind;
     TilePictures read;
@@ -142,7 +160,7 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     if (files.kind == PictureKind::kRle) {
       found.own_key = FindKeyColour(read.mask->image, read.picture->image);
     }
-    known = files_of_cells.emplace(cells.File(), std::move(found)).first;
+    known = files_of_cells.cells.emplace(cells.File(), std::move(found)).first;
   }
   FilesOfCell& cell = known->second;
   const TilePictures& read = cell.read;
@@ -165,11 +183,9 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (picture.width() <= 0 || picture.height() <= 0) return true;
   if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
-  for (const FilesOfCell::Given& given : cell.given) {
-    if (given.mirror == mirror && given.key == placement.key) {
-      placement.map_picture = given.map_picture;
-      placement.picture = given.picture;
-      placement.mask = given.mask;
+  for (const GivenPictures& earlier : cell.given) {
+    if (earlier.mirror == mirror && earlier.key == placement.key) {
+      given = &earlier;
       return true;
     }
   }
@@ -192,34 +208,41 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     if (map_only) placement.picture = QImage();
     if (read.mask && !map_only) placement.mask = store.Mirrored(*read.mask, mirror);
   }
-  cell.given.push_back(
-      {mirror, placement.key, placement.map_picture, placement.picture, placement.mask});
+  given = &cell.given.emplace_back(GivenPictures{mirror, placement.key, placement.map_picture,
+                                                 placement.picture, placement.mask,
+                                                 files_of_cells.given_count++});
   return true;
 }
 
 // How many tiles pass between two progress reports.
 constexpr int kProgressStep = 1024;
 
+// Hears each placement of a walk: with `given`, the placement's pictures are those, which the
+// placement itself was not given; without, the placement holds its own (or none).
+using PlaceGiven = std::function<void(TilePlacement& placement, const GivenPictures* given)>;
+
 // The walk of PlanTileLoad over a table that it only reads: each size cell the walk fills in is
 // told to `set_size(row, col, value)` (the walk does not read a row again once it has planned it),
 // and with `place` given each placement is handed there instead of listed (it may be moved from).
+// The pictures the placements are given are kept in `files_of_cells`.
 template <typename SetSize>
 TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
                     const std::function<bool(int tile)>& has_picture,
                     const std::function<void(int tile)>& progress, const TileLoadMode& mode,
-                    const SetSize& set_size, const std::function<void(TilePlacement&)>& place) {
+                    const SetSize& set_size, FilesOfCells& files_of_cells,
+                    const PlaceGiven& place) {
   TileLoadResult result;
   std::optional<SkippedFiles> skipped;
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
   std::vector<StackEntry> entries(static_cast<size_t>(std::max(tile_count, 0)));
   QRgb last_key = qRgb(0, 0, 0);  // black until a mask gives a key colour
-  FilesOfCells files_of_cells;
   // Every tile may get a placement: no copying of placements as the list grows.
   if (!place) result.placements.reserve(entries.size());
   // Plans the tile n; false when an error stopped the walk.
   const auto plan_row = [&](const auto& cells, int n) {
     if (!cells.HasPicture()) return true;
     const int row = n + 1;
+    const GivenPictures* given = nullptr;
     try {
       TilePlacement placement;
       placement.tile = n;
@@ -227,8 +250,9 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
       placement.y = cells.Number(kColY);
       result.placements.push_back(std::move(placement));
       TilePlacement& current = result.placements.back();
-      const bool planned = PlanTile(set_size, cells, row, store, last_key,
-                                    skipped ? &*skipped : nullptr, mode, files_of_cells, current);
+      const bool planned =
+          PlanTile(set_size, cells, row, store, last_key, skipped ? &*skipped : nullptr, mode,
+                   files_of_cells, current, given);
       const int32_t object = cells.Number(kColObject);
       if (!planned) {
         // The tile is left out, but its Object value still orders the others as it would with
@@ -240,14 +264,18 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
       entries[n] = {n, object};
       current.complete = true;
       if (place) {
-        place(current);
+        place(current, given);
         result.placements.pop_back();
+      } else if (given) {
+        TakePictures(current, *given);
       }
       return true;
     } catch (const Error& error) {
       result.error = error;
+      // A tile stopped after it was given its pictures (at its Object cell) keeps them.
+      if (given) TakePictures(result.placements.back(), *given);
       if (place && !result.placements.empty()) {
-        place(result.placements.back());
+        place(result.placements.back(), nullptr);
         result.placements.pop_back();
       }
       return false;
@@ -281,7 +309,19 @@ struct PlannedTiles {
     int32_t value;
   };
   std::vector<SizeCell> sizes;  // the size cells to fill in, before the placements are made
-  std::vector<TilePlacement> placements;
+  // The placements without their pictures' handles when they have `given` ones: a handle copied
+  // on one core and read or dropped on the other costs each time, a million times over.
+  struct Handed {
+    TilePlacement placement;
+    const GivenPictures* given;
+  };
+  std::vector<Handed> placements;
+
+  void Clear() {
+    reached = -1;
+    sizes.clear();
+    placements.clear();
+  }
 };
 
 // The batches on their way from the planning thread to the caller's, with room for a few only, so
@@ -306,6 +346,27 @@ class PlannedQueue {
     failure_ = std::move(failure);
     finished_ = true;
     ready_.notify_one();
+  }
+  // On the planning thread: an empty batch, one the caller has given back when there is one, so
+  // that the batches' memory is taken once and not anew for each.
+  PlannedTiles Empty() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        PlannedTiles batch = std::move(spare_.back());
+        spare_.pop_back();
+        return batch;
+      }
+    }
+    PlannedTiles batch;
+    batch.placements.reserve(kProgressStep);
+    return batch;
+  }
+  // On the caller's thread: a batch it is done with.
+  void GiveBack(PlannedTiles batch) {
+    batch.Clear();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(batch));
   }
   // On the caller's thread: the next batch, or nothing once the walk is over and every batch taken.
   std::optional<PlannedTiles> Pop() {
@@ -336,6 +397,7 @@ class PlannedQueue {
   std::condition_variable ready_;
   std::condition_variable room_;
   std::deque<PlannedTiles> batches_;
+  std::vector<PlannedTiles> spare_;
   bool finished_ = false;
   bool abandoned_ = false;
   TileLoadResult result_;
@@ -358,9 +420,16 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   const auto set_size = [&table](int row, int col, int32_t value) {
     table.SetSize(row, col, value);
   };
-  std::function<void(TilePlacement&)> place;
-  if (mode.place) place = [&mode](TilePlacement& placement) { mode.place(placement); };
-  return Walk(table, tile_count, store, has_picture, progress, mode, set_size, place);
+  PlaceGiven place;
+  if (mode.place) {
+    place = [&mode](TilePlacement& placement, const GivenPictures* given) {
+      if (given) TakePictures(placement, *given);
+      mode.place(placement);
+    };
+  }
+  FilesOfCells files_of_cells;
+  return Walk(table, tile_count, store, has_picture, progress, mode, set_size, files_of_cells,
+              place);
 }
 
 TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureStore& store,
@@ -373,22 +442,30 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
   std::vector<bool> has(static_cast<size_t>(std::max(tile_count, 0)));
   for (int n = 0; n < tile_count; ++n) has[static_cast<size_t>(n)] = has_picture(n);
   const TileTable cells = table;
+  // The pictures the placements are handed with stay until every batch has been made.
+  FilesOfCells files_of_cells;
   PlannedQueue queue;
   std::thread planning([&] {
     TileLoadResult result;
     std::exception_ptr failure;
     try {
-      PlannedTiles batch;
+      PlannedTiles batch = queue.Empty();
       const auto hand_over = [&] {
         if (batch.reached < 0 && batch.sizes.empty() && batch.placements.empty()) return;
         queue.Push(std::move(batch));
-        batch = PlannedTiles();
+        batch = queue.Empty();
       };
       const auto set_size = [&batch](int row, int col, int32_t value) {
         batch.sizes.push_back({row, col, value});
       };
-      const std::function<void(TilePlacement&)> place = [&batch](TilePlacement& placement) {
-        batch.placements.push_back(std::move(placement));
+      const PlaceGiven place = [&batch](TilePlacement& placement, const GivenPictures* given) {
+        if (given) {
+          // A placement made the pictures it is given: its own handles go here, on this thread.
+          placement.map_picture = QImage();
+          placement.picture = QImage();
+          placement.mask = QImage();
+        }
+        batch.placements.push_back({std::move(placement), given});
       };
       const std::function<void(int)> reached = [&](int tile) {
         hand_over();
@@ -396,7 +473,7 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
       };
       result = Walk(
           cells, tile_count, store, [&has](int tile) { return has[static_cast<size_t>(tile)]; },
-          reached, mode, set_size, place);
+          reached, mode, set_size, files_of_cells, place);
       hand_over();
     } catch (const PlannedQueue::Abandoned&) {
     } catch (...) {
@@ -415,18 +492,43 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
     }
   } joined{queue, planning};
   std::vector<TilePlacement> listed;
+  // The handles of the given pictures on this thread, by their number, each copied once: a
+  // placement borrows them for the call of `place`.
+  struct Handles {
+    QImage map_picture;
+    QImage picture;
+    QImage mask;
+  };
+  std::vector<std::optional<Handles>> handles;
+  const auto borrow = [](TilePlacement& placement, Handles& from) {
+    placement.map_picture.swap(from.map_picture);
+    placement.picture.swap(from.picture);
+    placement.mask.swap(from.mask);
+  };
   while (std::optional<PlannedTiles> batch = queue.Pop()) {
     if (progress && batch->reached >= 0) progress(batch->reached);
     for (const PlannedTiles::SizeCell& size : batch->sizes) {
       table.SetSize(size.row, size.col, size.value);
     }
-    for (TilePlacement& placement : batch->placements) {
-      if (mode.place) {
-        mode.place(placement);
-      } else {
+    for (auto& [placement, given] : batch->placements) {
+      if (!mode.place) {
+        if (given) TakePictures(placement, *given);
         listed.push_back(std::move(placement));
+        continue;
       }
+      if (!given) {
+        mode.place(placement);
+        continue;
+      }
+      if (given->number >= handles.size()) handles.resize(given->number + 1);
+      std::optional<Handles>& own = handles[given->number];
+      if (!own) own = Handles{given->map_picture, given->picture, given->mask};
+      borrow(placement, *own);
+      // Whatever `place` throws, the handles are given back before the placement goes.
+      const auto give_back = qScopeGuard([&] { borrow(placement, *own); });
+      mode.place(placement);
     }
+    queue.GiveBack(std::move(*batch));
   }
   TileLoadResult result = queue.Outcome();
   if (!mode.place) result.placements = std::move(listed);

@@ -1,5 +1,8 @@
 #include "mapview/tile_placing.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vesk {
 namespace {
 
@@ -42,15 +45,50 @@ std::optional<QString> StackTilePictures(std::span<const StackEntry> order, Tile
                                          TileStack* extraction) {
   const HeldChanges hold_map(&map);
   const HeldChanges hold_extraction(extraction);
-  for (size_t i = 0; i < order.size(); ++i) {
-    const StackEntry& entry = order[i];
+  const auto missing = [&](int tile) {
+    return !map.Find(Role::kImage, tile) || (extraction && !extraction->HasCopies(tile));
+  };
+  // Each tile's place among the tiles brought forward, so that they are brought in one pass over
+  // the tiles. A tile listed twice is brought forward twice: then one by one, as listed.
+  int32_t last_tile = -1;
+  for (const StackEntry& entry : order) last_tile = std::max(last_tile, entry.tile);
+  std::vector<int32_t> rank_of_tile(static_cast<size_t>(last_tile + 1), -1);
+  int32_t count = 0;
+  bool twice = false;
+  for (const StackEntry& entry : order) {
     if (entry.tile < 0) continue;
-    TilePicture* image = map.Find(Role::kImage, entry.tile);
-    if (!image || (extraction && !extraction->HasCopies(entry.tile))) {
-      return StackingMissingText(static_cast<int>(i), entry);
+    int32_t& rank = rank_of_tile[static_cast<size_t>(entry.tile)];
+    twice = twice || rank >= 0;
+    rank = count++;
+  }
+  if (twice) {
+    for (size_t i = 0; i < order.size(); ++i) {
+      const StackEntry& entry = order[i];
+      if (entry.tile < 0) continue;
+      if (missing(entry.tile)) return StackingMissingText(static_cast<int>(i), entry);
+      map.BringToFront(map.Find(Role::kImage, entry.tile));
+      if (extraction) extraction->BringCopiesToFront(entry.tile);
     }
-    map.BringToFront(image);
-    if (extraction) extraction->BringCopiesToFront(entry.tile);
+    return std::nullopt;
+  }
+  // The first tile in the order whose controls are missing stops the stacking there.
+  int32_t stop = count;
+  for (size_t tile = 0; tile < rank_of_tile.size(); ++tile) {
+    const int32_t rank = rank_of_tile[tile];
+    if (rank >= 0 && rank < stop && missing(static_cast<int>(tile))) stop = rank;
+  }
+  if (stop < count) {
+    for (int32_t& rank : rank_of_tile) {
+      if (rank >= stop) rank = -1;
+    }
+  }
+  map.BringTilesToFront(rank_of_tile, stop, false);
+  if (extraction) extraction->BringTilesToFront(rank_of_tile, stop, true);
+  if (stop == count) return std::nullopt;
+  int32_t reached = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].tile < 0) continue;
+    if (reached++ == stop) return StackingMissingText(static_cast<int>(i), order[i]);
   }
   return std::nullopt;
 }

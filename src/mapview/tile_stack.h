@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -219,6 +220,12 @@ class TileStack {
 
   // Puts the control above all others.
   void BringToFront(TilePicture* picture);
+  // The same as BringToFront on each tile's "Image" control (or, with `copies`, BringCopiesToFront
+  // of each tile) in the order of their ranks: `rank_of_tile[t]` is tile t's place in that order,
+  // from 0 to count - 1 each once, or -1 for a tile left where it stands. Every ranked tile must
+  // have the control (or copies). One pass in tile order, where the calls one by one would jump
+  // across a large stack.
+  void BringTilesToFront(std::span<const int32_t> rank_of_tile, int32_t count, bool copies);
 
   // From HoldChanges until the matching ReleaseChanges, the changed rectangles are gathered and
   // then reported once, united: a load of 100k controls repaints once, not 100k times. Holds nest.

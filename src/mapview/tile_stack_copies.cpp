@@ -105,6 +105,24 @@ void TileStack::BringCopiesToFront(int tile) {
   }
 }
 
+void TileStack::BringTilesToFront(std::span<const int32_t> rank_of_tile, int32_t count,
+                                  bool copies) {
+  const int32_t base = top_z_;
+  for (size_t tile = 0; tile < rank_of_tile.size(); ++tile) {
+    const int32_t rank = rank_of_tile[tile];
+    if (rank < 0) continue;
+    const int32_t z = base + 1 + rank;
+    TilePicture* picture = Find(copies ? Role::kImageM : Role::kImage, static_cast<int>(tile));
+    if (!picture) {
+      copy_records_[tile].z = z;  // copies only recorded
+      continue;
+    }
+    picture->z_ = z;
+    if (picture->visible_) Changed(picture->Rect(), picture->Rect(), false);
+  }
+  top_z_ = base + count;
+}
+
 TilePicture* TileStack::Copy(Role role, int tile) {
   if (TilePicture* made = Find(role, tile)) return made;
   if (role == Role::kImage || Find(Role::kImageM, tile) || !HasCopies(tile)) return nullptr;

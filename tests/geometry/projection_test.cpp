@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace vesk {
 namespace {
@@ -26,8 +28,43 @@ TEST(ProjectionTest, NearestRoundsHalvesToTheEvenNeighbour) {
       {0, 0},
       {1e12L, std::numeric_limits<int32_t>::max()},
       {-1e12L, std::numeric_limits<int32_t>::min()},
+      // The range's ends and just inside them.
+      {2147483646.5L, 2147483646},
+      {2147483646.51L, 2147483647},
+      {2147483647.0L, 2147483647},
+      {-2147483647.5L, -2147483648},
+      {-2147483647.49L, -2147483647},
+      {-2147483648.4L, -2147483648},
+      {std::numeric_limits<long double>::infinity(), std::numeric_limits<int32_t>::max()},
+      {-std::numeric_limits<long double>::infinity(), std::numeric_limits<int32_t>::min()},
+      {std::numeric_limits<long double>::quiet_NaN(), 0},
+      // Tiny fractions that double precision would lose.
+      {0.5L + 1e-18L, 1},
+      {-0.5L - 1e-18L, -1},
+      {-1e-18L, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestEven(c.value), c.expected) << double(c.value);
+}
+
+TEST(ProjectionTest, NearestIsTheFloorRuleOverManyValues) {
+  // The rule written with the floor: the floor, or one more above a half or at a half when odd.
+  const auto by_floor = [](long double value) {
+    long double whole = std::floor(value);
+    const long double fraction = value - whole;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
+    return static_cast<int32_t>(whole);
+  };
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int64_t> wholes(-3'000'000, 3'000'000);
+  const long double fractions[] = {0, 0.25L, 0.5L, 0.75L, 0.4999999L, 0.5000001L, 1e-15L};
+  for (int i = 0; i < 20000; ++i) {
+    const long double whole = static_cast<long double>(wholes(random));
+    for (const long double fraction : fractions) {
+      for (const long double value : {whole + fraction, whole - fraction}) {
+        ASSERT_EQ(NearestEven(value), by_floor(value)) << static_cast<double>(value);
+      }
+    }
+  }
 }
 
 TEST(ProjectionTest, QuotientIsRoundedOnceWithTiesToEven) {

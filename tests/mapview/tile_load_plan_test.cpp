@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -25,6 +26,12 @@ class LoadPlanTest : public test::PictureGameTest {
 
   TileLoadResult Load(TileTable& table, const std::function<bool(int)>& has_picture = NoneYet) {
     return PlanTileLoad(table, table.RowCount() - 1, store_, has_picture);
+  }
+  // The load as the window makes it: the extraction pictures left for later.
+  TileLoadResult LoadForWindow(TileTable& table) {
+    TileLoadMode mode;
+    mode.extraction_pictures_later = true;
+    return PlanTileLoad(table, table.RowCount() - 1, store_, NoneYet, {}, mode);
   }
 };
 
@@ -354,9 +361,7 @@ TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
         Row({"3", "0", "0", "0", "0", "0", "0", "A.BMP", " Y", "BMP", "1"}),
         Row({"", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "1"}),
     });
-    TileLoadMode mode;
-    mode.extraction_pictures_later = true;
-    const TileLoadResult load = PlanTileLoad(table, 5, store_, NoneYet, {}, mode);
+    const TileLoadResult load = LoadForWindow(table);
     ASSERT_FALSE(load.error);
     TileStack map(QImage::Format_ARGB32_Premultiplied);
     TileStack copies(QImage::Format_ARGB32_Premultiplied);
@@ -399,6 +404,83 @@ TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
     EXPECT_FALSE(copies.HasCopies(0));
     EXPECT_EQ(copies.Copy(Role::kImageM, 0), nullptr);
     EXPECT_EQ(copies.Count(Role::kImageM), 0);
+  }
+}
+
+// Stacking brings the tiles forward as BringToFront and BringCopiesToFront called entry by entry
+// would: the same stacking places for the tile pictures, for copies made and only recorded, and
+// for what comes after; entries of tile -1 passed over, a tile listed twice brought twice, and the
+// first entry whose controls are missing stopping the stacking there with its message.
+TEST_F(LoadPlanTest, StackingBringsTilesForwardAsEntryByEntry) {
+  using Role = TilePicture::Role;
+  const struct {
+    const char* name;
+    std::vector<StackEntry> order;
+    std::optional<QString> message;
+  } cases[] = {
+      {"every tile", {{3, 1}, {-1, 0}, {0, 5}, {5, 2}, {1, 1}, {2, 0}}, std::nullopt},
+      {"a few", {{5, 0}, {2, 3}}, std::nullopt},
+      {"none", {}, std::nullopt},
+      {"a tile without a picture", {{1, 0}, {-1, 2}, {4, 7}, {0, 1}}, QStringLiteral("2: 4 7")},
+      {"a tile past the last", {{2, 0}, {3, 0}, {40, 1}}, QStringLiteral("2: 40 1")},
+      {"listed twice", {{1, 0}, {0, 0}, {1, 0}, {3, 1}}, std::nullopt},
+      {"listed twice, then missing", {{1, 0}, {1, 0}, {4, 2}, {0, 0}}, QStringLiteral("2: 4 2")},
+  };
+  TileTable table = MakeTable({
+      Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"1", "0", "0", "0", "0", "0", "0", "B.RLE", "", "RLE", "0"}),
+      Row({"2", "0", "0", "0", "0", "0", "0", "A.BMP", "X ", "BMP", "0"}),
+      Row({"3", "0", "0", "0", "0", "0", "0", "C.RLE", "", "RLE", "0"}),
+      Row({"", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"5", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+  });
+  const TileLoadResult load = LoadForWindow(table);
+  ASSERT_FALSE(load.error);
+  // The stacking places of every control once stacked, the copies made after it included, and
+  // of a control brought forward last.
+  const auto places = [&](bool entry_by_entry, const std::vector<StackEntry>& order,
+                          std::optional<QString>& message) {
+    TileStack map(QImage::Format_ARGB32_Premultiplied);
+    TileStack copies(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, map, &copies);
+    copies.Copy(Role::kImageM, 3);  // made before the stacking
+    if (!entry_by_entry) {
+      message = StackTilePictures(order, map, &copies);
+    } else {
+      message.reset();
+      for (size_t i = 0; i < order.size() && !message; ++i) {
+        const StackEntry& entry = order[i];
+        if (entry.tile < 0) continue;
+        TilePicture* image = map.Find(Role::kImage, entry.tile);
+        if (!image || !copies.HasCopies(entry.tile)) {
+          message = StackingMissingText(static_cast<int>(i), entry);
+          break;
+        }
+        map.BringToFront(image);
+        copies.BringCopiesToFront(entry.tile);
+      }
+    }
+    std::vector<double> z;
+    for (int n = 0; n < 6; ++n) {
+      for (TilePicture* picture :
+           {map.Find(Role::kImage, n), copies.Copy(Role::kImageM, n), copies.Copy(Role::kMaskM, n)}) {
+        z.push_back(picture ? picture->zValue() : -1);
+      }
+    }
+    map.BringToFront(map.Find(Role::kImage, 0));
+    copies.BringCopiesToFront(0);
+    z.push_back(map.Find(Role::kImage, 0)->zValue());
+    z.push_back(copies.Find(Role::kImageM, 0)->zValue());
+    return z;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<QString> message;
+    std::optional<QString> expected_message;
+    const std::vector<double> stacked = places(false, c.order, message);
+    EXPECT_EQ(stacked, places(true, c.order, expected_message));
+    EXPECT_EQ(message, expected_message);
+    EXPECT_EQ(message, c.message);
   }
 }
 
