@@ -51,6 +51,24 @@ bool ParseDecimal(std::string_view digits, bool negative, int32_t& value) {
 // The integer before the first comma of `rest`; then `rest` loses that piece and its comma and is
 // trimmed. Without a comma the piece is empty (a conversion error) and nothing is removed.
 int32_t TakeIntegerPiece(std::string_view& rest) {
+  // The usual piece, a sign and up to nine decimal digits right before the comma, is read in one
+  // pass over its characters; any other is read by the general rule below. A million TILE lines
+  // are read several times over as a mission opens.
+  const char* const begin = rest.data();
+  const char* const end = begin + rest.size();
+  const char* at = begin;
+  const bool negative = at < end && *at == '-';
+  if (at < end && (*at == '-' || *at == '+')) ++at;
+  const char* const digits = at;
+  uint32_t magnitude = 0;
+  while (at < end && at - digits < 9 && *at >= '0' && *at <= '9') {
+    magnitude = magnitude * 10 + static_cast<uint32_t>(*at - '0');
+    ++at;
+  }
+  if (at > digits && at < end && *at == ',') {
+    rest = TrimView(rest.substr(static_cast<size_t>(at - begin) + 1));
+    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+  }
   const size_t comma = rest.find(',');
   if (comma == std::string_view::npos) ThrowConvertError({});
   const int32_t value = StrToInt(rest.substr(0, comma));

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -82,6 +83,27 @@ void AdviseLargePages(const void* begin, size_t bytes) {
   const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)begin;
+  (void)bytes;
+#endif
+}
+
+void PrepareForWriting(void* begin, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(begin);
+  uintptr_t at = (start + page - 1) & ~(page - 1);
+  const uintptr_t end = (start + bytes) & ~(page - 1);
+  // In steps, front to back, so that the writer, which goes the same way, soon finds its pages
+  // ready instead of waiting for the whole range.
+  constexpr uintptr_t kStep = uintptr_t{4} << 20;
+  while (at < end) {
+    const uintptr_t step = std::min(kStep, end - at);
+    // An error (an old kernel) leaves the pages to the writer's faults, as without this call.
+    if (madvise(reinterpret_cast<void*>(at), step, MADV_POPULATE_WRITE) != 0) return;
+    at += step;
+  }
 #else
   (void)begin;
   (void)bytes;

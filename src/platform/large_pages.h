@@ -27,4 +27,11 @@ void AdviseHeapGrowthIfMoved();
 // resident. Only a hint: it changes no content and does nothing where unsupported.
 void AdviseLargePages(const void* begin, size_t bytes);
 
+// Makes the system back [begin, begin + bytes) with memory now, as a first write would, so that
+// the thread that then writes it takes no page faults: called on another thread while one fills a
+// large block, it moves the system's zeroing of the new pages to the other core. Only the whole
+// pages inside the range are touched, and their content is left as it is. Does nothing where
+// unsupported.
+void PrepareForWriting(void* begin, size_t bytes);
+
 }  // namespace vesk

@@ -5,6 +5,8 @@
 #include <array>
 #include <climits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -36,8 +38,9 @@ struct IntCase {
   std::optional<int32_t> value;  // nothing: not an integer
 };
 
-TEST(StrToIntTest, ReadsTheGameIntegerForms) {
-  const IntCase cases[] = {
+// The integer forms of the game, and texts that are none.
+const std::vector<IntCase>& IntegerForms() {
+  static const std::vector<IntCase> cases = {
       {"0", 0},
       {"123", 123},
       {"+5", 5},
@@ -86,8 +89,18 @@ TEST(StrToIntTest, ReadsTheGameIntegerForms) {
       {"99999999999999999999", std::nullopt},
       {"$100000000", std::nullopt},
       {"\xB3", std::nullopt},
+      {"999999999", 999999999},
+      {"-999999999", -999999999},
+      {"1000000000", 1000000000},
+      {"-1000000000", -1000000000},
+      {"0000000000012", 12},
+      {"+-", std::nullopt},
   };
-  for (const IntCase& c : cases) {
+  return cases;
+}
+
+TEST(StrToIntTest, ReadsTheGameIntegerForms) {
+  for (const IntCase& c : IntegerForms()) {
     SCOPED_TRACE("text: '" + c.text + "'");
     int32_t value = 12345;
     EXPECT_EQ(TryStrToInt(c.text, value), c.value.has_value());
@@ -219,6 +232,28 @@ TEST(MissionTextTest, TileFieldsAreCutByPosition) {
                           c.fields.shift_left, c.fields.shift_up, c.fields.light}));
     EXPECT_EQ(f.file, c.fields.file);
     EXPECT_EQ(f.mirror, c.fields.mirror);
+  }
+}
+
+// Each integer field of a TILE line reads as StrToInt reads its text, the blanks that stand after
+// the comma before it left out.
+TEST(MissionTextTest, TileIntegerFieldsReadAsStrToInt) {
+  for (const IntCase& c : IntegerForms()) {
+    SCOPED_TRACE("text: '" + c.text + "'");
+    std::string piece = c.text;
+    while (!piece.empty() && IsBlank(piece.front())) piece.erase(0, 1);
+    for (const bool first : {true, false}) {
+      const std::string line = first ? "TILE " + c.text + ",2,3,4,5,6,7,\"A\",\"X\""
+                                     : "TILE 1,2,3,4,5,6, " + c.text + ",\"A\",\"X\"";
+      int32_t expected = 0;
+      if (!TryStrToInt(piece, expected)) {
+        EXPECT_EQ(ConvertErrorOf([&] { ReadTileFields(line); }), ConvertText(piece));
+        continue;
+      }
+      const TileFields fields = ReadTileFields(line);
+      EXPECT_EQ(first ? fields.x : fields.light, expected);
+      EXPECT_EQ(fields.file, "A");
+    }
   }
 }
 
