@@ -55,6 +55,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   mode.place = [this](const TilePlacement& placement) {
     PlaceTilePictures({&placement, 1}, map_view_->Stack(), &extraction_view_->Stack());
   };
+  map_view_->Stack().ReserveTilePictures(tile_count);
   extraction_view_->Stack().ReserveCopies(tile_count);
   TileLoadResult result;
   {

@@ -196,12 +196,17 @@ TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequenc
   return picture;
 }
 
+void TileStack::ReserveTilePictures(int tiles) {
+  if (tiles > 0) by_role_[static_cast<int>(Role::kImage)].reserve(static_cast<size_t>(tiles));
+}
+
 void TileStack::Clear() {
   const QRect old_extent = pictures_.empty() ? QRect() : Extent();
   // Swapped with empty containers, so that their memory goes back now, not at the next growth.
   std::deque<TilePicture>().swap(pictures_);
   for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
   top_z_ = 0;
+  copy_records_prepared_.Wait();
   std::vector<CopyRecord>().swap(copy_records_);
   std::vector<CopyLook>().swap(copy_looks_);
   look_of_key_.Clear();

@@ -22,6 +22,7 @@
 #include "mapview/flat_index.h"
 #include "mapview/imagery.h"
 #include "mapview/tile_drawing.h"
+#include "platform/large_pages.h"
 
 namespace vesk {
 
@@ -207,6 +208,8 @@ class TileStack {
   void RecordCopies(int tile, const CopySource& source);
   // Room for the records of tiles 0 .. tiles - 1, so that a load's records grow in one step.
   void ReserveCopies(int tiles);
+  // Room for the tile pictures of tiles 0 .. tiles - 1 in the list by tile.
+  void ReserveTilePictures(int tiles);
   // Whether `tile` has an extraction copy, made or recorded.
   bool HasCopies(int tile) const;
   // Puts the tile's extraction copy, made or recorded, above all others (BringToFront).
@@ -328,6 +331,8 @@ class TileStack {
   uint32_t LookOf(const CopySource& source);
   void MakeCopies(int tile);
   std::vector<CopyRecord> copy_records_;
+  // The records' block, reserved for a load, made ready on the other core as the load begins.
+  PreparedBlock copy_records_prepared_;
   std::vector<CopyLook> copy_looks_;
   FlatIndex<CopyLookKey, CopyLookHash> look_of_key_;
   int held_ = 0;

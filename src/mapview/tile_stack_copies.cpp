@@ -74,11 +74,18 @@ uint32_t TileStack::LookOf(const CopySource& source) {
 }
 
 void TileStack::ReserveCopies(int tiles) {
-  if (tiles > 0) copy_records_.reserve(static_cast<size_t>(tiles));
+  if (tiles <= 0 || static_cast<size_t>(tiles) <= copy_records_.capacity()) return;
+  copy_records_prepared_.Wait();
+  copy_records_.reserve(static_cast<size_t>(tiles));
+  // A million records are 40 MB that the load writes from front to back.
+  copy_records_prepared_.Start(copy_records_.data() + copy_records_.size(),
+                               (copy_records_.capacity() - copy_records_.size()) *
+                                   sizeof(CopyRecord));
 }
 
 void TileStack::RecordCopies(int tile, const CopySource& source) {
   if (tile < 0) return;
+  if (tile >= static_cast<int>(copy_records_.capacity())) copy_records_prepared_.Wait();
   if (tile >= static_cast<int>(copy_records_.size())) copy_records_.resize(tile + 1);
   // Copies made from an earlier record are replaced, as Create replaces.
   for (const Role role : {Role::kImageM, Role::kMaskM}) {

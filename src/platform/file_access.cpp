@@ -9,11 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -44,9 +42,6 @@ QString RuntimeReason(int err) {
   }
 }
 
-// From this size on, reading a file prepares its memory on another thread (PrepareForWriting).
-constexpr qint64 kPreparedFrom = qint64{16} << 20;
-
 // Reads the file, returning errno on failure with the system's text for it in `reason`.
 int ReadAll(const QString& path, std::string& out, QString& reason) {
   const QFileInfo info(path);
@@ -67,24 +62,16 @@ int ReadAll(const QString& path, std::string& out, QString& reason) {
   }
   out.clear();
   const qint64 size = file.size();
-  std::thread prepare;
+  // The memory of a large file is made ready on another core while this thread reads into it.
+  PreparedBlock prepared;
   if (size > 0) {
     out.reserve(static_cast<size_t>(size));
     AdviseLargePages(out.data(), out.capacity());
     // A large file grows the heap, and what is made of it next (a mission's lines and index) is
     // written into that growth: huge pages for it too, before it is first written.
     AdviseHeapGrowth();
-    // The memory of a large file is made ready on another core while this thread reads into it.
-    if (size >= kPreparedFrom) {
-      prepare = std::thread([begin = out.data(), bytes = out.capacity()] {
-        PrepareForWriting(begin, bytes);
-      });
-    }
+    prepared.Start(out.data(), out.capacity());
   }
-  const auto done_preparing = [&prepare] {
-    if (prepare.joinable()) prepare.join();
-  };
-  const auto joined = qScopeGuard(done_preparing);
   char buffer[1 << 16];
   for (;;) {
     qint64 got = file.read(buffer, sizeof buffer);
@@ -94,7 +81,7 @@ int ReadAll(const QString& path, std::string& out, QString& reason) {
     }
     if (got == 0) break;
     // A file grown since its size was taken moves to a larger block: the preparing is over first.
-    if (out.size() + static_cast<size_t>(got) > out.capacity()) done_preparing();
+    if (out.size() + static_cast<size_t>(got) > out.capacity()) prepared.Wait();
     out.append(buffer, static_cast<size_t>(got));
   }
   return 0;

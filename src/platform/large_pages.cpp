@@ -110,4 +110,16 @@ void PrepareForWriting(void* begin, size_t bytes) {
 #endif
 }
 
+void PreparedBlock::Start(void* begin, size_t bytes) {
+  Wait();
+  constexpr size_t kWorthAThread = size_t{8} << 20;
+  if (bytes < kWorthAThread) return;
+  AdviseLargePages(begin, bytes);
+  thread_ = std::thread([begin, bytes] { PrepareForWriting(begin, bytes); });
+}
+
+void PreparedBlock::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
 }  // namespace vesk

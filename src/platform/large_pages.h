@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <thread>
 
 namespace vesk {
 
@@ -33,5 +34,24 @@ void AdviseLargePages(const void* begin, size_t bytes);
 // pages inside the range are touched, and their content is left as it is. Does nothing where
 // unsupported.
 void PrepareForWriting(void* begin, size_t bytes);
+
+// PrepareForWriting on a thread of its own, for a large block that the caller is about to fill:
+// from Start until Wait, or the destruction, which waits too. The block must stay where it is
+// until then. Blocks of less than a few megabytes are not worth a thread and are left alone.
+class PreparedBlock {
+ public:
+  PreparedBlock() = default;
+  PreparedBlock(const PreparedBlock&) = delete;
+  PreparedBlock& operator=(const PreparedBlock&) = delete;
+  ~PreparedBlock() { Wait(); }
+
+  // Asks for huge pages on the block (AdviseLargePages) and starts preparing it; waits first for
+  // a block started before.
+  void Start(void* begin, size_t bytes);
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace vesk
