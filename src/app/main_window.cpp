@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <system_error>
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
@@ -311,8 +312,16 @@ void MainWindow::ShowOpenedMission(bool indexed) {
     BusyCursor busy;
     AdviseHeapGrowth();
     if (!indexed) IndexMission(doc_);
-    IndexGeometry();
+    // Outlines that are not shown are indexed once the tiles are placed, however the load ends.
+    IndexGeometry(!show_geometry_action_->isChecked());
   }
+  const auto index_geometry = qScopeGuard([this] {
+    try {
+      StartGeometryLeftForLater();
+    } catch (const std::system_error&) {
+      // No thread for it: the outlines are indexed when first wanted.
+    }
+  });
   // The picture files are listed, read and decoded on the other core while the table fills, and
   // the mirrored and colour-keyed pictures the load makes of them are made there too.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));

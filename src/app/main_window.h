@@ -149,8 +149,11 @@ class MainWindow : public QWidget {
   // whenever the mission is read again. The index of a mission with POLY statements is built on a
   // thread of its own, from copies of what it reads, while the window goes on with the open;
   // Geometry() waits for it the first time the outlines are needed (drawn, pointed at, clicked,
-  // drawn into a snapshot).
-  void IndexGeometry();
+  // drawn into a snapshot). With `later`, the build waits for StartGeometryLeftForLater (the open
+  // starts it once its tiles are placed, so that it does not take a core from them); asked for
+  // before, the index is built there and then.
+  void IndexGeometry(bool later = false);
+  void StartGeometryLeftForLater();
   const MissionGeometry& Geometry();
   // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.
   void ShowGeometry(bool shown);
@@ -272,6 +275,7 @@ class MainWindow : public QWidget {
   std::shared_ptr<const PictureStore> last_pictures_;
   MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
   std::future<MissionGeometry> geometry_build_;  // geometry_ still being built (IndexGeometry)
+  bool geometry_later_ = false;  // geometry_ still to be built (IndexGeometry with `later`)
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;

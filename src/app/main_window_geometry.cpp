@@ -79,11 +79,12 @@ void MainWindow::BuildGeometryControls() {
   show_geometry_action_->setChecked(GeometryShownPreference());
 }
 
-void MainWindow::IndexGeometry() {
+void MainWindow::IndexGeometry(bool later) {
   // A build still running for the lines before ends first; then the old index goes.
   geometry_build_ = {};
   geometry_ = MissionGeometry();
-  if (!doc_.polys.empty()) {
+  geometry_later_ = later && !doc_.polys.empty();
+  if (!doc_.polys.empty() && !later) {
     geometry_build_ =
         std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
           return MissionGeometry(lines, poly_lines);
@@ -97,7 +98,25 @@ void MainWindow::IndexGeometry() {
   status_bar_->clearMessage();
 }
 
+void MainWindow::StartGeometryLeftForLater() {
+  if (!geometry_later_) return;
+  geometry_later_ = false;
+  geometry_build_ =
+      std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
+        return MissionGeometry(lines, poly_lines);
+      });
+}
+
 const MissionGeometry& MainWindow::Geometry() {
+  if (geometry_later_) {
+    // Wanted before its build was started: built here, as the build would have.
+    geometry_later_ = false;
+    try {
+      geometry_ = MissionGeometry(doc_.lines, PolyLines(doc_));
+    } catch (const std::bad_alloc&) {
+      geometry_ = MissionGeometry();
+    }
+  }
   if (geometry_build_.valid()) {
     try {
       geometry_ = geometry_build_.get();

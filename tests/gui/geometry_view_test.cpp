@@ -167,6 +167,18 @@ TEST_F(GeometryViewTest, AMissionOpenedInPlaceOfAnotherIsPointedAtByItsOwnOutlin
   EXPECT_EQ(Status(), "POLY \"SHED\": line 4, Z 0, h 20");
   MoveOver(Map(), QPointF(10, 10));
   EXPECT_EQ(Shown(QPoint(130, 153)), kOutlineEdge);
+  // Opened with the outlines hidden, they are indexed once the tiles are placed: shown, they are
+  // those of the mission now open too.
+  Action()->setChecked(false);
+  moved.replace(moved.find("SHED"), 4, "BARN");
+  OpenMission(game_.Path(), game_.Write("b.vol", Crlf(moved.c_str())));
+  ASSERT_TRUE(dialogs_.Errors().empty()) << dialogs_.Errors()[0].toStdString();
+  Action()->setChecked(true);
+  MoveOver(Map(), QPointF(10, 10));
+  MoveOver(Map(), kHouseEdge);
+  EXPECT_EQ(Status(), "POLY \"BARN\": line 4, Z 0, h 20");
+  MoveOver(Map(), QPointF(10, 10));
+  EXPECT_EQ(Shown(QPoint(130, 153)), kOutlineEdge);
 }
 
 TEST_F(GeometryViewTest, ClickingAnOutlineMakesItsFirstTileRowCurrent) {
