@@ -57,6 +57,9 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   };
   map_view_->Stack().ReserveTilePictures(tile_count);
   extraction_view_->Stack().ReserveCopies(tile_count);
+  // While the stacking order is found, the map's index for the first paint is built: stacking
+  // keeps it.
+  mode.placed_all = [this] { map_view_->Stack().PrepareIndex(); };
   TileLoadResult result;
   {
     const HeldChanges hold_map(&map_view_->Stack());

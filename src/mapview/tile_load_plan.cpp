@@ -230,7 +230,7 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
                     const std::function<bool(int tile)>& has_picture,
                     const std::function<void(int tile)>& progress, const TileLoadMode& mode,
                     const SetSize& set_size, FilesOfCells& files_of_cells,
-                    const PlaceGiven& place) {
+                    const PlaceGiven& place, const std::function<void()>& placed_all) {
   TileLoadResult result;
   std::optional<SkippedFiles> skipped;
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
@@ -295,6 +295,7 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
         cells ? plan_row(CellTexts(*cells), n) : plan_row(LineValues(fields, object_value), n);
     if (!go_on) return result;
   }
+  if (placed_all) placed_all();
   result.stacking = OrderStacking(std::move(entries));
   return result;
 }
@@ -316,9 +317,11 @@ struct PlannedTiles {
     const GivenPictures* given;
   };
   std::vector<Handed> placements;
+  bool placed_all = false;  // the walk's last placement is in this batch or an earlier one
 
   void Clear() {
     reached = -1;
+    placed_all = false;
     sizes.clear();
     placements.clear();
   }
@@ -429,7 +432,7 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
   }
   FilesOfCells files_of_cells;
   return Walk(table, tile_count, store, has_picture, progress, mode, set_size, files_of_cells,
-              place);
+              place, mode.placed_all);
 }
 
 TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureStore& store,
@@ -451,7 +454,10 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
     try {
       PlannedTiles batch = queue.Empty();
       const auto hand_over = [&] {
-        if (batch.reached < 0 && batch.sizes.empty() && batch.placements.empty()) return;
+        if (batch.reached < 0 && batch.sizes.empty() && batch.placements.empty() &&
+            !batch.placed_all) {
+          return;
+        }
         queue.Push(std::move(batch));
         batch = queue.Empty();
       };
@@ -471,9 +477,13 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
         hand_over();
         batch.reached = tile;
       };
+      const std::function<void()> placed_all = [&] {
+        batch.placed_all = true;
+        hand_over();
+      };
       result = Walk(
           cells, tile_count, store, [&has](int tile) { return has[static_cast<size_t>(tile)]; },
-          reached, mode, set_size, files_of_cells, place);
+          reached, mode, set_size, files_of_cells, place, placed_all);
       hand_over();
     } catch (const PlannedQueue::Abandoned&) {
     } catch (...) {
@@ -528,7 +538,9 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
       const auto give_back = qScopeGuard([&] { borrow(placement, *own); });
       mode.place(placement);
     }
+    const bool placed_all = batch->placed_all;
     queue.GiveBack(std::move(*batch));
+    if (placed_all && mode.placed_all) mode.placed_all();
   }
   TileLoadResult result = queue.Outcome();
   if (!mode.place) result.placements = std::move(listed);

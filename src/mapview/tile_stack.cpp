@@ -394,11 +394,13 @@ void TileStack::BuildIndex() const {
   }
 }
 
+void TileStack::PrepareIndex() const {
+  const std::lock_guard<std::mutex> lock(index_mutex_);
+  if (index_dirty_) BuildIndex();
+}
+
 std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
-  {
-    const std::lock_guard<std::mutex> lock(index_mutex_);
-    if (index_dirty_) BuildIndex();
-  }
+  PrepareIndex();
   std::vector<TilePicture*> found;
   if (columns_ == 0 || area.isEmpty()) return found;
   const auto column = [this](int x) {

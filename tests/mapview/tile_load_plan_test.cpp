@@ -510,7 +510,8 @@ std::string PlacementText(const TilePlacement& p) {
 // over what the load on one thread does, in the same order and on the calling thread, and leave
 // the same table: over thousands of tiles (many batches, more than the queue holds), rows read
 // from their lines and edited rows, sizes filled in, tiles that already have pictures, and a
-// walk stopped by an unreadable file or a bad cell, or going on without unreadable files.
+// walk stopped by an unreadable file or a bad cell, or going on without unreadable files; the word
+// that every placement is made comes last, and only before a stacking order.
 TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
   constexpr int kTiles = 12000;
   struct Case {
@@ -568,6 +569,10 @@ TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         trace.calls.push_back("progress " + std::to_string(tile));
       };
+      mode.placed_all = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        trace.calls.push_back("placed all");
+      };
       const TileLoadResult result =
           alongside ? PlanTileLoadAlongside(table, kTiles, store_, has_picture, progress, mode)
                     : PlanTileLoad(table, kTiles, store_, has_picture, progress, mode);
@@ -581,6 +586,8 @@ TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
     const LoadTrace alongside = load(true);
     EXPECT_EQ(alone.error.empty(), c.bad_tile < 0 || c.skipping);
     EXPECT_EQ(alone.stacking.empty(), !alone.error.empty());
+    // Told once every placement is made, when the stacking order follows.
+    EXPECT_EQ(alone.calls.back() == "placed all", alone.error.empty());
     EXPECT_NE(alone.rows, filled.Rows()) << "sizes were filled in";
     EXPECT_TRUE(alone == alongside);
     EXPECT_EQ(alone.calls.size(), alongside.calls.size());
