@@ -93,6 +93,9 @@ struct FilesOfCell {
   TilePictures read;
   // RLE: the key colour that the mask gives, if it gives one (FindKeyColour).
   std::optional<QRgb> own_key;
+  // The picture's size (0 x 0 without one), kept here so that each tile does not ask it again.
+  int width = 0;
+  int height = 0;
   // A deque: what a placement was handed stays where it is while the walk goes on.
   std::deque<GivenPictures> given;
 };
@@ -156,7 +159,11 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     placement.kind = files.kind;
     TilePictures read;
     if (!ReadFiles(store, files, skipped, read)) return false;
-    FilesOfCell found{files.kind, read, std::nullopt, {}};
+    FilesOfCell found{files.kind, read, std::nullopt, 0, 0, {}};
+    if (read.picture) {
+      found.width = read.picture->image.width();
+      found.height = read.picture->image.height();
+    }
     if (files.kind == PictureKind::kRle) {
       found.own_key = FindKeyColour(read.mask->image, read.picture->image);
     }
@@ -165,23 +172,23 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   FilesOfCell& cell = known->second;
   const TilePictures& read = cell.read;
   placement.kind = cell.kind;
-  static const QImage kNoPicture;
-  const QImage& picture = read.picture ? read.picture->image : kNoPicture;
+  const int width = cell.width;
+  const int height = cell.height;
   // The key colour of an RLE tile: its mask's, or the last one found when its mask gives none.
   if (cell.kind == PictureKind::kRle) {
     if (cell.own_key) last_key = *cell.own_key;
     placement.key = last_key;
   }
 
-  placement.width = cells.Size(set_size, row, kColWidth, picture.width());
-  placement.height = cells.Size(set_size, row, kColHeight, picture.height());
+  placement.width = cells.Size(set_size, row, kColWidth, width);
+  placement.height = cells.Size(set_size, row, kColHeight, height);
 
   const Mirror mirror = ReadMirror(cells.MirrorCell());
-  placement.start_x = TileStart(cells.Number(kColShiftLeft), picture.width());
-  placement.start_y = TileStart(cells.Number(kColShiftUp), picture.height());
+  placement.start_x = TileStart(cells.Number(kColShiftLeft), width);
+  placement.start_y = TileStart(cells.Number(kColShiftUp), height);
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
-  if (picture.width() <= 0 || picture.height() <= 0) return true;
+  if (width <= 0 || height <= 0) return true;
   if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
   for (const GivenPictures& earlier : cell.given) {
     if (earlier.mirror == mirror && earlier.key == placement.key) {
@@ -508,6 +515,7 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
     QImage map_picture;
     QImage picture;
     QImage mask;
+    std::array<qint64, 3> keys;
   };
   std::vector<std::optional<Handles>> handles;
   const auto borrow = [](TilePlacement& placement, Handles& from) {
@@ -532,8 +540,13 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
       }
       if (given->number >= handles.size()) handles.resize(given->number + 1);
       std::optional<Handles>& own = handles[given->number];
-      if (!own) own = Handles{given->map_picture, given->picture, given->mask};
+      if (!own) {
+        own = Handles{given->map_picture, given->picture, given->mask,
+                      {given->map_picture.cacheKey(), given->picture.cacheKey(),
+                       given->mask.cacheKey()}};
+      }
       borrow(placement, *own);
+      placement.keys = own->keys;
       // Whatever `place` throws, the handles are given back before the placement goes.
       const auto give_back = qScopeGuard([&] { borrow(placement, *own); });
       mode.place(placement);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,6 +47,10 @@ struct TilePlacement {
   // False for the tile the load stopped at: it keeps its tile picture and extraction copy, with
   // whatever the load had given them when it failed.
   bool complete = false;
+  // The cache keys of map_picture, picture and mask (0 for a null one), when the planner hands
+  // them over: the controls are then made without reading the pictures. Asked of the pictures
+  // otherwise.
+  std::optional<std::array<qint64, 3>> keys;
 
   bool HasMaskCopy() const { return complete && kind == PictureKind::kRle; }
 };

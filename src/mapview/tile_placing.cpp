@@ -23,7 +23,8 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     if (progress && done++ % kProgressStep == 0) progress(place.tile);
     TilePicture* image = map.Create(Role::kImage, place.tile);
     image->SetGeometry(place.x, place.y, place.width, place.height);
-    image->SetPicture(place.map_picture, place.start_x, place.start_y);
+    image->SetPicture(place.map_picture, place.start_x, place.start_y, QSize(),
+                      place.keys ? std::optional<qint64>((*place.keys)[0]) : std::nullopt);
     image->SetKey(place.key);
     if (!extraction) continue;
     TileStack::CopySource copy;
@@ -37,6 +38,7 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
       copy.mask = &place.mask;
       copy.mask_mirror = place.mask_mirror;
     }
+    copy.keys = place.keys;
     extraction->RecordCopies(place.tile, copy);
   }
 }

@@ -59,15 +59,17 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
   if (Rect() != old_rect) stack_->Changed(old_rect, Rect(), true);
 }
 
-void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step) {
+void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
+                             std::optional<qint64> key) {
   // A refresh mostly hands a control the picture it already shows: the brush stays. A control
   // with a brush is shown, so its picture is mirrored already and is the brush's.
   const QImage& shown = stack_->PictureIn(picture_slot_);
-  const bool same_picture = !shown.isNull() && picture.cacheKey() == shown.cacheKey();
+  const bool same_picture =
+      !shown.isNull() && key.value_or(picture.cacheKey()) == shown.cacheKey();
   mirror_pending_ = false;
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
-    const uint32_t slot = stack_->TakePicture(picture);
+    const uint32_t slot = stack_->TakePicture(picture, key);
     stack_->DropPicture(picture_slot_);
     picture_slot_ = slot;
   }
@@ -277,9 +279,9 @@ void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved
   if (!new_rect.isEmpty() && new_rect != old_rect) changed_(new_rect);
 }
 
-uint32_t TileStack::TakePicture(const QImage& picture) {
+uint32_t TileStack::TakePicture(const QImage& picture, std::optional<qint64> known_key) {
   if (picture.isNull()) return 0;
-  const qint64 key = picture.cacheKey();
+  const qint64 key = known_key ? *known_key : picture.cacheKey();
   uint32_t slot = slot_of_key_.Find(key);
   if (slot == 0) {
     if (free_slots_.empty()) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -60,7 +61,9 @@ class TilePicture {
   // The picture drawn tiled from (start_x, start_y); a null picture shows nothing. `step` is the
   // distance between copies when it differs from the picture's size (a mask tiled with its
   // picture's size). A hidden control gets its drawing brush when it is first shown.
-  void SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step = QSize());
+  // `key`, when given, is the picture's cache key, which the picture is then not asked for.
+  void SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step = QSize(),
+                  std::optional<qint64> key = std::nullopt);
   // SetPicture with a picture still to be mirrored as `mirror` asks. The mirrored picture is made
   // when the control is first shown, drawn or asked for its picture, once per stack, picture and
   // mirror: the mask copies of a load are rarely needed.
@@ -202,6 +205,9 @@ class TileStack {
     bool has_mask = false;
     const QImage* mask = nullptr;
     Mirror mask_mirror;
+    // The cache keys of `picture`, `opaque` and `mask` (0 for none), when the caller knows them:
+    // the pictures are then not read.
+    std::optional<std::array<qint64, 3>> keys;
   };
   // Records the copies of `tile`; copies made for it before are no longer found. They stack as
   // though they were made now, until BringCopiesToFront.
@@ -272,7 +278,7 @@ class TileStack {
     uint32_t users = 0;
   };
   // The slot of `picture` among the shared pictures, taken by one more control (0 for a null one).
-  uint32_t TakePicture(const QImage& picture);
+  uint32_t TakePicture(const QImage& picture, std::optional<qint64> key = std::nullopt);
   // One control fewer shows the picture of `slot`.
   void DropPicture(uint32_t slot);
   const QImage& PictureIn(uint32_t slot) const;

@@ -43,12 +43,12 @@ uint32_t TileStack::LookOf(const CopySource& source) {
   const QImage& opaque = source.opaque ? *source.opaque : kNone;
   const QImage& mask = source.mask && source.has_mask ? *source.mask : kNone;
   CopyLookKey key;
-  key.picture = picture.cacheKey();
-  key.opaque = opaque.cacheKey();
+  key.picture = source.keys ? (*source.keys)[0] : picture.cacheKey();
+  key.opaque = source.keys ? (*source.keys)[1] : opaque.cacheKey();
   key.key = source.key.value_or(0);
   key.flags = (source.key ? kHasKey : 0) | (source.opaque_from_key ? kOpaqueFromKey : 0);
   if (source.has_mask) {
-    key.mask = mask.cacheKey();
+    key.mask = source.keys ? (*source.keys)[2] : mask.cacheKey();
     key.mask_z = top_z_;
     key.flags |= kHasMask | (source.mask_mirror.left_right ? kMaskLeftRight : 0) |
                  (source.mask_mirror.top_bottom ? kMaskTopBottom : 0);

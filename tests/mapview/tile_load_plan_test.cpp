@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -564,6 +565,12 @@ TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
       mode.place = [&](const TilePlacement& placement) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
         trace.calls.push_back(PlacementText(placement));
+        // Keys handed with a placement are its pictures' own.
+        if (placement.keys) {
+          EXPECT_EQ(*placement.keys,
+                    (std::array<qint64, 3>{placement.map_picture.cacheKey(),
+                                           placement.picture.cacheKey(), placement.mask.cacheKey()}));
+        }
       };
       const auto progress = [&](int tile) {
         EXPECT_EQ(std::this_thread::get_id(), caller);
