@@ -308,6 +308,12 @@ void MainWindow::ShowOpenedMission(bool indexed) {
   const auto opened = qScopeGuard([this] { MissionOpened(); });
   // The lines were read from the file just now and are not changed by the load.
   const auto check = qScopeGuard([this] { CheckMission(CheckOf::kLinesAsRead); });
+  // The picture files are listed, read and decoded on the other core while the mission is
+  // indexed and the table fills, and the mirrored and colour-keyed pictures the load makes of
+  // them are made there too.
+  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
+  pictures->Prefetch(std::function<PicturesToRead()>(
+      [lines = doc_.lines] { return PicturesOfMission(lines, true); }));
   {
     BusyCursor busy;
     AdviseHeapGrowth();
@@ -322,11 +328,6 @@ void MainWindow::ShowOpenedMission(bool indexed) {
       // No thread for it: the outlines are indexed when first wanted.
     }
   });
-  // The picture files are listed, read and decoded on the other core while the table fills, and
-  // the mirrored and colour-keyed pictures the load makes of them are made there too.
-  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
-  pictures->Prefetch(std::function<PicturesToRead()>(
-      [lines = doc_.lines, tiles = doc_.tiles] { return PicturesOfMission(lines, tiles, true); }));
   AdviseHeapGrowth();
   FillTileTableAndMemo();
   // The load waits for the first tiles' pictures: the files are looked up for following once they

@@ -565,8 +565,11 @@ std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
   return PicturesOfMission(lines, tiles, false).names;
 }
 
-PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
-                                 bool with_variants) {
+namespace {
+
+// PicturesOfMission over the tiles that `visit_tiles(visit)` visits as VisitTileFiles does.
+template <typename VisitTiles>
+PicturesToRead ListPictures(const VisitTiles& visit_tiles, bool with_variants) {
   PicturesToRead read;
   std::unordered_set<std::string> seen;
   const auto add = [&](const std::string& name) {
@@ -576,7 +579,7 @@ PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TA
   // A file cell and mirror met before add nothing: the mirrors met with each file cell text, one
   // bit each. The few distinct cells of a big mission are then read once each, not once a tile.
   std::unordered_map<std::string, uint8_t, CellTextHash, std::equal_to<>> mirrors_of_cell;
-  VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t) {
+  visit_tiles([&](const TileFields& fields, int32_t) {
     const Mirror mirror = ReadMirror(fields.mirror);
     const uint8_t mirror_bit = 1 << ((mirror.left_right ? 1 : 0) | (mirror.top_bottom ? 2 : 0));
     auto cell = mirrors_of_cell.find(std::string_view(fields.file));
@@ -602,6 +605,18 @@ PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TA
     read.variants.push_back(VariantToMake{files.picture, mask, mirror, read.names.size()});
   });
   return read;
+}
+
+}  // namespace
+
+PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
+                                 bool with_variants) {
+  return ListPictures(
+      [&](const auto& visit) { VisitTileFiles(lines, tiles, visit); }, with_variants);
+}
+
+PicturesToRead PicturesOfMission(const MissionLines& lines, bool with_variants) {
+  return ListPictures([&](const auto& visit) { VisitTileFiles(lines, visit); }, with_variants);
 }
 
 }  // namespace vesk

@@ -148,6 +148,25 @@ void VisitTileFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
   }
 }
 
+// VisitTileFiles over the lines' TILE statements, which are the tiles of the mission's index in
+// their order.
+template <typename Visit>
+void VisitTileFiles(const MissionLines& lines, Visit visit) {
+  int32_t tile = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (StatementKind(line) != Statement::kTile) continue;
+    TileFields fields;
+    try {
+      fields = ReadTileFields(line);
+    } catch (const Error&) {
+      return;
+    }
+    if (!fields.file.starts_with('-')) visit(fields, tile);
+    ++tile;
+  }
+}
+
 // The picture files that the load of the tiles of a mission, its tile table just filled from
 // `lines` and `tiles`, would read: each once, in the order the load first meets them (for reading
 // them ahead while the table fills).
@@ -158,5 +177,8 @@ std::vector<std::string> PictureFilesOfMission(const MissionLines& lines,
 // pictures later) makes of them, for reading and making them ahead (PictureStore::Prefetch).
 PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
                                  bool with_variants);
+// The same from the lines alone, whose TILE statements are the tiles in their order: for reading
+// ahead while the mission is still being indexed.
+PicturesToRead PicturesOfMission(const MissionLines& lines, bool with_variants);
 
 }  // namespace vesk

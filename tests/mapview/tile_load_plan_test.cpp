@@ -678,6 +678,35 @@ TEST(PictureFilesOfMissionTest, TheFilesTheLoadReadsInItsOrder) {
     EXPECT_EQ(read.variants[i].after_names, expected[i].after_names);
   }
   EXPECT_TRUE(PicturesOfMission(doc.lines, doc.tiles, false).variants.empty());
+
+  // From the lines alone, before the mission is indexed, the list is the same: other statements
+  // between the tiles, and tiles before the first figure, are no tiles more or less.
+  const auto same = [](const PicturesToRead& a, const PicturesToRead& b) {
+    if (a.names != b.names || a.variants.size() != b.variants.size()) return false;
+    for (size_t i = 0; i < a.variants.size(); ++i) {
+      const VariantToMake& x = a.variants[i];
+      const VariantToMake& y = b.variants[i];
+      if (x.picture != y.picture || x.mask != y.mask || !(x.mirror == y.mirror) ||
+          x.after_names != y.after_names) {
+        return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(PicturesOfMission(doc.lines, true), read));
+  std::vector<std::string> interleaved = {"TILE 1,2,0,0,0,0,0,\"G.BMP\",\"\"", "; a remark"};
+  for (size_t i = 0; i < doc.lines.size(); ++i) {
+    interleaved.emplace_back(doc.lines[i]);
+    if (i % 3 == 0) interleaved.push_back("POINT 1,2");
+  }
+  MissionDocument other;
+  other.lines = MissionLines(interleaved);
+  IndexMission(other);
+  for (const bool with_variants : {true, false}) {
+    EXPECT_TRUE(same(PicturesOfMission(other.lines, with_variants),
+                     PicturesOfMission(other.lines, other.tiles, with_variants)));
+  }
+  EXPECT_EQ(PicturesOfMission(other.lines, false).names.front(), "G.BMP");
 }
 
 }  // namespace
