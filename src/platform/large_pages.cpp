@@ -115,7 +115,11 @@ void PreparedBlock::Start(void* begin, size_t bytes) {
   constexpr size_t kWorthAThread = size_t{8} << 20;
   if (bytes < kWorthAThread) return;
   AdviseLargePages(begin, bytes);
-  thread_ = std::thread([begin, bytes] { PrepareForWriting(begin, bytes); });
+  // The writer takes the first pages itself, and this thread starts beyond them: starting at the
+  // same place, the two would fault the same pages, and the writer would wait on them.
+  constexpr size_t kWritersOwn = size_t{4} << 20;
+  void* const ahead = static_cast<char*>(begin) + kWritersOwn;
+  thread_ = std::thread([ahead, bytes] { PrepareForWriting(ahead, bytes - kWritersOwn); });
 }
 
 void PreparedBlock::Wait() {
