@@ -165,6 +165,14 @@ MissionGeometry::MissionGeometry(const MissionLines& lines, std::span<const int3
   outlines_.reserve(poly_count);
   PolyFigure figure;
   const int32_t line_count = static_cast<int32_t>(lines.size());
+  // Each POINT line of a figure gives at most a corner of its bottom ring and one of its top: the
+  // points are given their room once, instead of growing by doubling to a peak of about twice
+  // their size (a million-tile mission has tens of megabytes of them).
+  size_t point_lines = 0;
+  for (int32_t j = poly_count > 0 ? poly_lines[0] + 1 : line_count; j < line_count; ++j) {
+    if (lines[j].starts_with("POINT")) ++point_lines;
+  }
+  points_.reserve(2 * point_lines);
   for (int32_t p = 0; p < poly_count; ++p) {
     const int32_t first = poly_lines[p];
     const int32_t end = p + 1 < poly_count ? poly_lines[p + 1] : line_count;
@@ -192,7 +200,9 @@ MissionGeometry::MissionGeometry(const MissionLines& lines, std::span<const int3
     outlines_.push_back(outline);
   }
   outlines_.shrink_to_fit();
-  points_.shrink_to_fit();
+  // Figures whose corners are fewer than their POINT lines leave some room: given back when it is
+  // worth the copy.
+  if (points_.capacity() - points_.size() > points_.size() / 8) points_.shrink_to_fit();
 }
 
 std::span<const QPoint> MissionGeometry::Bottom(const PolyOutline& outline) const {
