@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
-#include <system_error>
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
@@ -322,10 +321,11 @@ void MainWindow::ShowOpenedMission(bool indexed) {
     IndexGeometry(!show_geometry_action_->isChecked());
   }
   const auto index_geometry = qScopeGuard([this] {
+    // This also runs while an error of the load goes up to be shown, where nothing more may be
+    // thrown: whatever keeps the build from starting, the outlines are indexed when first wanted.
     try {
       StartGeometryLeftForLater();
-    } catch (const std::system_error&) {
-      // No thread for it: the outlines are indexed when first wanted.
+    } catch (...) {
     }
   });
   AdviseHeapGrowth();

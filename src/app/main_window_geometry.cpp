@@ -100,11 +100,13 @@ void MainWindow::IndexGeometry(bool later) {
 
 void MainWindow::StartGeometryLeftForLater() {
   if (!geometry_later_) return;
-  geometry_later_ = false;
+  // Should the build not start (no thread, no memory), the outlines stay left for later and are
+  // built where first wanted.
   geometry_build_ =
       std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
         return MissionGeometry(lines, poly_lines);
       });
+  geometry_later_ = false;
 }
 
 const MissionGeometry& MainWindow::Geometry() {

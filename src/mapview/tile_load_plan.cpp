@@ -149,8 +149,7 @@ bool ReadFiles(PictureStore& store, const PictureFiles& files, SkippedFiles* ski
 template <typename Cells, typename SetSize>
 bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore& store,
               QRgb& last_key, SkippedFiles* skipped, const TileLoadMode& mode,
-              FilesOfCells& files_of_cells, TilePlacement& placement,
-              const GivenPictures*& given) {
+              FilesOfCells& files_of_cells, TilePlacement& placement, const GivenPictures*& given) {
   given = nullptr;
   const bool map_only = mode.map_pictures_only;
   auto known = files_of_cells.cells.find(std::string_view(cells.File()));
@@ -236,8 +235,8 @@ template <typename SetSize>
 TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
                     const std::function<bool(int tile)>& has_picture,
                     const std::function<void(int tile)>& progress, const TileLoadMode& mode,
-                    const SetSize& set_size, FilesOfCells& files_of_cells,
-                    const PlaceGiven& place, const std::function<void()>& placed_all) {
+                    const SetSize& set_size, FilesOfCells& files_of_cells, const PlaceGiven& place,
+                    const std::function<void()>& placed_all) {
   TileLoadResult result;
   std::optional<SkippedFiles> skipped;
   if (mode.skipped_files) skipped.emplace(SkippedFiles{mode.skipped_files, {}});
@@ -541,9 +540,11 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
       if (given->number >= handles.size()) handles.resize(given->number + 1);
       std::optional<Handles>& own = handles[given->number];
       if (!own) {
-        own = Handles{given->map_picture, given->picture, given->mask,
-                      {given->map_picture.cacheKey(), given->picture.cacheKey(),
-                       given->mask.cacheKey()}};
+        own = Handles{
+            given->map_picture,
+            given->picture,
+            given->mask,
+            {given->map_picture.cacheKey(), given->picture.cacheKey(), given->mask.cacheKey()}};
       }
       borrow(placement, *own);
       placement.keys = own->keys;
@@ -611,8 +612,8 @@ PicturesToRead ListPictures(const VisitTiles& visit_tiles, bool with_variants) {
 
 PicturesToRead PicturesOfMission(const MissionLines& lines, const std::vector<TATile>& tiles,
                                  bool with_variants) {
-  return ListPictures(
-      [&](const auto& visit) { VisitTileFiles(lines, tiles, visit); }, with_variants);
+  return ListPictures([&](const auto& visit) { VisitTileFiles(lines, tiles, visit); },
+                      with_variants);
 }
 
 PicturesToRead PicturesOfMission(const MissionLines& lines, bool with_variants) {

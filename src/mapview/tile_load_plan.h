@@ -80,8 +80,8 @@ struct TileLoadMode {
   // once holds no list of every tile's placement.
   std::function<void(const TilePlacement&)> place;
   // When given, called on the caller's thread once the walk has handed every placement and goes
-  // on to find the stacking order (not after a walk stopped by an error): where PlanTileLoadAlongside
-  // waits for that order, the caller may use the wait.
+  // on to find the stacking order (not after a walk stopped by an error): where
+  // PlanTileLoadAlongside waits for that order, the caller may use the wait.
   std::function<void()> placed_all;
   // When given, a tile whose picture or mask file cannot be read is left out instead of stopping
   // the walk: it gets no placement, and its stacking entry is tile -1 with its own Object value, so

@@ -52,18 +52,21 @@ std::optional<QString> StackTilePictures(std::span<const StackEntry> order, Tile
   };
   // Each tile's place among the tiles brought forward, so that they are brought in one pass over
   // the tiles. A tile listed twice is brought forward twice: then one by one, as listed.
+  // A list whose tile numbers lie far beyond its length (none that a load makes) goes one by one
+  // too, rather than with a list of places for every number up to its largest.
   int32_t last_tile = -1;
   for (const StackEntry& entry : order) last_tile = std::max(last_tile, entry.tile);
-  std::vector<int32_t> rank_of_tile(static_cast<size_t>(last_tile + 1), -1);
+  const bool sparse = static_cast<size_t>(last_tile) > 2 * order.size() + 1024;
+  std::vector<int32_t> rank_of_tile(sparse ? 0 : static_cast<size_t>(last_tile + 1), -1);
   int32_t count = 0;
   bool twice = false;
   for (const StackEntry& entry : order) {
-    if (entry.tile < 0) continue;
+    if (entry.tile < 0 || sparse) continue;
     int32_t& rank = rank_of_tile[static_cast<size_t>(entry.tile)];
     twice = twice || rank >= 0;
     rank = count++;
   }
-  if (twice) {
+  if (twice || sparse) {
     for (size_t i = 0; i < order.size(); ++i) {
       const StackEntry& entry = order[i];
       if (entry.tile < 0) continue;

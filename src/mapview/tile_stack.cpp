@@ -65,7 +65,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   // with a brush is shown, so its picture is mirrored already and is the brush's.
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
-      !shown.isNull() && key.value_or(picture.cacheKey()) == shown.cacheKey();
+      !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
   mirror_pending_ = false;
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.

@@ -242,7 +242,8 @@ class TileStack {
   void ReleaseChanges();
 
   // Builds the index of where the controls lie now, which the next VisibleIn or drawing would
-  // build first: for a caller that has to wait anyway. Stacking keeps it; moving a control does not.
+  // build first: for a caller that has to wait anyway. Stacking keeps it; moving a control does
+  // not.
   void PrepareIndex() const;
   // The visible controls that meet `area`, bottom first. Several threads may ask at once as long
   // as no control changes meanwhile.

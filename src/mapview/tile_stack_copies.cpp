@@ -78,9 +78,9 @@ void TileStack::ReserveCopies(int tiles) {
   copy_records_prepared_.Wait();
   copy_records_.reserve(static_cast<size_t>(tiles));
   // A million records are 40 MB that the load writes from front to back.
-  copy_records_prepared_.Start(copy_records_.data() + copy_records_.size(),
-                               (copy_records_.capacity() - copy_records_.size()) *
-                                   sizeof(CopyRecord));
+  copy_records_prepared_.Start(
+      copy_records_.data() + copy_records_.size(),
+      (copy_records_.capacity() - copy_records_.size()) * sizeof(CopyRecord));
 }
 
 void TileStack::RecordCopies(int tile, const CopySource& source) {

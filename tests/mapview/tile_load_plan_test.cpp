@@ -426,6 +426,9 @@ TEST_F(LoadPlanTest, StackingBringsTilesForwardAsEntryByEntry) {
       {"a tile past the last", {{2, 0}, {3, 0}, {40, 1}}, QStringLiteral("2: 40 1")},
       {"listed twice", {{1, 0}, {0, 0}, {1, 0}, {3, 1}}, std::nullopt},
       {"listed twice, then missing", {{1, 0}, {1, 0}, {4, 2}, {0, 0}}, QStringLiteral("2: 4 2")},
+      {"a tile far past the last",
+       {{3, 0}, {2000000000, 5}, {0, 1}},
+       QStringLiteral("1: 2000000000 5")},
   };
   TileTable table = MakeTable({
       Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
@@ -463,8 +466,8 @@ TEST_F(LoadPlanTest, StackingBringsTilesForwardAsEntryByEntry) {
     }
     std::vector<double> z;
     for (int n = 0; n < 6; ++n) {
-      for (TilePicture* picture :
-           {map.Find(Role::kImage, n), copies.Copy(Role::kImageM, n), copies.Copy(Role::kMaskM, n)}) {
+      for (TilePicture* picture : {map.Find(Role::kImage, n), copies.Copy(Role::kImageM, n),
+                                   copies.Copy(Role::kMaskM, n)}) {
         z.push_back(picture ? picture->zValue() : -1);
       }
     }
@@ -567,9 +570,9 @@ TEST_F(LoadPlanTest, PlannedAlongsideIsPlannedAlone) {
         trace.calls.push_back(PlacementText(placement));
         // Keys handed with a placement are its pictures' own.
         if (placement.keys) {
-          EXPECT_EQ(*placement.keys,
-                    (std::array<qint64, 3>{placement.map_picture.cacheKey(),
-                                           placement.picture.cacheKey(), placement.mask.cacheKey()}));
+          EXPECT_EQ(*placement.keys, (std::array<qint64, 3>{placement.map_picture.cacheKey(),
+                                                            placement.picture.cacheKey(),
+                                                            placement.mask.cacheKey()}));
         }
       };
       const auto progress = [&](int tile) {
