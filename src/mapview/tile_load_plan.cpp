@@ -527,7 +527,9 @@ TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureSt
     for (const PlannedTiles::SizeCell& size : batch->sizes) {
       table.SetSize(size.row, size.col, size.value);
     }
-    for (auto& [placement, given] : batch->placements) {
+    for (PlannedTiles::Handed& handed : batch->placements) {
+      TilePlacement& placement = handed.placement;
+      const GivenPictures* const given = handed.given;
       if (!mode.place) {
         if (given) TakePictures(placement, *given);
         listed.push_back(std::move(placement));
