@@ -83,19 +83,14 @@ void MainWindow::IndexGeometry(bool later) {
   // A build still running for the lines before ends first; then the old index goes.
   geometry_build_ = {};
   geometry_ = MissionGeometry();
-  geometry_later_ = later && !doc_.polys.empty();
-  if (!doc_.polys.empty() && !later) {
-    geometry_build_ =
-        std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
-          return MissionGeometry(lines, poly_lines);
-        });
-  }
+  geometry_later_ = !doc_.polys.empty();
   // The views ask for the index when they need it; they forget the outline they highlight, whose
   // number may now stand for another POLY.
   for (MapSurface* view : {map_view_, extraction_view_}) {
     view->Geometry().SetGeometry([this] { return &Geometry(); });
   }
   status_bar_->clearMessage();
+  if (!later) StartGeometryLeftForLater();
 }
 
 void MainWindow::StartGeometryLeftForLater() {
@@ -110,23 +105,17 @@ void MainWindow::StartGeometryLeftForLater() {
 }
 
 const MissionGeometry& MainWindow::Geometry() {
-  if (geometry_later_) {
-    // Wanted before its build was started: built here, as the build would have.
-    geometry_later_ = false;
-    try {
+  try {
+    if (geometry_later_) {
+      // Wanted before its build was started: built here, as the build would have.
+      geometry_later_ = false;
       geometry_ = MissionGeometry(doc_.lines, PolyLines(doc_));
-    } catch (const std::bad_alloc&) {
-      geometry_ = MissionGeometry();
     }
-  }
-  if (geometry_build_.valid()) {
-    try {
-      geometry_ = geometry_build_.get();
-    } catch (const std::bad_alloc&) {
-      // Asked for from painting, where nothing may be thrown: without the memory for the index
-      // the outlines are not shown.
-      geometry_ = MissionGeometry();
-    }
+    if (geometry_build_.valid()) geometry_ = geometry_build_.get();
+  } catch (const std::bad_alloc&) {
+    // Asked for from painting, where nothing may be thrown: without the memory for the index the
+    // outlines are not shown.
+    geometry_ = MissionGeometry();
   }
   return geometry_;
 }

@@ -132,19 +132,27 @@ struct CellTextHash {
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
+// One tile of VisitTileFiles: its line read and visited when its file cell names a file; false
+// when the line does not read, where the visit stops.
+template <typename Visit>
+bool VisitTileFile(std::string_view line, int32_t tile, Visit& visit) {
+  TileFields fields;
+  try {
+    fields = ReadTileFields(line);
+  } catch (const Error&) {
+    return false;
+  }
+  if (!fields.file.starts_with('-')) visit(fields, tile);
+  return true;
+}
+
 // Calls `visit(fields, tile)` for each tile of `tiles` whose file cell names a file ("-" does
 // not), in tile order, as the table that FillTileTable makes of `lines` holds them: up to the
 // first line that does not read, where the fill stops.
 template <typename Visit>
 void VisitTileFiles(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
   for (size_t i = 0; i < tiles.size(); ++i) {
-    TileFields fields;
-    try {
-      fields = ReadTileFields(lines[tiles[i].line]);
-    } catch (const Error&) {
-      return;
-    }
-    if (!fields.file.starts_with('-')) visit(fields, static_cast<int32_t>(i));
+    if (!VisitTileFile(lines[tiles[i].line], static_cast<int32_t>(i), visit)) return;
   }
 }
 
@@ -156,14 +164,7 @@ void VisitTileFiles(const MissionLines& lines, Visit visit) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (StatementKind(line) != Statement::kTile) continue;
-    TileFields fields;
-    try {
-      fields = ReadTileFields(line);
-    } catch (const Error&) {
-      return;
-    }
-    if (!fields.file.starts_with('-')) visit(fields, tile);
-    ++tile;
+    if (!VisitTileFile(line, tile++, visit)) return;
   }
 }
 

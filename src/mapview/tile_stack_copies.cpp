@@ -121,7 +121,7 @@ void TileStack::BringTilesToFront(std::span<const int32_t> rank_of_tile, int32_t
     const int32_t z = base + 1 + rank;
     TilePicture* picture = Find(copies ? Role::kImageM : Role::kImage, static_cast<int>(tile));
     if (!picture) {
-      copy_records_[tile].z = z;  // copies only recorded
+      if (copies) copy_records_[tile].z = z;  // copies only recorded
       continue;
     }
     picture->z_ = z;
