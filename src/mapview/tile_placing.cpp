@@ -56,7 +56,7 @@ std::optional<QString> StackTilePictures(std::span<const StackEntry> order, Tile
   // too, rather than with a list of places for every number up to its largest.
   int32_t last_tile = -1;
   for (const StackEntry& entry : order) last_tile = std::max(last_tile, entry.tile);
-  const bool sparse = static_cast<size_t>(last_tile) > 2 * order.size() + 1024;
+  const bool sparse = last_tile >= 0 && static_cast<size_t>(last_tile) > 2 * order.size() + 1024;
   std::vector<int32_t> rank_of_tile(sparse ? 0 : static_cast<size_t>(last_tile + 1), -1);
   int32_t count = 0;
   bool twice = false;
