@@ -3,19 +3,24 @@
 
 VESK_PACKAGES=(cmake make g++ python3 qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev qt6-translations-l10n)
+# What the package check (scripts/check_package.sh) needs besides: Debian's package checker, the
+# AppStream validator and man to read the man pages.
+VESK_PACKAGE_CHECK_PACKAGES=(lintian appstream man-db)
 
+# The packages missing of VESK_PACKAGES and of the ones given.
 vesk_missing_packages() {
   local missing=()
-  for package in "${VESK_PACKAGES[@]}"; do
+  for package in "${VESK_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
   done
   echo "${missing[@]}"
 }
 
+# Installs what is missing of VESK_PACKAGES and of the packages given.
 vesk_setup() {
   local missing
-  missing=$(vesk_missing_packages)
+  missing=$(vesk_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"

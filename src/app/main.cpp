@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/large_pages.h"
 #include "shared/ui_texts.h"
+#include "veskvol_build.h"
 
 namespace {
 

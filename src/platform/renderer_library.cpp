@@ -2,11 +2,25 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+
+#include "veskvol_build.h"
 
 namespace vesk {
 namespace {
 
 constexpr const char* kLibraryName = "VeskVolBmp";
+
+// Where the library may lie, in the order they are tried: beside the program (a build tree), the
+// library folder of the installed tree the program belongs to (wherever that tree was put), then
+// the library folder this build installs to.
+QStringList LibraryCandidates(const QString& program_folder) {
+  const QString name = RendererLibrary::FileName();
+  const QDir program(program_folder);
+  return {program.filePath(name),
+          QDir::cleanPath(program.filePath(QStringLiteral(VESK_LIBRARY_FROM_PROGRAM) + '/' + name)),
+          QDir(QStringLiteral(VESK_LIBRARY_FOLDER)).filePath(name)};
+}
 
 }  // namespace
 
@@ -23,10 +37,17 @@ QString RendererLibrary::FileName() {
 std::unique_ptr<RendererLibrary> RendererLibrary::Load(const QString& program_folder,
                                                        QString* reason) {
   auto library = std::make_unique<QLibrary>();
-  const QString beside = QDir(program_folder).filePath(FileName());
-  // Beside the program first: the library built and installed with it. A library there that does
-  // not load is not passed over for another one found elsewhere.
-  library->setFileName(QFileInfo::exists(beside) ? beside : QString::fromLatin1(kLibraryName));
+  // The first library found is the one built or installed with the program: one there that does
+  // not load is not passed over for another one found further on. Without any, the system's usual
+  // search for libraries.
+  QString file = QString::fromLatin1(kLibraryName);
+  for (const QString& candidate : LibraryCandidates(program_folder)) {
+    if (QFileInfo::exists(candidate)) {
+      file = candidate;
+      break;
+    }
+  }
+  library->setFileName(file);
   if (!library->load()) {
     if (reason) *reason = library->errorString();
     return nullptr;

@@ -17,8 +17,9 @@ class RendererLibrary {
   static QString FileName();
 
   // Loads the library from `program_folder` (the executable's folder) when it lies there, else
-  // through the system's usual search for libraries. Null when neither gives a loadable library;
-  // `reason`, when given, then gets the system's text.
+  // from the installed library folder (lib/<multiarch>/veskvol beside the program's bin folder, or
+  // the one this build installs to), else through the system's usual search for libraries. Null
+  // when neither gives a loadable library; `reason`, when given, then gets the system's text.
   static std::unique_ptr<RendererLibrary> Load(const QString& program_folder,
                                                QString* reason = nullptr);
 
