@@ -340,17 +340,9 @@ void MainWindow::ShowOpenedMission(bool indexed) {
 void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
   table_model_->BeginChange();
-  // The memo shows the tiles' lines of the mission itself, sharing their bytes. An error in a POLY
-  // line leaves the memo as it was; one in a TILE line leaves every tile line in it.
-  const auto show_tile_lines = [this] {
-    std::vector<int32_t> numbers;
-    numbers.reserve(doc_.tiles.size());
-    for (const TATile& tile : doc_.tiles) numbers.push_back(tile.line);
-    const int count = static_cast<int>(numbers.size());
-    export_memo_->SetLines(count, [lines = doc_.lines, numbers = std::move(numbers)](int line) {
-      return lines[static_cast<size_t>(numbers[static_cast<size_t>(line)])];
-    });
-  };
+  // An error in a POLY line leaves the memo as it was; one in a TILE line leaves every tile line in
+  // it.
+  const auto show_tile_lines = [this] { ShowHeldTileLines(false); };
   try {
     FillTileTable(doc_, table_, show_tile_lines);
   } catch (...) {
