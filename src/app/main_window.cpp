@@ -224,6 +224,10 @@ void MainWindow::ChangeLanguage() {
     messages_.loading_pictures = texts.loading_pictures;
     messages_.placing_pictures = texts.placing_pictures;
     messages_.mission_saved = texts.mission_saved;
+    messages_.mission_line_break = texts.mission_line_break;
+    messages_.mission_changed_question = texts.mission_changed_question;
+    messages_.overwrite_choice = texts.overwrite_choice;
+    messages_.cancel_choice = texts.cancel_choice;
     messages_.unsaved_mission = texts.unsaved_mission;
     messages_.unsaved_composition = texts.unsaved_composition;
     messages_.unsaved_both = texts.unsaved_both;
