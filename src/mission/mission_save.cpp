@@ -252,7 +252,7 @@ int RowWithLineBreak(const TileTable& table, const std::set<int>& rows) {
   for (const int row : rows) {
     if (row < 1 || row >= table.RowCount()) continue;
     for (const std::string& cell : table.Row(row)) {
-      if (cell.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos) return row;
+      if (cell.find_first_of(kLineBreakingBytes) != std::string::npos) return row;
     }
   }
   return 0;

@@ -42,7 +42,8 @@ TEST_F(SaveMissionTest, CellsTakeNoLineBreaks) {
   EXPECT_EQ(editor->text(), "12");
   editor->insert(QStringLiteral("\r\n3"));
   EXPECT_EQ(editor->text(), "123");
-  QTest::keyClick(editor, Qt::Key_Return);
+  main_window()->TakeTypedCell();
+  grid->reset();  // the editor closes, as leaving the cell would close it
   EXPECT_EQ(Cell(1, kColX), "123");
   // What reaches the model by another way is stripped as well.
   ASSERT_TRUE(Model()->setData(Model()->index(1, kColMirror), "a\nb"));
