@@ -120,7 +120,6 @@ void BM_SaveMission(benchmark::State& state, const MissionSize* size) {
   }
   MapWindow window(*size);
   window.dialogs.file = copy;
-  window.dialogs.messages_are_errors = false;  // "saved" is said in a message box
   MainWindow& main_window = *window.windows.main_window;
   const auto await_check = [&main_window] {
     QEventLoop loop;

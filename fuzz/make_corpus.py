@@ -201,6 +201,14 @@ write("mission_save", "example", b"\x07\x04\x02" + open(os.path.join(HERE, "..",
                                                                      "mission.vol"), "rb").read())
 for name, text in MISSIONS.items():
     write("mission_save", name, b"\x01\x06\x00" + text)
+# Lone CRs, which the open drops from a line, stay in the file whichever field is edited: among the
+# blanks, where they part two statements, inside a field.
+LONE_CR = b'POLY "A",1,2,3,4,5\r\nTILE 1, 2, 3, 4, 5, 6, 7,\r "-D.BMP","   "\r\n'
+write("mission_save", "lone_cr_x", b"\x00\x00\x02" + LONE_CR)
+write("mission_save", "lone_cr_file", b"\x00\x07\x00" + LONE_CR)
+write("mission_save", "lone_cr_parts", b"\x00\x00\x02" + b'POLY "A",1,2,3,4,5\n'
+      b'TILE 1, 2, 3, 4, 5, 6, 7, "A.BMP","   "\rTILE 5, 6, 7, 8, 9, 1, 2, "B.BMP","   "\r\n')
+write("mission_save", "cr_in_field", b"\x00\x00\x01" + b'POLY "A",1,2,3,4,5\n\r TILE 1\r2, 2, 3, 4, 5, 6, 7, "A.BMP","   "\r\r')
 
 # --- the renderer's entry point -------------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 // Save mission's line replacement: the mission text is the input's rest; the first bytes choose a
 // tile, a field and the field's new text. Saving with no edit gives the same bytes; an edited
 // statement, read back, has the new field and every other field as before, and every other line
-// is unchanged; a file whose edited line has changed since it was opened is refused.
+// is unchanged; every byte of the file outside the edited field stays, the CRs that the open drops
+// from inside a line included; a file whose edited line has changed since it was opened is refused.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -25,6 +27,40 @@ std::string NewCellText(vesk::fuzz::Input& input, int column) {
   if (column <= vesk::kColLight) return kNumbers[input.Range(0, 5)];
   if (column == vesk::kColFormat) return kFormats[input.Range(0, 3)];
   return kTexts[input.Range(0, 6)];
+}
+
+// Where the trimmed text of mission line `wanted` lies in `file`, found by walking the bytes: lines
+// end at LF, byte 26 ends the file, blank lines do not count.
+std::pair<size_t, size_t> TextOfLine(std::string_view file, size_t wanted) {
+  const size_t data_end = std::min(file.find('\x1a'), file.size());
+  size_t line = 0;
+  for (size_t start = 0; start < data_end;) {
+    size_t end = std::min(file.find('\n', start), data_end);
+    size_t from = start;
+    size_t to = end;
+    while (from < to && static_cast<unsigned char>(file[from]) <= ' ') ++from;
+    while (to > from && static_cast<unsigned char>(file[to - 1]) <= ' ') --to;
+    if (from < to && line++ == wanted) return {from, to};
+    start = end + 1;
+  }
+  return {0, 0};
+}
+
+// The file with the edit made by hand: each piece's characters are those of the line without its
+// CRs; a CR before the first or after the last stays.
+std::string EditedByHand(std::string_view file, size_t line, const vesk::LineEdit& edit) {
+  const auto [from, to] = TextOfLine(file, line);
+  std::vector<size_t> place;  // of each character of the line as opened
+  for (size_t at = from; at < to; ++at) {
+    if (file[at] != '\r') place.push_back(at);
+  }
+  std::string out(file);
+  for (auto piece = edit.edits.rbegin(); piece != edit.edits.rend(); ++piece) {
+    const size_t begin = piece->from < place.size() ? place[piece->from] : to;
+    const size_t end = piece->to > piece->from ? place[piece->to - 1] + 1 : begin;
+    out.replace(begin, end - begin, piece->text);
+  }
+  return out;
 }
 
 }  // namespace
@@ -59,14 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vesk::TileRow before = table.Row(tile + 1);
   vesk::TileRow after = before;
   after[column] = text;
-  const std::optional<std::string> statement =
-      vesk::EditTileStatement(lines[static_cast<size_t>(line)], before, after);
-  if (!statement) return 0;
+  const std::optional<vesk::LineEdit> edit =
+      vesk::TileStatementEdit(lines[static_cast<size_t>(line)], before, after);
+  if (!edit) return 0;
+  const std::optional<std::string> statement = edit->AppliedTo(lines[static_cast<size_t>(line)]);
   if (before == after) Check(*statement == lines[static_cast<size_t>(line)], "no edit, no change");
 
   const std::optional<std::string> saved =
-      vesk::ReplaceMissionLines(original, lines.size(), lines, {{line, *statement}});
+      vesk::ReplaceMissionLines(original, lines.size(), lines, {{line, *edit}});
   Check(saved.has_value(), "the opened mission is saved");
+  Check(*saved == EditedByHand(original, static_cast<size_t>(line), *edit),
+        "every byte outside the edited field stays");
   const vesk::MissionLines reread = vesk::SplitMissionLines(*saved);
   Check(reread.size() == lines.size(), "as many mission lines");
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -117,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vesk::MissionLines changed_lines = vesk::SplitMissionLines(changed);
     if (changed_lines.size() == lines.size() &&
         changed_lines[static_cast<size_t>(line)] != lines[static_cast<size_t>(line)]) {
-      Check(!vesk::ReplaceMissionLines(changed, lines.size(), lines, {{line, *statement}}),
+      Check(!vesk::ReplaceMissionLines(changed, lines.size(), lines, {{line, *edit}}),
             "a changed line is refused");
     }
   }

@@ -224,6 +224,10 @@ void MainWindow::ChangeLanguage() {
     messages_.loading_pictures = texts.loading_pictures;
     messages_.placing_pictures = texts.placing_pictures;
     messages_.mission_saved = texts.mission_saved;
+    messages_.mission_line_break = texts.mission_line_break;
+    messages_.mission_changed_question = texts.mission_changed_question;
+    messages_.overwrite_choice = texts.overwrite_choice;
+    messages_.cancel_choice = texts.cancel_choice;
     messages_.unsaved_mission = texts.unsaved_mission;
     messages_.unsaved_composition = texts.unsaved_composition;
     messages_.unsaved_both = texts.unsaved_both;
@@ -340,17 +344,9 @@ void MainWindow::ShowOpenedMission(bool indexed) {
 void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
   table_model_->BeginChange();
-  // The memo shows the tiles' lines of the mission itself, sharing their bytes. An error in a POLY
-  // line leaves the memo as it was; one in a TILE line leaves every tile line in it.
-  const auto show_tile_lines = [this] {
-    std::vector<int32_t> numbers;
-    numbers.reserve(doc_.tiles.size());
-    for (const TATile& tile : doc_.tiles) numbers.push_back(tile.line);
-    const int count = static_cast<int>(numbers.size());
-    export_memo_->SetLines(count, [lines = doc_.lines, numbers = std::move(numbers)](int line) {
-      return lines[static_cast<size_t>(numbers[static_cast<size_t>(line)])];
-    });
-  };
+  // An error in a POLY line leaves the memo as it was; one in a TILE line leaves every tile line in
+  // it.
+  const auto show_tile_lines = [this] { ShowHeldTileLines(false); };
   try {
     FillTileTable(doc_, table_, show_tile_lines);
   } catch (...) {

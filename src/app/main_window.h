@@ -214,6 +214,11 @@ class MainWindow : public QWidget {
   void ShowStatus(const QString& text);
   // The table's edits were written to the mission file by the editor itself.
   void MissionWrittenByEditor();
+  // A mission line as the editor holds it: as the last save wrote it, else as it was opened.
+  std::string_view HeldLine(size_t line) const;
+  // The TILE lines box shows the tiles' lines as the editor holds them (with `keep_scroll`, where
+  // it was scrolled to).
+  void ShowHeldTileLines(bool keep_scroll);
   // The tile picture of `tile` as a refresh finds it, and a refresh's new state given to it.
   ExistingTile ExistingMapTile(int tile) const;
   void ApplyTileRefresh(const TileRefresh& refresh);

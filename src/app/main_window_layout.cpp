@@ -23,6 +23,7 @@
 #include "mission/tile_table_model.h"
 #include "platform/line_memo.h"
 #include "platform/named_widget.h"
+#include "platform/one_line_cells.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
 #include "platform/window_title.h"
@@ -117,6 +118,7 @@ void MainWindow::BuildControls() {
   table_model_ = new TileTableModel(&table_, tile_grid_);
   table_model_->setObjectName(QStringLiteral("StringGrid1Model"));
   tile_grid_->setModel(table_model_);
+  tile_grid_->setItemDelegate(new OneLineCellDelegate(tile_grid_));
   tile_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tile_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   tile_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

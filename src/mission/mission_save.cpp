@@ -1,5 +1,6 @@
 #include "mission/mission_save.h"
 
+#include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -24,15 +25,55 @@ bool SameLine(std::string_view in_file, std::string_view opened) {
 
 namespace {
 
-// Where a replaced line's text lies in the file, and its new text.
+// Where a replaced piece lies in the file, and its new text.
 struct Splice {
   size_t from;
   size_t to;
-  const std::string* text;
+  std::string_view text;
 };
 
-// The places of the replaced lines in `original`, found exactly as the open action splits the
-// lines: at LF, up to an end-of-file byte, trimmed, empty ones not counted. Nothing when the file
+// The places in a line's text in the file of the characters of its text as opened, which is the
+// same without the CRs the open dropped. Asked for in ascending order.
+class PlacesInFile {
+ public:
+  explicit PlacesInFile(std::string_view in_file) : in_file_(in_file) {}
+  // The place of character `k` of the opened text; the text's end for its length.
+  size_t Of(size_t k) {
+    while (at_ < in_file_.size() && (in_file_[at_] == '\r' || counted_ < k)) {
+      if (in_file_[at_] != '\r') ++counted_;
+      ++at_;
+    }
+    return at_;
+  }
+
+ private:
+  std::string_view in_file_;
+  size_t at_ = 0;
+  size_t counted_ = 0;
+};
+
+// The splices of a line's edits: `in_file` is the line's text between its blanks as the file
+// holds it, from `base` on in the file; `opened` the same without its CRs.
+void AddSplices(std::string_view in_file, size_t base, std::string_view opened,
+                const LineEdit& edit, std::vector<Splice>& splices) {
+  const bool has_cr = in_file.size() != opened.size();
+  PlacesInFile places(in_file);
+  for (const TextEdit& piece : edit.edits) {
+    const size_t to = std::min(piece.to, opened.size());
+    const size_t from = std::min(piece.from, to);
+    size_t file_from = base + from;
+    size_t file_to = base + to;
+    if (has_cr) {
+      // A CR before the piece's first character or after its last stays; one inside goes.
+      file_from = base + places.Of(from);
+      file_to = to > from ? base + places.Of(to - 1) + 1 : file_from;
+    }
+    splices.push_back({file_from, file_to, piece.text});
+  }
+}
+
+// The places of the edited pieces in `original`, its lines found exactly as the open action splits
+// them: at LF, up to an end-of-file byte, trimmed, empty ones not counted. Nothing when the file
 // does not hold the mission it was opened from. `opened` knows the first `opened_count` lines.
 std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t line_count,
                                                size_t opened_count, const OpenedLine& opened,
@@ -47,19 +88,15 @@ std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t
     size_t end = original.find('\n', start);
     if (end == std::string_view::npos || end > data_end) end = data_end;
     const std::string_view raw = original.substr(start, end - start);
-    if (!TrimView(raw).empty()) {
+    const std::string_view text = TrimView(raw);
+    if (!text.empty()) {
+      if (line >= opened_count) return std::nullopt;
+      const std::string_view as_opened = opened(line);
+      if (!SameLine(text, as_opened)) return std::nullopt;
       if (next != replacements.end() && next->first == static_cast<int32_t>(line)) {
-        if (line >= opened_count || !SameLine(TrimView(raw), opened(line))) return std::nullopt;
         // The blanks around the text stay, and so does the line end.
-        size_t text_start = start;
-        while (text_start < end && static_cast<unsigned char>(original[text_start]) <= ' ') {
-          ++text_start;
-        }
-        size_t text_end = end;
-        while (text_end > text_start && static_cast<unsigned char>(original[text_end - 1]) <= ' ') {
-          --text_end;
-        }
-        splices.push_back({text_start, text_end, &next->second});
+        AddSplices(text, static_cast<size_t>(text.data() - original.data()), as_opened,
+                   next->second, splices);
         ++next;
       }
       ++line;
@@ -76,7 +113,7 @@ void WriteSpliced(std::string_view original, const std::vector<Splice>& splices,
   size_t copied = 0;
   for (const Splice& splice : splices) {
     write(original.substr(copied, splice.from - copied));
-    write(*splice.text);
+    write(splice.text);
     copied = splice.to;
   }
   write(original.substr(copied));
@@ -98,7 +135,53 @@ std::optional<std::string> Replaced(std::string_view original, size_t line_count
   return out;
 }
 
+// Keeps `original` under path + ".bak" and writes the mission's new bytes, which `produce` hands
+// to the writer it is given piece by piece; neither file is replaced unless both are complete.
+template <typename Produce>
+void WriteWithBackup(const QString& path, std::string_view original, Produce&& produce) {
+  // A link at the backup's name is replaced by the backup, never written through.
+  AtomicFileWriter backup(path + QStringLiteral(".bak"),
+                          AtomicFileWriter::Options{.follow_link = false, .sync = true});
+  backup.Write(original);
+  backup.Finish();
+  AtomicFileWriter mission(path);
+  // Small pieces are gathered into blocks, so that many edited lines take few writes.
+  constexpr size_t kBlock = size_t{1} << 20;
+  std::string block;
+  const auto flush = [&] {
+    if (!block.empty()) mission.Write(block);
+    block.clear();
+  };
+  produce([&](std::string_view piece) {
+    if (block.size() + piece.size() > kBlock) {
+      flush();
+      if (piece.size() >= kBlock) return mission.Write(piece);
+    }
+    block += piece;
+  });
+  flush();
+  mission.Finish();
+  backup.Replace();
+  mission.Replace();
+}
+
 }  // namespace
+
+LineEdit::LineEdit(std::string whole) : edits{{0, std::string::npos, std::move(whole)}} {}
+
+std::string LineEdit::AppliedTo(std::string_view opened) const {
+  std::string out;
+  size_t copied = 0;
+  for (const TextEdit& piece : edits) {
+    const size_t to = std::min(piece.to, opened.size());
+    const size_t from = std::min(piece.from, to);
+    out += opened.substr(copied, from - copied);
+    out += piece.text;
+    copied = to;
+  }
+  out += opened.substr(copied);
+  return out;
+}
 
 std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
                                                const OpenedLine& opened,
@@ -112,45 +195,67 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
   return Replaced(original, line_count, opened.size(), LinesOf(opened), replacements);
 }
 
-void SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
+bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
                  const LineReplacements& replacements) {
   const std::string original = ReadFileOrOpenError(path);
   const std::optional<std::vector<Splice>> splices =
       FindSplices(original, line_count, line_count, opened, replacements);
-  if (!splices) {
-    ThrowCreateError(path, QStringLiteral("The file has changed since it was opened; reopen it "
-                                          "before saving."));
-  }
-  // Both complete before either is renamed: if one fails, nothing has been touched. A link at the
-  // backup's name is replaced by the backup, never written through.
-  AtomicFileWriter backup(path + QStringLiteral(".bak"),
-                          AtomicFileWriter::Options{.follow_link = false, .sync = true});
-  backup.Write(original);
-  backup.Finish();
-  AtomicFileWriter mission(path);
-  // Small pieces are gathered into blocks, so that many edited lines take few writes.
-  constexpr size_t kBlock = size_t{1} << 20;
-  std::string block;
-  const auto flush = [&] {
-    if (!block.empty()) mission.Write(block);
-    block.clear();
-  };
-  WriteSpliced(original, *splices, [&](std::string_view piece) {
-    if (block.size() + piece.size() > kBlock) {
-      flush();
-      if (piece.size() >= kBlock) return mission.Write(piece);
-    }
-    block += piece;
-  });
-  flush();
-  mission.Finish();
-  backup.Replace();
-  mission.Replace();
+  if (!splices) return false;
+  WriteWithBackup(path, original,
+                  [&](const auto& write) { WriteSpliced(original, *splices, write); });
+  return true;
 }
 
-void SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
+bool SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
                  const LineReplacements& replacements) {
-  SaveMission(path, mission_lines.size(), LinesOf(mission_lines), replacements);
+  return SaveMission(path, mission_lines.size(), LinesOf(mission_lines), replacements);
+}
+
+void OverwriteMission(const QString& path, size_t line_count, const OpenedLine& opened,
+                      const LineReplacements& replacements) {
+  const std::string original = ReadFileOrOpenError(path);
+  const MissionLines on_disk = SplitMissionLines(std::string_view(original));
+  const auto held = [&](size_t line) {
+    const auto edit = replacements.find(static_cast<int32_t>(line));
+    return edit == replacements.end() ? std::string(opened(line))
+                                      : edit->second.AppliedTo(opened(line));
+  };
+  if (on_disk.size() != line_count) {
+    WriteWithBackup(path, original, [&](const auto& write) {
+      for (size_t line = 0; line < line_count; ++line) {
+        write(held(line));
+        write("\r\n");
+      }
+    });
+    return;
+  }
+  // Line for line: the lines the other program changed get the editor's text.
+  LineReplacements over;
+  for (size_t line = 0; line < line_count; ++line) {
+    const auto edit = replacements.find(static_cast<int32_t>(line));
+    const bool same_as_opened = on_disk[line] == opened(line);
+    if (edit != replacements.end() && same_as_opened) {
+      over.emplace(static_cast<int32_t>(line), edit->second);
+    } else if (edit != replacements.end() || !same_as_opened) {
+      std::string text = held(line);
+      if (on_disk[line] != text) over.emplace(static_cast<int32_t>(line), std::move(text));
+    }
+  }
+  const std::optional<std::vector<Splice>> splices = FindSplices(
+      original, line_count, line_count, [&](size_t line) { return on_disk[line]; }, over);
+  if (!splices) ThrowCreateError(path, QStringLiteral("The file changed while it was saved."));
+  WriteWithBackup(path, original,
+                  [&](const auto& write) { WriteSpliced(original, *splices, write); });
+}
+
+int RowWithLineBreak(const TileTable& table, const std::set<int>& rows) {
+  for (const int row : rows) {
+    if (row < 1 || row >= table.RowCount()) continue;
+    for (const std::string& cell : table.Row(row)) {
+      if (cell.find_first_of(kLineBreakingBytes) != std::string::npos) return row;
+    }
+  }
+  return 0;
 }
 
 namespace {
@@ -164,8 +269,8 @@ size_t SkipBlanks(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<std::string> EditTileStatement(std::string_view statement, const TileRow& before,
-                                             const TileRow& after) {
+std::optional<LineEdit> TileStatementEdit(std::string_view statement, const TileRow& before,
+                                          const TileRow& after) {
   // Where each field's text lies, cut as the reading rules cut it.
   struct Span {
     size_t from = 0;
@@ -192,11 +297,11 @@ std::optional<std::string> EditTileStatement(std::string_view statement, const T
       }
     }
   }
-  std::string edited(statement);
-  // From the last field to the first, so the places of the earlier ones stay.
-  for (int col = kColMirror; col >= kColX; --col) {
-    std::string text = after[col];
+  // The fields lie in column order, so the edits come in the order of the text.
+  std::vector<TextEdit> edits;
+  for (int col = kColX; col <= kColMirror; ++col) {
     bool changed = after[col] != before[col];
+    std::string text = after[col];
     if (col == kColFile) {
       changed = changed || after[kColFormat] != before[kColFormat];
       const size_t dot = after[kColFile].find('.');
@@ -205,9 +310,16 @@ std::optional<std::string> EditTileStatement(std::string_view statement, const T
     }
     if (!changed) continue;
     if (!fields[col].found) return std::nullopt;
-    edited.replace(fields[col].from, fields[col].to - fields[col].from, text);
+    edits.push_back({fields[col].from, fields[col].to, std::move(text)});
   }
-  return edited;
+  return LineEdit(std::move(edits));
+}
+
+std::optional<std::string> EditTileStatement(std::string_view statement, const TileRow& before,
+                                             const TileRow& after) {
+  const std::optional<LineEdit> edit = TileStatementEdit(statement, before, after);
+  if (!edit) return std::nullopt;
+  return edit->AppliedTo(statement);
 }
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mission/mission_document.h"
@@ -34,6 +35,9 @@ using TileRow = std::array<std::string, kTileColumnCount>;
 // longest TILE statement leaves room beside it for the numbers, the mirror and blanks.
 inline constexpr size_t kMaxPathBytes = 4096;
 inline constexpr size_t kMaxTileStatementBytes = kMaxPathBytes + 1024;
+
+// The bytes that no cell holds: they would end its TILE line (CR, LF) or the file (byte 26).
+inline constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
 
 // The tile table: a header row (row 0, whose texts belong to the window) and data rows from 1; row
 // n + 1 holds tile n. Cells are byte strings in code page 1251.

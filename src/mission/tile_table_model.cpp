@@ -30,6 +30,9 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
     emit EncodingRefused(text);
     return false;
   }
+  // A cell stays on one line of the mission, whichever way its text came.
+  std::erase_if(*bytes,
+                [](char c) { return kLineBreakingBytes.find(c) != std::string_view::npos; });
   const int row = index.row() + 1;
   std::string before = table_->Row(row)[index.column()];
   if (before == *bytes) return true;

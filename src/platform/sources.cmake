@@ -12,6 +12,7 @@ list(APPEND VESK_UI_SOURCES
   src/platform/dialogs.cpp
   src/platform/busy_cursor.cpp
   src/platform/line_memo.cpp
+  src/platform/one_line_cells.cpp
   src/platform/progress.cpp
   src/platform/qt_translation.cpp
   src/platform/undo.cpp

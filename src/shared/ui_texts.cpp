@@ -157,6 +157,13 @@ MessageTexts InitialMessages() {
       QStringLiteral("Загрузка изображений: %1 из %2"),
       QStringLiteral("Размещение изображений: %1 из %2"),
       QStringLiteral("Миссия сохранена; прежний файл сохранён как %1."),
+      QStringLiteral("Миссия не сохранена: в строке %1 есть ячейка с переводом строки, файл "
+                     "миссии прочёл бы её иначе."),
+      QStringLiteral("Файл миссии %1 изменён другой программой после открытия. Записать поверх "
+                     "него версию редактора (версия с диска сохранится как %2) или загрузить его "
+                     "заново, потеряв правки?"),
+      QStringLiteral("Записать версию редактора"),
+      QStringLiteral("Отмена"),
       QStringLiteral("Имя не может содержать кавычку или запятую: файл миссии прочтёт такую "
                      "строку иначе."),
       QStringLiteral("В имени \"%1\" есть символы, которых не может быть в файле миссии "
@@ -201,6 +208,13 @@ MessageTexts MessagesFor(Language language) {
       QStringLiteral("Loading pictures: %1 of %2"),
       QStringLiteral("Placing pictures: %1 of %2"),
       QStringLiteral("The mission is saved; the previous file is kept as %1."),
+      QStringLiteral("The mission is not saved: row %1 has a cell holding a line break, which "
+                     "the mission file would read differently."),
+      QStringLiteral("The mission file %1 has been changed by another program since it was "
+                     "opened. Overwrite it with the editor's version (the version on disk is kept "
+                     "as %2), or reload it and lose the edits?"),
+      QStringLiteral("Overwrite with the editor's version"),
+      QStringLiteral("Cancel"),
       QStringLiteral("A name may not hold a double quote or a comma: the mission file would read "
                      "such a line differently."),
       QStringLiteral("The name \"%1\" has characters that a mission file cannot hold (code page "

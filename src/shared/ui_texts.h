@@ -53,6 +53,12 @@ struct MessageTexts {
   QString loading_pictures;      // progress of a long load: %1 of %2 tiles read
   QString placing_pictures;      // progress of a long load: %1 of %2 pictures placed
   QString mission_saved;         // after "Save mission" (%1: the kept previous file's name)
+  QString mission_line_break;    // Save mission refused: a cell holds a line break (%1: the row)
+  // Save mission over a file another program changed (%1: the file's name, %2: the kept file's
+  // name), and the answers besides reloading.
+  QString mission_changed_question;
+  QString overwrite_choice;
+  QString cancel_choice;
   QString name_quote_or_comma;   // a figure name that would break its POLY line
   QString name_not_encodable;    // a figure name outside the mission's code page (%1: the name)
   QString picture_name_refused;  // a picture whose file name cannot be written (%1: the file)

@@ -238,8 +238,15 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   replace("TILE 5, 5, 4, 4, 0, 0, 0, \"-\",\"   \"", "TILE 5, 5, 4, 4, 0, 0, 9, \"-\",\"   \"");
   EXPECT_EQ(ReadAllBytes(path), expected);
   EXPECT_EQ(ReadAllBytes(path + ".bak"), opened);
-  EXPECT_EQ(dialogs_.Messages(),
-            std::vector<QString>{"The mission is saved; the previous file is kept as m.vol.bak."});
+  // Said in the status bar: a save asks for no extra keystroke.
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_EQ(main_window()->StatusText(),
+            "The mission is saved; the previous file is kept as m.vol.bak.");
+  // The TILE lines box shows the lines as the file now holds them.
+  auto* memo = Find<LineMemo>("Memo1");
+  ASSERT_EQ(memo->LineCount(), 5);
+  EXPECT_EQ(memo->Line(1), "TILE 123, 50, 10, 6, 0, 0, 7, \"R.RLE\",\"X  \"");
+  EXPECT_EQ(memo->Line(3), "TILE 5, 5, 4, 4, 0, 0, 9, \"-\",\"   \"");
 
   // A second save builds on the first; a file changed behind the editor's back is refused.
   ASSERT_TRUE(model->setData(model->index(0, 1), "21"));
@@ -255,10 +262,13 @@ TEST_F(MapViewTest, SaveMissionRewritesOnlyTheEditedStatements) {
   QTest::keyClick(main_window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(model->index(0, 1).data().toString(), "21");
   EXPECT_EQ(ReadAllBytes(path), expected);
+  EXPECT_EQ(memo->Line(0), "TILE 10, 21, 0, 0, 0, 0, 0, \"g.BMP\",\"   \"");
+  // A file changed behind the editor's back is not written unless the user says so.
   ASSERT_TRUE(model->setData(model->index(0, 1), "22"));
   game_.Write("m.vol", "POLY \"other\"\r\n");
   QTest::mouseClick(Find<QPushButton>("SaveMission"), Qt::LeftButton);
-  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  ASSERT_TRUE(dialogs_.Last(ScriptedDialogs::Kind::kChoice));
   EXPECT_EQ(ReadAllBytes(path), "POLY \"other\"\r\n");
 }
 

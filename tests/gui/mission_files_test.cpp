@@ -206,7 +206,8 @@ TEST_F(MissionFilesTest, AMissionChangedOnDiskIsLoadedAgainWhereTheViewWas) {
   Find<QPushButton>("SaveMission")->click();
   QTest::qWait(800);
   main_window()->CheckFilesOnDiskNow();
-  EXPECT_TRUE(main_window()->StatusText().isEmpty());
+  EXPECT_EQ(main_window()->StatusText(),
+            "The mission is saved; the previous file is kept as m.vol.bak.");
 
   // A text editor saves by a rename: the table follows, the view stays.
   std::string text = Crlf(kMission);

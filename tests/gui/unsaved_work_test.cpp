@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -139,14 +140,26 @@ TEST_F(UnsavedWorkTest, ACancelledOrFailedSaveKeepsTheProgramOpen) {
   EXPECT_EQ(dialogs_.SaveQuestions().back(), "The map composition is not saved. Save it?");
   EXPECT_TRUE(compose()->HasUnsavedChanges());
 
-  // The mission file changed behind the editor's back: its save is refused.
+  // The mission file changed behind the editor's back: its save asks, and Cancel keeps the edits
+  // and the program.
   compose()->findChild<QAction*>("UndoAction")->trigger();
   Edit(1, 1, "21");
   game_.Write("m.vol", "POLY \"other\"\r\n");
   dialogs_.AnswerSave(SaveChoice::kSave);
+  dialogs_.Answer(Kind::kChoice, "Cancel");
+  EXPECT_FALSE(Close());
+  EXPECT_TRUE(dialogs_.Errors().empty());
+  EXPECT_EQ(ReadAllBytes(game_.File("m.vol")), "POLY \"other\"\r\n");
+  EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+
+  // A save that fails is said in the error box and keeps the program open too.
+  dialogs_.AnswerSave(SaveChoice::kSave);
+  dialogs_.Answer(Kind::kChoice, "Overwrite with the editor's version");
+  QDir().mkpath(game_.File("m.vol.bak"));
   EXPECT_FALSE(Close());
   EXPECT_EQ(dialogs_.Errors().size(), 1u);
   EXPECT_TRUE(main_window()->HasUnsavedMissionEdits());
+  EXPECT_EQ(dialogs_.Unused(), 0u);
 }
 
 TEST_F(UnsavedWorkTest, ACellStillBeingTypedCountsAsAnEdit) {

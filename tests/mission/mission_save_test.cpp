@@ -52,6 +52,9 @@ TEST(MissionSaveTest, RefusesAFileThatNoLongerHoldsTheOpenedMission) {
   const std::vector<std::string> opened = {"TILE 1", "TILE 2"};
   EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 2\nTILE 3\n", 2, opened, {{0, "X"}}));
   EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 7\n", 2, opened, {{1, "X"}}));
+  // A line that another program changed is refused also when the edits lie elsewhere: the save
+  // would merge the two versions.
+  EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 7\n", 2, opened, {{0, "X"}}));
   EXPECT_TRUE(ReplaceMissionLines("TILE 1\nTILE 2\n", 2, opened, {{1, "X"}}));
 }
 
@@ -68,10 +71,11 @@ void SaveWithEdits(const QString& path, const std::map<int, std::pair<int, std::
     const TileRow before = table.Row(tile + 1);
     table.SetCell(tile + 1, edit.first, edit.second);
     const int32_t line = doc.tiles[tile].line;
-    replacements[line] = EditTileStatement(doc.lines[line], before, table.Row(tile + 1))
-                             .value_or(TileExportLine(table.Row(tile + 1)));
+    replacements[line] = TileStatementEdit(doc.lines[line], before, table.Row(tile + 1))
+                             .value_or(LineEdit(TileExportLine(table.Row(tile + 1))));
   }
-  SaveMission(path, std::vector<std::string>(doc.lines.begin(), doc.lines.end()), replacements);
+  ASSERT_TRUE(SaveMission(path, std::vector<std::string>(doc.lines.begin(), doc.lines.end()),
+                          replacements));
 }
 
 TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
@@ -109,6 +113,47 @@ TEST(MissionSaveTest, ExampleAndGeneratedMissionsRoundTripByteForByte) {
     EXPECT_EQ(ReadTileFields(saved.lines[saved.tiles[0].line]).x, 4321);
     EXPECT_EQ(ReadTileFields(saved.lines[saved.tiles[7].line]).light, -9);
     EXPECT_EQ(test::ReadAllBytes(path + ".bak"), bytes);
+  }
+}
+
+// A CR alone is dropped from the line by the open, not from the file by the save: whatever field
+// is edited, every byte outside it stays, lone CRs among the blanks, inside the quotes and around
+// the line included. A CR inside the edited field goes with the field's old text.
+TEST(MissionSaveTest, AnEditKeepsTheLoneCarriageReturnsOfItsLine) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int column;
+    std::string text;
+    std::string saved;
+  };
+  const std::string tail = ", 2, 3, 4, 5, 6, 7,\r \"-D.BMP\",\"   \"\r\n";
+  const std::string two =
+      "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\rTILE 5, 6, 7, 8, 9, 1, 2, "
+      "\"B.BMP\",\"   \"\r\n";
+  const Case cases[] = {
+      {"the X before a CR among the blanks", "TILE 1" + tail, kColX, "9", "TILE 9" + tail},
+      {"the file after it", "TILE 1" + tail, kColFile, "-E.BMP",
+       "TILE 1, 2, 3, 4, 5, 6, 7,\r \"-E.BMP\",\"   \"\r\n"},
+      {"the light just before it", "TILE 1" + tail, kColLight, "-3",
+       "TILE 1, 2, 3, 4, 5, 6, -3,\r \"-D.BMP\",\"   \"\r\n"},
+      {"a CR that parts two statements", two, kColX, "4", "TILE 4" + two.substr(6)},
+      {"the mirror that runs over it", two, kColMirror, "X",
+       "TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"X\"\r\n"},
+      {"CRs around the text and a lone CR line end",
+       "\r  TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \" \r\r", kColY, "8",
+       "\r  TILE 1, 8, 3, 4, 5, 6, 7, \"A.BMP\",\"   \" \r\r"},
+      {"a CR inside the edited field goes with it", "TILE 1\r2" + tail, kColX, "5",
+       "TILE 5" + tail},
+      {"a CR inside an unedited field stays", "TILE 1\r2" + tail, kColY, "5",
+       "TILE 1\r2, 5, 3, 4, 5, 6, 7,\r \"-D.BMP\",\"   \"\r\n"},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = folder.Write("cr.vol", c.file);
+    SaveWithEdits(path, {{0, {c.column, c.text}}});
+    EXPECT_EQ(test::ReadAllBytes(path), c.saved);
   }
 }
 
@@ -197,8 +242,58 @@ TEST(MissionSaveTest, AMissionOfManyWriteBlocksIsSavedWhole) {
   ASSERT_EQ(read.size(), lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto replaced = replacements.find(static_cast<int32_t>(i));
-    ASSERT_EQ(read[i], replaced == replacements.end() ? lines[i] : replaced->second) << i;
+    ASSERT_EQ(read[i],
+              replaced == replacements.end() ? lines[i] : replaced->second.AppliedTo(lines[i]))
+        << i;
   }
+}
+
+// Overwriting a file that another program changed writes every line as the editor holds it and
+// keeps the other program's version as the backup.
+TEST(MissionSaveTest, OverwriteWritesTheEditorsLinesOverAChangedFile) {
+  struct Case {
+    const char* name;
+    std::string on_disk;
+    std::string saved;
+  };
+  // Opened: two statements; the editor's edit: tile 0's X becomes 9.
+  const std::vector<std::string> opened = {"TILE 1, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"",
+                                           "TILE 2, 2, 3, 4, 5, 6, 7, \"B.BMP\",\"   \""};
+  const LineReplacements edits = {{0, LineEdit({{5, 6, "9"}})}};
+  const Case cases[] = {
+      {"the other line changed: it gets the editor's text, the edited one keeps its bytes",
+       "TILE 1, 2, 3, 4, 5, 6, 7,\r \"A.BMP\",\"   \"\r\n  TILE 8, 2, 3, 4, 5, 6, 7, \"B.BMP\",\"  "
+       " \"\n",
+       "TILE 9, 2, 3, 4, 5, 6, 7,\r \"A.BMP\",\"   \"\r\n  " + opened[1] + "\n"},
+      {"the edited line changed too: it is written whole",
+       "TILE 5, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n" + opened[1] + "\n",
+       "TILE 9, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\n" + opened[1] + "\n"},
+      {"a line more: the file becomes the editor's lines",
+       opened[0] + "\n; a remark\n" + opened[1] + "\n",
+       "TILE 9, 2, 3, 4, 5, 6, 7, \"A.BMP\",\"   \"\r\n" + opened[1] + "\r\n"},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = folder.Write("over.vol", c.on_disk);
+    EXPECT_FALSE(SaveMission(path, opened, edits));
+    OverwriteMission(
+        path, opened.size(), [&](size_t line) { return std::string_view(opened[line]); }, edits);
+    EXPECT_EQ(test::ReadAllBytes(path), c.saved);
+    EXPECT_EQ(test::ReadAllBytes(path + ".bak"), c.on_disk);
+  }
+}
+
+TEST(MissionSaveTest, FindsTheFirstEditedRowWithALineBreak) {
+  TileTable table;
+  for (int i = 0; i < 4; ++i) table.AddRow();
+  table.SetCell(2, kColX, "1\n2");
+  table.SetCell(3, kColMirror, "a\rb");
+  table.SetCell(4, kColFile, std::string("A\x1a.BMP"));
+  EXPECT_EQ(RowWithLineBreak(table, {1}), 0);
+  EXPECT_EQ(RowWithLineBreak(table, {1, 3, 4}), 3);
+  EXPECT_EQ(RowWithLineBreak(table, {4}), 4);
+  EXPECT_EQ(RowWithLineBreak(table, {2, 3}), 2);
 }
 
 TEST(MissionSaveTest, ALinkAtTheBackupsNameIsReplacedNotWrittenThrough) {
@@ -222,8 +317,9 @@ TEST(MissionSaveTest, AFailedSaveLeavesTheMissionUntouched) {
   EXPECT_THROW(SaveMission(path, {"TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \""}, {{0, "X"}}),
                Error);
   EXPECT_EQ(test::ReadAllBytes(path), "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n");
-  // A file changed since it was opened is refused.
-  EXPECT_THROW(SaveMission(path, {"TILE 9"}, {{0, "X"}}), Error);
+  // A file changed since it was opened is refused, and nothing is written.
+  EXPECT_FALSE(SaveMission(path, {"TILE 9"}, {{0, "X"}}));
+  EXPECT_EQ(test::ReadAllBytes(path), "TILE 1, 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"\r\n");
 }
 
 }  // namespace
