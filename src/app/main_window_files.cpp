@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
-#include <QScopeGuard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -34,6 +34,7 @@
 #include "platform/file_access.h"
 #include "platform/file_watcher.h"
 #include "platform/line_memo.h"
+#include "platform/shown_text.h"
 #include "platform/window_title.h"
 
 namespace vesk {
@@ -239,7 +240,7 @@ void MainWindow::FillRecentMenu() {
     QAction* action = recent_menu_->addAction(
         QStringLiteral("&%1 %2").arg(number++).arg(QDir::toNativeSeparators(entry.mission)));
     action->setObjectName(QStringLiteral("RecentMission"));
-    action->setToolTip(QDir::toNativeSeparators(entry.game_folder));
+    action->setToolTip(PlainToolTip(QDir::toNativeSeparators(entry.game_folder)));
     action->setEnabled(exists);  // a missing file is greyed
     connect(action, &QAction::triggered, this, [this, entry] {
       OpenMissionFile(entry.mission, entry.game_folder);

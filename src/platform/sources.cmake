@@ -1,5 +1,6 @@
 list(APPEND VESK_CORE_SOURCES
   src/platform/code_page.cpp
+  src/platform/shown_text.cpp
   src/platform/errors.cpp
   src/platform/file_access.cpp
   src/platform/renderer_library.cpp
