@@ -73,7 +73,8 @@ std::string TerminalText(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    if (code < 0x20 || code == 0x7f) {
+    // Line feeds and tabs lay a message out (a mission line holds no line feed).
+    if ((code < 0x20 && code != '\n' && code != '\t') || code == 0x7f) {
       AppendEscape(out, "\\x", code);
     } else if (code >= 0x80 && code <= 0x9f) {
       AppendEscape(out, "\\u", code);
@@ -83,6 +84,10 @@ std::string TerminalText(std::string_view utf8) {
     utf8.remove_prefix(length);
   }
   return out;
+}
+
+std::string TerminalName(std::string_view name_bytes) {
+  return TerminalText(DecodeCp1251(name_bytes).toUtf8().toStdString());
 }
 
 }  // namespace vesk

@@ -22,9 +22,11 @@ QString ShownName(std::string_view name_bytes);
 // A tooltip that shows `text` as written: Qt reads a tooltip that looks like markup as rich text.
 QString PlainToolTip(const QString& text);
 
-// Text for a terminal: control characters (C0, DEL and C1) and bytes that are no UTF-8 are written
-// as escapes ("\x1b", "\u009b"), as compilers show such bytes in their messages; everything else
-// is kept.
+// Text for a terminal: control characters (C0 but line feed and tab, DEL and C1) and bytes that
+// are no UTF-8 are written as escapes ("\x1b", "\u009b"), as compilers show such bytes in their
+// messages; everything else is kept.
 std::string TerminalText(std::string_view utf8);
+// A name from a mission (code page 1251) as UTF-8 for a terminal, escaped as TerminalText does.
+std::string TerminalName(std::string_view name_bytes);
 
 }  // namespace vesk
