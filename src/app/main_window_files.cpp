@@ -29,7 +29,6 @@
 #include "mapview/tile_refresh_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
-#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
 #include "platform/file_watcher.h"
@@ -445,7 +444,7 @@ void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
     return;
   }
   QStringList shown;
-  for (const std::string& name : names) shown.push_back(DecodeCp1251(name));
+  for (const std::string& name : names) shown.push_back(ShownName(name));
   shown.sort();
   ShowStatus(file_texts_.pictures_redrawn.arg(redrawn).arg(shown.join(QStringLiteral(", "))));
 }
