@@ -17,4 +17,5 @@ list(APPEND VESK_UI_SOURCES
   src/platform/qt_translation.cpp
   src/platform/undo.cpp
   src/platform/view_zoom.cpp
+  src/platform/window_fit.cpp
 )
