@@ -58,6 +58,14 @@ QString ShownName(std::string_view name_bytes) {
   return DecodeCp1251(ShortenedBytes(name_bytes, storage));
 }
 
+QString ShownText(const QString& text) {
+  const auto shown = static_cast<qsizetype>(kShownBytes);
+  if (text.size() <= shown) return text;
+  // A character outside the basic plane is not cut in half.
+  const qsizetype cut = text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
+  return text.left(cut) + QStringLiteral("...");
+}
+
 QString PlainToolTip(const QString& text) {
   return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }

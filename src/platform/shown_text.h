@@ -18,6 +18,9 @@ inline constexpr size_t kShownBytes = 100;
 std::string_view ShortenedBytes(std::string_view bytes, std::string& storage);
 // A name or a field of a mission (code page 1251) as a message or a title shows it, shortened.
 QString ShownName(std::string_view name_bytes);
+// Text already decoded (a name from a project file) shortened the same way, to kShownBytes
+// characters.
+QString ShownText(const QString& text);
 
 // A tooltip that shows `text` as written: Qt reads a tooltip that looks like markup as rich text.
 QString PlainToolTip(const QString& text);

@@ -33,6 +33,10 @@ TEST(ShownTextTest, LongNamesAreShortened) {
   EXPECT_EQ(ShortenedBytes(std::string(1'000'000, 'b'), storage),
             std::string(kShownBytes, 'b') + "...");
   EXPECT_EQ(ShownName("\xc4\xce\xcc"), QStringLiteral("ДОМ"));
+  EXPECT_EQ(ShownText(QString(1000, 'c')), QString(kShownBytes, 'c') + "...");
+  // A character of two UTF-16 units across the cut is left out whole.
+  const QString wide = QString(kShownBytes - 1, 'd') + QString::fromUtf8("\xf0\x9f\x98\x80") + "e";
+  EXPECT_EQ(ShownText(wide), QString(kShownBytes - 1, 'd') + "...");
 }
 
 }  // namespace
