@@ -67,7 +67,9 @@ QString ShownText(const QString& text) {
 }
 
 QString PlainToolTip(const QString& text) {
-  return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+  // Text Qt would take for plain stays as it is; the rest is escaped, its blanks and line breaks
+  // kept (a mission's fields are told apart by their blanks), on one line as a plain tooltip is.
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 std::string TerminalText(std::string_view utf8) {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
@@ -107,9 +108,12 @@ TEST_F(PlainTextTest, AFieldHoldingMarkupIsShownAsWrittenInTheErrorBoxAndTheProb
     const QModelIndex message = problems->model()->index(row, 2);
     if (!message.data().toString().contains("<h1")) continue;
     found = true;
+    // The tooltip, read as Qt reads it, shows the message's characters.
     const QString tip = message.data(Qt::ToolTipRole).toString();
-    EXPECT_FALSE(tip.contains("<h1")) << tip.toStdString();
-    EXPECT_TRUE(tip.contains("&lt;h1 style=")) << tip.toStdString();
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText().replace(QChar::Nbsp, ' '), message.data().toString())
+        << tip.toStdString();
   }
   EXPECT_TRUE(found);
 }
