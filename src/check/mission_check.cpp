@@ -192,12 +192,12 @@ class Checker {
 
     const std::string_view name = PolyNameView(text);
     if (name.find(',') != std::string_view::npos) {
-      Warn(line, ProblemKind::kPolyNameComma, -1, DecodeCp1251(name));
+      Warn(line, ProblemKind::kPolyNameComma, -1, ShownName(name));
     }
     if (!name.empty()) {
       const auto [first, inserted] = poly_names_.try_emplace(name, line);
       if (!inserted) {
-        Warn(line, ProblemKind::kPolyNameRepeated, -1, DecodeCp1251(first->first), first->second);
+        Warn(line, ProblemKind::kPolyNameRepeated, -1, ShownName(first->first), first->second);
       }
     }
 

@@ -249,6 +249,31 @@ TEST(MissionCheckFileTest, RepeatedNamesAreNamedAsTheOpenReadsThem) {
   }
 }
 
+// A name of megabytes is quoted shortened, as a field is.
+TEST(MissionCheckFileTest, LongNamesAreQuotedShortened) {
+  const std::string name(2'000'000, 'N');
+  const std::string shown = name.substr(0, 100) + "...";
+  for (const std::string& figure : {name, name + ",x"}) {
+    const std::string poly = "POLY \"" + figure + "\",1,2,3,4,0,0\nRADIO 1\n";
+    const MissionCheck check = CheckMissionBytes(poly + poly, std::nullopt);
+    ASSERT_EQ(std::count_if(check.problems.begin(), check.problems.end(),
+                            [](const MissionProblem& p) {
+                              return p.kind == ProblemKind::kPolyNameComma ||
+                                     p.kind == ProblemKind::kPolyNameRepeated;
+                            }),
+              figure == name ? 1 : 3);
+    for (const MissionProblem& problem : check.problems) {
+      const QString message = ProblemMessage(problem, Language::kEnglish);
+      EXPECT_LT(message.size(), 300) << message.left(300).toStdString();
+      if (problem.kind == ProblemKind::kPolyNameComma ||
+          problem.kind == ProblemKind::kPolyNameRepeated) {
+        EXPECT_TRUE(message.contains(QString::fromStdString(shown)))
+            << message.left(300).toStdString();
+      }
+    }
+  }
+}
+
 TEST(MissionCheckFileTest, ACheckStoppedEarlySaysSo) {
   std::string many;
   for (int i = 0; i < 10000; ++i) many += "TILE 1, 2, 3, 4, 5, 6, 7, \"-\",\"   \"\n";
