@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
