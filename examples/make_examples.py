@@ -617,14 +617,16 @@ def mission_lines():
     ]
     # Object value 2: water lies over the sand around it.
     out += ["", "; озеро и пруд"]
-    out += poly("LAKE1", (448, 36), -6, 8, 108, 2, ";вода")
+    # The lake's cylinder stands on the middle of its picture.
+    out += poly("LAKE1", (560, 126), -6, 8, 100, 2, ";вода")
     out += [
         "TILE 456,44,208,164,16,-8,0,\"WATER.BMP\",\"   \"",
         "TILE 312,468,144,80,-40,5,3,\"water.BMP\",\" Y \"",
         "",
     ]
     # Object value 12: rocks on the shore.
-    out += poly("ROCKS1", (440, 196), -2, 14, [(0, 0), (40, -8), (220, -170), (196, 20)], 4,
+    # The figure is the first boulder's foot; the other boulders share its object value.
+    out += poly("ROCKS1", (442, 212), -2, 14, [(0, 0), (36, 0), (38, -12), (4, -14)], 4,
                 ";камни на берегу")
     out += [
         'TILE 438, 180, 0, 0, 0, 0, 0, "ROCK.RLE","   "',
@@ -649,7 +651,8 @@ def mission_lines():
     ]
     # Object value 40: the houses and their yard.
     out += ["; дома у дороги, забор и ящики во дворе"]
-    out += poly("ДОМ1", (48, 296), 0, 40, [(0, 0), (48, 0), (64, -14), (16, -14)], 5,
+    # The first house's walls: its picture's feet lie 6 pixels right of and 56 below its corner.
+    out += poly("ДОМ1", (42, 294), 0, 40, [(0, 0), (46, 0), (62, -14), (16, -14)], 5,
                 ";дом с красной крышей")
     out += [
         'TILE 24, 198, 256, 0, 0, 0, 0, "FENCE.RLE","   "',
@@ -661,7 +664,7 @@ def mission_lines():
     ]
     # Object value 90: the watch tower on its brick yard.
     out += ["; сторожевая башня; пустой тайл ждёт своей картинки"]
-    out += poly("TOWER1", (590, 470), 4, 86, 14, 2, ";башня")
+    out += poly("TOWER1", (608, 470), 4, 86, 14, 2, ";башня")
     out += [
         'TILEID 588, 392, 0, 0, 0, 0, 0, "TOWER.RLE","   "',
         'TILE 620, 440, 0, 0, 0, 0, 0, "-","   "',

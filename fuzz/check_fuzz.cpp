@@ -10,6 +10,7 @@
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 using vesk::fuzz::Check;
 
@@ -28,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!vesk::ProblemMessage(problem, vesk::Language::kEnglish).isEmpty() &&
               !vesk::ProblemMessage(problem, vesk::Language::kRussian).isEmpty(),
           "every problem has its message in both languages");
+    // What a message quotes of the mission is shortened, and shows no control byte on a terminal.
+    const std::string shown =
+        vesk::TerminalText(vesk::ProblemMessage(problem, vesk::Language::kEnglish).toStdString());
+    Check(shown.size() < 2000, "a message quotes the mission shortened");
+    Check(std::none_of(
+              shown.begin(), shown.end(),
+              [](char c) { return (c >= 0 && c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }),
+          "a message printed for a person drives no terminal");
     errors += problem.severity == vesk::Severity::kError;
     tile_field_error |= problem.kind == vesk::ProblemKind::kTileFieldNotInteger;
     poly_field_error |= problem.kind == vesk::ProblemKind::kPolyFieldNotInteger;

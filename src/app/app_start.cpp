@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "platform/window_fit.h"
 #include "shared/settings.h"
 
 namespace vesk {
@@ -15,6 +16,14 @@ Windows CreateWindows(const AppEnvironment& environment) {
   windows.creation = std::make_unique<CreationWindow>(*environment.dialogs, *windows.settings);
   windows.main_window->SetOtherWindows(windows.compose.get(), windows.creation.get());
   return windows;
+}
+
+void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available) {
+  for (QWidget* window : {static_cast<QWidget*>(windows.main_window.get()),
+                          static_cast<QWidget*>(windows.compose.get()),
+                          static_cast<QWidget*>(windows.creation.get())}) {
+    if (window) FitToScreen(window, available);
+  }
 }
 
 AppEnvironment ProgramEnvironment(Dialogs* dialogs) {

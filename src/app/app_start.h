@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <memory>
+#include <optional>
 
 #include "app/main_window.h"
 #include "compose/compose_window.h"
@@ -21,6 +23,10 @@ struct Windows {
 };
 
 Windows CreateWindows(const AppEnvironment& environment);
+
+// Gives the three windows, before they are first shown, their designed sizes where `available` (by
+// default the screen's available area) holds them, and sizes that fit it otherwise.
+void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available = std::nullopt);
 
 // The environment of the running program: the Qt dialogs, the executable's folder, and the folder
 // for the settings file (the executable's, or the per-user one when that cannot be written).

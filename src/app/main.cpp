@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
   vesk::QtDialogs dialogs;
   vesk::Windows windows = vesk::CreateWindows(vesk::ProgramEnvironment(&dialogs));
   QObject::connect(windows.main_window.get(), &vesk::MainWindow::Closed, &app, &QApplication::quit);
+  vesk::FitWindowsToScreen(windows);
   windows.main_window->show();
   if (!command_line.request.mission.isEmpty()) {
     windows.main_window->OpenAtStart(command_line.request);

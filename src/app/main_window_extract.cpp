@@ -9,10 +9,10 @@
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/mission_text.h"
-#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 namespace vesk {
 namespace {
@@ -125,7 +125,7 @@ QString MainWindow::FinishedText(const QString& header,
                                  const std::vector<std::string>& files) const {
   if (files.empty()) return messages_.finished;
   QString text = messages_.finished + QStringLiteral("\n\n") + header;
-  for (const std::string& name : files) text += '\n' + DecodeCp1251(name);
+  for (const std::string& name : files) text += '\n' + ShownName(name);
   return text;
 }
 

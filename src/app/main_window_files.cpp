@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
-#include <QScopeGuard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -29,11 +29,11 @@
 #include "mapview/tile_refresh_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
-#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
 #include "platform/file_watcher.h"
 #include "platform/line_memo.h"
+#include "platform/shown_text.h"
 #include "platform/window_title.h"
 
 namespace vesk {
@@ -239,7 +239,7 @@ void MainWindow::FillRecentMenu() {
     QAction* action = recent_menu_->addAction(
         QStringLiteral("&%1 %2").arg(number++).arg(QDir::toNativeSeparators(entry.mission)));
     action->setObjectName(QStringLiteral("RecentMission"));
-    action->setToolTip(QDir::toNativeSeparators(entry.game_folder));
+    action->setToolTip(PlainToolTip(QDir::toNativeSeparators(entry.game_folder)));
     action->setEnabled(exists);  // a missing file is greyed
     connect(action, &QAction::triggered, this, [this, entry] {
       OpenMissionFile(entry.mission, entry.game_folder);
@@ -444,7 +444,7 @@ void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
     return;
   }
   QStringList shown;
-  for (const std::string& name : names) shown.push_back(DecodeCp1251(name));
+  for (const std::string& name : names) shown.push_back(ShownName(name));
   shown.sort();
   ShowStatus(file_texts_.pictures_redrawn.arg(redrawn).arg(shown.join(QStringLiteral(", "))));
 }

@@ -18,9 +18,9 @@
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
-#include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/pause.h"
+#include "platform/shown_text.h"
 #include "shared/view_preferences.h"
 
 namespace vesk {
@@ -135,7 +135,7 @@ void MainWindow::OutlineHovered(int32_t outline) {
   }
   const PolyOutline& poly = outlines[outline];
   status_bar_->showMessage(messages_.geometry_readout.arg(
-      DecodeCp1251(doc_.polys[poly.poly].name), QString::number(poly.file_line),
+      ShownName(doc_.polys[poly.poly].name), QString::number(poly.file_line),
       QString::number(poly.z), QString::number(poly.h)));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 namespace vesk {
 namespace {
@@ -45,18 +46,13 @@ QString ConversionMessage(std::string_view field) {
 }
 
 // A field as a message quotes it: a field of a mission gone wrong can be megabytes long.
-constexpr size_t kQuotedBytes = 100;
 std::string_view Quotable(std::string_view field, std::string& elided) {
-  if (field.size() <= kQuotedBytes) return field;
-  elided.assign(field.substr(0, kQuotedBytes));
-  elided += "...";
-  return elided;
+  return ShortenedBytes(field, elided);
 }
 
 // Mission bytes between brackets, so that blanks at either end can be seen.
 QString Bracketed(std::string_view bytes) {
-  std::string elided;
-  return QLatin1Char('[') + DecodeCp1251(Quotable(bytes, elided)) + QLatin1Char(']');
+  return QLatin1Char('[') + ShownName(bytes) + QLatin1Char(']');
 }
 
 // One pass over the kept lines of a mission, in order.
@@ -196,12 +192,12 @@ class Checker {
 
     const std::string_view name = PolyNameView(text);
     if (name.find(',') != std::string_view::npos) {
-      Warn(line, ProblemKind::kPolyNameComma, -1, DecodeCp1251(name));
+      Warn(line, ProblemKind::kPolyNameComma, -1, ShownName(name));
     }
     if (!name.empty()) {
       const auto [first, inserted] = poly_names_.try_emplace(name, line);
       if (!inserted) {
-        Warn(line, ProblemKind::kPolyNameRepeated, -1, DecodeCp1251(first->first), first->second);
+        Warn(line, ProblemKind::kPolyNameRepeated, -1, ShownName(first->first), first->second);
       }
     }
 

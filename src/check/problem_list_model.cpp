@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include "platform/shown_text.h"
+
 namespace vesk {
 
 ProblemListModel::ProblemListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -25,7 +27,11 @@ const MissionProblem* ProblemListModel::ProblemAt(int row) const {
 QVariant ProblemListModel::data(const QModelIndex& index, int role) const {
   const MissionProblem* problem = ProblemAt(index.row());
   if (!problem) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+  if (role == Qt::ToolTipRole) {
+    // A message quotes the mission, which may hold what a tooltip would read as markup.
+    return PlainToolTip(data(index, Qt::DisplayRole).toString());
+  }
+  if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kLine:
         return problem->line > 0 ? QVariant(QString::number(problem->line)) : QVariant();

@@ -22,6 +22,7 @@
 #include "platform/file_access.h"
 #include "platform/named_widget.h"
 #include "platform/pause.h"
+#include "platform/shown_text.h"
 #include "platform/undo.h"
 #include "platform/view_zoom.h"
 #include "platform/window_title.h"
@@ -383,7 +384,7 @@ bool ComposeWindow::RefusesLineBreaks() {
   const std::vector<CompositionRow> rows = Rows();
   const int row = RowWithLineBreak(rows);
   if (row == 0) return false;
-  dialogs_.Message(this, messages_.project_line_break.arg(row).arg(rows[row - 1].name));
+  dialogs_.Message(this, messages_.project_line_break.arg(row).arg(ShownText(rows[row - 1].name)));
   return true;
 }
 
@@ -436,7 +437,7 @@ void ComposeWindow::OpenProject() {
     try {
       place = QPoint(CellToInt(cells.x), CellToInt(cells.y));
     } catch (const Error& error) {
-      failures << messages_.project_row_failure.arg(row).arg(cells.name, error.Text());
+      failures << messages_.project_row_failure.arg(row).arg(ShownText(cells.name), error.Text());
     }
     view_->AddPicture(row, picture, place);
   }

@@ -3,6 +3,7 @@
 #include "geometry/mission_geometry.h"
 #include "mission/mission_document.h"
 #include "platform/code_page.h"
+#include "platform/shown_text.h"
 
 namespace vesk {
 namespace {
@@ -45,7 +46,9 @@ void OpenElement(std::string& out, std::string_view element, const PolyOutline& 
 
 void CloseElement(std::string& out, std::string_view element, std::string_view name) {
   out += "><title>";
-  AppendEscaped(out, name);
+  // A title names the figure: a name of megabytes is written shortened.
+  std::string shortened;
+  AppendEscaped(out, ShortenedBytes(name, shortened));
   out += "</title></";
   out += element;
   out += '>';

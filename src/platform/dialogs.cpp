@@ -29,6 +29,23 @@ QString PictureFilter(const FileRequest& request) {
                                   : ToQtFilter(request.filter);
 }
 
+// Every message box is made here: its text is shown as written, never as rich text, since it may
+// carry text from a file (a mission's field can hold markup that would draw a forged message).
+int ShowBox(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
+QMessageBox::StandardButton ShowStandardBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton default_button) {
+  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  box.setDefaultButton(default_button);
+  ShowBox(box);
+  return box.standardButton(box.clickedButton());
+}
+
 }  // namespace
 
 QString ToQtFilter(const QString& classic_filter) {
@@ -95,11 +112,11 @@ std::optional<QColor> QtDialogs::PickColor(QWidget* parent, const QColor& initia
 }
 
 void QtDialogs::Message(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text);
+  ShowStandardBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::ErrorBox(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QApplication::applicationName(), text);
+  ShowStandardBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& choices) {
@@ -114,15 +131,15 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
     box.setDefaultButton(static_cast<QPushButton*>(buttons.back()));
     box.setEscapeButton(buttons.back());
   }
-  box.exec();
+  ShowBox(box);
   const auto taken = std::find(buttons.begin(), buttons.end(), box.clickedButton());
   return taken == buttons.end() ? -1 : static_cast<int>(taken - buttons.begin());
 }
 
 SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
   // Qt's own buttons, so that their captions follow the translation the language switch loads.
-  const QMessageBox::StandardButton answer = QMessageBox::warning(
-      parent, QApplication::applicationName(), text,
+  const QMessageBox::StandardButton answer = ShowStandardBox(
+      parent, QMessageBox::Warning, text,
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   switch (answer) {
     case QMessageBox::Save:

@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 
 #include "platform/code_page.h"
+#include "platform/shown_text.h"
 
 namespace vesk {
 
@@ -24,8 +25,9 @@ const char* Error::KindName() const {
 }
 
 void ThrowConvertError(std::string_view field_bytes) {
+  // A field of a mission gone wrong can be megabytes long: the message quotes its start.
   throw Error(ErrorKind::kConvert,
-              QStringLiteral("'%1' is not a valid integer value").arg(DecodeCp1251(field_bytes)));
+              QStringLiteral("'%1' is not a valid integer value").arg(ShownName(field_bytes)));
 }
 
 void ThrowOpenError(const QString& path, const QString& reason) {

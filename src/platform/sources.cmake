@@ -1,5 +1,6 @@
 list(APPEND VESK_CORE_SOURCES
   src/platform/code_page.cpp
+  src/platform/shown_text.cpp
   src/platform/errors.cpp
   src/platform/file_access.cpp
   src/platform/renderer_library.cpp
@@ -17,4 +18,5 @@ list(APPEND VESK_UI_SOURCES
   src/platform/qt_translation.cpp
   src/platform/undo.cpp
   src/platform/view_zoom.cpp
+  src/platform/window_fit.cpp
 )

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/named_widget.h"
+
 namespace vesk {
 namespace {
 
@@ -72,8 +74,10 @@ QWidget* ViewZoom::Controls(QWidget* parent) {
   row->setSpacing(4);
   auto* title = new QLabel(controls_);
   title->setObjectName(QStringLiteral("ZoomTitle") + suffix_);
+  MakePlainLabel(title);
   label_ = new QLabel(controls_);
   label_->setObjectName(QStringLiteral("ZoomLabel") + suffix_);
+  MakePlainLabel(label_);
   label_->setAlignment(Qt::AlignCenter);
   label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(QStringLiteral("1:66.6")) + 8);
   label_->setText(ScaleText(scale_));

@@ -5,6 +5,7 @@
 
 #include "check/mission_check.h"
 #include "check/problem_list_model.h"
+#include "platform/shown_text.h"
 #include "tool/tool_commands.h"
 
 namespace vesk::tool {
@@ -32,7 +33,8 @@ std::string JsonString(const QString& text) {
   return json;
 }
 
-// The problems one a line in the compiler's form, or as a JSON array.
+// The problems one a line in the compiler's form, or as a JSON array. The lines are for a person:
+// the mission's control bytes in them are escaped.
 std::string FormatProblems(const std::string& path, const MissionCheck& check, bool json) {
   std::string text;
   if (json) text += '[';
@@ -46,8 +48,8 @@ std::string FormatProblems(const std::string& path, const MissionCheck& check, b
               ", \"severity\": " + JsonString(severity) + ", \"message\": " + JsonString(message) +
               '}';
     } else {
-      text += path + ':' + std::to_string(problem.line) + ": " + severity.toStdString() + ": " +
-              message.toUtf8().toStdString() + '\n';
+      text += TerminalText(path) + ':' + std::to_string(problem.line) + ": " +
+              severity.toStdString() + ": " + TerminalText(message.toUtf8().toStdString()) + '\n';
     }
     first = false;
   }
@@ -77,8 +79,8 @@ int RunCheck(const Args& args, std::ostream& out, std::ostream& err) {
 
   const MissionCheck check = CheckMissionFile(PathArgument(path), game);
   out << FormatProblems(path, check, json);
-  err << path << ": " << ProblemCounts(check.errors, check.warnings, Language::kEnglish).toStdString()
-      << '\n';
+  err << TerminalText(path) << ": "
+      << ProblemCounts(check.errors, check.warnings, Language::kEnglish).toStdString() << '\n';
   return check.errors > 0 ? kExitFailure : kExitOk;
 }
 

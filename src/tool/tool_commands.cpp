@@ -16,6 +16,7 @@
 #include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/shown_text.h"
 #include "tool/tool_extract.h"
 
 namespace vesk::tool {
@@ -77,8 +78,10 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+// Messages on the error stream are for a person: what they quote of a mission or of the arguments
+// shows its control bytes escaped.
 void WriteUsageError(std::ostream& err, std::string_view message) {
-  err << kProgram << ": " << message << "\n\n" << UsageText();
+  err << kProgram << ": " << TerminalText(message) << "\n\n" << UsageText();
 }
 
 // A command's output, held until the command has finished: a command that fails half-way must leave
@@ -122,7 +125,7 @@ int RunHeld(const Command& command, const Args& args, std::ostream& out, std::os
     WriteUsageError(err, e.what());
     return kExitUsage;
   } catch (const Error& e) {
-    err << e.Text().toUtf8().toStdString() << '\n';
+    err << TerminalText(e.Text().toUtf8().toStdString()) << '\n';
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     err << "Out of memory\n";

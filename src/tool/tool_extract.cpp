@@ -16,6 +16,7 @@
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 
 namespace vesk::tool {
 namespace {
@@ -166,7 +167,7 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   request.ask_fill_colour = [fill] { return std::optional<QRgb>(fill); };
 
   const ExtractionOutcome outcome = ExtractObjects(request);
-  for (const std::string& name : outcome.missing_files) out << name << '\n';
+  for (const std::string& name : outcome.missing_files) out << TerminalName(name) << '\n';
   return kExitOk;
 }
 

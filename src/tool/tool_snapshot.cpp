@@ -11,6 +11,7 @@
 #include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "platform/renderer_library.h"
+#include "platform/shown_text.h"
 #include "shared/ui_texts.h"
 #include "tool/tool_commands.h"
 
@@ -77,7 +78,7 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   }
   if (with_geometry) DrawGeometryOverBmp(output, MissionGeometry(doc));
   for (const std::string& name : outcome.skipped) {
-    err << "picture file not read, its tiles are not drawn: " << name << '\n';
+    err << "picture file not read, its tiles are not drawn: " << TerminalName(name) << '\n';
   }
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -246,6 +247,31 @@ TEST(MissionCheckFileTest, RepeatedNamesAreNamedAsTheOpenReadsThem) {
     const MissionCheck check = CheckMissionBytes(c.mission, std::nullopt);
     ASSERT_EQ(check.problems.size(), 1u) << c.message;
     EXPECT_EQ(ProblemMessage(check.problems[0], Language::kEnglish), c.message);
+  }
+}
+
+// A name of megabytes is quoted shortened, as a field is.
+TEST(MissionCheckFileTest, LongNamesAreQuotedShortened) {
+  const std::string name(2'000'000, 'N');
+  const std::string shown = name.substr(0, 100) + "...";
+  for (const std::string& figure : {name, name + ",x"}) {
+    const std::string poly = "POLY \"" + figure + "\",1,2,3,4,0,0\nRADIO 1\n";
+    const MissionCheck check = CheckMissionBytes(poly + poly, std::nullopt);
+    ASSERT_EQ(std::count_if(check.problems.begin(), check.problems.end(),
+                            [](const MissionProblem& p) {
+                              return p.kind == ProblemKind::kPolyNameComma ||
+                                     p.kind == ProblemKind::kPolyNameRepeated;
+                            }),
+              figure == name ? 1 : 3);
+    for (const MissionProblem& problem : check.problems) {
+      const QString message = ProblemMessage(problem, Language::kEnglish);
+      EXPECT_LT(message.size(), 300) << message.left(300).toStdString();
+      if (problem.kind == ProblemKind::kPolyNameComma ||
+          problem.kind == ProblemKind::kPolyNameRepeated) {
+        EXPECT_TRUE(message.contains(QString::fromStdString(shown)))
+            << message.left(300).toStdString();
+      }
+    }
   }
 }
 

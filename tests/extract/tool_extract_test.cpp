@@ -46,8 +46,8 @@ TEST(ToolExtractTest, WritesThePackageOfTheExampleMission) {
   const std::string text = ReadAllBytes(base + ".txt");
   EXPECT_THAT(text,
               StartsWith(";24,0,-2\r\nTILE 352, 0, 352, 600, -20, 12, 0, \"GRASS.BMP\",\"X  \"\r\n"
-                         "POLY \"ROCKS!\",440,305,-2,14,4,4 ;"));
-  EXPECT_THAT(text, HasSubstr("\r\nPOLY \"\xC4\xCE\xCC!\",48,460,0,40,4,5 ;"));
+                         "POLY \"ROCKS!\",442,330,-2,14,4,4 ;"));
+  EXPECT_THAT(text, HasSubstr("\r\nPOLY \"\xC4\xCE\xCC!\",42,457,0,40,4,5 ;"));
   EXPECT_THAT(text, HasSubstr("TILE 280, 236, 64, 64, 0, 0, 0, \"CRATE.RLE\",\"   \"\r\n"));
   EXPECT_THAT(text, Not(HasSubstr("TOWER")));
 

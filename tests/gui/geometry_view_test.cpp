@@ -126,6 +126,19 @@ TEST_F(GeometryViewTest, OutlinesAreDrawnOverTheTilesAtEveryZoom) {
   EXPECT_TRUE(light);
 }
 
+TEST_F(GeometryViewTest, ALongPolyNameIsShortenedInTheReadout) {
+  const std::string name(1'000'000, 'H');
+  const std::string mission = "POLY \"" + name +
+                              "\",100,200,0,20,4,0\nPOINT 0,0\nPOINT 60,0\nPOINT 60,40\n"
+                              "POINT 0,40\nTILE 100, 100, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n";
+  OpenGame(mission.c_str());
+  Action()->setChecked(true);
+  MoveOver(Map(), QPointF(10, 10));
+  MoveOver(Map(), kHouseEdge);
+  EXPECT_EQ(Status(),
+            QString::fromStdString("POLY \"" + name.substr(0, 100) + "...\": line 1, Z 0, h 20"));
+}
+
 TEST_F(GeometryViewTest, PointingAtAnOutlineNamesItsPolyInTheStatusBar) {
   OpenGeometry();
   MoveOver(Map(), kHouseEdge);

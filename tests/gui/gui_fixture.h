@@ -20,10 +20,11 @@ class WindowsTest : public ::testing::Test {
  protected:
   using Kind = ScriptedDialogs::Kind;
 
-  // Makes the windows; call after writing any settings file.
-  void Start() {
+  // Makes the windows; call after writing any settings file. `dialogs` stands in for the scripted
+  // dialogs when given.
+  void Start(Dialogs* dialogs = nullptr) {
     AppEnvironment environment;
-    environment.dialogs = &dialogs_;
+    environment.dialogs = dialogs ? dialogs : &dialogs_;
     environment.program_folder = folder_.Path() + '/';
     environment.settings_folder = folder_.Path() + '/';
     windows_ = CreateWindows(environment);

@@ -104,7 +104,12 @@ TEST(ToolExportTest, ErrorOutputIsTheOneMessage) {
     EXPECT_EQ(run.err.rfind("Cannot open file \"" + folder.File("game").toStdString() + "/", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("\". " + c.reason + "\n"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find('\\'), std::string::npos) << run.err;
+    // The separators are the system's; the backslashes left are the escapes of the bytes 0.
+    std::string separators = run.err;
+    for (size_t zero; (zero = separators.find("\\x00")) != std::string::npos;) {
+      separators.erase(zero, 4);
+    }
+    EXPECT_EQ(separators.find('\\'), std::string::npos) << run.err;
   }
 }
 

@@ -64,6 +64,27 @@ TEST(ToolGeometryTest, WritesEveryOutlineAsSvgTheSizeOfTheMap) {
   EXPECT_NE(help.out.find("snapshot [--geometry] --game DIR MISSION OUT"), std::string::npos);
 }
 
+// A name of megabytes is written shortened as its outlines' titles; a field of megabytes is quoted
+// shortened in the open's message.
+TEST(ToolGeometryTest, LongNamesAndFieldsAreShortenedWhereTheyAreWrittenOrShown) {
+  test::TempFolder folder;
+  const std::string name(4'000'000, 'N');
+  const QString mission = folder.Write(
+      "m.vol", "POLY \"" + name +
+                   "\",10,20,0,8,0,1\r\nRADIO 5\r\nTILE 0,0,40,30,0,0,0,\"G.BMP\",\"   \"\r\n");
+  ToolRun run = Tool({"geometry", mission, folder.File("g.svg")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string svg = test::ReadAllBytes(folder.File("g.svg"));
+  EXPECT_LT(svg.size(), 2000u);
+  EXPECT_NE(svg.find("<title>" + name.substr(0, 100) + "...</title>"), std::string::npos) << svg;
+
+  const QString bad = folder.Write(
+      "bad.vol", "POLY \"A\",1,2,3,4,0,1\r\nTILE 1" + std::string(3000, 'x') + ",0,0,0,0,0,0\r\n");
+  run = Tool({"table", bad});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "'1" + std::string(99, 'x') + "...' is not a valid integer value\n");
+}
+
 TEST(ToolGeometryTest, AMissionThatCannotBeReadWritesNothing) {
   test::TempFolder folder;
   const ToolRun run = Tool({"geometry", folder.File("missing.vol"), folder.File("g.svg")});
