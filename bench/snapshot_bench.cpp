@@ -34,6 +34,7 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_placing.h"
+#include "platform/large_pages.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 
@@ -178,5 +179,7 @@ void RegisterAll() {
 }  // namespace vesk::bench
 
 int main(int argc, char** argv) {
+  // As the tool's start does: the library leaves the process's heap to its host.
+  vesk::StartLargeHeapPages();
   return vesk::bench::RunBenchmarks(argc, argv, vesk::bench::RegisterAll);
 }
