@@ -35,6 +35,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/large_pages.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -456,7 +457,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     if (options.progress) options.progress(done, kProgressTotal);
   };
   report(0);
-  if (!QFileInfo(game_folder).isDir()) {
+  if (!IsFolderPath(game_folder)) {
     ThrowOpenError(QDir::toNativeSeparators(game_folder),
                    QStringLiteral("The game folder does not exist."));
   }

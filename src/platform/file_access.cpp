@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/large_pages.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -85,9 +85,17 @@ struct Descriptor {
 // a writer for ever) and refused unless it is a regular file of at most kMaxReadFileBytes.
 std::optional<ReadFailure> ReadAll(const QString& path, std::string& out) {
   Descriptor file;
-  file.fd = ::open(NativePathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (file.fd < 0) return SystemFailure(errno);
+  const QByteArray native = NativePathBytes(path);
+  file.fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat info {};
+  if (file.fd < 0) {
+    const int err = errno;
+    // A socket cannot be opened at all.
+    if (::stat(native.constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+      return Refusal(path, QStringLiteral("It is a socket, not a regular file."));
+    }
+    return SystemFailure(err);
+  }
   if (::fstat(file.fd, &info) != 0) return SystemFailure(errno);
   if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR);
   if (!S_ISREG(info.st_mode)) {
@@ -128,12 +136,25 @@ std::optional<ReadFailure> ReadAll(const QString& path, std::string& out) {
 
 bool HoldsNul(const QString& name) { return name.contains(QChar(0)); }
 
+// The entries of a folder sorted by name without regard to letter case, those that differ only in
+// case in the system's order, as Qt's listings sort them.
+QStringList SortedEntries(const QString& folder) {
+  const QStringList names = FolderEntryNames(folder);
+  std::vector<std::pair<QString, qsizetype>> keys;
+  keys.reserve(static_cast<size_t>(names.size()));
+  for (qsizetype i = 0; i < names.size(); ++i) keys.emplace_back(names[i].toLower(), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList sorted;
+  sorted.reserve(names.size());
+  for (const auto& key : keys) sorted.push_back(names[key.second]);
+  return sorted;
+}
+
 // The entry of `folder` named `part`, listing the folder only when the exact name is not there.
 QString FindEntryOnce(const QString& folder, const QString& part) {
-  if (QFileInfo::exists(folder + '/' + part)) return part;
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
+  if (EntryExists(folder + '/' + part)) return part;
+  for (const QString& entry : SortedEntries(folder)) {
     if (entry.compare(part, Qt::CaseInsensitive) == 0) return entry;
   }
   return {};
@@ -148,8 +169,8 @@ std::optional<QString> Find(const QString& folder, const QString& name, FolderLi
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
   if (parts.isEmpty()) return std::nullopt;
-  const QString root = listings != nullptr ? listings->CanonicalFolder(folder)
-                                           : QFileInfo(folder).canonicalFilePath();
+  const QString root =
+      listings != nullptr ? listings->CanonicalFolder(folder) : CanonicalPathOf(folder);
   if (root.isEmpty()) return std::nullopt;
 
   QString current = root;
@@ -162,7 +183,7 @@ std::optional<QString> Find(const QString& folder, const QString& name, FolderLi
     if (entry.isEmpty()) return std::nullopt;
   }
   const QString canonical = CanonicalEntryPath(current, entry, listings);
-  if (canonical.isEmpty() || !IsInside(root, canonical) || !QFileInfo(canonical).isFile()) {
+  if (canonical.isEmpty() || !IsInside(root, canonical) || !IsFilePath(canonical)) {
     return std::nullopt;
   }
   return current + '/' + entry;
@@ -190,16 +211,16 @@ void FolderListings::Add(const QString& folder, const QString& entry) {
 QString FolderListings::CanonicalFolder(const QString& folder) {
   auto it = canonical_.constFind(folder);
   if (it == canonical_.constEnd()) {
-    it = canonical_.insert(folder, QFileInfo(folder).canonicalFilePath());
+    it = canonical_.insert(folder, CanonicalPathOf(folder));
   }
   return *it;
 }
 
 QString CanonicalEntryPath(const QString& folder, const QString& entry, FolderListings* listings) {
   const QString path = folder + '/' + entry;
-  if (QFileInfo(path).isSymLink()) return QFileInfo(path).canonicalFilePath();
-  const QString canonical_folder = listings != nullptr ? listings->CanonicalFolder(folder)
-                                                       : QFileInfo(folder).canonicalFilePath();
+  if (IsLinkPath(path)) return CanonicalPathOf(path);
+  const QString canonical_folder =
+      listings != nullptr ? listings->CanonicalFolder(folder) : CanonicalPathOf(folder);
   if (canonical_folder.isEmpty()) return {};
   return canonical_folder + '/' + entry;
 }
@@ -209,9 +230,7 @@ const FolderListings::Listing& FolderListings::ListingOf(const QString& folder) 
   if (it != folders_.end()) return *it;
   Listing listing;
   // The same entries and order as a lookup without listings: sorted by name, ignoring case.
-  const QStringList names =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name | QDir::IgnoreCase);
+  const QStringList names = SortedEntries(folder);
   listing.exact.reserve(names.size());
   listing.folded.reserve(names.size());
   for (const QString& name : names) {
@@ -279,13 +298,14 @@ namespace {
 
 // The file a chain of links ends at; the path itself when it is no link (or the chain loops).
 QString FollowLinks(const QString& path) {
-  QFileInfo info(path);
-  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
-    const QString target = info.symLinkTarget();
+  QString at = path;
+  for (int depth = 0; depth < 40 && IsLinkPath(at); ++depth) {
+    const QString target = LinkTarget(at);
     if (target.isEmpty()) break;
-    info.setFile(target);
+    // A relative target is taken from the link's folder.
+    at = target.startsWith('/') ? target : FolderOfFile(at) + target;
   }
-  return info.isSymLink() ? path : info.filePath();
+  return IsLinkPath(at) ? path : QDir::cleanPath(at);
 }
 
 // Writes every byte to `fd`; 0, or the error number of the failure.
@@ -351,6 +371,11 @@ int OpenInPlace(const QString& path, const QString& path_for_messages) {
   do {
     fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENXIO && TypeOfEntry(path) == EntryType::kOther) {
+    ThrowCreateError(QDir::toNativeSeparators(path_for_messages),
+                     QStringLiteral("It is a socket or a device without a driver, which no file "
+                                    "can be written to."));
+  }
   if (fd < 0) ThrowWriteError(path_for_messages, errno);
   return fd;
 }
@@ -371,7 +396,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, Options options)
   // A replaced file's permissions carry over; a new file keeps those the umask gives.
   struct stat old {};
   if (::stat(NativePathBytes(target_).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-      !(!options.follow_link && QFileInfo(target_).isSymLink())) {
+      !(!options.follow_link && IsLinkPath(target_))) {
     if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
   }
 }
@@ -434,7 +459,7 @@ bool AtomicFileWriter::PlaceNew() {
   int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
   if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
     // A file system (or a system) that cannot refuse in the rename itself.
-    if (QFileInfo::exists(target_) || QFileInfo(target_).isSymLink()) return false;
+    if (EntryExists(target_)) return false;
     result = ::rename(from.constData(), to.constData());
   }
   if (result != 0) {
@@ -518,7 +543,7 @@ void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> file
 }
 
 bool WriteNewFile(const QString& path, std::string_view bytes) {
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return false;
+  if (EntryExists(path)) return false;
   AtomicFileWriter writer(path, AtomicFileWriter::Options{.follow_link = false, .sync = false});
   writer.Write(bytes);
   return writer.PlaceNew();

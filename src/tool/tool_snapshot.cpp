@@ -11,6 +11,7 @@
 #include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 #include "platform/renderer_library.h"
 #include "shared/ui_texts.h"
 #include "tool/tool_commands.h"
@@ -86,7 +87,7 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   }
   const RendererOutcome outcome = CallRenderer(*library, mission, game_folder, output);
   if (outcome.failed) Fail(outcome.failure);
-  if (!outcome.reported && !QFileInfo::exists(output)) {
+  if (!outcome.reported && !EntryExists(output)) {
     Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
   }
   if (with_geometry) DrawGeometryOverBmp(output, MissionGeometry(doc));
