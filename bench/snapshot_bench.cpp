@@ -34,9 +34,9 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_placing.h"
-#include "platform/large_pages.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "platform/large_pages.h"
 
 namespace vesk::bench {
 namespace {

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vesk::test {

@@ -53,7 +53,8 @@ ReadFailure SystemFailure(int err) { return {SystemReason(err), RuntimeReason(er
 
 // A file refused for what it is, not for a failing system call: both texts say why.
 ReadFailure Refusal(const QString& path, const QString& why) {
-  return {why, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), why)};
+  return {why,
+          QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), why)};
 }
 
 QString KindOfSpecialFile(mode_t mode) {
@@ -99,8 +100,8 @@ std::optional<ReadFailure> ReadAll(const QString& path, std::string& out) {
   if (::fstat(file.fd, &info) != 0) return SystemFailure(errno);
   if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR);
   if (!S_ISREG(info.st_mode)) {
-    return Refusal(path, QStringLiteral("It is %1, not a regular file.")
-                             .arg(KindOfSpecialFile(info.st_mode)));
+    return Refusal(
+        path, QStringLiteral("It is %1, not a regular file.").arg(KindOfSpecialFile(info.st_mode)));
   }
   if (info.st_size > kMaxReadFileBytes) return Refusal(path, TooLongText(info.st_size));
   ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);

@@ -69,7 +69,8 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   for (const QString& path : {mission, game_folder, output}) CheckFits(path);
   if (with_geometry && WrittenInPlace(output)) {
     Fail(QStringLiteral("--geometry draws over the written picture, which needs a regular file as "
-                        "the output: %1").arg(output));
+                        "the output: %1")
+             .arg(output));
   }
 
   QString reason;

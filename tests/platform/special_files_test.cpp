@@ -95,9 +95,10 @@ TEST(SpecialFileReadTest, AFifoADeviceAFolderAndASocketAreRefusedAtOnce) {
       ADD_FAILURE() << "read";
     } catch (const Error& error) {
       EXPECT_EQ(error.kind(), ErrorKind::kInOut);
-      EXPECT_EQ(error.Text(), c.path == folder.Path()
-                                  ? QStringLiteral("File access denied")
-                                  : QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
+      EXPECT_EQ(error.Text(),
+                c.path == folder.Path()
+                    ? QStringLiteral("File access denied")
+                    : QStringLiteral("Cannot open file \"%1\". %2").arg(c.path, c.reason));
     }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
@@ -153,9 +154,10 @@ TEST(SpecialFileWriteTest, AFifoOrADeviceIsWrittenInPlaceNotReplaced) {
       writes[i](path);
       EXPECT_EQ(reader.Join(), bytes);
       EXPECT_EQ(TypeOf(fifo_path), static_cast<mode_t>(S_IFIFO));
-      EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot),
-                (QStringList{"link.fifo", "out.fifo"}));
+      EXPECT_EQ(
+          QDir(folder.Path())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+          (QStringList{"link.fifo", "out.fifo"}));
     }
   }
 

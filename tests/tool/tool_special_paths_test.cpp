@@ -48,9 +48,9 @@ ToolRun RunRaw(const test::TempFolder& folder, const std::vector<QByteArray>& ar
   const QByteArray err = Native(folder.File(".err"));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(
-      &actions, 1, out.constData(),
-      O_WRONLY | O_CREAT | (shell_out.isEmpty() ? O_TRUNC : O_APPEND), 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out.constData(),
+                                   O_WRONLY | O_CREAT | (shell_out.isEmpty() ? O_TRUNC : O_APPEND),
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   std::vector<char*> args;
