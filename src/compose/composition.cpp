@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "mission/mission_text.h"
-#include "platform/native_files.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 #include "platform/text_lines.h"
 
 namespace vesk {
