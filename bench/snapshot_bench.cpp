@@ -36,6 +36,7 @@
 #include "mapview/tile_placing.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
+#include "platform/large_pages.h"
 
 namespace vesk::bench {
 namespace {
@@ -178,5 +179,7 @@ void RegisterAll() {
 }  // namespace vesk::bench
 
 int main(int argc, char** argv) {
+  // As the tool's start does: the library leaves the process's heap to its host.
+  vesk::StartLargeHeapPages();
   return vesk::bench::RunBenchmarks(argc, argv, vesk::bench::RegisterAll);
 }

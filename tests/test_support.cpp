@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +52,41 @@ ToolRun RunToolProcess(const QString& tool_path, const QStringList& args) {
   run.out = process.readAllStandardOutput().toStdString();
   run.err = process.readAllStandardError().toStdString();
   return run;
+}
+
+FifoReader::FifoReader(const QString& path, int limit_ms) {
+  // Opened at once, without waiting for a writer, so that the thread always ends.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  thread_ = std::thread([this, fd, limit_ms] {
+    bool written = false;
+    for (int waited = 0; waited < limit_ms;) {
+      pollfd ready{fd, POLLIN, 0};
+      if (::poll(&ready, 1, 50) == 0) {
+        waited += 50;
+        continue;
+      }
+      char buffer[65536];
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        written = true;
+        read_.append(buffer, static_cast<size_t>(got));
+      } else if (got == 0 && (written || (ready.revents & POLLHUP) != 0)) {
+        break;  // the writer has closed its end
+      } else {
+        ::usleep(50000);  // no writer yet
+        waited += 50;
+      }
+    }
+    ::close(fd);
+  });
+}
+
+FifoReader::~FifoReader() { Join(); }
+
+std::string FifoReader::Join() {
+  if (thread_.joinable()) thread_.join();
+  return read_;
 }
 
 std::vector<QByteArray> RawFolderEntries(const QString& folder) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vesk::test {
@@ -43,5 +44,18 @@ struct ToolRun {
 // Runs the program at `tool_path` with these arguments and waits for it to end; a program still
 // running after 60 seconds is killed and counts as not finished.
 ToolRun RunToolProcess(const QString& tool_path, const QStringList& args);
+
+// Reads a FIFO from its other end, on a thread, from construction until its writer closes it (or,
+// when no writer comes or the FIFO is gone, until `limit` has passed): Join() gives what was read.
+class FifoReader {
+ public:
+  FifoReader(const QString& path, int limit_ms = 10000);
+  ~FifoReader();
+  std::string Join();
+
+ private:
+  std::thread thread_;
+  std::string read_;
+};
 
 }  // namespace vesk::test

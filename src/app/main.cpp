@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "app/app_start.h"
@@ -31,6 +32,11 @@ int Answer(const vesk::CommandLine& command_line) {
 
 int main(int argc, char* argv[]) {
   vesk::StartLargeHeapPages();
+#ifdef SIGPIPE
+  // A FIFO the user saves into is written in place; its reader going away must fail that save
+  // ("Broken pipe"), not end the editor and every unsaved edit with it.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   // Help and the version are answered without a display: over a plain shell there is none.
   if (vesk::AsksHelpOrVersion(argc, argv)) {
     QCoreApplication core(argc, argv);

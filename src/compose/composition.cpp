@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 #include "platform/text_lines.h"
 
 namespace vesk {
@@ -59,7 +60,7 @@ QString PackageFilePath(const QString& folder, const QString& name, const QStrin
   // The extraction writes lower-case extensions and the reader asks for upper-case ones: both
   // spellings are tried before the folder is searched letter case aside.
   for (const QString& spelling : {name + extension.toLower(), name + extension.toUpper()}) {
-    if (QFileInfo(folder + spelling).isFile()) return folder + spelling;
+    if (IsFilePath(folder + spelling)) return folder + spelling;
   }
   return FindInFolder(folder, name + extension).value_or(folder + name + extension);
 }

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 #include "platform/pause.h"
 #include "platform/undo.h"
 #include "shared/settings.h"
@@ -65,7 +68,11 @@ std::optional<QString> CreationWindow::PickPicture() {
 }
 
 QImage CreationWindow::LoadPictureFile(const QString& path) {
-  QImageReader reader(path);
+  // Opened as a regular file first: a FIFO picked in the dialog would keep the window waiting.
+  QFile file;
+  QString reason;
+  if (!OpenRegularFile(file, path, reason)) ThrowOpenError(path, reason);
+  QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
   QImage picture = reader.read();
   if (picture.isNull()) ThrowOpenError(path, reader.errorString());
   return picture;

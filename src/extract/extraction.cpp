@@ -1,5 +1,7 @@
 #include "extract/extraction.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "extract/picture_copy.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -53,7 +56,8 @@ void WritePackagePicture(const ExtractionRequest& request,
 // before anything of the package is written.
 void RefuseFolderStandIn(const QString& picture_folder) {
   const QFileInfo info(picture_folder);
-  const bool stands_in = info.isSymLink() || info.isJunction() || (info.exists() && !info.isDir());
+  const bool stands_in = IsLinkPath(picture_folder) || info.isJunction() ||
+                         (EntryExists(picture_folder) && !IsFolderPath(picture_folder));
   if (stands_in) {
     ThrowCreateError(QDir::toNativeSeparators(picture_folder),
                      QStringLiteral("A link or a file of this name is in the way of the picture "
@@ -76,7 +80,7 @@ ExtractionOutcome ExtractObjects(const ExtractionRequest& request) {
 
   const QString picture_folder = PictureFolderPath(request.base_path);
   RefuseFolderStandIn(picture_folder);
-  QDir().mkdir(picture_folder);
+  ::mkdir(NativePathBytes(picture_folder).constData(), 0777);
 
   int64_t left = request.scroll_x;
   int64_t top = request.scroll_y;

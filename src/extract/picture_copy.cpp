@@ -1,5 +1,7 @@
 #include "extract/picture_copy.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -26,8 +29,11 @@ QString FindEntry(FolderEntries* entries, const QString& folder, const QString& 
 }
 
 bool HoldsBytes(const QString& path, std::string_view bytes) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() != static_cast<qint64>(bytes.size())) return false;
+  struct stat info {};
+  if (::stat(NativePathBytes(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size != static_cast<off_t>(bytes.size())) {
+    return false;
+  }
   try {
     return ReadFileBytes(path) == bytes;
   } catch (const Error&) {
@@ -61,8 +67,8 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
   if (parts.isEmpty()) return std::nullopt;
   const QString root =
-      entries != nullptr ? entries->CanonicalFolder(folder) : QFileInfo(folder).canonicalFilePath();
-  if (root.isEmpty() || !QFileInfo(root).isDir()) return std::nullopt;
+      entries != nullptr ? entries->CanonicalFolder(folder) : CanonicalPathOf(folder);
+  if (root.isEmpty() || !IsFolderPath(root)) return std::nullopt;
 
   QString current = root;
   for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -72,20 +78,22 @@ std::optional<QString> PlaceInFolder(const QString& folder, std::string_view nam
     const QString entry = FindEntry(entries, current, part);
     if (entry.isEmpty()) {
       if (last) return current + '/' + part;
-      if (!QDir(current).mkdir(part)) return std::nullopt;
+      if (::mkdir(NativePathBytes(current + '/' + part).constData(), 0777) != 0) {
+        return std::nullopt;
+      }
       if (entries != nullptr) entries->Add(current, part);
       current += '/' + part;
       continue;
     }
     const QString path = current + '/' + entry;
-    const QFileInfo info(path);
+    const bool folder_entry = IsFolderPath(path);
     // A link may point anywhere; only its real target decides whether it stays inside.
     if (!IsInside(root, CanonicalEntryPath(current, entry, entries))) return std::nullopt;
     if (last) {
-      if (info.isDir()) return std::nullopt;
+      if (folder_entry) return std::nullopt;
       return path;
     }
-    if (!info.isDir()) return std::nullopt;
+    if (!folder_entry) return std::nullopt;
     current = path;
   }
   return std::nullopt;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -13,6 +12,8 @@
 #include "geometry/mission_geometry.h"
 #include "mapview/bmp_file.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -26,8 +27,15 @@ constexpr int kEdgeReach = 3;
 
 void DrawGeometryOverBmp(const QString& path, const MissionGeometry& geometry) {
   const QString shown = QDir::toNativeSeparators(path);
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) ThrowOpenError(shown, in.errorString());
+  // The picture is read back from the file it was written to: a device or a stream, written in
+  // place, holds nothing to read.
+  if (WrittenInPlace(path)) {
+    ThrowCreateError(shown, QStringLiteral("The outlines are drawn over the picture in its file, "
+                                           "which needs a regular file, not a device or a FIFO."));
+  }
+  QFile in;
+  QString reason;
+  if (!OpenRegularFile(in, path, reason)) ThrowOpenError(shown, reason);
   const int64_t file_size = in.size();
   const QByteArray head = in.read(kBmpHeadBytes);
   const std::optional<BmpRowLayout> found =
@@ -39,13 +47,18 @@ void DrawGeometryOverBmp(const QString& path, const MissionGeometry& geometry) {
   const uchar* data = in.map(0, file_size);
   if (!data) ThrowOpenError(shown, in.errorString());
 
-  QSaveFile out(path);
-  const auto write = [&](const uchar* bytes, int64_t count) {
-    if (out.write(reinterpret_cast<const char*>(bytes), count) != count) {
-      ThrowCreateError(shown, out.errorString());
-    }
+  // Atomically, as the picture was written, and not forced to the disk either (see the snapshot).
+  AtomicFileWriter out(path, AtomicFileWriter::Options{.follow_link = true, .sync = false});
+  // Rows are gathered and written a strip's worth at a time, not one system call a row.
+  std::string pending;
+  const auto flush = [&] {
+    out.Write(pending);
+    pending.clear();
   };
-  if (!out.open(QIODevice::WriteOnly)) ThrowCreateError(shown, out.errorString());
+  const auto write = [&](const uchar* bytes, int64_t count) {
+    pending.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    if (static_cast<int64_t>(pending.size()) >= kStripBytes) flush();
+  };
   write(data, layout.data_offset);
 
   const int width = layout.width;
@@ -88,7 +101,8 @@ void DrawGeometryOverBmp(const QString& path, const MissionGeometry& geometry) {
   }
   const int64_t pixels_end = layout.data_offset + layout.stride * height;
   if (pixels_end < file_size) write(data + pixels_end, file_size - pixels_end);
-  if (!out.commit()) ThrowCreateError(shown, out.errorString());
+  flush();
+  out.Commit();
 }
 
 }  // namespace vesk

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/file_access.h"
+#include "platform/native_files.h"
+
 namespace vesk {
 namespace {
 
@@ -303,11 +306,9 @@ bool ClaimsMoreThan(std::string_view head, int64_t max_pixels, BmpHeader& header
 }
 
 // Opens a BMP file and gives its first bytes, up to the end of the largest information header.
-std::optional<std::string_view> OpenWithHead(QFile& file, QByteArray& head, QString& reason) {
-  if (!file.open(QIODevice::ReadOnly)) {
-    reason = file.errorString();
-    return std::nullopt;
-  }
+std::optional<std::string_view> OpenWithHead(QFile& file, const QString& path, QByteArray& head,
+                                             QString& reason) {
+  if (!OpenRegularFile(file, path, reason)) return std::nullopt;
   head = file.peek(static_cast<qint64>(kFileHeaderSize + kMaxInfoHeaderSize));
   return std::string_view(head.constData(), static_cast<size_t>(head.size()));
 }
@@ -315,9 +316,9 @@ std::optional<std::string_view> OpenWithHead(QFile& file, QByteArray& head, QStr
 }  // namespace
 
 std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels, QString& reason) {
-  QFile file(path);
+  QFile file;
   QByteArray head_bytes;
-  const std::optional<std::string_view> head = OpenWithHead(file, head_bytes, reason);
+  const std::optional<std::string_view> head = OpenWithHead(file, path, head_bytes, reason);
   if (!head) return std::nullopt;
   BmpHeader header;
   if (ClaimsMoreThan(*head, max_pixels, header)) {
@@ -343,7 +344,8 @@ std::optional<std::string> ReadBmpBytes(const QString& path, int64_t max_pixels,
 
 std::optional<std::string_view> ReadBmpBytesInto(const QString& path, int64_t max_pixels,
                                                  std::string& buffer) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO is refused below, not waited on.
+  const int fd = ::open(NativePathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   const auto closing = qScopeGuard([fd] { ::close(fd); });
   struct stat status {};
@@ -372,9 +374,9 @@ std::optional<std::string_view> ReadBmpBytesInto(const QString& path, int64_t ma
 }
 
 std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
-  QFile file(path);
+  QFile file;
   QByteArray head_bytes;
-  const std::optional<std::string_view> head = OpenWithHead(file, head_bytes, reason);
+  const std::optional<std::string_view> head = OpenWithHead(file, path, head_bytes, reason);
   BmpHeader header;
   if (!head || !CheckBmp(*head, file.size(), max_pixels, header, reason)) return std::nullopt;
   return DecodeChecked(file, header, reason);

@@ -1,14 +1,14 @@
 #include "mapview/game_folder_choice.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/file_access.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 
 bool FolderHoldsPictures(const QString& folder, const std::vector<std::string>& names) {
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+  if (!IsFolderPath(folder)) return false;
   FolderListings listings;
   return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
     return FindInFolder(folder, name, listings).has_value();
@@ -18,7 +18,7 @@ bool FolderHoldsPictures(const QString& folder, const std::vector<std::string>& 
 std::optional<QString> ChooseGameFolder(const QString& given, const QStringList& candidates,
                                         const std::vector<std::string>& picture_names) {
   if (!given.isEmpty()) {
-    if (QFileInfo(given).isDir()) return given;
+    if (IsFolderPath(given)) return given;
     return std::nullopt;
   }
   for (const QString& candidate : candidates) {

@@ -5,13 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native_files.h"
+
 namespace vesk {
 
 std::unique_ptr<InPlaceBmp> InPlaceBmp::Open(const QString& path, int64_t max_pixels) {
   std::unique_ptr<InPlaceBmp> picture(new InPlaceBmp);
   QFile& file = picture->file_;
-  file.setFileName(path);
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QString reason;
+  if (!OpenRegularFile(file, path, reason)) return nullptr;
   const QByteArray head = file.peek(kBmpHeadBytes);
   const std::optional<BmpRowLayout> layout =
       UncompressedRowLayout(std::string_view(head.constData(), static_cast<size_t>(head.size())),

@@ -35,6 +35,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/large_pages.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -356,7 +357,7 @@ struct EarlyFile {
     } catch (const Error&) {
       return;
     }
-    warmer.emplace(file->Descriptor(), bytes);
+    if (!file->InPlace()) warmer.emplace(file->Descriptor(), bytes);
   }
 
   // The file to draw into, the warming stopped.
@@ -378,11 +379,21 @@ struct EarlyFile {
 // for the file system's journal, which made the snapshot several times slower than writing the
 // same bytes into a file that grows; a full disk is told by the write that finds it. Failures
 // throw the file's error.
+// A target written in place (a device, a FIFO, standard output) takes the bytes in order only: the
+// picture is drawn into a scratch file first and copied over from its start.
 void DrawIntoFile(const TileStack& stack, MapPictureSize size, AtomicFileWriter& file,
                   const SnapshotOptions& options) {
-  if (::ftruncate(file.Descriptor(), SnapshotFileBytes(size.width, size.height)) != 0) {
-    file.Fail(errno);
+  const int64_t bytes = SnapshotFileBytes(size.width, size.height);
+  if (file.InPlace()) {
+    ScratchFile scratch(file.ScratchFolder(), file.Path());
+    if (::ftruncate(scratch.Descriptor(), bytes) != 0) file.Fail(errno);
+    if (const int error_number = WriteMapBmp(stack, size, scratch.Descriptor(), options)) {
+      file.Fail(error_number);
+    }
+    scratch.CopyTo(file);
+    return;
   }
+  if (::ftruncate(file.Descriptor(), bytes) != 0) file.Fail(errno);
   if (const int error_number = WriteMapBmp(stack, size, file.Descriptor(), options)) {
     file.Fail(error_number);
   }
@@ -446,14 +457,14 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     if (options.progress) options.progress(done, kProgressTotal);
   };
   report(0);
-  if (!QFileInfo(game_folder).isDir()) {
+  if (!IsFolderPath(game_folder)) {
     ThrowOpenError(QDir::toNativeSeparators(game_folder),
                    QStringLiteral("The game folder does not exist."));
   }
   SnapshotOutcome outcome;
-  // What the snapshot fills in is new memory: on huge pages where the system offers them, as the
-  // editor's open has it.
-  StartLargeHeapPages();
+  // What the snapshot fills in is new memory, on huge pages where the program that runs it has
+  // asked for them at its start (StartLargeHeapPages, a setting of the whole process that a
+  // library leaves to its host); the heap's growth is advised only then.
   // The stack keeps only the brushes it draws from. The mission text, the table and the picture
   // store are gone once the load is planned, and each picture goes as soon as its brush is made.
   TileStack stack(QImage::Format_BGR888);

@@ -7,10 +7,11 @@
 
 #include "mapview/imagery.h"
 #include "mapview/tile_load_plan.h"
+#include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "mission/mission_text.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -32,7 +33,7 @@ QString DeepestFolderOf(const QString& game_folder, const std::string& name,
   for (const QString& part : parts) {
     if (part == QLatin1String(".") || part == QLatin1String("..")) break;
     const QString entry = listings.Find(folder, part);
-    if (entry.isEmpty() || !QFileInfo(folder + '/' + entry).isDir()) break;
+    if (entry.isEmpty() || !IsFolderPath(folder + '/' + entry)) break;
     folder += '/' + entry;
   }
   return folder;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/file_access.h"
+#include "platform/large_pages.h"
 
 namespace vesk {
 namespace {
@@ -70,6 +71,11 @@ RendererOutcome CallRenderer(const RendererLibrary& library, const QString& miss
   } else if (VeskCreateMapShot create = library.CreateMapShot()) {
     create(mission_text.data(), game_text.data(), output_text.data(), 0);
   }
+  // The snapshot freed what it made, some hundred megabytes in small blocks on this program's heap,
+  // which the C library keeps and gives back to the system only from the top of its heaps: the
+  // editor would stay that much larger for the rest of its run. The program, not the library,
+  // hands the free pages back.
+  GiveFreeHeapBack();
   return outcome;
 }
 

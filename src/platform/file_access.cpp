@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/large_pages.h"
+#include "platform/native_files.h"
 
 namespace vesk {
 namespace {
@@ -42,30 +42,75 @@ QString RuntimeReason(int err) {
   }
 }
 
-// Reads the file, returning errno on failure with the system's text for it in `reason`.
-int ReadAll(const QString& path, std::string& out, QString& reason) {
-  const QFileInfo info(path);
-  int err = 0;
-  if (!info.exists()) {
-    err = ENOENT;
-  } else if (info.isDir()) {
-    err = EISDIR;
+// Why a file could not be read: the system's text for it (or the program's, for a file that is
+// refused), and the short text the run time gives (see ReadFileBytes).
+struct ReadFailure {
+  QString reason;
+  QString short_text;
+};
+
+ReadFailure SystemFailure(int err) { return {SystemReason(err), RuntimeReason(err)}; }
+
+// A file refused for what it is, not for a failing system call: both texts say why.
+ReadFailure Refusal(const QString& path, const QString& why) {
+  return {why,
+          QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), why)};
+}
+
+QString KindOfSpecialFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+  if (S_ISCHR(mode)) return QStringLiteral("a character device");
+  if (S_ISBLK(mode)) return QStringLiteral("a block device");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  return QStringLiteral("no regular file");
+}
+
+QString TooLongText(int64_t known_size) {
+  const QString limit = QStringLiteral("%1 bytes (1 GiB)").arg(kMaxReadFileBytes);
+  if (known_size > kMaxReadFileBytes) {
+    return QStringLiteral("It is %1 bytes long; files longer than %2 are not read.")
+        .arg(known_size)
+        .arg(limit);
   }
-  if (err != 0) {
-    reason = SystemReason(err);
-    return err;
+  return QStringLiteral("It is longer than %1; longer files are not read.").arg(limit);
+}
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    reason = file.errorString();
-    return file.error() == QFileDevice::PermissionsError ? EACCES : EIO;
+};
+
+// Reads the regular file at `path` whole. The file is opened without waiting (a FIFO would wait for
+// a writer for ever) and refused unless it is a regular file of at most kMaxReadFileBytes.
+std::optional<ReadFailure> ReadAll(const QString& path, std::string& out) {
+  Descriptor file;
+  const QByteArray native = NativePathBytes(path);
+  file.fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  struct stat info {};
+  if (file.fd < 0) {
+    const int err = errno;
+    // A socket cannot be opened at all.
+    if (::stat(native.constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+      return Refusal(path, QStringLiteral("It is a socket, not a regular file."));
+    }
+    return SystemFailure(err);
   }
+  if (::fstat(file.fd, &info) != 0) return SystemFailure(errno);
+  if (S_ISDIR(info.st_mode)) return SystemFailure(EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    return Refusal(
+        path, QStringLiteral("It is %1, not a regular file.").arg(KindOfSpecialFile(info.st_mode)));
+  }
+  if (info.st_size > kMaxReadFileBytes) return Refusal(path, TooLongText(info.st_size));
+  ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   out.clear();
-  const qint64 size = file.size();
+  const auto size = static_cast<size_t>(info.st_size);
   // The memory of a large file is made ready on another core while this thread reads into it.
   PreparedBlock prepared;
   if (size > 0) {
-    out.reserve(static_cast<size_t>(size));
+    out.reserve(size);
     AdviseLargePages(out.data(), out.capacity());
     // A large file grows the heap, and what is made of it next (a mission's lines and index) is
     // written into that growth: huge pages for it too, before it is first written.
@@ -74,27 +119,43 @@ int ReadAll(const QString& path, std::string& out, QString& reason) {
   }
   char buffer[1 << 16];
   for (;;) {
-    qint64 got = file.read(buffer, sizeof buffer);
-    if (got < 0) {
-      reason = file.errorString();
-      return EIO;
-    }
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return SystemFailure(errno);
     if (got == 0) break;
+    // A file that grows while it is read (or tells no size, as the system's own files do) is
+    // bounded by what is read.
+    if (out.size() + static_cast<size_t>(got) > static_cast<size_t>(kMaxReadFileBytes)) {
+      return Refusal(path, TooLongText(0));
+    }
     // A file grown since its size was taken moves to a larger block: the preparing is over first.
     if (out.size() + static_cast<size_t>(got) > out.capacity()) prepared.Wait();
     out.append(buffer, static_cast<size_t>(got));
   }
-  return 0;
+  return std::nullopt;
 }
 
 bool HoldsNul(const QString& name) { return name.contains(QChar(0)); }
 
+// The entries of a folder sorted by name without regard to letter case, those that differ only in
+// case in the system's order, as Qt's listings sort them.
+QStringList SortedEntries(const QString& folder) {
+  const QStringList names = FolderEntryNames(folder);
+  std::vector<std::pair<QString, qsizetype>> keys;
+  keys.reserve(static_cast<size_t>(names.size()));
+  for (qsizetype i = 0; i < names.size(); ++i) keys.emplace_back(names[i].toLower(), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList sorted;
+  sorted.reserve(names.size());
+  for (const auto& key : keys) sorted.push_back(names[key.second]);
+  return sorted;
+}
+
 // The entry of `folder` named `part`, listing the folder only when the exact name is not there.
 QString FindEntryOnce(const QString& folder, const QString& part) {
-  if (QFileInfo::exists(folder + '/' + part)) return part;
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
+  if (EntryExists(folder + '/' + part)) return part;
+  for (const QString& entry : SortedEntries(folder)) {
     if (entry.compare(part, Qt::CaseInsensitive) == 0) return entry;
   }
   return {};
@@ -109,8 +170,8 @@ std::optional<QString> Find(const QString& folder, const QString& name, FolderLi
   if (normal.startsWith('/') || (normal.size() >= 2 && normal[1] == ':')) return std::nullopt;
   const QStringList parts = normal.split('/', Qt::SkipEmptyParts);
   if (parts.isEmpty()) return std::nullopt;
-  const QString root = listings != nullptr ? listings->CanonicalFolder(folder)
-                                           : QFileInfo(folder).canonicalFilePath();
+  const QString root =
+      listings != nullptr ? listings->CanonicalFolder(folder) : CanonicalPathOf(folder);
   if (root.isEmpty()) return std::nullopt;
 
   QString current = root;
@@ -123,7 +184,7 @@ std::optional<QString> Find(const QString& folder, const QString& name, FolderLi
     if (entry.isEmpty()) return std::nullopt;
   }
   const QString canonical = CanonicalEntryPath(current, entry, listings);
-  if (canonical.isEmpty() || !IsInside(root, canonical) || !QFileInfo(canonical).isFile()) {
+  if (canonical.isEmpty() || !IsInside(root, canonical) || !IsFilePath(canonical)) {
     return std::nullopt;
   }
   return current + '/' + entry;
@@ -151,16 +212,16 @@ void FolderListings::Add(const QString& folder, const QString& entry) {
 QString FolderListings::CanonicalFolder(const QString& folder) {
   auto it = canonical_.constFind(folder);
   if (it == canonical_.constEnd()) {
-    it = canonical_.insert(folder, QFileInfo(folder).canonicalFilePath());
+    it = canonical_.insert(folder, CanonicalPathOf(folder));
   }
   return *it;
 }
 
 QString CanonicalEntryPath(const QString& folder, const QString& entry, FolderListings* listings) {
   const QString path = folder + '/' + entry;
-  if (QFileInfo(path).isSymLink()) return QFileInfo(path).canonicalFilePath();
-  const QString canonical_folder = listings != nullptr ? listings->CanonicalFolder(folder)
-                                                       : QFileInfo(folder).canonicalFilePath();
+  if (IsLinkPath(path)) return CanonicalPathOf(path);
+  const QString canonical_folder =
+      listings != nullptr ? listings->CanonicalFolder(folder) : CanonicalPathOf(folder);
   if (canonical_folder.isEmpty()) return {};
   return canonical_folder + '/' + entry;
 }
@@ -170,9 +231,7 @@ const FolderListings::Listing& FolderListings::ListingOf(const QString& folder) 
   if (it != folders_.end()) return *it;
   Listing listing;
   // The same entries and order as a lookup without listings: sorted by name, ignoring case.
-  const QStringList names =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name | QDir::IgnoreCase);
+  const QStringList names = SortedEntries(folder);
   listing.exact.reserve(names.size());
   listing.folded.reserve(names.size());
   for (const QString& name : names) {
@@ -207,21 +266,26 @@ QString JoinForDisplay(const QString& folder, std::string_view name_bytes) {
 
 std::string ReadFileBytes(const QString& path) {
   std::string out;
-  QString reason;
-  if (int err = ReadAll(path, out, reason)) throw Error(ErrorKind::kInOut, RuntimeReason(err));
+  if (const auto failure = ReadAll(path, out)) {
+    throw Error(ErrorKind::kInOut, failure->short_text);
+  }
   return out;
 }
 
 std::string ReadFileOrOpenError(const QString& path) {
   std::string out;
-  QString reason;
-  if (ReadAll(path, out, reason) != 0) ThrowOpenError(QDir::toNativeSeparators(path), reason);
+  if (const auto failure = ReadAll(path, out)) {
+    ThrowOpenError(QDir::toNativeSeparators(path), failure->reason);
+  }
   return out;
 }
 
 std::optional<std::string> TryReadFile(const QString& path, QString& reason) {
   std::string out;
-  if (ReadAll(path, out, reason) != 0) return std::nullopt;
+  if (const auto failure = ReadAll(path, out)) {
+    reason = failure->reason;
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -235,13 +299,14 @@ namespace {
 
 // The file a chain of links ends at; the path itself when it is no link (or the chain loops).
 QString FollowLinks(const QString& path) {
-  QFileInfo info(path);
-  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
-    const QString target = info.symLinkTarget();
+  QString at = path;
+  for (int depth = 0; depth < 40 && IsLinkPath(at); ++depth) {
+    const QString target = LinkTarget(at);
     if (target.isEmpty()) break;
-    info.setFile(target);
+    // A relative target is taken from the link's folder.
+    at = target.startsWith('/') ? target : FolderOfFile(at) + target;
   }
-  return info.isSymLink() ? path : info.filePath();
+  return IsLinkPath(at) ? path : QDir::cleanPath(at);
 }
 
 // Writes every byte to `fd`; 0, or the error number of the failure.
@@ -275,16 +340,64 @@ int CreateTemporary(const QString& folder, QString& name) {
   return -1;
 }
 
+// The descriptor that a path names by its number ("/dev/stdout", "/dev/fd/3", "/proc/self/fd/3"),
+// or -1. Writing to such a path means writing to the stream the program was given, in order and
+// from where it stands (a file opened for appending is appended to), not to the file behind it.
+int DescriptorNamedBy(const QString& path) {
+  if (path == QLatin1String("/dev/stdout")) return 1;
+  if (path == QLatin1String("/dev/stderr")) return 2;
+  for (const QLatin1String prefix : {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")}) {
+    if (!path.startsWith(prefix)) continue;
+    bool number = false;
+    const int fd = path.mid(prefix.size()).toInt(&number);
+    if (number && fd >= 0) return fd;
+  }
+  return -1;
+}
+
+// Opens for writing in place what stands at `path` when it is no regular file, so that it is not
+// replaced: a device, a FIFO, a socket, or a stream named by its descriptor. -1 for a regular file,
+// a folder or nothing at the path (the atomic replacement then applies); throws as the writer does.
+int OpenInPlace(const QString& path, const QString& path_for_messages) {
+  const int named = DescriptorNamedBy(path);
+  if (named >= 0) {
+    const int fd = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) ThrowWriteError(path_for_messages, errno);
+    return fd;
+  }
+  if (!WrittenInPlace(path)) return -1;
+  const QByteArray native = NativePathBytes(path);
+  // A FIFO waits here for its reader, as any program writing into one does.
+  int fd = -1;
+  do {
+    fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENXIO && TypeOfEntry(path) == EntryType::kOther) {
+    ThrowCreateError(QDir::toNativeSeparators(path_for_messages),
+                     QStringLiteral("It is a socket or a device without a driver, which no file "
+                                    "can be written to."));
+  }
+  if (fd < 0) ThrowWriteError(path_for_messages, errno);
+  return fd;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, Options options)
     : path_(path), target_(options.follow_link ? FollowLinks(path) : path), sync_(options.sync) {
+  if (options.follow_link) {
+    fd_ = OpenInPlace(path, path_);
+    if (fd_ >= 0) {
+      in_place_ = true;
+      return;
+    }
+  }
   fd_ = CreateTemporary(FolderOfFile(target_), temporary_);
   if (fd_ < 0) Fail(errno);
   // A replaced file's permissions carry over; a new file keeps those the umask gives.
   struct stat old {};
   if (::stat(NativePathBytes(target_).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-      !(!options.follow_link && QFileInfo(target_).isSymLink())) {
+      !(!options.follow_link && IsLinkPath(target_))) {
     if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
   }
 }
@@ -310,7 +423,8 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 void AtomicFileWriter::Finish() {
   if (finished_) return;
-  if (sync_ && ::fsync(fd_) != 0) Fail(errno);
+  // A stream or a device has nothing to wait for (a pipe cannot be synced at all).
+  if (sync_ && !in_place_ && ::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   // Some file systems report a full disk only when the file is closed.
@@ -320,6 +434,10 @@ void AtomicFileWriter::Finish() {
 
 void AtomicFileWriter::Replace() {
   Finish();
+  if (in_place_) {
+    replaced_ = true;
+    return;
+  }
   // Renaming replaces whatever stands at the target's name, a link itself included.
   if (::rename(NativePathBytes(temporary_).constData(), NativePathBytes(target_).constData()) !=
       0) {
@@ -331,6 +449,10 @@ void AtomicFileWriter::Replace() {
 
 bool AtomicFileWriter::PlaceNew() {
   Finish();
+  if (in_place_) {
+    replaced_ = true;
+    return true;
+  }
   // The rename refuses an existing target, so a file that appeared meanwhile is never replaced
   // without its safe copy.
   const QByteArray from = NativePathBytes(temporary_);
@@ -338,7 +460,7 @@ bool AtomicFileWriter::PlaceNew() {
   int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
   if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
     // A file system (or a system) that cannot refuse in the rename itself.
-    if (QFileInfo::exists(target_) || QFileInfo(target_).isSymLink()) return false;
+    if (EntryExists(target_)) return false;
     result = ::rename(from.constData(), to.constData());
   }
   if (result != 0) {
@@ -359,6 +481,17 @@ void AtomicFileWriter::Fail(int error_number) {
   // The temporary file goes now, not when the writer is destroyed: the caller may retry at once.
   RemoveTemporary();
   ThrowWriteError(path_, error_number);
+}
+
+bool WrittenInPlace(const QString& path) {
+  if (DescriptorNamedBy(path) >= 0) return true;
+  struct stat info {};
+  return ::stat(NativePathBytes(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
+}
+
+QString AtomicFileWriter::ScratchFolder() const {
+  return in_place_ ? QDir::tempPath() + '/' : FolderOfFile(target_);
 }
 
 void WriteFileAtomic(const QString& path, std::string_view bytes) {
@@ -411,7 +544,7 @@ void WriteFilesAtomic(std::span<const std::pair<QString, std::string_view>> file
 }
 
 bool WriteNewFile(const QString& path, std::string_view bytes) {
-  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return false;
+  if (EntryExists(path)) return false;
   AtomicFileWriter writer(path, AtomicFileWriter::Options{.follow_link = false, .sync = false});
   writer.Write(bytes);
   return writer.PlaceNew();

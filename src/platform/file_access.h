@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,11 +67,20 @@ QString JoinForDisplay(const QString& folder, std::string_view name_bytes);
 // The system's own text for an error number ("No such file or directory").
 QString SystemReason(int error_number);
 
+// The longest file the readers below take whole: far more than any mission or picture (a mission
+// of a million tiles is some 100 MB).
+inline constexpr int64_t kMaxReadFileBytes = int64_t{1} << 30;
+
+// The readers below read regular files only: a FIFO, a device or a socket is refused at once (it
+// could make the reader wait for ever or never end), and so is a file longer than
+// kMaxReadFileBytes, each with a reason that says so ("It is a FIFO, not a regular file.").
+
 // Reads a whole file; nothing, with the system's reason, when it cannot be read.
 std::optional<std::string> TryReadFile(const QString& path, QString& reason);
 
 // Reads a whole file. On failure throws an in-out error whose text is the run time's short reason:
-// "File not found", "File access denied" or "I/O error %d".
+// "File not found", "File access denied" or "I/O error %d"; for a file refused for what it is,
+// "Cannot open file "%s". " and the reason.
 std::string ReadFileBytes(const QString& path);
 
 // Reads a whole file. On failure throws "Cannot open file "%s". %s" with the system's reason.
@@ -79,8 +89,14 @@ std::string ReadFileOrOpenError(const QString& path);
 // Writes a file atomically: either the new content is complete on disk or the old file is whole.
 // On failure throws "Cannot create file "%s". %s" with the system's reason (for a full disk "No
 // space left on device"), and no temporary file is left behind. A link at `path` is followed: the
-// file it points to gets the content.
+// file it points to gets the content. The atomic replacement is for regular files only: what
+// stands at `path` when it is no regular file (a device such as /dev/null, a FIFO, a socket, after
+// following links), and a stream named by its descriptor ("/dev/stdout", "/dev/fd/N"), is opened
+// and written in place, in order, without a temporary file (see AtomicFileWriter::InPlace).
 void WriteFileAtomic(const QString& path, std::string_view bytes);
+
+// Whether the writers below write `path` in place rather than replace it (see WriteFileAtomic).
+bool WrittenInPlace(const QString& path);
 
 // Writes a file that does not exist yet, for many copies in a row: the bytes go to a temporary file
 // beside it, renamed to `path` once every byte is written, so no half-written file ever stands at
@@ -111,9 +127,15 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
-  // The temporary file while it is open, for writing its parts at their places (pwrite); -1 once
-  // finished.
+  // True when the target is written in place (see WriteFileAtomic; follow_link only): the bytes go
+  // straight to it as they are written, nothing is renamed, and they go in order only.
+  bool InPlace() const { return in_place_; }
+  // The temporary file while it is open, for writing its parts at their places (pwrite, ftruncate)
+  // unless InPlace(); -1 once finished.
   int Descriptor() const { return fd_; }
+  // Where a scratch file for this writer's bytes belongs: the target's folder, or the system's
+  // folder for temporary files when the target is written in place (a device's folder is /dev).
+  QString ScratchFolder() const;
   // Fails as Write does with the system's error number `error_number`: the temporary file removed,
   // the writer's error thrown.
   [[noreturn]] void Fail(int error_number);
@@ -140,6 +162,7 @@ class AtomicFileWriter {
   bool sync_ = true;
   bool finished_ = false;
   bool replaced_ = false;
+  bool in_place_ = false;
 };
 
 // An unnamed file in a folder, for bytes too many to hold in memory that are read back once:
@@ -153,6 +176,8 @@ class ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   void Write(std::string_view bytes);
+  // The file, for writing its parts at their places (pwrite, ftruncate).
+  int Descriptor() const { return fd_; }
   // Writes every byte written so far into `writer`, in order.
   void CopyTo(AtomicFileWriter& writer);
 

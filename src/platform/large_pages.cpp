@@ -76,6 +76,12 @@ void AdviseHeapGrowthIfMoved() {
 #endif
 }
 
+void GiveFreeHeapBack() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 void AdviseLargePages(const void* begin, size_t bytes) {
 #ifdef __linux__
   constexpr uintptr_t kHugePage = uintptr_t{2} << 20;

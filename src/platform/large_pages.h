@@ -14,6 +14,8 @@ namespace vesk {
 // main() (a second call changes nothing), and AdviseHeapGrowth often while a big mission is filled
 // in (every thousand tiles); both cost next to nothing and do nothing where the system offers no
 // huge pages.
+// These change settings of the whole process: only a program's own code calls them, never the
+// renderer library, which leaves its host's allocator as it found it.
 void StartLargeHeapPages();
 void AdviseHeapGrowth();
 // AdviseHeapGrowth for a thread that allocates as it goes, once before each block it is about to
@@ -21,6 +23,10 @@ void AdviseHeapGrowth();
 // any thread asked, which is rarely, instead of a system call each time. Without it, what such a
 // thread writes of the heap's growth before the next AdviseHeapGrowth gets small pages.
 void AdviseHeapGrowthIfMoved();
+
+// Hands the heap's free pages back to the system (the C library keeps them otherwise), after an
+// action that freed much of what it made. Does nothing where unsupported.
+void GiveFreeHeapBack();
 
 // Tells the system that [begin, begin + bytes) is about to be written in full, so that it may back
 // it with huge pages: for blocks too large for the heap, which the C library maps on their own.

@@ -3,6 +3,7 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/shown_text.cpp
   src/platform/errors.cpp
   src/platform/file_access.cpp
+  src/platform/native_files.cpp
   src/platform/renderer_library.cpp
   src/platform/text_lines.cpp
   src/platform/pause.cpp

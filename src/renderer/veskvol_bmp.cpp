@@ -7,10 +7,6 @@
 #include <exception>
 #include <new>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "mapview/map_snapshot.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -36,23 +32,12 @@ void ReportFailure(const VeskMapShotReport* report, const QString& text) {
   report->failed(report->context, utf8.constData(), static_cast<int32_t>(utf8.size()));
 }
 
-// The snapshot frees what it made when it returns, some hundred megabytes in small blocks on the
-// caller's heap. The C library keeps freed blocks for later use and gives memory back to the
-// system only from the top of its heaps, which the caller's own blocks made meanwhile hold down:
-// the editor would stay that much larger for the rest of its run. Handing the free pages back when
-// the call ends, as it returns or fails, keeps the caller at the size it had before.
-struct GiveFreedMemoryBack {
-  ~GiveFreedMemoryBack() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-  }
-};
-
-// Nothing may leave the library as an exception: the caller is C.
+// Nothing may leave the library as an exception: the caller is C. The library leaves its host's
+// process as it found it: no setting of the host's memory allocator is changed and nothing of the
+// host's heap is advised or trimmed (the programs do such tuning at their own start, and the
+// editor gives the freed memory back after the call).
 int32_t MakeMapShot(const unsigned char* mission, const unsigned char* game_folder,
                     const unsigned char* output, const VeskMapShotReport* report) {
-  const GiveFreedMemoryBack give_back;
   try {
     vesk::SnapshotOptions options;
     if (report && report->progress) {

@@ -171,6 +171,8 @@ std::string UsageText() {
     text << "  " << command.synopsis << "\n      " << command.summary << '\n';
   }
   text << "\nOptions:\n  -h, --help\n      Show this help and exit.\n"
+       << "\nOutput files are replaced whole once complete; \"-\" is standard output, and an "
+          "output that is a device or a FIFO is written in place, in order.\n"
        << "\nExit status: 0 on success, 1 on failure (the error on standard error), 2 on wrong "
           "usage.\n";
   return std::move(text).str();
@@ -200,6 +202,10 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err) {
 
 QString PathArgument(const std::string& arg) {
   return DecodeNativePath(QByteArray::fromStdString(arg));
+}
+
+QString OutputPathArgument(const std::string& arg) {
+  return arg == "-" ? QStringLiteral("/dev/stdout") : PathArgument(arg);
 }
 
 void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs) {

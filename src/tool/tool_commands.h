@@ -58,6 +58,9 @@ int RunTool(const Args& args, std::ostream& out, std::ostream& err);
 // kept (see DecodeNativePath), so the file written is the one named.
 QString PathArgument(const std::string& arg);
 
+// An output file given on the command line: PathArgument, except that "-" is standard output.
+QString OutputPathArgument(const std::string& arg);
+
 // Throws the create error when the output file `output` is one of the `inputs` (the same name or
 // the same file through another name or a link): writing it would replace what is being read.
 void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs);

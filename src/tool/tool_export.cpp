@@ -28,7 +28,7 @@ int RunExport(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
         PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
     if (load.error) throw *load.error;
   }
-  WriteFileAtomic(PathArgument(files[1]), TileExportFileBytes(ExportTileLines(table)));
+  WriteFileAtomic(OutputPathArgument(files[1]), TileExportFileBytes(ExportTileLines(table)));
   return kExitOk;
 }
 

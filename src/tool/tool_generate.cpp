@@ -41,10 +41,10 @@ int RunGenerate(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) 
   // Each object is written out as soon as it is made, so memory follows the packages, not the
   // rows. Neither output replaces its file unless both are complete on the disk; the single TILE
   // statements wait in a scratch file until their count, the first line, is known.
-  const QString single_tiles_path = PathArgument(files[1]);
+  const QString single_tiles_path = OutputPathArgument(files[1]);
   AtomicFileWriter single_tiles(single_tiles_path);
-  AtomicFileWriter poly(PathArgument(files[2]));
-  ScratchFile single_tiles_body(FolderOfFile(single_tiles_path), single_tiles_path);
+  AtomicFileWriter poly(OutputPathArgument(files[2]));
+  ScratchFile single_tiles_body(single_tiles.ScratchFolder(), single_tiles_path);
   size_t single_tile_count = 0;
   MissionCodeGenerator generator(project.rows, ReadPackageText);
   for (;;) {

@@ -27,7 +27,7 @@ int RunGeometry(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) 
   }
   const MissionGeometry geometry(doc);
   const MapPictureSize size = MapPictureSizeOfTable(table, tile_count);
-  WriteFileAtomic(PathArgument(parsed.files[1]),
+  WriteFileAtomic(OutputPathArgument(parsed.files[1]),
                   GeometrySvg(doc, geometry, size.width, size.height));
   return kExitOk;
 }

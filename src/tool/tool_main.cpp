@@ -12,6 +12,7 @@
 #include <io.h>
 #endif
 
+#include "platform/large_pages.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -29,6 +30,8 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QS
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The snapshot's library draws into this process's memory: on huge pages, as the editor's.
+  vesk::StartLargeHeapPages();
   qInstallMessageHandler(KeepQtQuiet);
   // The application object knows the program's folder, where the renderer library lies.
   QCoreApplication application(argc, argv);

@@ -10,6 +10,8 @@
 #include "mapview/snapshot_call.h"
 #include "mission/mission_document.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/native_files.h"
 #include "platform/renderer_library.h"
 #include "platform/shown_text.h"
 #include "shared/ui_texts.h"
@@ -27,6 +29,15 @@ void CheckFits(const QString& path) {
              .arg(kMaxRendererPathBytes)
              .arg(path));
   }
+}
+
+// The picture's file: ".bmp" added unless the name ends so, as "Prt Scr" has it, except for
+// standard output ("-") and an output that stands already and is no regular file (a device, a
+// FIFO), which are written in place as they are named.
+QString SnapshotOutput(const std::string& arg) {
+  const QString named = OutputPathArgument(arg);
+  if (WrittenInPlace(named)) return named;
+  return SnapshotOutputPath(QFileInfo(named).absoluteFilePath());
 }
 
 }  // namespace
@@ -55,8 +66,13 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   // The library reads the files on its own: it is given full paths, as the editor gives them.
   const QString mission = QFileInfo(PathArgument(files[0])).absoluteFilePath();
   const QString game_folder = QFileInfo(PathArgument(*game)).absoluteFilePath();
-  const QString output = SnapshotOutputPath(QFileInfo(PathArgument(files[1])).absoluteFilePath());
+  const QString output = SnapshotOutput(files[1]);
   for (const QString& path : {mission, game_folder, output}) CheckFits(path);
+  if (with_geometry && WrittenInPlace(output)) {
+    Fail(QStringLiteral("--geometry draws over the written picture, which needs a regular file as "
+                        "the output: %1")
+             .arg(output));
+  }
 
   QString reason;
   const std::unique_ptr<RendererLibrary> library =
@@ -73,7 +89,7 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   }
   const RendererOutcome outcome = CallRenderer(*library, mission, game_folder, output);
   if (outcome.failed) Fail(outcome.failure);
-  if (!outcome.reported && !QFileInfo::exists(output)) {
+  if (!outcome.reported && !EntryExists(output)) {
     Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
   }
   if (with_geometry) DrawGeometryOverBmp(output, MissionGeometry(doc));

@@ -1,5 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "gui/gui_fixture.h"
 #include "mapview/picture_fixtures.h"
@@ -119,6 +126,28 @@ TEST_F(WindowsTest, FailedOpensReportTheErrorAndKeepTheButtonDisabled) {
     }
     main_window()->close();
   }
+}
+
+// A FIFO named as the mission is refused at once: the open would wait on the window's thread for a
+// writer, and the window would never paint again. (Without the refusal, this test's writer lets
+// the open go after two seconds, with an empty mission and no error.)
+TEST_F(WindowsTest, AFifoAsTheMissionIsRefusedAtOnce) {
+  TempFolder game;
+  const QString fifo = game.File("m.vol");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  Start();
+  OpenMission(game.Path(), fifo);
+  releaser.join();
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_EQ(dialogs_.Errors()[0],
+            "Cannot open file \"" + fifo + "\". It is a FIFO, not a regular file.");
+  EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());
+  EXPECT_EQ(GridRowCount(), 2);
 }
 
 }  // namespace
