@@ -454,6 +454,7 @@ ExistingTile MainWindow::ExistingMapTile(int tile) const {
   if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
     existing.exists = true;
     existing.key = image->Key();
+    existing.has_picture = !image->Picture().isNull();
   }
   return existing;
 }
@@ -462,6 +463,15 @@ void MainWindow::ApplyTileRefresh(const TileRefresh& refresh) {
   TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
   if (!image) return;
   image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
+  // The cells show the size taken from the picture, as after the load.
+  const int row = refresh.tile + 1;
+  for (const auto& [from_picture, col, size] :
+       {std::tuple(refresh.width_from_picture, kColWidth, refresh.width),
+        std::tuple(refresh.height_from_picture, kColHeight, refresh.height)}) {
+    if (!from_picture || !refresh.drawn) continue;
+    table_.SetSize(row, col, size);
+    table_model_->CellsChanged(row, row, col);
+  }
   if (refresh.drawn) {
     image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
     image->SetKey(refresh.key);

@@ -333,6 +333,47 @@ TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   EXPECT_EQ(Shown({11, 1}), qRgb(255, 0, 0));
 }
 
+// A tile that takes its size from its picture (Width and Height 0), whose picture is missing at
+// the open: when the files appear it is drawn at the picture's size, and a refresh draws it too.
+TEST_F(MissionFilesTest, APictureMissingAtTheOpenIsDrawnWhenItAppears) {
+  const char mission[] =
+      "POLY \"P\",0,0,1,1,\n"
+      "TILE 0, 0, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 20, 10, 0, 0, 0, 0, 0, \"TOWER.RLE\",\"   \"\n";
+  for (const bool by_refresh : {false, true}) {
+    SCOPED_TRACE(by_refresh ? "refresh" : "watch");
+    const size_t errors = dialogs_.Errors().size();
+    OpenGame(mission);
+    ASSERT_EQ(dialogs_.Errors().size(), errors + 1);  // the tower's picture is missing
+    const QRgb background = Shown({22, 12});
+    // A tower of 6 x 8 pixels, its mask black at the probed corner (1, 1): the key colour.
+    QImage tower(6, 8, QImage::Format_RGB32);
+    tower.fill(qRgb(200, 100, 0));
+    tower.setPixel(1, 1, qRgb(9, 9, 9));
+    SaveBmp(game_, "Tower.mask.bmp", MaskWithBlack(6, 8, {{1, 1}}));
+    SaveBmp(game_, "Tower.bmp", tower);
+    if (by_refresh) {
+      // Before the watch has noticed the files (no event is handled in between).
+      Find<QPushButton>("Button4")->click();
+    } else {
+      AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (TOWER.RLE).");
+    }
+    EXPECT_EQ(Shown({22, 12}), qRgb(200, 100, 0));
+    EXPECT_EQ(Shown({25, 17}), qRgb(200, 100, 0));  // the far corner: the picture's size
+    EXPECT_EQ(Shown({21, 11}), background);         // the key colour lets the map show through
+    EXPECT_EQ(Shown({26, 12}), background);         // beyond the picture's width
+    EXPECT_EQ(Cell(2, kColWidth), "6");
+    EXPECT_EQ(Cell(2, kColHeight), "8");
+    EXPECT_EQ(Image(1)->Rect(), QRect(20, 10, 6, 8));
+    // A later refresh keeps it drawn.
+    Find<QPushButton>("Button4")->click();
+    EXPECT_EQ(Shown({25, 17}), qRgb(200, 100, 0));
+    TearDown();
+    QFile::remove(game_.File("Tower.bmp"));
+    QFile::remove(game_.File("Tower.mask.bmp"));
+  }
+}
+
 TEST(CommandLineTest, TakesAGameFolderAndOneMission) {
   struct Case {
     QStringList arguments;
