@@ -42,9 +42,11 @@ class MissionFilesTest : public MapViewTest {
     return entries;
   }
 
-  // Waits until the window has noticed a change of its files on disk and acted on it.
+  // Waits until the window has noticed a change of its files on disk and acted on it. (The wait
+  // itself reports no failure to the test: the comparison after it does.)
   void AwaitStatus(const QString& text) {
     QTRY_COMPARE_WITH_TIMEOUT(main_window()->StatusText(), text, 5000);
+    EXPECT_EQ(main_window()->StatusText(), text);
   }
 };
 
@@ -91,6 +93,46 @@ TEST_F(MissionFilesTest, OpeningAgainReplacesEverythingTheFirstMissionMade) {
   main_window()->close();
   EXPECT_EQ(ParseRecentMissions(ReadAllBytes(folder_.File("veskvol-recent.txt"))), recent);
   EXPECT_EQ(SplitSettingsLines(ReadAllBytes(SettingsPath())).size(), 9u);
+}
+
+// The folder chosen in an open that opens nothing is not the open mission's game folder: the
+// refresh still reads its pictures from where they are, and the settings file keeps that folder.
+TEST_F(MissionFilesTest, AnOpenThatOpensNothingKeepsTheGameFolderOfTheOpenMission) {
+  OpenGame(kMission);
+  ASSERT_TRUE(dialogs_.Errors().empty());
+  TempFolder elsewhere;
+  const auto open = [&](std::optional<QString> file) {
+    dialogs_.Answer(Kind::kFolder, elsewhere.Path());
+    dialogs_.Answer(Kind::kOpen, file);
+    Find<QPushButton>("Button1")->click();
+  };
+  const auto refresh_reads_the_pictures = [&] {
+    const size_t errors = dialogs_.Errors().size();
+    Find<QPushButton>("Button4")->click();
+    EXPECT_EQ(dialogs_.Errors().size(), errors) << dialogs_.Errors().back().toStdString();
+    EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game_.Path());
+  };
+  open(std::nullopt);  // the file dialog cancelled
+  EXPECT_EQ(main_window()->Document().path, game_.File("m.vol"));
+  refresh_reads_the_pictures();
+  // The next browse starts at the open mission's folder.
+  open(std::nullopt);
+  EXPECT_EQ(dialogs_.Last(Kind::kFolder)->start_folder, game_.Path());
+
+  // A mission that cannot be read leaves the one open, with its folder.
+  open(elsewhere.File("missing.vol"));
+  EXPECT_EQ(dialogs_.Errors(), std::vector<QString>{"File not found"});
+  EXPECT_EQ(main_window()->Document().path, game_.File("m.vol"));
+  refresh_reads_the_pictures();
+  main_window()->close();
+  EXPECT_EQ(SplitSettingsLines(ReadAllBytes(SettingsPath()))[0], game_.Path().toStdString());
+
+  // One that opens from the other folder makes it the game folder.
+  Start();
+  OpenMission(game_.Path(), game_.File("m.vol"));
+  open(elsewhere.Write("e.vol", Crlf(kOtherMission)));
+  EXPECT_EQ(main_window()->Document().path, elsewhere.File("e.vol"));
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), elsewhere.Path());
 }
 
 TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
@@ -356,7 +398,7 @@ TEST_F(MissionFilesTest, APictureMissingAtTheOpenIsDrawnWhenItAppears) {
       // Before the watch has noticed the files (no event is handled in between).
       Find<QPushButton>("Button4")->click();
     } else {
-      AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (TOWER.RLE).");
+      AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (TOWER.BMP, TOWER.MASK.BMP).");
     }
     EXPECT_EQ(Shown({22, 12}), qRgb(200, 100, 0));
     EXPECT_EQ(Shown({25, 17}), qRgb(200, 100, 0));  // the far corner: the picture's size
