@@ -206,6 +206,13 @@ class MainWindow : public QWidget {
   void MissionChangedOnDisk();
   // Opens the mission again from its file, keeping the views' scroll positions and zoom.
   void ReloadMission();
+  // ReloadMission for a change on disk, which nobody asked for: what stops it is said in the
+  // status bar (and by the check in the Problems panel), not in an error box. False when it
+  // stopped.
+  bool ReloadMissionChangedOnDisk();
+  // The file line of the statement at which the open of the mission just read stopped, as the
+  // open leaves the table, the TILE lines box and the map; none when the file was not read.
+  std::optional<size_t> LineWhereOpenStopped() const;
   // Redraws the tiles that read the picture files `names`, as a refresh does for those files.
   void RedrawPictures(const std::unordered_set<std::string>& names);
   // The title: the application's name, the mission's file name with the modified marker, and the

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
-#include <QScopeGuard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,12 +13,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
+#include <new>
 
 #include "app/main_window.h"
 #include "mapview/game_folder_choice.h"
@@ -27,6 +28,7 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_refresh_plan.h"
+#include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/code_page.h"
@@ -389,8 +391,59 @@ void MainWindow::MissionChangedOnDisk() {
       return;
     }
   }
-  ReloadMission();
-  ShowStatus(file_texts_.mission_reloaded.arg(name));
+  if (ReloadMissionChangedOnDisk()) ShowStatus(file_texts_.mission_reloaded.arg(name));
+}
+
+bool MainWindow::ReloadMissionChangedOnDisk() {
+  QString failure;
+  try {
+    ReloadMission();
+    return true;
+  } catch (const Error& error) {
+    failure = error.Text();
+  } catch (const std::bad_alloc&) {
+    failure = QStringLiteral("Out of memory");
+  }
+  // Said until something else is: the mission is open only as far as the reload got. The Problems
+  // panel lists it too, from the check the reload started.
+  const QString name = FileNameOf(doc_.path);
+  const std::optional<size_t> line = LineWhereOpenStopped();
+  status_bar_->showMessage(
+      line ? file_texts_.reload_failed_at.arg(name, QString::number(*line), failure)
+           : file_texts_.reload_failed.arg(name, failure));
+  return false;
+}
+
+std::optional<size_t> MainWindow::LineWhereOpenStopped() const {
+  const size_t tile_count = doc_.tiles.size();
+  if (tile_count == 0) return std::nullopt;
+  std::optional<int32_t> mission_line;
+  if (static_cast<size_t>(export_memo_->LineCount()) != tile_count) {
+    // The fill reads the POLY lines' Object values first, before the memo shows the tile lines.
+    for (const TATile& tile : doc_.tiles) {
+      if (tile.poly < 0 || static_cast<size_t>(tile.poly) >= doc_.polys.size()) continue;
+      const int32_t poly_line = doc_.polys[static_cast<size_t>(tile.poly)].line;
+      try {
+        ReadObjectValue(doc_.lines[static_cast<size_t>(poly_line)]);
+      } catch (const Error&) {
+        mission_line = poly_line;
+        break;
+      }
+    }
+  } else if (table_.Cell(table_.RowCount() - 1, kColX).empty()) {
+    // A tile's line stopped the fill: its row is the empty last one.
+    mission_line = doc_.tiles[static_cast<size_t>(table_.RowCount() - 2)].line;
+  } else {
+    // The picture load stops at the tile whose picture it could not read; later tiles get none.
+    for (size_t n = tile_count; n-- > 0;) {
+      if (map_view_->Find(Role::kImage, static_cast<int>(n))) {
+        mission_line = doc_.tiles[n].line;
+        break;
+      }
+    }
+  }
+  if (!mission_line || *mission_line < 0) return std::nullopt;
+  return doc_.lines.FileLineNumber(static_cast<size_t>(*mission_line));
 }
 
 void MainWindow::ReloadMission() {
@@ -418,6 +471,8 @@ void MainWindow::ReloadMission() {
 
 void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
   if (names.empty()) return;
+  // The Problems panel follows the pictures as they are now, as after a refresh.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   const std::vector<int32_t> tiles = TilesReadingNames(map_picture_files_, names);
   PictureStore store(settings_.Folder(kGameFolder));

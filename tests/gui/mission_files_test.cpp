@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -42,11 +44,10 @@ class MissionFilesTest : public MapViewTest {
     return entries;
   }
 
-  // Waits until the window has noticed a change of its files on disk and acted on it. (The wait
-  // itself reports no failure to the test: the comparison after it does.)
+  // Waits until the window has noticed a change of its files on disk and acted on it.
   void AwaitStatus(const QString& text) {
-    QTRY_COMPARE_WITH_TIMEOUT(main_window()->StatusText(), text, 5000);
-    EXPECT_EQ(main_window()->StatusText(), text);
+    QTest::qWaitFor([&] { return main_window()->StatusText() == text; }, 5000);
+    EXPECT_EQ(main_window()->StatusText().toStdString(), text.toStdString());
   }
 };
 
@@ -331,6 +332,69 @@ TEST_F(MissionFilesTest, ACellStillBeingTypedIsAskedForBeforeAReload) {
   grid->reset();  // the editor goes before the window, as leaving the cell would close it
 }
 
+// A reload nobody asked for shows no box: what stopped it is said in the status bar, with the file
+// and the line, and in the Problems panel, in the interface's language around the reader's own
+// text; the next good reload clears both.
+TEST_F(MissionFilesTest, AReloadThatFailsIsReportedInTheStatusBarAndTheProblemsPanel) {
+  const char mission[] =
+      "POLY \"P\",0,0,0,1,0,0\n"
+      "RADIO 5\n"
+      "TILE 10, 20, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 30, 40, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n";
+  OpenGame(mission);
+  const QString path = game_.File("m.vol");
+  auto* problems = Find<QTableView>("ProblemList");
+  const auto language = [this](int index) {
+    Find<QComboBox>("ComboBox1")->setCurrentIndex(index);
+    emit Find<QComboBox>("ComboBox1")->activated(index);
+  };
+  // Written half way: the last TILE line stops after its X.
+  const std::string complete = Crlf(mission);
+  const std::string half = complete.substr(0, complete.rfind(" 40, 4"));
+  const size_t errors = dialogs_.Errors().size();
+  struct Case {
+    int language;
+    const char* failed;
+    const char* reloaded;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0,
+       "The mission m.vol changed on disk but could not be loaded again: line 4: '' is not a "
+       "valid integer value",
+       "The mission m.vol changed on disk and was loaded again.",
+       "Problems (0 errors, 0 warnings)"},
+      {1,
+       "Миссия m.vol изменилась на диске, но не загружена заново: строка 4: '' is not a valid "
+       "integer value",
+       "Миссия m.vol изменилась на диске и загружена заново.",
+       "Проблемы (ошибок: 0, предупреждений: 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    language(c.language);
+    QSignalSpy checked(main_window(), &MainWindow::ProblemsShown);
+    WriteFileAtomic(path, half);
+    AwaitStatus(c.failed);
+    EXPECT_EQ(dialogs_.Errors().size(), errors);
+    ASSERT_TRUE(checked.wait(5000));
+    ASSERT_EQ(problems->model()->rowCount(), 1);
+    EXPECT_EQ(problems->model()->index(0, 0).data().toString(), "4");
+    // Open as far as the reload got: the table holds the tile before, the map no picture.
+    EXPECT_EQ(Cell(1, 0), "10");
+    EXPECT_EQ(Map()->Count(Role::kImage), 0);
+
+    // Completed, it loads: the status and the panel say so.
+    checked.clear();
+    WriteFileAtomic(path, complete);
+    AwaitStatus(c.reloaded);
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_EQ(Find<QGroupBox>("ProblemsPanel")->title().toStdString(), c.title);
+    EXPECT_EQ(Image(1)->pos(), QPointF(30, 40));
+    EXPECT_EQ(dialogs_.Errors().size(), errors);
+  }
+}
+
 TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   const char mission[] =
       "POLY \"P\",0,0,1,1,\n"
@@ -414,6 +478,43 @@ TEST_F(MissionFilesTest, APictureMissingAtTheOpenIsDrawnWhenItAppears) {
     QFile::remove(game_.File("Tower.bmp"));
     QFile::remove(game_.File("Tower.mask.bmp"));
   }
+}
+
+// Pictures read again in the background report as the reload does: the Problems panel follows
+// what the files on disk now hold, and a picture that cannot be read shows no box.
+TEST_F(MissionFilesTest, PicturesReadInTheBackgroundKeepTheProblemsPanelUpToDate) {
+  const char mission[] =
+      "POLY \"P\",0,0,0,1,0,0\n"
+      "RADIO 5\n"
+      "TILE 0, 0, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 10, 0, 4, 4, 0, 0, 0, \"NEW.BMP\",\"   \"\n";
+  OpenGame(mission);
+  const size_t errors = dialogs_.Errors().size();  // the open's box for the missing picture
+  auto* problems = Find<QTableView>("ProblemList");
+  QSignalSpy checked(main_window(), &MainWindow::ProblemsShown);
+  const auto problem_lines = [&] {
+    EXPECT_TRUE(checked.wait(5000));
+    checked.clear();
+    QStringList lines;
+    for (int r = 0; r < problems->model()->rowCount(); ++r) {
+      lines.push_back(problems->model()->index(r, 0).data().toString());
+    }
+    return lines;
+  };
+  ASSERT_EQ(problem_lines(), QStringList{"4"});
+
+  SaveBmp(game_, "new.bmp", DistinctPicture(4, 4, 5));
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (NEW.BMP).");
+  EXPECT_EQ(problem_lines(), QStringList{});
+
+  WriteFileAtomic(game_.File("G.BMP"), "not a picture");
+  QTest::qWaitFor([&] { return !main_window()->StatusText().startsWith("Tiles"); }, 5000);
+  EXPECT_TRUE(
+      main_window()->StatusText().startsWith("Pictures changed on disk but were not "
+                                             "redrawn: "))
+      << main_window()->StatusText().toStdString();
+  EXPECT_EQ(problem_lines(), QStringList{"3"});
+  EXPECT_EQ(dialogs_.Errors().size(), errors);
 }
 
 TEST(CommandLineTest, TakesAGameFolderAndOneMission) {
