@@ -272,6 +272,7 @@ class MainWindow : public QWidget {
   };
   std::future<FollowPlan> follow_plan_;
   bool picture_files_stale_ = false;  // file cells edited since the files were looked up
+  uint64_t missions_cleared_ = 0;     // counts ClearMission
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one

@@ -181,6 +181,7 @@ void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
 
 void MainWindow::ClearMission() {
   BusyCursor busy;
+  ++missions_cleared_;
   file_watcher_->Stop();
   follow_plan_ = {};  // waits for a look-up still running
   // A check of the mission going away is stopped: it holds that mission's lines and pictures.
@@ -395,6 +396,8 @@ void MainWindow::MissionChangedOnDisk() {
 }
 
 bool MainWindow::ReloadMissionChangedOnDisk() {
+  // A file that cannot be read leaves the mission open as it was: no line of it stopped anything.
+  const uint64_t cleared = missions_cleared_;
   QString failure;
   try {
     ReloadMission();
@@ -407,7 +410,8 @@ bool MainWindow::ReloadMissionChangedOnDisk() {
   // Said until something else is: the mission is open only as far as the reload got. The Problems
   // panel lists it too, from the check the reload started.
   const QString name = FileNameOf(doc_.path);
-  const std::optional<size_t> line = LineWhereOpenStopped();
+  const std::optional<size_t> line =
+      missions_cleared_ != cleared ? LineWhereOpenStopped() : std::nullopt;
   status_bar_->showMessage(
       line ? file_texts_.reload_failed_at.arg(name, QString::number(*line), failure)
            : file_texts_.reload_failed.arg(name, failure));
