@@ -268,15 +268,18 @@ void MainWindow::SwitchMode(int index) {
 void MainWindow::ChooseAndOpenMission() {
   RunGuarded(dialogs_, this, [this] {
     if (!ConfirmUnsavedWork(false)) return;
+    // The game folder is the open mission's while one is open: the folder chosen here becomes it
+    // only once a mission opens from it. Before any mission, the choice is kept at once.
+    const bool mission_open = !doc_.path.isEmpty();
     QString start = settings_.Folder(kGameFolder);
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
-      settings_.folders[kGameFolder].clear();
+      if (!mission_open) settings_.folders[kGameFolder].clear();
       start.clear();
     }
     const std::optional<QString> folder =
         dialogs_.BrowseFolder(this, QString::fromLatin1(kSelectFolderTitle), start);
     if (!folder) return;
-    settings_.SetFolder(kGameFolder, *folder);
+    if (!mission_open) settings_.SetFolder(kGameFolder, *folder);
 
     FileRequest request;
     request.start_folder = settings_.Folder(kMissionFolder);

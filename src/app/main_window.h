@@ -206,6 +206,13 @@ class MainWindow : public QWidget {
   void MissionChangedOnDisk();
   // Opens the mission again from its file, keeping the views' scroll positions and zoom.
   void ReloadMission();
+  // ReloadMission for a change on disk, which nobody asked for: what stops it is said in the
+  // status bar (and by the check in the Problems panel), not in an error box. False when it
+  // stopped.
+  bool ReloadMissionChangedOnDisk();
+  // The file line of the statement at which the open of the mission just read stopped, as the
+  // open leaves the table, the TILE lines box and the map; none when the file was not read.
+  std::optional<size_t> LineWhereOpenStopped() const;
   // Redraws the tiles that read the picture files `names`, as a refresh does for those files.
   void RedrawPictures(const std::unordered_set<std::string>& names);
   // The title: the application's name, the mission's file name with the modified marker, and the
@@ -270,6 +277,7 @@ class MainWindow : public QWidget {
   };
   std::future<FollowPlan> follow_plan_;
   bool picture_files_stale_ = false;  // file cells edited since the files were looked up
+  uint64_t missions_cleared_ = 0;     // counts ClearMission
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one

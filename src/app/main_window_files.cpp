@@ -20,6 +20,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
+#include <new>
 
 #include "app/main_window.h"
 #include "mapview/game_folder_choice.h"
@@ -27,6 +28,7 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_refresh_plan.h"
+#include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/dialogs.h"
@@ -179,6 +181,7 @@ void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
 
 void MainWindow::ClearMission() {
   BusyCursor busy;
+  ++missions_cleared_;
   file_watcher_->Stop();
   follow_plan_ = {};  // waits for a look-up still running
   // A check of the mission going away is stopped: it holds that mission's lines and pictures.
@@ -389,8 +392,62 @@ void MainWindow::MissionChangedOnDisk() {
       return;
     }
   }
-  ReloadMission();
-  ShowStatus(file_texts_.mission_reloaded.arg(name));
+  if (ReloadMissionChangedOnDisk()) ShowStatus(file_texts_.mission_reloaded.arg(name));
+}
+
+bool MainWindow::ReloadMissionChangedOnDisk() {
+  // A file that cannot be read leaves the mission open as it was: no line of it stopped anything.
+  const uint64_t cleared = missions_cleared_;
+  QString failure;
+  try {
+    ReloadMission();
+    return true;
+  } catch (const Error& error) {
+    failure = error.Text();
+  } catch (const std::bad_alloc&) {
+    failure = QStringLiteral("Out of memory");
+  }
+  // Said until something else is: the mission is open only as far as the reload got. The Problems
+  // panel lists it too, from the check the reload started.
+  const QString name = FileNameOf(doc_.path);
+  const std::optional<size_t> line =
+      missions_cleared_ != cleared ? LineWhereOpenStopped() : std::nullopt;
+  status_bar_->showMessage(
+      line ? file_texts_.reload_failed_at.arg(name, QString::number(*line), failure)
+           : file_texts_.reload_failed.arg(name, failure));
+  return false;
+}
+
+std::optional<size_t> MainWindow::LineWhereOpenStopped() const {
+  const size_t tile_count = doc_.tiles.size();
+  if (tile_count == 0) return std::nullopt;
+  std::optional<int32_t> mission_line;
+  if (static_cast<size_t>(export_memo_->LineCount()) != tile_count) {
+    // The fill reads the POLY lines' Object values first, before the memo shows the tile lines.
+    for (const TATile& tile : doc_.tiles) {
+      if (tile.poly < 0 || static_cast<size_t>(tile.poly) >= doc_.polys.size()) continue;
+      const int32_t poly_line = doc_.polys[static_cast<size_t>(tile.poly)].line;
+      try {
+        ReadObjectValue(doc_.lines[static_cast<size_t>(poly_line)]);
+      } catch (const Error&) {
+        mission_line = poly_line;
+        break;
+      }
+    }
+  } else if (table_.Cell(table_.RowCount() - 1, kColX).empty()) {
+    // A tile's line stopped the fill: its row is the empty last one.
+    mission_line = doc_.tiles[static_cast<size_t>(table_.RowCount() - 2)].line;
+  } else {
+    // The picture load stops at the tile whose picture it could not read; later tiles get none.
+    for (size_t n = tile_count; n-- > 0;) {
+      if (map_view_->Find(Role::kImage, static_cast<int>(n))) {
+        mission_line = doc_.tiles[n].line;
+        break;
+      }
+    }
+  }
+  if (!mission_line || *mission_line < 0) return std::nullopt;
+  return doc_.lines.FileLineNumber(static_cast<size_t>(*mission_line));
 }
 
 void MainWindow::ReloadMission() {
@@ -418,6 +475,8 @@ void MainWindow::ReloadMission() {
 
 void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
   if (names.empty()) return;
+  // The Problems panel follows the pictures as they are now, as after a refresh.
+  const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
   const std::vector<int32_t> tiles = TilesReadingNames(map_picture_files_, names);
   PictureStore store(settings_.Folder(kGameFolder));
@@ -454,6 +513,7 @@ ExistingTile MainWindow::ExistingMapTile(int tile) const {
   if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
     existing.exists = true;
     existing.key = image->Key();
+    existing.has_picture = !image->Picture().isNull();
   }
   return existing;
 }
@@ -462,6 +522,15 @@ void MainWindow::ApplyTileRefresh(const TileRefresh& refresh) {
   TilePicture* image = map_view_->Find(Role::kImage, refresh.tile);
   if (!image) return;
   image->SetGeometry(refresh.x, refresh.y, refresh.width, refresh.height);
+  // The cells show the size taken from the picture, as after the load.
+  const int row = refresh.tile + 1;
+  for (const auto& [from_picture, col, size] :
+       {std::tuple(refresh.width_from_picture, kColWidth, refresh.width),
+        std::tuple(refresh.height_from_picture, kColHeight, refresh.height)}) {
+    if (!from_picture || !refresh.drawn) continue;
+    table_.SetSize(row, col, size);
+    table_model_->CellsChanged(row, row, col);
+  }
   if (refresh.drawn) {
     image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
     image->SetKey(refresh.key);

@@ -222,9 +222,7 @@ void ComposeWindow::HideSpareColumns() {
   grid_->setColumnHidden(kBaseNameColumn, true);
 }
 
-bool ComposeWindow::HasUnsavedChanges() const {
-  return saved_.Differs(Rows(), view_->Background()->Image());
-}
+bool ComposeWindow::HasUnsavedChanges() const { return saved_.Differs(Rows()); }
 
 void ComposeWindow::ShowModified() { setWindowModified(HasUnsavedChanges()); }
 
@@ -391,7 +389,7 @@ bool ComposeWindow::RefusesLineBreaks() {
 void ComposeWindow::WriteProject(const QString& file) {
   const std::vector<CompositionRow> rows = Rows();
   WriteFileAtomic(file, FormatProjectFile(rows));
-  saved_.Take(rows, view_->Background()->Image(), file);
+  saved_.Take(rows, file);
   ShowModified();
 }
 
@@ -442,7 +440,7 @@ void ComposeWindow::OpenProject() {
     view_->AddPicture(row, picture, place);
   }
   view_->UpdateScrollRange();
-  saved_.Take(Rows(), view_->Background()->Image(), *file);
+  saved_.Take(Rows(), *file);
   ShowModified();
   if (!project.complete) dialogs_.Message(this, messages_.compositing_error);
   if (!failures.isEmpty()) {

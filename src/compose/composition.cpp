@@ -31,19 +31,12 @@ bool SameInFile(const CompositionRow& a, const CompositionRow& b) {
 
 }  // namespace
 
-void SavedComposition::Take(std::vector<CompositionRow> rows, BackgroundImage background,
-                            QString project_file) {
+void SavedComposition::Take(std::vector<CompositionRow> rows, QString project_file) {
   rows_ = std::move(rows);
-  background_ = std::move(background);
   project_file_ = std::move(project_file);
 }
 
-bool SavedComposition::Differs(const std::vector<CompositionRow>& rows,
-                               const BackgroundImage& background) const {
-  if (background.picture.cacheKey() != background_.picture.cacheKey() ||
-      background.in_place != background_.in_place) {
-    return true;
-  }
+bool SavedComposition::Differs(const std::vector<CompositionRow>& rows) const {
   return !std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(), SameInFile);
 }
 

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "compose/object_picture.h"
-
 namespace vesk {
 
 // One placed object: the cells of its grid row, all text. Paths and names are kept as the platform
@@ -29,19 +27,18 @@ struct CompositionRow {
 // The composition as its project file was last saved or opened, against which the window's
 // composition tells whether it holds unsaved work. Rows are compared as the file holds them (the
 // base names, which only the code generation writes, do not count), so undoing back to the saved
-// state leaves nothing unsaved. The background counts too, though the file does not hold it: a
-// background chosen since is work the user would have to repeat.
+// state leaves nothing unsaved. The background does not count: the file does not hold it, so no
+// save could keep it, and a question to save it would promise what the save cannot do.
 class SavedComposition {
  public:
   // The composition now matches its file, which is `project_file` (empty: none yet).
-  void Take(std::vector<CompositionRow> rows, BackgroundImage background, QString project_file);
-  bool Differs(const std::vector<CompositionRow>& rows, const BackgroundImage& background) const;
+  void Take(std::vector<CompositionRow> rows, QString project_file);
+  bool Differs(const std::vector<CompositionRow>& rows) const;
   // The project file last saved or opened; empty before either.
   const QString& ProjectFile() const { return project_file_; }
 
  private:
   std::vector<CompositionRow> rows_;
-  BackgroundImage background_;  // shares the picture, so its identity cannot be taken by another
   QString project_file_;
 };
 

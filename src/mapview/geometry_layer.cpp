@@ -11,15 +11,19 @@
 namespace vesk {
 namespace {
 
-// As the tile layer: the item covers every place an outline can have.
-constexpr qreal kLayerExtent = 1 << 30;
+// Beyond the map area, a viewport of up to 65536 pixels at 1:256: 2^24 map pixels, 2^28 device
+// pixels at the largest zoom (16:1).
+constexpr int kViewReach = 1 << 24;
 // Device pixels an outline's edges reach beyond its bounds, at the view's largest zoom.
 constexpr qreal kEdgeSlack = 4;
 
 }  // namespace
 
-GeometryLayer::GeometryLayer()
-    : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent) {
+QRectF LayerBounds(const QRect& map_area) {
+  return QRectF(QRect(0, 0, kViewReach, kViewReach) | map_area);
+}
+
+GeometryLayer::GeometryLayer() : bounds_(LayerBounds(QRect())) {
   setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
   // Above the tile layer; it answers no mouse of its own (the surface asks it where outlines are).
   setZValue(1);
@@ -30,6 +34,13 @@ void GeometryLayer::SetGeometry(std::function<const MissionGeometry*()> geometry
   geometry_ = std::move(geometry);
   highlighted_ = -1;
   update();
+}
+
+void GeometryLayer::SetMapArea(const QRect& area) {
+  const QRectF bounds = LayerBounds(area);
+  if (bounds == bounds_) return;
+  prepareGeometryChange();
+  bounds_ = bounds;
 }
 
 void GeometryLayer::SetHighlighted(int32_t outline) {

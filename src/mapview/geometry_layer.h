@@ -8,6 +8,13 @@ namespace vesk {
 
 class MissionGeometry;
 
+// The scene area a layer item of a map surface covers: the map area the view scrolls over, and the
+// part of the map a viewport larger than that map shows even at the smallest zoom. The view culls
+// an item by its bounds in device pixels, which are whole numbers: bounds far larger than the view
+// can ever show would wrap past the integer range when zoomed in (at 2:1, bounds of 2^30 map
+// pixels either side are exactly 2^31 device pixels) and the item would not be painted at all.
+QRectF LayerBounds(const QRect& map_area);
+
 // The scene item that draws a mission's outlines over a map surface's tiles, all of them through
 // one item at every zoom, one of them highlighted.
 class GeometryLayer : public QGraphicsItem {
@@ -22,6 +29,8 @@ class GeometryLayer : public QGraphicsItem {
   // The outline drawn highlighted (an index into the geometry's outlines), -1 for none.
   void SetHighlighted(int32_t outline);
   int32_t Highlighted() const { return highlighted_; }
+  // The map area the view scrolls over (LayerBounds).
+  void SetMapArea(const QRect& area);
 
   QRectF boundingRect() const override { return bounds_; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -13,8 +13,6 @@
 namespace vesk {
 namespace {
 
-// The layer covers every place a control can have; what is shown is cut by the view's scene rect.
-constexpr qreal kLayerExtent = 1 << 30;
 // Scales this close count as the same (the view's steps and "fit" are computed in floating point).
 constexpr double kSameScale = 1e-6;
 // Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
@@ -26,7 +24,7 @@ constexpr double kOutlineReach = 4;
 }  // namespace
 
 TileLayer::TileLayer()
-    : bounds_(-kLayerExtent, -kLayerExtent, 2 * kLayerExtent, 2 * kLayerExtent),
+    : bounds_(LayerBounds(QRect())),
       stack_(QImage::Format_ARGB32_Premultiplied,
              [this](const QRect& rect) {
                update(rect);
@@ -41,6 +39,11 @@ TileLayer::~TileLayer() = default;
 void TileLayer::SetMapArea(const QRect& area) {
   if (area == map_area_) return;
   map_area_ = area;
+  const QRectF bounds = LayerBounds(area);
+  if (bounds != bounds_) {
+    prepareGeometryChange();
+    bounds_ = bounds;
+  }
   // A picture of another area is of no use any more; the next zoomed-out paint draws a new one.
   overview_.Clear();
 }
@@ -199,6 +202,7 @@ void MapSurface::UpdateScrollRange() {
   const QRect area(0, 0, std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
   setSceneRect(area);
   layer_->SetMapArea(area);
+  geometry_layer_->SetMapArea(area);
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }

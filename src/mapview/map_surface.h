@@ -21,7 +21,8 @@ class TileLayer : public QGraphicsItem {
 
   TileStack& Stack() { return stack_; }
   const TileStack& Stack() const { return stack_; }
-  // The map area the view scrolls over, which the overview covers.
+  // The map area the view scrolls over, which the overview covers and the bounds follow
+  // (LayerBounds).
   void SetMapArea(const QRect& area);
   MapOverview& Overview() { return overview_; }
   // Whether a viewport of `viewport` pixels at `scale` is painted from the overview: zoomed out so

@@ -14,6 +14,9 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
   const PictureFiles files = LookUpPictureFiles(row[kColFormat], row[kColFile]);
   const TilePictures read = ReadTilePictures(store, files);
   const QImage picture = read.picture ? read.picture->image : QImage();
+  // The size the load leaves to the picture, for a tile whose picture it could not read.
+  if (tile.width_from_picture) tile.width = picture.width();
+  if (tile.height_from_picture) tile.height = picture.height();
   std::optional<QRgb> key = tile.key;
   if (files.kind == PictureKind::kRle) key = keys.Next(read.mask->image, picture);
 
@@ -44,8 +47,13 @@ bool RefreshRow(const TileTable& table, int r, PictureStore& store, KeyColourTra
     tile.key = state.key;
     tile.x = StrToInt(row[kColX]);
     tile.y = StrToInt(row[kColY]);
-    tile.width = StrToInt(row[kColWidth]);
-    tile.height = StrToInt(row[kColHeight]);
+    const auto from_picture = [&state](const std::string& cell) {
+      return !state.has_picture && (cell.empty() || cell == "0");
+    };
+    tile.width_from_picture = from_picture(row[kColWidth]);
+    tile.height_from_picture = from_picture(row[kColHeight]);
+    tile.width = tile.width_from_picture ? 0 : StrToInt(row[kColWidth]);
+    tile.height = tile.height_from_picture ? 0 : StrToInt(row[kColHeight]);
     result.tiles.push_back(std::move(tile));
     DrawTile(row, store, keys, result.tiles.back());
     if (apply) {

@@ -17,6 +17,9 @@ namespace vesk {
 struct ExistingTile {
   bool exists = false;
   std::optional<QRgb> key;  // its colour-key transparency, when switched on
+  // Whether it shows a picture: not the tile whose file a load could not read. Such a tile has not
+  // had its size from its picture yet.
+  bool has_picture = true;
 };
 
 // The new state of one tile picture "Image" + tile after the refresh. Its extraction copy, mask
@@ -27,6 +30,10 @@ struct TileRefresh {
   int32_t y = 0;
   int32_t width = 0;  // as the cells say, 0 included; a negative size shows nothing
   int32_t height = 0;
+  // The size taken from the picture, as the load takes it, for a tile that had no picture: its
+  // Width (Height) cell is to show it.
+  bool width_from_picture = false;
+  bool height_from_picture = false;
   // False for the tile the refresh stopped at: it has its new place and size and keeps the
   // picture and start point it had.
   bool drawn = false;
@@ -48,7 +55,9 @@ struct TileRefreshResult {
 // Plans the redraw of the tile pictures from the table's current cells, row by row. A row is
 // passed over when `existing` says tile row - 1 has no tile picture, its X cell is empty or its
 // file cell begins with "-". Otherwise X, Y, Width and Height place and size the picture as they
-// stand (0 means 0; no cell is written); the format cell, compared exactly, names the kind ("BMP":
+// stand (0 means 0; no cell is written), except for a tile that has no picture yet (the load could
+// not read its file): an empty or "0" Width or Height cell of that tile takes the picture's size,
+// as the load would have; the format cell, compared exactly, names the kind ("BMP":
 // the file cell's own file; "RLE": base + "BMP" and base + "MASK.BMP", the key colour found from
 // them before any flip, the last one found in this refresh carrying on, black before any); the
 // mirror cell flips the picture; the start point takes the tile's new width and height for a

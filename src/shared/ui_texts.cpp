@@ -252,6 +252,8 @@ MissionFileTexts MissionFileTextsFor(Language language) {
         QStringLiteral("Файла миссии %1 больше нет на диске."),
         QStringLiteral("Перерисованы тайлы изменённых на диске изображений: %1 (%2)."),
         QStringLiteral("Изображения изменились на диске, но не перерисованы: %1"),
+        QStringLiteral("Миссия %1 изменилась на диске, но не загружена заново: %2"),
+        QStringLiteral("Миссия %1 изменилась на диске, но не загружена заново: строка %2: %3"),
     };
   }
   return {
@@ -263,6 +265,8 @@ MissionFileTexts MissionFileTextsFor(Language language) {
       QStringLiteral("The mission file %1 is no longer on disk."),
       QStringLiteral("Tiles redrawn from pictures changed on disk: %1 (%2)."),
       QStringLiteral("Pictures changed on disk but were not redrawn: %1"),
+      QStringLiteral("The mission %1 changed on disk but could not be loaded again: %2"),
+      QStringLiteral("The mission %1 changed on disk but could not be loaded again: line %2: %3"),
   };
 }
 

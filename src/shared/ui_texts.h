@@ -96,6 +96,8 @@ struct MissionFileTexts {
   QString mission_gone;      // status bar; %1: the file's name
   QString pictures_redrawn;  // status bar; %1: the number of tiles, %2: the files' names
   QString pictures_failed;   // status bar; %1: the error's text
+  QString reload_failed;     // status bar; %1: the file's name, %2: the error's text
+  QString reload_failed_at;  // the same; %2: the file's line, %3: the error's text
 };
 MissionFileTexts MissionFileTextsFor(Language language);
 

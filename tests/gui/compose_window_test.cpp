@@ -235,8 +235,9 @@ TEST_F(ComposeWindowTest, TheTitleMarksAChangedCompositionUntilSavedOrUndone) {
   EXPECT_TRUE(unsaved());
   undo->trigger();
   EXPECT_FALSE(unsaved());
+  // The project file does not hold the background: no save could keep it, so it is no change.
   LoadBackground();
-  EXPECT_TRUE(unsaved());
+  EXPECT_FALSE(unsaved());
   undo->trigger();
   EXPECT_FALSE(unsaved());
   grid()->setCurrentCell(0, 0);

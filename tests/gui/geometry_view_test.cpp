@@ -110,6 +110,32 @@ TEST_F(GeometryViewTest, OutlinesAreDrawnOverTheTilesAtEveryZoom) {
   Action()->setChecked(false);
   EXPECT_EQ(Shown(QPoint(130, 154)), QColor(Qt::white).rgb());
 
+  // Zoomed in, the view enlarges the line and the tile under it, at every step.
+  Action()->setChecked(true);
+  Map()->resize(200, 150);
+  for (const double scale : {1.5, 2.0, 3.0, 4.0, 6.0, 16.0}) {
+    SCOPED_TRACE(scale);
+    ZoomOf(Map())->ZoomAt(scale, QPoint(0, 0));
+    // Whether a view pixel within the map pixel shows `colour` (a line keeps its width on the
+    // screen: it covers part of an enlarged map pixel).
+    const auto shows = [&](QPointF map_point, QRgb colour) {
+      Map()->centerOn(map_point);
+      const QImage shot = Map()->viewport()->grab().toImage();
+      const QRect pixels =
+          Map()->mapFromScene(QRectF(map_point, QSizeF(1, 1))).boundingRect() & shot.rect();
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+          if ((shot.pixel(x, y) | 0xFF000000) == colour) return true;
+        }
+      }
+      return false;
+    };
+    EXPECT_TRUE(shows(kHouseEdge, kOutlineLight));
+    EXPECT_TRUE(shows({103, 104}, DistinctPicture(4, 4, 1).pixel(3, 0) | 0xFF000000));
+  }
+  ZoomOf(Map())->ZoomAt(1, QPoint(0, 0));
+  Action()->setChecked(false);
+
   // Far out, where the map is painted from its overview, the outlines still show.
   Action()->setChecked(true);
   ZoomOf(Map())->ZoomAt(ViewZoom::kMinScale, QPoint(0, 0));

@@ -238,5 +238,51 @@ TEST(MapSurfaceZoomTest, EveryWayOfPaintingShowsTheSameMapAndFollowsChanges) {
   }
 }
 
+// Every step of the zoom, in and out, paints the tiles where they lie: each is found on the
+// screen in its colour, with the background beside it.
+TEST(MapSurfaceZoomTest, EveryZoomStepPaintsTheTiles) {
+  MapSurface view;
+  view.resize(300, 200);
+  view.show();
+  ViewZoom zoom(&view);
+  // Far enough apart, and large enough, to cover whole view pixels of their own at 1:256.
+  const std::vector<std::pair<QRect, QColor>> tiles = {{{0, 0, 600, 600}, Qt::red},
+                                                       {{2000, 0, 600, 600}, Qt::blue},
+                                                       {{4000, 3000, 600, 600}, Qt::green}};
+  for (size_t n = 0; n < tiles.size(); ++n) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(tiles[n].second);
+    TilePicture* p = view.Create(Role::kImage, static_cast<int>(n));
+    const QRect& rect = tiles[n].first;
+    p->SetGeometry(rect.x(), rect.y(), rect.width(), rect.height());
+    p->SetPicture(picture, 0, 0);
+  }
+  view.UpdateScrollRange();
+  const QRgb background = view.palette().color(QPalette::Window).rgb();
+  zoom.ZoomAt(ViewZoom::kMinScale, QPoint(0, 0));
+  std::vector<double> scales;
+  for (;;) {
+    scales.push_back(zoom.Scale());
+    if (zoom.Scale() >= ViewZoom::kMaxScale) break;
+    zoom.ZoomIn();
+  }
+  ASSERT_GT(scales.size(), 20u);
+  for (const double scale : scales) {
+    SCOPED_TRACE(ViewZoom::ScaleText(scale).toStdString());
+    zoom.ZoomAt(scale, QPoint(0, 0));
+    for (const auto& [rect, colour] : tiles) {
+      const QPoint middle = rect.center();
+      view.centerOn(middle);
+      EXPECT_EQ(OnScreen(&view, middle), colour.rgb());
+      // Beside the tile, a few view pixels away (the overview blends neighbours), the background.
+      const int away = 1 + 3 * static_cast<int>(std::ceil(1 / scale));
+      const QPoint beside(rect.left() >= away ? rect.left() - away : rect.right() + away,
+                          middle.y());
+      view.centerOn(beside);
+      EXPECT_EQ(OnScreen(&view, beside), background);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesk::test

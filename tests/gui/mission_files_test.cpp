@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -44,7 +46,8 @@ class MissionFilesTest : public MapViewTest {
 
   // Waits until the window has noticed a change of its files on disk and acted on it.
   void AwaitStatus(const QString& text) {
-    QTRY_COMPARE_WITH_TIMEOUT(main_window()->StatusText(), text, 5000);
+    QTest::qWaitFor([&] { return main_window()->StatusText() == text; }, 5000);
+    EXPECT_EQ(main_window()->StatusText().toStdString(), text.toStdString());
   }
 };
 
@@ -91,6 +94,46 @@ TEST_F(MissionFilesTest, OpeningAgainReplacesEverythingTheFirstMissionMade) {
   main_window()->close();
   EXPECT_EQ(ParseRecentMissions(ReadAllBytes(folder_.File("veskvol-recent.txt"))), recent);
   EXPECT_EQ(SplitSettingsLines(ReadAllBytes(SettingsPath())).size(), 9u);
+}
+
+// The folder chosen in an open that opens nothing is not the open mission's game folder: the
+// refresh still reads its pictures from where they are, and the settings file keeps that folder.
+TEST_F(MissionFilesTest, AnOpenThatOpensNothingKeepsTheGameFolderOfTheOpenMission) {
+  OpenGame(kMission);
+  ASSERT_TRUE(dialogs_.Errors().empty());
+  TempFolder elsewhere;
+  const auto open = [&](std::optional<QString> file) {
+    dialogs_.Answer(Kind::kFolder, elsewhere.Path());
+    dialogs_.Answer(Kind::kOpen, file);
+    Find<QPushButton>("Button1")->click();
+  };
+  const auto refresh_reads_the_pictures = [&] {
+    const size_t errors = dialogs_.Errors().size();
+    Find<QPushButton>("Button4")->click();
+    EXPECT_EQ(dialogs_.Errors().size(), errors) << dialogs_.Errors().back().toStdString();
+    EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), game_.Path());
+  };
+  open(std::nullopt);  // the file dialog cancelled
+  EXPECT_EQ(main_window()->Document().path, game_.File("m.vol"));
+  refresh_reads_the_pictures();
+  // The next browse starts at the open mission's folder.
+  open(std::nullopt);
+  EXPECT_EQ(dialogs_.Last(Kind::kFolder)->start_folder, game_.Path());
+
+  // A mission that cannot be read leaves the one open, with its folder.
+  open(elsewhere.File("missing.vol"));
+  EXPECT_EQ(dialogs_.Errors(), std::vector<QString>{"File not found"});
+  EXPECT_EQ(main_window()->Document().path, game_.File("m.vol"));
+  refresh_reads_the_pictures();
+  main_window()->close();
+  EXPECT_EQ(SplitSettingsLines(ReadAllBytes(SettingsPath()))[0], game_.Path().toStdString());
+
+  // One that opens from the other folder makes it the game folder.
+  Start();
+  OpenMission(game_.Path(), game_.File("m.vol"));
+  open(elsewhere.Write("e.vol", Crlf(kOtherMission)));
+  EXPECT_EQ(main_window()->Document().path, elsewhere.File("e.vol"));
+  EXPECT_EQ(main_window()->CurrentSettings().Folder(kGameFolder), elsewhere.Path());
 }
 
 TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
@@ -290,6 +333,69 @@ TEST_F(MissionFilesTest, ACellStillBeingTypedIsAskedForBeforeAReload) {
   grid->reset();  // the editor goes before the window, as leaving the cell would close it
 }
 
+// A reload nobody asked for shows no box: what stopped it is said in the status bar, with the file
+// and the line, and in the Problems panel, in the interface's language around the reader's own
+// text; the next good reload clears both.
+TEST_F(MissionFilesTest, AReloadThatFailsIsReportedInTheStatusBarAndTheProblemsPanel) {
+  const char mission[] =
+      "POLY \"P\",0,0,0,1,0,0\n"
+      "RADIO 5\n"
+      "TILE 10, 20, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 30, 40, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n";
+  OpenGame(mission);
+  const QString path = game_.File("m.vol");
+  auto* problems = Find<QTableView>("ProblemList");
+  const auto language = [this](int index) {
+    Find<QComboBox>("ComboBox1")->setCurrentIndex(index);
+    emit Find<QComboBox>("ComboBox1")->activated(index);
+  };
+  // Written half way: the last TILE line stops after its X.
+  const std::string complete = Crlf(mission);
+  const std::string half = complete.substr(0, complete.rfind(" 40, 4"));
+  const size_t errors = dialogs_.Errors().size();
+  struct Case {
+    int language;
+    const char* failed;
+    const char* reloaded;
+    const char* title;
+  };
+  const Case cases[] = {
+      {0,
+       "The mission m.vol changed on disk but could not be loaded again: line 4: '' is not a "
+       "valid integer value",
+       "The mission m.vol changed on disk and was loaded again.",
+       "Problems (0 errors, 0 warnings)"},
+      {1,
+       "Миссия m.vol изменилась на диске, но не загружена заново: строка 4: '' is not a valid "
+       "integer value",
+       "Миссия m.vol изменилась на диске и загружена заново.",
+       "Проблемы (ошибок: 0, предупреждений: 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    language(c.language);
+    QSignalSpy checked(main_window(), &MainWindow::ProblemsShown);
+    WriteFileAtomic(path, half);
+    AwaitStatus(c.failed);
+    EXPECT_EQ(dialogs_.Errors().size(), errors);
+    ASSERT_TRUE(checked.wait(5000));
+    ASSERT_EQ(problems->model()->rowCount(), 1);
+    EXPECT_EQ(problems->model()->index(0, 0).data().toString(), "4");
+    // Open as far as the reload got: the table holds the tile before, the map no picture.
+    EXPECT_EQ(Cell(1, 0), "10");
+    EXPECT_EQ(Map()->Count(Role::kImage), 0);
+
+    // Completed, it loads: the status and the panel say so.
+    checked.clear();
+    WriteFileAtomic(path, complete);
+    AwaitStatus(c.reloaded);
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_EQ(Find<QGroupBox>("ProblemsPanel")->title().toStdString(), c.title);
+    EXPECT_EQ(Image(1)->pos(), QPointF(30, 40));
+    EXPECT_EQ(dialogs_.Errors().size(), errors);
+  }
+}
+
 TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   const char mission[] =
       "POLY \"P\",0,0,1,1,\n"
@@ -332,6 +438,84 @@ TEST_F(MissionFilesTest, PicturesChangedOnDiskRedrawTheirTilesOnly) {
   AwaitStatus("Tiles redrawn from pictures changed on disk: 2 (NEW.BMP).");
   EXPECT_EQ(Shown({1, 1}), qRgb(255, 0, 0));
   EXPECT_EQ(Shown({11, 1}), qRgb(255, 0, 0));
+}
+
+// A tile that takes its size from its picture (Width and Height 0), whose picture is missing at
+// the open: when the files appear it is drawn at the picture's size, and a refresh draws it too.
+TEST_F(MissionFilesTest, APictureMissingAtTheOpenIsDrawnWhenItAppears) {
+  const char mission[] =
+      "POLY \"P\",0,0,1,1,\n"
+      "TILE 0, 0, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 20, 10, 0, 0, 0, 0, 0, \"TOWER.RLE\",\"   \"\n";
+  for (const bool by_refresh : {false, true}) {
+    SCOPED_TRACE(by_refresh ? "refresh" : "watch");
+    const size_t errors = dialogs_.Errors().size();
+    OpenGame(mission);
+    ASSERT_EQ(dialogs_.Errors().size(), errors + 1);  // the tower's picture is missing
+    const QRgb background = Shown({22, 12});
+    // A tower of 6 x 8 pixels, its mask black at the probed corner (1, 1): the key colour.
+    QImage tower(6, 8, QImage::Format_RGB32);
+    tower.fill(qRgb(200, 100, 0));
+    tower.setPixel(1, 1, qRgb(9, 9, 9));
+    SaveBmp(game_, "Tower.mask.bmp", MaskWithBlack(6, 8, {{1, 1}}));
+    SaveBmp(game_, "Tower.bmp", tower);
+    if (by_refresh) {
+      // Before the watch has noticed the files (no event is handled in between).
+      Find<QPushButton>("Button4")->click();
+    } else {
+      AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (TOWER.BMP, TOWER.MASK.BMP).");
+    }
+    EXPECT_EQ(Shown({22, 12}), qRgb(200, 100, 0));
+    EXPECT_EQ(Shown({25, 17}), qRgb(200, 100, 0));  // the far corner: the picture's size
+    EXPECT_EQ(Shown({21, 11}), background);         // the key colour lets the map show through
+    EXPECT_EQ(Shown({26, 12}), background);         // beyond the picture's width
+    EXPECT_EQ(Cell(2, kColWidth), "6");
+    EXPECT_EQ(Cell(2, kColHeight), "8");
+    EXPECT_EQ(Image(1)->Rect(), QRect(20, 10, 6, 8));
+    // A later refresh keeps it drawn.
+    Find<QPushButton>("Button4")->click();
+    EXPECT_EQ(Shown({25, 17}), qRgb(200, 100, 0));
+    TearDown();
+    QFile::remove(game_.File("Tower.bmp"));
+    QFile::remove(game_.File("Tower.mask.bmp"));
+  }
+}
+
+// Pictures read again in the background report as the reload does: the Problems panel follows
+// what the files on disk now hold, and a picture that cannot be read shows no box.
+TEST_F(MissionFilesTest, PicturesReadInTheBackgroundKeepTheProblemsPanelUpToDate) {
+  const char mission[] =
+      "POLY \"P\",0,0,0,1,0,0\n"
+      "RADIO 5\n"
+      "TILE 0, 0, 4, 4, 0, 0, 0, \"G.BMP\",\"   \"\n"
+      "TILE 10, 0, 4, 4, 0, 0, 0, \"NEW.BMP\",\"   \"\n";
+  OpenGame(mission);
+  const size_t errors = dialogs_.Errors().size();  // the open's box for the missing picture
+  auto* problems = Find<QTableView>("ProblemList");
+  QSignalSpy checked(main_window(), &MainWindow::ProblemsShown);
+  const auto problem_lines = [&] {
+    EXPECT_TRUE(checked.wait(5000));
+    checked.clear();
+    QStringList lines;
+    for (int r = 0; r < problems->model()->rowCount(); ++r) {
+      lines.push_back(problems->model()->index(r, 0).data().toString());
+    }
+    return lines;
+  };
+  ASSERT_EQ(problem_lines(), QStringList{"4"});
+
+  SaveBmp(game_, "new.bmp", DistinctPicture(4, 4, 5));
+  AwaitStatus("Tiles redrawn from pictures changed on disk: 1 (NEW.BMP).");
+  EXPECT_EQ(problem_lines(), QStringList{});
+
+  WriteFileAtomic(game_.File("G.BMP"), "not a picture");
+  QTest::qWaitFor([&] { return !main_window()->StatusText().startsWith("Tiles"); }, 5000);
+  EXPECT_TRUE(
+      main_window()->StatusText().startsWith("Pictures changed on disk but were not "
+                                             "redrawn: "))
+      << main_window()->StatusText().toStdString();
+  EXPECT_EQ(problem_lines(), QStringList{"3"});
+  EXPECT_EQ(dialogs_.Errors().size(), errors);
 }
 
 TEST(CommandLineTest, TakesAGameFolderAndOneMission) {

@@ -119,19 +119,25 @@ TEST_F(SnapshotTest, EachSnapshotLoadsTheLibraryAnewAndReplacesTheCompositingBac
   EXPECT_EQ(compose()->View()->Background()->Picture(), second);
   EXPECT_EQ(dialogs_.Messages(), (std::vector<QString>{"Finished.", "Finished."}));
 
-  // Each snapshot's background is one step of the compositing window's undo, redone as well.
+  // Each snapshot's background is one step of the compositing window's undo, redone as well. The
+  // project file does not hold the background, so it leaves nothing unsaved.
   auto* undo = compose()->findChild<QAction*>("UndoAction");
   auto* redo = compose()->findChild<QAction*>("RedoAction");
-  EXPECT_TRUE(compose()->HasUnsavedChanges());
+  EXPECT_FALSE(compose()->HasUnsavedChanges());
+  EXPECT_FALSE(compose()->isWindowModified());
   undo->trigger();
   EXPECT_EQ(compose()->View()->Background()->Picture(), first);
   undo->trigger();
   EXPECT_TRUE(compose()->View()->Background()->Picture().isNull());
-  EXPECT_FALSE(compose()->HasUnsavedChanges());
   EXPECT_FALSE(undo->isEnabled());
   redo->trigger();
   redo->trigger();
   EXPECT_EQ(compose()->View()->Background()->Picture(), second);
+
+  // The program closes without a question.
+  main_window()->close();
+  EXPECT_FALSE(main_window()->isVisible());
+  EXPECT_TRUE(dialogs_.SaveQuestions().empty());
 }
 
 TEST_F(SnapshotTest, PicturesThatCannotBeReadAreListedUnderFinished) {

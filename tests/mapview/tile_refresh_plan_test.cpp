@@ -61,6 +61,42 @@ TEST_F(RefreshPlanTest, RedrawsFromTheCellsAsTheyStand) {
   EXPECT_EQ(table.Rows(), before.Rows());
 }
 
+// A tile whose file the load could not read has not had its size from its picture: an empty or
+// "0" size cell takes it now, as the load would have; a tile that shows a picture keeps 0 as 0.
+TEST_F(RefreshPlanTest, ATileWithoutPictureYetTakesItsSizeFromThePicture) {
+  const TileTable table = MakeTable({
+      Row({"1", "2", "0", "", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"1", "2", "3", "0", "-1", "0", "0", "A.BMP", "", "BMP", "0"}),
+      Row({"1", "2", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "0"}),
+  });
+  const TileRefreshResult result = PlanTileRefresh(table, store_, [](int tile) {
+    ExistingTile existing{true, std::nullopt};
+    existing.has_picture = tile == 2;
+    return existing;
+  });
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(result.tiles.size(), 3u);
+  struct Expected {
+    int32_t width, height;
+    bool width_from_picture, height_from_picture;
+    int64_t start_x;
+  };
+  const Expected expected[] = {
+      {a_.width(), a_.height(), true, true, 0},
+      {3, a_.height(), false, true, -2},  // a negative shift adds the tile's width
+      {0, 0, false, false, 0},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TileRefresh& tile = result.tiles[i];
+    EXPECT_EQ(std::tie(tile.width, tile.height, tile.width_from_picture, tile.height_from_picture,
+                       tile.start_x),
+              std::tie(expected[i].width, expected[i].height, expected[i].width_from_picture,
+                       expected[i].height_from_picture, expected[i].start_x));
+    EXPECT_TRUE(tile.drawn);
+  }
+}
+
 TEST_F(RefreshPlanTest, StartPointsOfLoadAndRefreshDifferOnlyForNegativeShifts) {
   // A 64-pixel picture, a tile 150 wide, sh.left -10: the refresh starts at -140 (the load at
   // -54); with the tile 64 wide both start at -54.
