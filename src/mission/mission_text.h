@@ -38,6 +38,10 @@ std::string ReadPolyName(std::string_view line);
 int32_t ReadObjectValue(std::string_view line);
 
 // The fields of a TILE (or TILEID) statement.
+// The longest path the system accepts. A TILE statement's file field may be longer (lines have
+// any length), but then it names no file: its picture is missing.
+inline constexpr size_t kMaxPathBytes = 4096;
+
 struct TileFields {
   int32_t x = 0;
   int32_t y = 0;

@@ -20,22 +20,6 @@ std::string_view LineAt(const MissionDocument& doc, int32_t line) {
   return doc.lines[line];
 }
 
-// A TILE statement holds seven numbers, a file name and three mirror flags; its file name is a path
-// the system accepts, of at most kMaxPathBytes bytes. A longer statement is refused before any of
-// its fields is copied: a mission of one gigabyte-long line must not cost gigabytes more.
-void CheckTileStatementLength(std::string_view line, int32_t number) {
-  if (line.size() <= kMaxTileStatementBytes) return;
-  constexpr size_t kShown = 40;
-  throw Error(ErrorKind::kInOut,
-              QStringLiteral("The TILE statement on mission line %1 (%2\u2026) is %3 bytes long: "
-                             "its file name would be longer than any path the system accepts "
-                             "(%4 bytes).")
-                  .arg(number + 1)
-                  .arg(DecodeCp1251(line.substr(0, kShown)))
-                  .arg(line.size())
-                  .arg(kMaxPathBytes));
-}
-
 // The Object values of every tile, in tile order. Each POLY line is read once, however many tiles
 // it has, and only when a tile needs it: a POLY without tiles is never read, so its fields cannot
 // fail the fill. The first failure in tile order is the same as when every tile reads its POLY
@@ -258,7 +242,6 @@ namespace {
 template <typename TakeMemo>
 void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
   // Everything that can fail on a POLY line is done before the memo or the table is touched.
-  for (const TATile& tile : doc.tiles) CheckTileStatementLength(LineAt(doc, tile.line), tile.line);
   const std::vector<int32_t> objects = ObjectValues(doc);
   take_memo();
 

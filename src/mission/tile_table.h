@@ -30,11 +30,6 @@ inline constexpr int kTileColumnCount = 11;
 
 using TileRow = std::array<std::string, kTileColumnCount>;
 
-// The longest path the system accepts, and so the longest file name a TILE statement can hold; the
-// longest TILE statement leaves room beside it for the numbers, the mirror and blanks.
-inline constexpr size_t kMaxPathBytes = 4096;
-inline constexpr size_t kMaxTileStatementBytes = kMaxPathBytes + 1024;
-
 // The tile table: a header row (row 0, whose texts belong to the window) and data rows from 1; row
 // n + 1 holds tile n. Cells are byte strings in code page 1251.
 //
@@ -131,8 +126,7 @@ class TileTable {
   mutable ParsedRow parsed_;
 };
 
-// Lays out the tiles of an indexed mission (a TILE statement longer than kMaxTileStatementBytes
-// stops it with an error naming its mission line, before anything is changed): `memo` gets each tile's trimmed line, `table` one row
+// Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
 // per tile with the seven integers in decimal, the file, the mirror, the format and the Object
 // value of the tile's POLY ("0" for a tile without POLY). On a conversion error in a POLY line
 // nothing is changed; on one in the line of tile i, the memo holds every tile line, rows 1..i hold
