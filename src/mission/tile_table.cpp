@@ -131,6 +131,10 @@ std::string TileTable::Cell(int row, int col) const {
   return WithCells(row, [col](const TileRow& cells) { return cells[col]; });
 }
 
+std::string TileTable::CellStart(int row, int col, size_t most) const {
+  return WithCells(row, [col, most](const TileRow& cells) { return cells[col].substr(0, most); });
+}
+
 void TileTable::SetCell(int row, int col, std::string value) {
   if (SetSizeCell(row, col, value)) return;
   Own(row)[col] = std::move(value);

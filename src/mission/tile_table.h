@@ -48,6 +48,8 @@ class TileTable {
   int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
   // The text of a cell; row >= 1 and < RowCount(), col 0..10.
   std::string Cell(int row, int col) const;
+  // The first `most` bytes of a cell (all of a shorter one), without copying the rest.
+  std::string CellStart(int row, int col, size_t most) const;
   void SetCell(int row, int col, std::string value);
   // The same for a Width or Height cell set to a number, without making and reading its text.
   void SetSize(int row, int col, int32_t value);
