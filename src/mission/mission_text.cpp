@@ -135,14 +135,14 @@ int32_t ReadObjectValue(std::string_view line) {
   return static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(h));
 }
 
-TileFields ReadTileFields(std::string_view line) {
+TileFieldViews ReadTileFieldViews(std::string_view line) {
   std::string_view rest = TrimView(line);
   rest.remove_prefix(rest.starts_with(kTileIdKeyword) ? kTileIdKeyword.size()
                      : rest.starts_with(kTileKeyword) ? kTileKeyword.size()
                                                       : 0);
   rest = TrimView(rest);
 
-  TileFields fields;
+  TileFieldViews fields;
   fields.x = TakeIntegerPiece(rest);
   fields.y = TakeIntegerPiece(rest);
   fields.width = TakeIntegerPiece(rest);
@@ -160,6 +160,19 @@ TileFields ReadTileFields(std::string_view line) {
 
   if (rest.size() >= 3) fields.mirror = rest.substr(1, rest.size() - 2);
   return fields;
+}
+
+TileFields ReadTileFields(std::string_view line) {
+  const TileFieldViews views = ReadTileFieldViews(line);
+  return TileFields{views.x,
+                    views.y,
+                    views.width,
+                    views.height,
+                    views.shift_left,
+                    views.shift_up,
+                    views.light,
+                    std::string(views.file),
+                    std::string(views.mirror)};
 }
 
 std::string TileFormat(std::string_view file) {

@@ -59,7 +59,7 @@ class TileTable {
   // opened): the line's fields and the row's Object value, which its cells are the decimal texts
   // of; a walk over every row needs the numbers and spares making the texts. False, with nothing
   // read, for any other row: its cells are to be read with Row().
-  bool LineFields(int row, TileFields& fields, int32_t& object) const;
+  bool LineFields(int row, TileFieldViews& fields, int32_t& object) const;
   // At least the total length of a row's eleven cells, found without reading them.
   size_t CellBytesBound(int row) const;
   // Every data row, row 1 first, as cells of their own: a copy, for small tables and tests.
@@ -106,7 +106,18 @@ class TileTable {
     std::mutex mutex;  // const readers may share a table between threads
     uint64_t version = 0;
     int row = 0;
-    TileRow cells;
+    TileRow cells;  // the file and mirror cells empty: they are these parts of the line
+    std::string_view file;
+    std::string_view mirror;
+  };
+
+  // The cells of a row as WithCells hands them over, the file and the mirror by view.
+  struct CellsOfRow {
+    const TileRow& cells;
+    std::string_view file;
+    std::string_view mirror;
+    std::string_view Cell(int col) const;
+    TileRow Copy() const;
   };
 
   // Calls `read` with the cells of `row`, under the cache's lock for a row read from its line.
