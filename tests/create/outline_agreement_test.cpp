@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QPolygon>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "create/figure.h"
 #include "create/figure_geometry.h"
 #include "create/object_code.h"
+#include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
 #include "geometry/projection.h"
 #include "mission/mission_document.h"
@@ -146,6 +149,48 @@ TEST(OutlineAgreementTest, TheMapOutlinesAFigureWhereTheCreationWindowDrewIt) {
   const Agreement agreement = Compare(placed);
   EXPECT_EQ(agreement.differing, 0);
   EXPECT_EQ(agreement.anchor_missed, 0);
+}
+
+// Painted at 1:1, the map's outline covers every pixel the creation window painted red for the
+// figure (the map adds the vertical edges, and draws a bottom ellipse whole where the creation
+// window's top ellipse hides part of it).
+TEST(OutlineAgreementTest, TheMapPaintsAFiguresLinesOnThePixelsTheCreationWindowPainted) {
+  const std::vector<Placed> placed = {
+      {{150, 160}, {{8, 8}, {16, 16}, {24, 24}, {32, 32}}, 0, 40},
+      {{150, 160}, {{3, 1}, {45, 12}, {29, 44}, {-15, 25}}, 7, 30},
+      {{120, 100}, {}, 10, 20, 20},
+      {{90, 130}, {}, -5, 3, 31},
+      {{200, 50}, {}, 0, 0, 6},
+  };
+  for (size_t f = 0; f < placed.size(); ++f) {
+    SCOPED_TRACE("figure " + std::to_string(f));
+    const std::vector<Figure> figures = Build({placed[f]});
+    QImage drawn(400, 400, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+      QPainter painter(&drawn);
+      PaintOutlines(painter, {OutlineOf(figures[0], placed[f].base)});
+    }
+    const MissionGeometry geometry(CodeOf(figures, placed[f].base));
+    QImage map(400, 400, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    {
+      QPainter painter(&map);
+      painter.translate(kSketch);  // the sketch's corner is the map's (0, 0)
+      PaintGeometry(painter, geometry, QRectF(-kSketch, QSizeF(map.size())));
+    }
+    int red = 0;
+    int uncovered = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (drawn.pixel(x, y) != qRgb(255, 0, 0)) continue;
+        ++red;
+        if (map.pixel(x, y) != kOutlineLight) ++uncovered;
+      }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(uncovered, 0) << "of " << red << " red pixels";
+  }
 }
 
 TEST(OutlineAgreementTest, RandomFiguresAreOutlinedWhereTheyWereDrawn) {
