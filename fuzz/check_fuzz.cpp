@@ -1,6 +1,7 @@
-// The mission check on any text, held against the open: the check lists a conversion error
-// wherever the open's table fill stops at one, numbers the tiles as the open does, and keeps its
-// list sorted and counted.
+// The mission check on any text, held against the open: the open's table fill stops only at a
+// conversion error, the check lists one wherever the fill stops, numbers the tiles as the open
+// does, and keeps its list sorted and counted. Lines of any length: each byte 0x7F of the input
+// stands for 4,200 bytes "N" (a short input thus makes a line longer than any path), up to 8 MB.
 
 #include <algorithm>
 #include <string>
@@ -14,8 +15,26 @@
 
 using vesk::fuzz::Check;
 
+namespace {
+
+std::string Expanded(const uint8_t* data, size_t size) {
+  constexpr size_t kLong = 4200;
+  constexpr size_t kMost = 8u << 20;
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0x7F && bytes.size() + kLong <= kMost) {
+      bytes.append(kLong, 'N');
+    } else {
+      bytes.push_back(static_cast<char>(data[i]));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string bytes = Expanded(data, size);
   const vesk::MissionCheck check = vesk::CheckMissionBytes(bytes, std::nullopt);
 
   const int64_t file_lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
@@ -56,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool fill_stopped = false;
   try {
     vesk::FillTileTable(doc, table);
-  } catch (const vesk::Error&) {
+  } catch (const vesk::Error& error) {
+    Check(error.kind() == vesk::ErrorKind::kConvert, "the open stops only at a number");
     fill_stopped = true;
   }
   Check(!fill_stopped || tile_field_error || poly_field_error,

@@ -1,6 +1,6 @@
 // Integer conversion against an independent reading of its rules: optional leading spaces, an
-// optional sign, decimal digits in the signed 32-bit range, or hexadecimal digits after "$", "x",
-// "X", "0x" or "0X" taken as a 32-bit pattern; nothing else anywhere.
+// optional sign, then decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X",
+// whose value with the sign applied lies in the signed 32-bit range; nothing else anywhere.
 
 #include <cstdint>
 #include <optional>
@@ -38,10 +38,6 @@ std::optional<int32_t> Reference(std::string_view text) {
     if (digit < 0) return std::nullopt;
     value = value * base + digit;
     if (value > 0xFFFFFFFFu) return std::nullopt;  // past every allowed value; stays so
-  }
-  if (base == 16) {
-    const auto bits = static_cast<uint32_t>(value);
-    return static_cast<int32_t>(negative ? 0u - bits : bits);
   }
   if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(value))

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> memo;
   try {
     vesk::FillTileTable(doc, table, memo);
-  } catch (const vesk::Error&) {
+  } catch (const vesk::Error& error) {
+    // Lines have any length: a long one is read like the others.
+    Check(error.kind() == vesk::ErrorKind::kConvert, "the fill stops only at a number");
   }
   for (int row = 1; row < table.RowCount(); ++row) {
     const vesk::TileRow cells = table.Row(row);

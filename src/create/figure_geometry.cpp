@@ -40,6 +40,7 @@ std::vector<int> ReadBackFigure(Figure& figure, int row, QPoint base,
 }
 
 FigureOutline OutlineOf(const Figure& figure, QPoint base) {
+  using P = ObliqueProjection;
   FigureOutline outline;
   const int64_t left = int64_t{base.x()} + 5;
   const int64_t top = int64_t{base.y()} + 5;
@@ -47,24 +48,24 @@ FigureOutline OutlineOf(const Figure& figure, QPoint base) {
     const int n = figure.PointCount();
     if (n == 0) return outline;
     QPolygon bottom(n + 1);
+    QPolygon top_ring(n + 1);
     for (int i = 0; i < n; ++i) {
-      const int32_t dy = ObliqueProjection::PictureY(figure.point_y[i], figure.z);
-      bottom[i] = QPoint(ClampToInt(left + figure.point_x[i]), ClampToInt(top + dy));
+      const int64_t row = P::BottomRingRow(top, figure.point_y[i], figure.z);
+      const int x = ClampToInt(left + figure.point_x[i]);
+      bottom[i] = QPoint(x, ClampToInt(row));
+      top_ring[i] = QPoint(x, ClampToInt(P::TopRingRow(row, figure.height)));
     }
     bottom[n] = bottom[0];
-    QPolygon top_ring = bottom;
-    const int lift = NearestEven(ObliqueProjection::Lift(figure.height));
-    for (QPoint& point : top_ring) point.setY(ClampToInt(int64_t{point.y()} - lift));
+    top_ring[n] = top_ring[0];
     outline.rings = {bottom, top_ring};
     return outline;
   }
   const int64_t r = figure.radius;
-  const int64_t ry = NearestEven(ObliqueProjection::PixelsOfDepth(r));
-  const int64_t z0 = NearestEven(ObliqueProjection::Lift(figure.z));
-  const int64_t z1 = NearestEven(ObliqueProjection::Lift(int64_t{figure.z} + figure.height));
-  for (int64_t lift : {z0, z1}) {
-    const QPoint top_left(ClampToInt(left - r), ClampToInt(top - ry - lift));
-    const QPoint bottom_right(ClampToInt(left + r), ClampToInt(top + ry - lift));
+  const int64_t ry = NearestEven(P::PixelsOfDepth(r));
+  for (const int64_t elevation : {int64_t{figure.z}, int64_t{figure.z} + figure.height}) {
+    const int64_t centre = P::EllipseRow(top, elevation);
+    const QPoint top_left(ClampToInt(left - r), ClampToInt(centre - ry));
+    const QPoint bottom_right(ClampToInt(left + r), ClampToInt(centre + ry));
     outline.ellipses.push_back(QRect(top_left, bottom_right - QPoint(1, 1)));
   }
   return outline;

@@ -37,7 +37,8 @@ struct FigureOutline {
 
 // The outline of a figure whose base handle's top-left corner is at `base` (surface
 // coordinates). The anchor is 5 pixels right of and below that corner; a corner point lies at the
-// anchor + (x, nearest(cos 50° · y − cos 40° · Z)), the top ring nearest(cos 40° · h) higher.
+// anchor + (x, nearest(cos 50° · y − cos 40° · Z)), the top ring nearest(cos 40° · h) higher
+// (ObliqueProjection's outline rule, which the map's outlines follow too).
 FigureOutline OutlineOf(const Figure& figure, QPoint base);
 
 // Paints outlines in red, in order, onto a painter whose device starts fully transparent: each

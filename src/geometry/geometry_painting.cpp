@@ -87,14 +87,24 @@ void DrawDots(QPainter& painter, const std::vector<QPointF>& dots, QRgb light,
   painter.drawImage(area.topLeft(), picture);
 }
 
-// Device coordinates of map pixels: a pixel's centre, so that a line one device pixel wide covers
-// the map pixels the outline runs through.
+// Device coordinates of map pixels: the device pixel at a map pixel's centre, so that a line one
+// device pixel wide covers the map pixels the outline runs through. An aliased line drawn through
+// a point covers the pixel right of and below it: the point is half a device pixel above and left
+// of that centre. At 1:1 a map pixel is its own point, as the creation window draws its outlines,
+// and the two draw a figure's lines on the same pixels.
 class ToDevice {
  public:
   explicit ToDevice(const QTransform& world)
       : sx_(world.m11()), sy_(world.m22()), dx_(world.dx()), dy_(world.dy()) {}
   QPointF operator()(QPoint p) const { return Map(p.x(), p.y()); }
-  QPointF Map(double x, double y) const { return {(x + 0.5) * sx_ + dx_, (y + 0.5) * sy_ + dy_}; }
+  QPointF Map(double x, double y) const {
+    const QPointF centre = Centre(x, y);
+    return {centre.x() - 0.5, centre.y() - 0.5};
+  }
+  // Where a map pixel's centre falls on the device: within the device pixel a dot is set at.
+  QPointF Centre(double x, double y) const {
+    return {(x + 0.5) * sx_ + dx_, (y + 0.5) * sy_ + dy_};
+  }
   double Width(double w) const { return w * sx_; }
   double Height(double h) const { return h * sy_; }
 
@@ -110,18 +120,22 @@ void Collect(const MissionGeometry& geometry, const PolyOutline& outline, const 
              Strokes& out) {
   const QRect& bounds = outline.bounds;
   if (device.Width(bounds.width()) < kSmallest && device.Height(bounds.height()) < kSmallest) {
-    out.dots.push_back(device.Map(bounds.center().x(), bounds.center().y()));
+    out.dots.push_back(device.Centre(bounds.center().x(), bounds.center().y()));
     return;
   }
   if (outline.kind == PolyOutline::Kind::kCylinder) {
-    const double rx = device.Width(outline.radius_x);
-    const double ry = device.Height(outline.radius_y);
-    for (const int32_t y : {outline.bottom_y, outline.top_y}) {
-      out.ellipses.emplace_back(device.Map(outline.centre_x, y) - QPointF(rx, ry),
-                                QSizeF(2 * rx, 2 * ry));
+    // As the creation window draws an ellipse: through the pixels from centre − radius to
+    // centre + radius − 1 across and down (its box's far edges are outside). A radius of 0 draws
+    // nothing there either, but for its vertical edge.
+    const int32_t r = outline.radius_x;
+    const int32_t ry = outline.radius_y;
+    if (r > 0 && ry > 0) {
+      for (const int32_t y : {outline.bottom_y, outline.top_y}) {
+        out.ellipses.emplace_back(device.Map(outline.centre_x - r, y - ry),
+                                  device.Map(outline.centre_x + r - 1, y + ry - 1));
+      }
     }
-    for (const int32_t x : {outline.centre_x - outline.radius_x,
-                            outline.centre_x + outline.radius_x}) {
+    for (const int32_t x : {outline.centre_x - r, outline.centre_x + std::max(0, r - 1)}) {
       out.lines.emplace_back(device.Map(x, outline.bottom_y), device.Map(x, outline.top_y));
     }
     return;

@@ -124,12 +124,13 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
         std::min(figure.points.size(), static_cast<size_t>(figure.corner_count));
     outline.first_point = static_cast<uint32_t>(points.size());
     outline.corners = static_cast<uint32_t>(corners);
-    for (const int64_t elevation : {int64_t{figure.z}, top_elevation}) {
+    const int64_t anchor = P::AnchorRow(figure.y);
+    for (const bool top : {false, true}) {
       for (size_t i = 0; i < corners; ++i) {
         const QPoint& offset = figure.points[i];
-        const int64_t gy = int64_t{figure.y} + offset.y();
-        points.emplace_back(ClampToPixel(int64_t{figure.x} + offset.x()),
-                            ClampToPixel(P::PictureY(gy, elevation)));
+        int64_t row = P::BottomRingRow(anchor, offset.y(), figure.z);
+        if (top) row = P::TopRingRow(row, figure.h);
+        points.emplace_back(ClampToPixel(int64_t{figure.x} + offset.x()), ClampToPixel(row));
       }
     }
     const auto ring = std::span<const QPoint>(points).subspan(outline.first_point, 2 * corners);
@@ -143,8 +144,9 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
   if (figure.corner_count == 0 && figure.has_radius && figure.radius >= 0) {
     outline.kind = PolyOutline::Kind::kCylinder;
     outline.centre_x = ClampToPixel(figure.x);
-    outline.bottom_y = ClampToPixel(P::PictureY(figure.y, figure.z));
-    outline.top_y = ClampToPixel(P::PictureY(figure.y, top_elevation));
+    const int64_t anchor = P::AnchorRow(figure.y);
+    outline.bottom_y = ClampToPixel(P::EllipseRow(anchor, figure.z));
+    outline.top_y = ClampToPixel(P::EllipseRow(anchor, top_elevation));
     outline.radius_x = ClampToPixel(figure.radius);
     outline.radius_y = ClampToPixel(NearestEven(P::PixelsOfDepth(figure.radius)));
     const int32_t high = std::min(outline.bottom_y, outline.top_y);

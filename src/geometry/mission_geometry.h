@@ -10,8 +10,11 @@
 //   (the first c POINT lines, or all of them when there are fewer);
 // - a cylinder when c = 0 and a RADIO line is there: ellipses of radii r and nearest(cos 50° · r)
 //   around the ground point (X, Y) at Z (bottom) and Z + h (top).
-// A ground point (gx, gy) at elevation e stands at map pixel (gx, ObliqueProjection::PictureY(gy,
-// e)). A POLY whose pieces are no integers, or that is neither, has no outline.
+// The rows follow ObliqueProjection's outline rule with the anchor at row nearest(cos 50° · Y):
+// a corner at nearest(cos 50° · Y) + nearest(cos 50° · py − cos 40° · Z) on the bottom ring and
+// nearest(cos 40° · h) higher on the top ring, the rows at which the creation window drew the
+// figure its code was written from. A POLY whose pieces are no integers, or that is neither, has
+// no outline.
 
 #include <QPoint>
 #include <QPointF>

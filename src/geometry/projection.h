@@ -26,11 +26,31 @@ struct ObliqueProjection {
   static long double PixelsOfDepth(long double depth) { return kGround * depth; }
   // Picture pixels (real) by which an elevation lifts a point: cos 40° · elevation.
   static long double Lift(long double elevation) { return kElevation * elevation; }
-  // Where a ground point `depth` units down, lifted by `elevation`, shows on the picture:
-  // nearest(cos 50° · depth − cos 40° · elevation), rounded once, on the difference, as the game
-  // places it. The one step behind every outline drawn in the oblique view.
+  // Where a ground point `depth` units below an anchor, lifted by `elevation`, shows on the
+  // picture relative to the anchor: nearest(cos 50° · depth − cos 40° · elevation), rounded once,
+  // on the difference.
   static int32_t PictureY(long double depth, long double elevation) {
     return NearestEven(PixelsOfDepth(depth) - Lift(elevation));
+  }
+  // The picture row of an anchor `depth` units down: nearest(cos 50° · depth).
+  static int32_t AnchorRow(long double depth) { return NearestEven(PixelsOfDepth(depth)); }
+  // Whole pixels by which an elevation lifts an outline: nearest(cos 40° · elevation).
+  static int32_t Rise(long double elevation) { return NearestEven(Lift(elevation)); }
+
+  // The outline rule, one for the creation window and the map. A figure's anchor stands at row A
+  // (on the map A = AnchorRow(Y) of its POLY's Y); a corner (px, py) of a prism of elevation Z and
+  // height h lies on row A + PictureY(py, Z) of the bottom ring and Rise(h) higher on the top
+  // ring; a cylinder's ellipses are centred on rows A − Rise(Z) (bottom) and A − Rise(Z + h)
+  // (top). The anchor, the corner and the lift are rounded apart, as the creation window draws
+  // them, so that a figure written by it is outlined on the map at the pixels it was drawn at.
+  static int64_t BottomRingRow(int64_t anchor, long double depth, long double elevation) {
+    return anchor + PictureY(depth, elevation);
+  }
+  static int64_t TopRingRow(int64_t bottom_row, long double height) {
+    return bottom_row - Rise(height);
+  }
+  static int64_t EllipseRow(int64_t anchor, long double elevation) {
+    return anchor - Rise(elevation);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "mission/mission_text.h"
+
 namespace vesk {
 namespace {
 
@@ -74,6 +76,9 @@ PictureKind PictureKindOf(std::string_view kind_text) {
 PictureFiles LookUpPictureFiles(std::string_view kind_text, std::string_view file_cell) {
   PictureFiles files;
   files.kind = PictureKindOf(kind_text);
+  // A name longer than any path names no file: its first kMaxPathBytes + 1 bytes say as much, and
+  // a line of any length costs no copy of its whole file field here.
+  file_cell = file_cell.substr(0, kMaxPathBytes + 1);
   if (files.kind == PictureKind::kBmp) {
     files.picture = std::string(file_cell);
   } else if (files.kind == PictureKind::kRle) {

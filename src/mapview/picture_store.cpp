@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "mapview/bmp_file.h"
+#include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/large_pages.h"
@@ -88,7 +89,9 @@ void PictureStore::ReadAheadWorker(ReadAhead& ahead, const QString& folder, int6
       }
       if (ahead.next == ahead.names.size()) return;
       entry = &ahead.entries[ahead.next];
-      entry->path = FindInFolder(folder, ahead.names[ahead.next], ahead.listings);
+      // A name longer than any path is left to Get, which reports it without looking for it.
+      const std::string& name = ahead.names[ahead.next];
+      if (name.size() <= kMaxPathBytes) entry->path = FindInFolder(folder, name, ahead.listings);
       ++ahead.next;
       // A second spelling of a file is left to Get, which finds the picture by its path.
       if (entry->path && !ahead.paths_taken.contains(*entry->path)) {
@@ -291,6 +294,16 @@ QImage PictureStore::ReadPicture(const QString& path, std::string_view name,
 }
 
 const StoredPicture& PictureStore::Get(std::string_view name) {
+  // A name longer than any path names no file; it is neither copied nor looked for, and the
+  // message quotes its start.
+  if (name.size() > kMaxPathBytes) {
+    constexpr size_t kQuoted = 100;
+    const std::string start = std::string(name.substr(0, kQuoted)) + "...";
+    ThrowPictureError(game_folder_, start,
+                      QStringLiteral("%1 (the name is longer than %2 bytes)")
+                          .arg(SystemReason(ENAMETOOLONG))
+                          .arg(kMaxPathBytes));
+  }
   const std::string key(name);
   if (auto it = by_name_.find(key); it != by_name_.end()) return pictures_[it->second];
   // The files the load asks for come in the order they were read ahead in: each waits only for

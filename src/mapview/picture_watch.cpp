@@ -95,10 +95,10 @@ MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector
                        std::equal_to<>>
         tiles_of_cell;
     // A row read from its line has its X cell, and its format cell made from the file cell.
-    VisitTileFiles(lines, tiles, [&](const TileFields& fields, int32_t tile) {
-      const auto known = tiles_of_cell.find(std::string_view(fields.file));
+    VisitTileFiles(lines, tiles, [&](const TileFieldViews& fields, int32_t tile) {
+      const auto known = tiles_of_cell.find(fields.file);
       if (known == tiles_of_cell.end()) {
-        tiles_of_cell.emplace(fields.file,
+        tiles_of_cell.emplace(std::string(fields.file),
                               add(LookUpPictureFiles(TileFormat(fields.file), fields.file), tile));
         return;
       }

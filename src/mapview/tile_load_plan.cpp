@@ -21,8 +21,8 @@ class CellTexts {
  public:
   explicit CellTexts(const TileRow& cells) : cells_(cells) {}
   bool HasPicture() const { return !cells_[kColX].empty() && !cells_[kColFile].starts_with('-'); }
-  const std::string& File() const { return cells_[kColFile]; }
-  const std::string& MirrorCell() const { return cells_[kColMirror]; }
+  std::string_view File() const { return cells_[kColFile]; }
+  std::string_view MirrorCell() const { return cells_[kColMirror]; }
   int32_t Number(int col) const { return StrToInt(cells_[col]); }
   // An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
   // then on (`set_size`); any other text must be a number.
@@ -41,10 +41,10 @@ class CellTexts {
 // The same row read from its TILE line, whose cells are the decimal texts of these numbers.
 class LineValues {
  public:
-  LineValues(const TileFields& fields, int32_t object) : fields_(fields), object_(object) {}
+  LineValues(const TileFieldViews& fields, int32_t object) : fields_(fields), object_(object) {}
   bool HasPicture() const { return !fields_.file.starts_with('-'); }
-  const std::string& File() const { return fields_.file; }
-  const std::string& MirrorCell() const { return fields_.mirror; }
+  std::string_view File() const { return fields_.file; }
+  std::string_view MirrorCell() const { return fields_.mirror; }
   int32_t Number(int col) const {
     switch (col) {
       case kColX: return fields_.x;
@@ -64,7 +64,7 @@ class LineValues {
   }
 
  private:
-  const TileFields& fields_;
+  const TileFieldViews& fields_;
   int32_t object_;
 };
 
@@ -152,7 +152,7 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
               FilesOfCells& files_of_cells, TilePlacement& placement, const GivenPictures*& given) {
   given = nullptr;
   const bool map_only = mode.map_pictures_only;
-  auto known = files_of_cells.cells.find(std::string_view(cells.File()));
+  auto known = files_of_cells.cells.find(cells.File());
   if (known == files_of_cells.cells.end()) {
     const PictureFiles files = PictureFilesOfTile(cells.File());
     placement.kind = files.kind;
@@ -166,7 +166,7 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     if (files.kind == PictureKind::kRle) {
       found.own_key = FindKeyColour(read.mask->image, read.picture->image);
     }
-    known = files_of_cells.cells.emplace(cells.File(), std::move(found)).first;
+    known = files_of_cells.cells.emplace(std::string(cells.File()), std::move(found)).first;
   }
   FilesOfCell& cell = known->second;
   const TilePictures& read = cell.read;
@@ -293,7 +293,7 @@ TileLoadResult Walk(const TileTable& table, int tile_count, PictureStore& store,
     if (has_picture(n) || !HasRow(table, row)) continue;
     // One read of the row for all of its cells; the size cells the walk sets are written to the
     // table, and are not read again here.
-    TileFields fields;
+    TileFieldViews fields;
     int32_t object_value = 0;
     std::optional<TileRow> cells;
     if (!table.LineFields(row, fields, object_value)) cells = table.Row(row);
@@ -582,11 +582,13 @@ PicturesToRead ListPictures(const VisitTiles& visit_tiles, bool with_variants) {
   // A file cell and mirror met before add nothing: the mirrors met with each file cell text, one
   // bit each. The few distinct cells of a big mission are then read once each, not once a tile.
   std::unordered_map<std::string, uint8_t, CellTextHash, std::equal_to<>> mirrors_of_cell;
-  visit_tiles([&](const TileFields& fields, int32_t) {
+  visit_tiles([&](const TileFieldViews& fields, int32_t) {
     const Mirror mirror = ReadMirror(fields.mirror);
     const uint8_t mirror_bit = 1 << ((mirror.left_right ? 1 : 0) | (mirror.top_bottom ? 2 : 0));
-    auto cell = mirrors_of_cell.find(std::string_view(fields.file));
-    if (cell == mirrors_of_cell.end()) cell = mirrors_of_cell.emplace(fields.file, 0).first;
+    auto cell = mirrors_of_cell.find(fields.file);
+    if (cell == mirrors_of_cell.end()) {
+      cell = mirrors_of_cell.emplace(std::string(fields.file), 0).first;
+    }
     if ((cell->second & mirror_bit) != 0) return;
     cell->second |= mirror_bit;
 

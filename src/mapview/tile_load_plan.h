@@ -136,19 +136,21 @@ struct CellTextHash {
 // when the line does not read, where the visit stops.
 template <typename Visit>
 bool VisitTileFile(std::string_view line, int32_t tile, Visit& visit) {
-  TileFields fields;
+  TileFieldViews fields;
   try {
-    fields = ReadTileFields(line);
+    fields = ReadTileFieldViews(line);
   } catch (const Error&) {
     return false;
   }
-  if (!fields.file.starts_with('-')) visit(fields, tile);
+  // A name longer than any path names no file either.
+  if (!fields.file.starts_with('-') && fields.file.size() <= kMaxPathBytes) visit(fields, tile);
   return true;
 }
 
 // Calls `visit(fields, tile)` for each tile of `tiles` whose file cell names a file ("-" does
-// not), in tile order, as the table that FillTileTable makes of `lines` holds them: up to the
-// first line that does not read, where the fill stops.
+// not, nor a name longer than any path; the fields are views into `lines`), in tile order, as the
+// table that FillTileTable makes of `lines` holds them: up to the first line that does not read,
+// where the fill stops.
 template <typename Visit>
 void VisitTileFiles(const MissionLines& lines, const std::vector<TATile>& tiles, Visit visit) {
   for (size_t i = 0; i < tiles.size(); ++i) {

@@ -17,32 +17,19 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Hexadecimal digits are a 32-bit pattern: the game's run time accepts up to eight significant
-// digits and takes the pattern as a signed value, so "$FFFFFFFF" is -1 in every mission the game
-// reads. We read them the same way, or a mission would mean one thing to the game and another here.
-bool ParseHex(std::string_view digits, bool negative, int32_t& value) {
-  if (digits.empty()) return false;
-  uint32_t bits = 0;
-  for (char c : digits) {
-    const int d = HexDigit(c);
-    if (d < 0 || bits > 0x0FFFFFFFu) return false;
-    bits = (bits << 4) | static_cast<uint32_t>(d);
-  }
-  if (negative) bits = 0u - bits;  // wraps as the run time's negation does: "-$80000000" is INT_MIN
-  value = static_cast<int32_t>(bits);
-  return true;
-}
-
-// Decimal digits must give a value inside the signed 32-bit range, -2147483648 included.
-bool ParseDecimal(std::string_view digits, bool negative, int32_t& value) {
+// The digits' value with the sign applied must lie in the signed 32-bit range, -2147483648
+// included, whether they are decimal or hexadecimal: "$7FFFFFFF" is the largest value, "$FFFFFFFF"
+// and "-$FFFFFFFF" are none. Leading zeros never count against the range.
+bool ParseDigits(std::string_view digits, bool negative, uint32_t base, int32_t& value) {
   if (digits.empty()) return false;
   const uint32_t limit = negative ? 2147483648u : 2147483647u;
   uint32_t magnitude = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    const uint32_t d = static_cast<uint32_t>(c - '0');
-    if (magnitude > (limit - d) / 10) return false;
-    magnitude = magnitude * 10 + d;
+    const int d = HexDigit(c);
+    if (d < 0 || static_cast<uint32_t>(d) >= base) return false;
+    const uint32_t digit = static_cast<uint32_t>(d);
+    if (magnitude > (limit - digit) / base) return false;
+    magnitude = magnitude * base + digit;
   }
   value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
   return true;
@@ -106,12 +93,12 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
     rest.remove_prefix(1);
   }
   if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
-    return ParseHex(rest.substr(1), negative, value);
+    return ParseDigits(rest.substr(1), negative, 16, value);
   }
   if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-    return ParseHex(rest.substr(2), negative, value);
+    return ParseDigits(rest.substr(2), negative, 16, value);
   }
-  return ParseDecimal(rest, negative, value);
+  return ParseDigits(rest, negative, 10, value);
 }
 
 int32_t StrToInt(std::string_view text) {
@@ -148,14 +135,14 @@ int32_t ReadObjectValue(std::string_view line) {
   return static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(h));
 }
 
-TileFields ReadTileFields(std::string_view line) {
+TileFieldViews ReadTileFieldViews(std::string_view line) {
   std::string_view rest = TrimView(line);
   rest.remove_prefix(rest.starts_with(kTileIdKeyword) ? kTileIdKeyword.size()
                      : rest.starts_with(kTileKeyword) ? kTileKeyword.size()
                                                       : 0);
   rest = TrimView(rest);
 
-  TileFields fields;
+  TileFieldViews fields;
   fields.x = TakeIntegerPiece(rest);
   fields.y = TakeIntegerPiece(rest);
   fields.width = TakeIntegerPiece(rest);
@@ -173,6 +160,19 @@ TileFields ReadTileFields(std::string_view line) {
 
   if (rest.size() >= 3) fields.mirror = rest.substr(1, rest.size() - 2);
   return fields;
+}
+
+TileFields ReadTileFields(std::string_view line) {
+  const TileFieldViews views = ReadTileFieldViews(line);
+  return TileFields{views.x,
+                    views.y,
+                    views.width,
+                    views.height,
+                    views.shift_left,
+                    views.shift_up,
+                    views.light,
+                    std::string(views.file),
+                    std::string(views.mirror)};
 }
 
 std::string TileFormat(std::string_view file) {

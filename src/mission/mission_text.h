@@ -37,8 +37,15 @@ std::string ReadPolyName(std::string_view line);
 // error for a piece that is no integer (a missing comma gives an empty piece).
 int32_t ReadObjectValue(std::string_view line);
 
-// The fields of a TILE (or TILEID) statement.
-struct TileFields {
+// The longest path the system accepts. A TILE statement's file field may be longer (lines have
+// any length), but then it names no file: its picture is missing.
+inline constexpr size_t kMaxPathBytes = 4096;
+
+// The fields of a TILE (or TILEID) statement, its file and mirror as texts of their own
+// (TileFields) or as parts of the line they were read from (TileFieldViews, valid while the line's
+// bytes are).
+template <typename Text>
+struct BasicTileFields {
   int32_t x = 0;
   int32_t y = 0;
   int32_t width = 0;
@@ -46,12 +53,16 @@ struct TileFields {
   int32_t shift_left = 0;
   int32_t shift_up = 0;
   int32_t light = 0;
-  std::string file;    // without its quotes
-  std::string mirror;  // without its quotes
+  Text file;    // without its quotes
+  Text mirror;  // without its quotes
 };
+using TileFields = BasicTileFields<std::string>;
+using TileFieldViews = BasicTileFields<std::string_view>;
 
 // Reads the seven integers, the file and the mirror of a TILE statement, cutting by position as the
-// game's reader does. Throws the conversion error for a bad integer.
+// game's reader does. Throws the conversion error for a bad integer. The views copy nothing: a
+// file field may be megabytes long.
+TileFieldViews ReadTileFieldViews(std::string_view line);
 TileFields ReadTileFields(std::string_view line);
 
 // The three characters after the first "." of a file name (fewer when the name ends sooner);

@@ -20,22 +20,6 @@ std::string_view LineAt(const MissionDocument& doc, int32_t line) {
   return doc.lines[line];
 }
 
-// A TILE statement holds seven numbers, a file name and three mirror flags; its file name is a path
-// the system accepts, of at most kMaxPathBytes bytes. A longer statement is refused before any of
-// its fields is copied: a mission of one gigabyte-long line must not cost gigabytes more.
-void CheckTileStatementLength(std::string_view line, int32_t number) {
-  if (line.size() <= kMaxTileStatementBytes) return;
-  constexpr size_t kShown = 40;
-  throw Error(ErrorKind::kInOut,
-              QStringLiteral("The TILE statement on mission line %1 (%2\u2026) is %3 bytes long: "
-                             "its file name would be longer than any path the system accepts "
-                             "(%4 bytes).")
-                  .arg(number + 1)
-                  .arg(DecodeCp1251(line.substr(0, kShown)))
-                  .arg(line.size())
-                  .arg(kMaxPathBytes));
-}
-
 // The Object values of every tile, in tile order. Each POLY line is read once, however many tiles
 // it has, and only when a tile needs it: a POLY without tiles is never read, so its fields cannot
 // fail the fill. The first failure in tile order is the same as when every tile reads its POLY
@@ -58,20 +42,20 @@ std::vector<int32_t> ObjectValues(const MissionDocument& doc) {
   return values;
 }
 
-// The cells of one tile: the integers in plain decimal, so "+5", "007" and "$10" show as 5, 7, 16.
-TileRow RowOf(TileFields fields, int32_t object) {
-  std::string format = TileFormat(fields.file);
-  return TileRow{std::to_string(fields.x),
-                 std::to_string(fields.y),
-                 std::to_string(fields.width),
-                 std::to_string(fields.height),
-                 std::to_string(fields.shift_left),
-                 std::to_string(fields.shift_up),
-                 std::to_string(fields.light),
-                 std::move(fields.file),
-                 std::move(fields.mirror),
-                 std::move(format),
-                 std::to_string(object)};
+// The cells of one tile but its file and mirror, which stay empty: the integers in plain decimal,
+// so "+5", "007" and "$10" show as 5, 7, 16.
+TileRow RowOf(const TileFieldViews& fields, int32_t object) {
+  TileRow row;
+  row[kColX] = std::to_string(fields.x);
+  row[kColY] = std::to_string(fields.y);
+  row[kColWidth] = std::to_string(fields.width);
+  row[kColHeight] = std::to_string(fields.height);
+  row[kColShiftLeft] = std::to_string(fields.shift_left);
+  row[kColShiftUp] = std::to_string(fields.shift_up);
+  row[kColLight] = std::to_string(fields.light);
+  row[kColFormat] = TileFormat(fields.file);
+  row[kColObject] = std::to_string(object);
+  return row;
 }
 
 // Every change of any table takes a new number, so a cached row is never taken for another.
@@ -84,15 +68,34 @@ uint64_t NextVersion() {
 
 TileTable::TileTable() : rows_{RowSource{kOwned, 0}}, owned_(1), version_(NextVersion()) {}
 
+std::string_view TileTable::CellsOfRow::Cell(int col) const {
+  if (col == kColFile) return file;
+  if (col == kColMirror) return mirror;
+  return cells[col];
+}
+
+TileRow TileTable::CellsOfRow::Copy() const {
+  TileRow row = cells;
+  row[kColFile] = file;
+  row[kColMirror] = mirror;
+  return row;
+}
+
 template <typename Read>
 auto TileTable::WithCells(int row, Read read) const {
   const RowSource& source = rows_[row - 1];
-  if (source.index & kOwned) return read(owned_[source.index & ~kOwned]);
+  if (source.index & kOwned) {
+    const TileRow& cells = owned_[source.index & ~kOwned];
+    return read(CellsOfRow{cells, cells[kColFile], cells[kColMirror]});
+  }
   const std::lock_guard<std::mutex> lock(parsed_.mutex);
   if (parsed_.version != version_ || parsed_.row != row) {
     // Only lines that read as a TILE statement become rows (SetLastRowFromLine), so this cannot
-    // fail.
-    parsed_.cells = RowOf(ReadTileFields(lines_[source.index]), source.object);
+    // fail. The file and the mirror stay parts of the line: a cell is copied only when asked for.
+    const TileFieldViews fields = ReadTileFieldViews(lines_[source.index]);
+    parsed_.cells = RowOf(fields, source.object);
+    parsed_.file = fields.file;
+    parsed_.mirror = fields.mirror;
     if (static_cast<size_t>(row - 1) < sizes_.size()) {
       const SizeCells& sizes = sizes_[row - 1];
       if (sizes.set & 1) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
@@ -101,13 +104,13 @@ auto TileTable::WithCells(int row, Read read) const {
     parsed_.version = version_;
     parsed_.row = row;
   }
-  return read(parsed_.cells);
+  return read(CellsOfRow{parsed_.cells, parsed_.file, parsed_.mirror});
 }
 
 TileRow& TileTable::Own(int row) {
   RowSource& source = rows_[row - 1];
   if (!(source.index & kOwned)) {
-    TileRow cells = WithCells(row, [](const TileRow& parsed) { return parsed; });
+    TileRow cells = WithCells(row, [](const CellsOfRow& parsed) { return parsed.Copy(); });
     owned_.push_back(std::move(cells));
     source.index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
     ClearSizeCells(row);
@@ -144,7 +147,13 @@ void TileTable::ClearSizeCells(int row) {
 }
 
 std::string TileTable::Cell(int row, int col) const {
-  return WithCells(row, [col](const TileRow& cells) { return cells[col]; });
+  return WithCells(row, [col](const CellsOfRow& cells) { return std::string(cells.Cell(col)); });
+}
+
+std::string TileTable::CellStart(int row, int col, size_t most) const {
+  return WithCells(row, [col, most](const CellsOfRow& cells) {
+    return std::string(cells.Cell(col).substr(0, most));
+  });
 }
 
 void TileTable::SetCell(int row, int col, std::string value) {
@@ -160,18 +169,18 @@ void TileTable::SetSize(int row, int col, int32_t value) {
   StoreSizeCell(row, col, value);
 }
 
-bool TileTable::LineFields(int row, TileFields& fields, int32_t& object) const {
+bool TileTable::LineFields(int row, TileFieldViews& fields, int32_t& object) const {
   const RowSource& source = rows_[row - 1];
   if (source.index & kOwned) return false;
   if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].set != 0) return false;
   // Only lines that read as a TILE statement become rows (SetLastRowFromLine).
-  fields = ReadTileFields(lines_[source.index]);
+  fields = ReadTileFieldViews(lines_[source.index]);
   object = source.object;
   return true;
 }
 
 TileRow TileTable::Row(int row) const {
-  return WithCells(row, [](const TileRow& cells) { return cells; });
+  return WithCells(row, [](const CellsOfRow& cells) { return cells.Copy(); });
 }
 
 size_t TileTable::CellBytesBound(int row) const {
@@ -258,7 +267,6 @@ namespace {
 template <typename TakeMemo>
 void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
   // Everything that can fail on a POLY line is done before the memo or the table is touched.
-  for (const TATile& tile : doc.tiles) CheckTileStatementLength(LineAt(doc, tile.line), tile.line);
   const std::vector<int32_t> objects = ObjectValues(doc);
   take_memo();
 
@@ -267,7 +275,7 @@ void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
     // The whole line is read before its row is set: a bad field leaves that row empty. It is the
     // last row, and rows 1..i keep the tiles before it.
     const int32_t line = doc.tiles[i].line;
-    ReadTileFields(doc.lines[line]);
+    ReadTileFieldViews(doc.lines[line]);
     table.SetLastRowFromLine(doc.lines, line, objects[i]);
     table.AddRow();
   }

@@ -31,11 +31,6 @@ inline constexpr int kTileColumnCount = 11;
 
 using TileRow = std::array<std::string, kTileColumnCount>;
 
-// The longest path the system accepts, and so the longest file name a TILE statement can hold; the
-// longest TILE statement leaves room beside it for the numbers, the mirror and blanks.
-inline constexpr size_t kMaxPathBytes = 4096;
-inline constexpr size_t kMaxTileStatementBytes = kMaxPathBytes + 1024;
-
 // The bytes that no cell holds: they would end its TILE line (CR, LF) or the file (byte 26).
 inline constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
 
@@ -57,6 +52,8 @@ class TileTable {
   int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
   // The text of a cell; row >= 1 and < RowCount(), col 0..10.
   std::string Cell(int row, int col) const;
+  // The first `most` bytes of a cell (all of a shorter one), without copying the rest.
+  std::string CellStart(int row, int col, size_t most) const;
   void SetCell(int row, int col, std::string value);
   // The same for a Width or Height cell set to a number, without making and reading its text.
   void SetSize(int row, int col, int32_t value);
@@ -66,7 +63,7 @@ class TileTable {
   // opened): the line's fields and the row's Object value, which its cells are the decimal texts
   // of; a walk over every row needs the numbers and spares making the texts. False, with nothing
   // read, for any other row: its cells are to be read with Row().
-  bool LineFields(int row, TileFields& fields, int32_t& object) const;
+  bool LineFields(int row, TileFieldViews& fields, int32_t& object) const;
   // At least the total length of a row's eleven cells, found without reading them.
   size_t CellBytesBound(int row) const;
   // Every data row, row 1 first, as cells of their own: a copy, for small tables and tests.
@@ -113,7 +110,18 @@ class TileTable {
     std::mutex mutex;  // const readers may share a table between threads
     uint64_t version = 0;
     int row = 0;
-    TileRow cells;
+    TileRow cells;  // the file and mirror cells empty: they are these parts of the line
+    std::string_view file;
+    std::string_view mirror;
+  };
+
+  // The cells of a row as WithCells hands them over, the file and the mirror by view.
+  struct CellsOfRow {
+    const TileRow& cells;
+    std::string_view file;
+    std::string_view mirror;
+    std::string_view Cell(int col) const;
+    TileRow Copy() const;
   };
 
   // Calls `read` with the cells of `row`, under the cache's lock for a row read from its line.
@@ -135,8 +143,7 @@ class TileTable {
   mutable ParsedRow parsed_;
 };
 
-// Lays out the tiles of an indexed mission (a TILE statement longer than kMaxTileStatementBytes
-// stops it with an error naming its mission line, before anything is changed): `memo` gets each tile's trimmed line, `table` one row
+// Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
 // per tile with the seven integers in decimal, the file, the mirror, the format and the Object
 // value of the tile's POLY ("0" for a tile without POLY). On a conversion error in a POLY line
 // nothing is changed; on one in the line of tile i, the memo holds every tile line, rows 1..i hold

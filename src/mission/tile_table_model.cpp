@@ -19,6 +19,15 @@ int TileTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TileTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (role == Qt::DisplayRole) {
+    // A cell is shown by its start: a file field may be megabytes long (lines have any length),
+    // and the grid lays out every text it shows on each paint. Editing gets the whole cell.
+    constexpr size_t kShownBytes = 500;
+    std::string start = table_->CellStart(index.row() + 1, index.column(), kShownBytes + 1);
+    if (start.size() <= kShownBytes) return DecodeCp1251(start);
+    start.resize(kShownBytes);
+    return DecodeCp1251(start) + QChar(0x2026);
+  }
   return DecodeCp1251(table_->Cell(index.row() + 1, index.column()));
 }
 

@@ -23,16 +23,16 @@ namespace vesk::test {
 namespace {
 
 // A house on the ground with two tiles, a well with one, and a figure without outline. The house's
-// bottom ring runs at y = 129 (ground y 200) and 154 (ground y 240), x from 100 to 160; its top
-// ring 15 pixels higher.
+// bottom ring runs at y = 129 (its anchor, ground y 200) and 154 (129 + nearest(cos 50° · 39)), x
+// from 100 to 160; its top ring 15 pixels higher.
 const char kGeometryMission[] =
     "; a remark, then an empty line\n"
     "\n"
     "POLY \"HOUSE\",100,200,0,20,4,0\n"
     "POINT 0,0\n"
     "POINT 60,0\n"
-    "POINT 60,40\n"
-    "POINT 0,40\n"
+    "POINT 60,39\n"
+    "POINT 0,39\n"
     "TILE 100, 100, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
     "TILE 300, 300, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
     "POLY \"WELL\",400,200,-4,6,0,0\n"

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -178,6 +179,37 @@ TEST_F(WindowsTest, GarbageMissionsNeverBringTheEditorDown) {
     EXPECT_TRUE(Find<QPushButton>("Button1")->isEnabled());  // open again at will
     main_window()->close();
   }
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// Lines have any length: a TILE statement whose file field is longer than any path opens like the
+// others, its row holds the whole field and its picture is missing, as the load reports a missing
+// picture.
+TEST_F(WindowsTest, ATileLineLongerThanAnyPathOpensWithItsPictureMissing) {
+  TempFolder game;
+  SaveBmp(game, "G.BMP", DistinctPicture(4, 4));
+  const std::string name(2 << 20, 'N');
+  const QString path = game.Write(
+      "m.vol", Crlf("POLY \"A\",1,2,3,4,0,1\nRADIO 4\nTILE 1, 2, 0, 0, 0, 0, 0, \"" + name +
+                    ".BMP\",\"   \"\nTILE 5, 6, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\n"));
+  Start();
+  OpenMission(game.Path(), path);
+  ASSERT_EQ(GridRowCount(), 3);
+  // The grid shows the file cell by its start; editing gets all of it.
+  EXPECT_EQ(Cell(1, 7), QString(500, 'N') + QChar(0x2026));
+  const QModelIndex file_cell = Find<QTableView>("StringGrid1")->model()->index(0, 7);
+  EXPECT_EQ(file_cell.data(Qt::EditRole).toString().size(), static_cast<int>(name.size()) + 4);
+  // The load stops at the missing picture as at any other, naming the file by its start.
+  ASSERT_EQ(dialogs_.Errors().size(), 1u);
+  EXPECT_EQ(dialogs_.Errors()[0], "Cannot open file \"" + game.Path() + "/" +
+                                      QString::fromStdString(name.substr(0, 100)) +
+                                      "...\". File name too long (the name is longer than 4096 "
+                                      "bytes)");
 }
 
 }  // namespace

@@ -59,12 +59,17 @@ const std::vector<IntCase>& IntegerForms() {
       {"+$a", 10},
       {" -0x10", -16},
       {"$000000010", 16},  // leading zeros do not count against the eight digits
-      // Hexadecimal is a 32-bit pattern, as the game's run time reads it.
+      // A hexadecimal value, its sign applied, must lie in the signed 32-bit range as a decimal
+      // one must: the digits are a number, not a bit pattern.
       {"$7FFFFFFF", INT32_MAX},
-      {"$80000000", INT32_MIN},
-      {"$FFFFFFFF", -1},
+      {"-$7FFFFFFF", -INT32_MAX},
       {"-$80000000", INT32_MIN},
-      {"-$FFFFFFFF", 1},
+      {"-0x080000000", INT32_MIN},
+      {"$80000000", std::nullopt},
+      {"$FFFFFFFF", std::nullopt},
+      {"-$FFFFFFFF", std::nullopt},
+      {"-$80000001", std::nullopt},
+      {"0xFFFFFFFE", std::nullopt},
       // Not integers.
       {"", std::nullopt},
       {" ", std::nullopt},

@@ -173,7 +173,7 @@ TEST(TileTableTest, LineFieldsAreTheNumbersOfTheCellsOfAnUneditedRow) {
   });
   TileTable table;
   FillTileTable(doc, table);
-  TileFields fields;
+  TileFieldViews fields;
   int32_t object = 0;
   ASSERT_TRUE(table.LineFields(1, fields, object));
   const TileRow cells = table.Row(1);

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "mapview/picture_fixtures.h"
 #include "mission/tile_table.h"
 #include "test_support.h"
 
@@ -122,24 +123,37 @@ TEST(ToolTableTest, DoubleDashLetsAFileNameStartWithADash) {
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "1\t2\t3\t4\t5\t6\t7\tA\tX\tA\t7\n");
 }
 
-// A file name longer than any path is refused before any field of its line is copied, in every
-// command that opens a mission.
-TEST(ToolTableTest, AFileNameLongerThanAnyPathIsRefusedNamingItsLine) {
+// Lines have any length: a TILE statement whose file field is longer than any path opens like any
+// other, in every command that opens a mission, and the check calls its picture missing.
+TEST(ToolTableTest, AFileNameLongerThanAnyPathOpensAsAMissingPicture) {
   test::TempFolder folder;
+  test::SaveBmp(folder, "game/G.BMP", test::DistinctPicture(3, 3));
   const std::string name(kMaxPathBytes + 1024, 'N');
-  const QString mission = folder.Write(
-      "long.vol", "POLY \"A\",1,2,3,4,5\r\nTILE 1,2,3,4,5,6,7,\"" + name + ".BMP\",\"X  \"\r\n");
-  for (const QStringList& args :
-       {QStringList{"table", mission}, QStringList{"export", mission, folder.File("out.txt")}}) {
-    const ToolRun run = test::RunToolProcess(QStringLiteral(VESK_TOOL_PATH), args);
-    EXPECT_EQ(run.code, 1) << args.join(' ').left(40).toStdString();
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("The TILE statement on mission line 2 (TILE 1,2,3,4,5,6,7,\"NNN"),
-              std::string::npos)
-        << run.err.substr(0, 200);
-    EXPECT_NE(run.err.find("longer than any path"), std::string::npos);
-  }
-  EXPECT_FALSE(QFile::exists(folder.File("out.txt")));
+  const std::string tile = "TILE 1,2,3,4,5,6,7,\"" + name + ".BMP\",\"X  \"";
+  const QString mission =
+      folder.Write("long.vol", "POLY \"A\",1,2,3,4,0,1\r\nRADIO 4\r\n" + tile +
+                                   "\r\nTILE 1,2,3,4,5,6,7,\"G.BMP\",\"   \"\r\n");
+  const QString tool = QStringLiteral(VESK_TOOL_PATH);
+  ToolRun run = RunTable(mission);
+  EXPECT_EQ(run.code, 0) << run.err.substr(0, 200);
+  EXPECT_EQ(run.out, "1\t2\t3\t4\t5\t6\t7\t" + name + ".BMP\tX  \tBMP\t7\n" +
+                         "1\t2\t3\t4\t5\t6\t7\tG.BMP\t   \tBMP\t7\n");
+  run = test::RunToolProcess(tool, {"export", mission, folder.File("out.txt")});
+  EXPECT_EQ(run.code, 0) << run.err.substr(0, 200);
+  EXPECT_NE(test::ReadAllBytes(folder.File("out.txt")).find(name), std::string::npos);
+
+  // The check and the open agree: no error without pictures to look for; with them, the long
+  // name's picture is missing, named by its start.
+  run = test::RunToolProcess(tool, {"check", mission});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "");
+  run = test::RunToolProcess(tool, {"check", "--game", folder.File("game"), mission});
+  EXPECT_EQ(run.code, 1);
+  const std::string path = mission.toStdString();
+  EXPECT_EQ(run.out, path + ":3: error: Cannot open file \"" + folder.File("game").toStdString() +
+                         "/" + name.substr(0, 100) +
+                         "...\". File name too long (the name is "
+                         "longer than 4096 bytes)\n");
 }
 
 TEST(ToolTableTest, HugeLineAndBinaryGarbageDoNotCrash) {
