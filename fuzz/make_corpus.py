@@ -208,6 +208,9 @@ write("mission_save", "lone_cr_x", b"\x00\x00\x02" + LONE_CR)
 write("mission_save", "lone_cr_file", b"\x00\x07\x00" + LONE_CR)
 write("mission_save", "lone_cr_parts", b"\x00\x00\x02" + b'POLY "A",1,2,3,4,5\n'
       b'TILE 1, 2, 3, 4, 5, 6, 7, "A.BMP","   "\rTILE 5, 6, 7, 8, 9, 1, 2, "B.BMP","   "\r\n')
+# A line break pasted into a cell: the save refuses the row instead of writing it raw.
+write("mission_save", "line_break_x", b"\x00\x00\x06" + LONE_CR)
+write("mission_save", "line_break_mirror", b"\x00\x08\x07" + LONE_CR)
 write("mission_save", "cr_in_field", b"\x00\x00\x01" + b'POLY "A",1,2,3,4,5\n\r TILE 1\r2, 2, 3, 4, 5, 6, 7, "A.BMP","   "\r\r')
 
 # --- the renderer's entry point -------------------------------------------------------------------

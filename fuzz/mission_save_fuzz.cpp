@@ -2,7 +2,7 @@
 // tile, a field and the field's new text. Saving with no edit gives the same bytes; an edited
 // statement, read back, has the new field and every other field as before, and every other line
 // is unchanged; every byte of the file outside the edited field stays, the CRs that the open drops
-// from inside a line included; a file whose edited line has changed since it was opened is refused.
+// from inside a line included; a cell holding a line break is refused; a file whose edited line has changed since it was opened is refused.
 
 #include <string>
 #include <utility>
@@ -21,12 +21,16 @@ using vesk::fuzz::Check;
 namespace {
 
 std::string NewCellText(vesk::fuzz::Input& input, int column) {
-  static const char* const kNumbers[] = {"0", "-1", "45", "2147483647", "-2147483648", "7"};
-  static const char* const kTexts[] = {"A.BMP", "", "B.RLE", "NOEXT", "XY ", "-", "x.y.z"};
+  // The last texts of each list hold bytes that would break the TILE line: pasted into a cell,
+  // they must make Save refuse the row.
+  static const char* const kNumbers[] = {"0",  "-1",    "45", "2147483647", "-2147483648",
+                                         "7",  "1\n2", "5\r"};
+  static const char* const kTexts[] = {"A.BMP", "", "B.RLE", "NOEXT", "XY ", "-", "x.y.z", "a\nb",
+                                       "G.BMP\r\x1a"};
   static const char* const kFormats[] = {"BMP", "RLE", "", "B"};
-  if (column <= vesk::kColLight) return kNumbers[input.Range(0, 5)];
+  if (column <= vesk::kColLight) return kNumbers[input.Range(0, 7)];
   if (column == vesk::kColFormat) return kFormats[input.Range(0, 3)];
-  return kTexts[input.Range(0, 6)];
+  return kTexts[input.Range(0, 8)];
 }
 
 // Where the trimmed text of mission line `wanted` lies in `file`, found by walking the bytes: lines
@@ -91,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rows == 0 || table.Cell(1, vesk::kColX).empty()) return 0;
   const int tile = tile_choice % rows;
   if (table.Cell(tile + 1, vesk::kColX).empty()) return 0;
+  if (text.find_first_of(vesk::kLineBreakingBytes) != std::string::npos) {
+    table.SetCell(tile + 1, column, text);
+    Check(vesk::RowWithLineBreak(table, {tile + 1}) == tile + 1,
+          "a cell holding a line break is refused by the save");
+    return 0;
+  }
   const int32_t line = doc.tiles[static_cast<size_t>(tile)].line;
   const vesk::TileRow before = table.Row(tile + 1);
   vesk::TileRow after = before;
