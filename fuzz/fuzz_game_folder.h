@@ -59,8 +59,10 @@ inline const GameFolder& ScratchGameFolder(const char* target) {
 }
 
 // What a mission asks of the map: its TILE statements, and the far edges (X + Width, Y + Height,
-// in 64 bits) of the tiles that would show one of the folder's pictures, a size of 0 standing for
-// the picture's. The targets bound their work by these, never by the coordinates themselves.
+// in 64 bits) of the tiles that get a picture control with a size: those that name no picture
+// kind (their cells give the size) and those that show one of the folder's pictures (a size of 0
+// standing for the picture's); a tile whose picture cannot be read is left out, as the snapshot
+// leaves it. The targets bound their work by these, never by the coordinates themselves.
 struct MissionWork {
   int64_t tiles = 0;
   int64_t right = 0;
@@ -78,7 +80,11 @@ inline MissionWork WorkOf(const std::string& text) {
       std::string name = files.picture;
       std::transform(name.begin(), name.end(), name.begin(),
                      [](char c) { return std::toupper(c); });
-      const int* size = name == "A.BMP" ? kPictureA : name == "R.BMP" ? kPictureR : nullptr;
+      static constexpr int kNoPicture[] = {0, 0};
+      const int* size = files.kind == PictureKind::kNone ? kNoPicture
+                        : name == "A.BMP"                ? kPictureA
+                        : name == "R.BMP"                ? kPictureR
+                                                         : nullptr;
       if (!size || f.file.starts_with('-')) continue;
       const int64_t width = f.width == 0 ? size[0] : f.width;
       const int64_t height = f.height == 0 ? size[1] : f.height;

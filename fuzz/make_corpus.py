@@ -231,6 +231,10 @@ EDGE_MISSIONS = {
                          b'TILE 2147483647,2147483647,2147483647,2147483647,3,2,0,"A.BMP","   "\r\n'
                          b'TILE $7FFFFFF0,0,0,0,0,0,0,"a.BMP","X  "\r\n'),
     "edge_small_negative": b'POLY "A",0,0,0,0,\r\nTILE -5,-3,20,12,-2,1,0,"R.RLE"," Y "\r\n',
+    # A tile that names no picture kind still has a control of its cells' size, which counts.
+    "edge_no_picture_kind": (b'POLY "A",0,0,0,0,\r\n'
+                             b'TILE 2147483647,2147483647,2147483647,2147483647,3,2,0,"A.BMP,,"   "\r\n'
+                             b'TILE $7FFFFFF0,0,0,0,0,0,0,"a.BMP","X  "\r\n'),
 }
 for name, text in EDGE_MISSIONS.items():
     write("renderer", name, text)
