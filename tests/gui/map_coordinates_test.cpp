@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <climits>
 #include <cmath>
 
@@ -117,6 +119,23 @@ TEST_F(MapCoordinatesTest, ATableEditMovesATileToTheEdgeOfTheRange) {
   EXPECT_EQ(Shown(edge), PictureColour({2147483600, 20}, edge));
   OnScreenAt(1, {0, 0});
   EXPECT_EQ(Shown({10, 20}), qRgb(255, 255, 255));  // gone from where it was
+}
+
+// A click on the far corner of the range chooses the tile there for the extraction: its copy shows
+// on the extraction view, whose scroll range reaches it.
+TEST_F(MapCoordinatesTest, ATileAtTheFarCornerIsChosenForTheExtraction) {
+  OpenGame(
+      "POLY \"A\",0,0,0,0,\nTILE 1500000000,1500000000,1500000000,1500000000,0,0,0,"
+      "\"G.BMP\",\"   \"\n");
+  Find<QTabBar>("TabControl1")->setCurrentIndex(1);
+  Find<QRadioButton>("RadioButton2")->setChecked(true);  // Tile
+  Find<QCheckBox>("CheckBox2")->setChecked(true);        // record the choice
+  const QPoint corner(INT_MAX - 10, INT_MAX - 10);
+  ASSERT_TRUE(OnScreenAt(1, corner).has_value());
+  ClickMap(corner);
+  EXPECT_FALSE(Image(0)->isVisible());
+  ASSERT_TRUE(ImageM(0)->isVisible());
+  EXPECT_EQ(Extract()->sceneRect(), QRectF(0, 0, kEnd, kEnd));
 }
 
 }  // namespace
