@@ -258,8 +258,8 @@ bool MapSurface::PaintsFromOverview() const {
 
 TilePicture* MapSurface::PictureAt(const QPoint& view_point) const {
   const QPointF point = mapToScene(view_point);
-  const std::vector<TilePicture*> under =
-      layer_->Stack().VisibleIn(QRect(MapPixel(point.x()), MapPixel(point.y()), 1, 1));
+  const QPoint pixel(MapPixel(point.x()), MapPixel(point.y()));
+  const std::vector<TilePicture*> under = layer_->Stack().VisibleIn(QRect(pixel, pixel));
   return under.empty() ? nullptr : under.back();
 }
 

@@ -127,13 +127,13 @@ TEST_P(MapCoordinatesTest, TilesArePlacedIndexedAndDrawnWhereverTheyLie) {
       reported = reported || MapBounds::Of(rect).Contains(at.x(), at.y());
     }
     EXPECT_TRUE(reported);
-    const std::vector<TilePicture*> found = stack.VisibleIn(QRect(at, QSize(1, 1)));
+    const std::vector<TilePicture*> found = stack.VisibleIn(QRect(at, at));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->Tag(), static_cast<int>(n));
     // Drawn at full size into a picture of a few pixels around the point, and sampled at a scale.
     QImage drawn(1, 1, kFormat);
     drawn.fill(Qt::transparent);
-    stack.Draw(drawn, at, QRect(at, QSize(1, 1)));
+    stack.Draw(drawn, at, QRect(at, at));
     EXPECT_EQ(drawn.pixel(0, 0), Expected(n, at));
     QImage sampled(1, 1, kFormat);
     sampled.fill(Qt::transparent);
