@@ -99,10 +99,11 @@ void BM_OverviewFirstPaint(benchmark::State& state, double scale) {
     window.map->viewport()->repaint();
   }
   state.counters["overview_MB"] = Megabytes(window.map->Overview().Bytes());
-  state.counters["overview_px"] = window.map->Overview().Area().isEmpty()
-                                      ? 0
-                                      : static_cast<double>(window.map->Overview().Scale() *
-                                                            window.map->Overview().Area().width());
+  state.counters["overview_px"] =
+      window.map->Overview().Area().IsEmpty()
+          ? 0
+          : static_cast<double>(window.map->Overview().Scale() *
+                                static_cast<double>(window.map->Overview().Area().Width()));
   state.counters["pass_MB"] = Megabytes(PeakMemoryBytes() - before);
   state.counters["peak_MB"] = Megabytes(PeakMemoryBytes());
   Report(state, window);

@@ -228,6 +228,38 @@ write("renderer", "nothing_to_draw", b'POLY "A",1,2,3,4,5\nTILE 0,0,0,0,0,0,0,"-
 write("renderer", "not_a_number", b'POLY "A",1,2,3,4,5\nTILE 0,x,0,0,0,0,0,"A.BMP","   "\n')
 write("renderer", "empty", b"")
 
+# Tiles at the edges of the 32-bit range: the missions that once crashed the editor and overflowed
+# the snapshot's size. The renderer refuses those too large for a BMP file, with their true size.
+EDGE_MISSIONS = {
+    "edge_right": b'POLY "A",0,0,0,0,\r\nTILE 2147483000,0,1000,10,0,0,0,"A.BMP","   "\r\n',
+    "edge_smallest_x": b'POLY "A",0,0,0,0,\r\nTILE -2147483648,0,10,10,0,0,0,"A.BMP","   "\r\n',
+    "edge_far_apart": (b'POLY "A",0,0,0,0,\r\nTILE -1200000000,0,10,10,0,0,0,"A.BMP","   "\r\n'
+                       b'TILE 1000000000,0,10,10,0,0,0,"A.BMP","   "\r\n'),
+    "edge_largest": (b'POLY "A",0,0,0,0,\r\n'
+                     b'TILE 1500000000,1500000000,1500000000,1500000000,0,0,0,"A.BMP","   "\r\n'),
+    "edge_whole_range": (b'POLY "A",0,0,0,0,\r\n'
+                         b'TILE -2147483648,-2147483648,2147483647,2147483647,0,0,0,"R.RLE","XY "\r\n'
+                         b'TILE 2147483647,2147483647,2147483647,2147483647,3,2,0,"A.BMP","   "\r\n'
+                         b'TILE $7FFFFFF0,0,0,0,0,0,0,"a.BMP","X  "\r\n'),
+    "edge_small_negative": b'POLY "A",0,0,0,0,\r\nTILE -5,-3,20,12,-2,1,0,"R.RLE"," Y "\r\n',
+    # A tile that names no picture kind still has a control of its cells' size, which counts.
+    "edge_no_picture_kind": (b'POLY "A",0,0,0,0,\r\n'
+                             b'TILE 2147483647,2147483647,2147483647,2147483647,3,2,0,"A.BMP,,"   "\r\n'
+                             b'TILE $7FFFFFF0,0,0,0,0,0,0,"a.BMP","X  "\r\n'),
+}
+for name, text in EDGE_MISSIONS.items():
+    write("renderer", name, text)
+
+# --- the map view ----------------------------------------------------------------------------------
+
+for name, text in EDGE_MISSIONS.items():
+    write("map_view", name, text)
+write("map_view", "tiles", open(os.path.join(HERE, "corpus", "renderer", "tiles"), "rb").read())
+write("map_view", "village", MISSIONS["village"])
+write("map_view", "bad_picture", b'POLY "A",1,2,3,4,5\nTILE 3,3,4,4,0,0,0,"A.BMP","   "\n'
+                                 b'TILE 0,0,0,0,0,0,0,"BAD.BMP","   "\n')
+write("map_view", "empty", b"")
+
 # --- the creation window's code writer ------------------------------------------------------------
 
 # figure count, then per figure: kind, name, numbers, cylinder flag, points, items; then the sketch

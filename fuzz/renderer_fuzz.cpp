@@ -1,17 +1,16 @@
 // The renderer library's C entry point on any mission text: the input is the mission file, drawn
 // from a game folder of a few small pictures. 0 must leave a whole BMP of the size its header
-// gives at the output and nothing else; 1 must say why and leave nothing at all. Missions whose
-// map would be larger than a few thousand pixels are passed over: they are valid, only slow.
-
-#include <unistd.h>
+// gives at the output and nothing else; 1 must say why and leave nothing at all. Tiles may lie
+// anywhere in the 32-bit range: the work is bounded, not the coordinates. A map whose picture would
+// pass the 4 GB of a BMP file is refused before anything is drawn, which is quick, and must say
+// so; one of some megabytes up to that is valid but slow to draw, and passed over.
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QString>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz_game_folder.h"
 #include "fuzz_input.h"
 #include "mapview/bmp_file.h"
 #include "mapview/map_snapshot.h"
@@ -37,29 +36,12 @@ struct Scratch {
   QString output;
 };
 
-void WritePicture(const QString& path, int width, int height, QRgb colour) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(colour);
-  image.setPixel(0, 0, qRgb(0, 0, 0));
-  image.save(path, "BMP");
-}
-
 const Scratch& Folders() {
   static const Scratch scratch = [] {
-    Scratch s;
-    const char* tmp = std::getenv("TMPDIR");
-    s.root = QString::fromLocal8Bit(tmp && *tmp ? tmp : "/tmp") +
-             QStringLiteral("/veskvol-fuzz-renderer-%1").arg(::getpid());
-    s.game = s.root + QStringLiteral("/game");
-    QDir().mkpath(s.game);
+    const vesk::fuzz::GameFolder& folder = vesk::fuzz::ScratchGameFolder("renderer");
+    Scratch s{folder.root, folder.game, folder.root + QStringLiteral("/m.vol"),
+              folder.root + QStringLiteral("/out/map.bmp")};
     QDir().mkpath(s.root + QStringLiteral("/out"));
-    WritePicture(s.game + QStringLiteral("/A.BMP"), 8, 6, qRgb(200, 10, 10));
-    WritePicture(s.game + QStringLiteral("/R.BMP"), 5, 9, qRgb(10, 200, 10));
-    WritePicture(s.game + QStringLiteral("/R.MASK.BMP"), 5, 9, qRgb(255, 255, 255));
-    QFile bad(s.game + QStringLiteral("/BAD.BMP"));
-    if (bad.open(QIODevice::WriteOnly)) bad.write("BM not a picture");
-    s.mission = s.root + QStringLiteral("/m.vol");
-    s.output = s.root + QStringLiteral("/out/map.bmp");
     return s;
   }();
   return scratch;
@@ -73,21 +55,9 @@ std::string Prefixed(const QString& path) {
   return text;
 }
 
-// Whether every tile's rectangle lies within a few thousand pixels of the origin.
-bool SmallMap(const std::string& text) {
-  const vesk::MissionLines lines = vesk::SplitMissionLines(text);
-  for (const std::string_view line : lines) {
-    if (vesk::StatementKind(line) != vesk::Statement::kTile) continue;
-    try {
-      const vesk::TileFields f = vesk::ReadTileFields(line);
-      for (const int32_t v : {f.x, f.y, f.width, f.height}) {
-        if (v < -4000 || v > 4000) return false;
-      }
-    } catch (const vesk::Error&) {
-    }
-  }
-  return true;
-}
+// The pictures drawn at most, in bytes of the BMP file, and the tiles.
+constexpr int64_t kMaxDrawnBytes = int64_t{16} << 20;
+constexpr int64_t kMaxTiles = 4096;
 
 struct Heard {
   bool failed = false;
@@ -98,7 +68,11 @@ struct Heard {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (!SmallMap(text)) return 0;
+  const vesk::fuzz::MissionWork work = vesk::fuzz::WorkOf(text);
+  const int64_t bytes =
+      work.right > 0 && work.bottom > 0 ? vesk::SnapshotFileBytes(work.right, work.bottom) : 0;
+  const bool refused = bytes > vesk::kMaxBmpFileBytes;
+  if (work.tiles > kMaxTiles || (bytes > kMaxDrawnBytes && !refused)) return 0;
   const Scratch& s = Folders();
   {
     QFile mission(s.mission);
@@ -126,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QStringList left = QDir(s.root + QStringLiteral("/out"))
                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   if (result == 0) {
+    Check(!refused, "a map too large for a BMP file is never drawn");
     Check(!heard.failed, "success reports no failure");
     Check(left == QStringList{QStringLiteral("map.bmp")}, "the picture alone is left");
     QFile file(s.output);
@@ -138,6 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "every row of the picture is there");
   } else {
     Check(result == 1, "the result is 0 or 1");
+    // Refused for its size (rather than for a bad number, found first): with the true size.
+    if (refused && heard.reason.starts_with("The map is ")) {
+      const std::string told = vesk::SnapshotFileBytesText(work.right, work.bottom);
+      Check(heard.reason.find(" would take " + told + " bytes") != std::string::npos,
+            "a map too large for a BMP file is refused with its true size");
+    }
     Check(heard.failed && !heard.reason.empty(), "a failure says why");
     Check(left.isEmpty(), "a failure leaves nothing");
   }

@@ -1,7 +1,9 @@
 #include "check/mission_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +32,8 @@ constexpr const char* kTileFieldNames[2][kTileIntegers] = {
     {"X", "Y", "Ширина", "Высота", "сд.влево", "сд.вверх", "яркость"},
 };
 constexpr int kCornerField = 4;
+constexpr int kXField = 0;
+constexpr int kYField = 1;
 constexpr int kWidthField = 2;
 constexpr int kHeightField = 3;
 
@@ -252,35 +256,54 @@ class Checker {
       Warn(line, ProblemKind::kMirrorLength, tile, Bracketed(mirror),
            static_cast<int64_t>(mirror.size()));
     }
-    Pictures(line, tile, file, mirror);
+    const QSize picture = Pictures(line, tile, file, mirror);
+    OutOfRange(line, tile, values, read, picture);
   }
 
-  // The picture files of a tile, looked up and read as the load does, in the load's order.
-  void Pictures(int64_t line, int32_t tile, std::string_view file, std::string_view mirror) {
-    if (file.starts_with('-')) return;  // no picture, by the mission's wish
+  // A rectangle that reaches past the 32-bit range of map coordinates: what lies beyond cannot be
+  // shown. A Width or Height of 0 stands for the picture's, when it could be read.
+  void OutOfRange(int64_t line, int32_t tile, const int32_t* values, const bool* read,
+                  QSize picture) {
+    const auto last = [&](int field, int size_field, int picture_size) -> std::optional<int64_t> {
+      if (!read[field] || !read[size_field]) return std::nullopt;
+      const int64_t size = values[size_field] == 0 ? picture_size : values[size_field];
+      if (size <= 0) return std::nullopt;
+      return int64_t{values[field]} + size - 1;
+    };
+    const std::optional<int64_t> right = last(kXField, kWidthField, picture.width());
+    const std::optional<int64_t> bottom = last(kYField, kHeightField, picture.height());
+    if (!right || !bottom || (*right <= INT32_MAX && *bottom <= INT32_MAX)) return;
+    Warn(line, ProblemKind::kTileOutOfRange, tile, {}, *right, *bottom);
+  }
+
+  // The picture files of a tile, looked up and read as the load does, in the load's order; the
+  // picture's size when it was read (an empty size otherwise).
+  QSize Pictures(int64_t line, int32_t tile, std::string_view file, std::string_view mirror) {
+    if (file.starts_with('-')) return {};  // no picture, by the mission's wish
     const PictureFiles files = PictureFilesOfTile(file);
     if (files.kind == PictureKind::kNone) {
       Warn(line, ProblemKind::kNoPictureKind, tile, Bracketed(file));
-      return;
+      return {};
     }
-    if (!store_) return;
+    if (!store_) return {};
     const StoredPicture* picture = Read(line, tile, files.picture);
-    if (!picture) return;
+    if (!picture) return {};
     std::optional<QRgb> key;
     if (files.kind == PictureKind::kRle) {
       const StoredPicture* mask = Read(line, tile, files.mask);
-      if (!mask) return;
+      if (!mask) return {};
       key = keys_.Next(mask->image, picture->image);
     }
     if (picture->image.isNull() || picture->image.width() == 0 || picture->image.height() == 0) {
       Warn(line, ProblemKind::kPictureEmpty, tile, DecodeCp1251(files.picture));
-      return;
+      return {};
     }
     try {
       store_->CountVariant(*picture, ReadMirror(mirror), key);
     } catch (const Error& error) {
       PictureError(line, tile, error.Text());
     }
+    return picture->image.size();
   }
 
   // The picture of a file through the store, or null with the store's error reported. A file that
@@ -398,6 +421,19 @@ QString ProblemMessage(const MissionProblem& problem, Language language) {
                       .arg(problem.number)
                       .arg(problem.number2)
                 : QStringLiteral("The tile's size %1 × %2 is negative: the tile shows nothing.")
+                      .arg(problem.number)
+                      .arg(problem.number2);
+    case ProblemKind::kTileOutOfRange:
+      return ru ? QStringLiteral(
+                      "Прямоугольник тайла выходит за 32-битный диапазон координат "
+                      "карты, до x = %1, y = %2: то, что лежит дальше 2147483647, не "
+                      "может быть показано.")
+                      .arg(problem.number)
+                      .arg(problem.number2)
+                : QStringLiteral(
+                      "The tile's rectangle reaches past the 32-bit range of map "
+                      "coordinates, to x = %1, y = %2: what lies beyond 2147483647 "
+                      "cannot be shown.")
                       .arg(problem.number)
                       .arg(problem.number2);
     case ProblemKind::kTileBeforePoly:

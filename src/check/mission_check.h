@@ -38,6 +38,7 @@ enum class ProblemKind {
   kNoPictureKind,      // subject: the file field, which names neither BMP nor RLE
   kPictureEmpty,       // subject: the file name; the picture holds no pixels
   kNegativeSize,       // number: width, number2: height
+  kTileOutOfRange,     // number, number2: the last column and row the tile's rectangle reaches
   kTileBeforePoly,     // a TILE statement before the first POLY statement
   kUndefinedByte,      // number: the column (from 1) of the first byte 0x98 on the line
   kTextAfterEnd,       // number: the lines after byte 26, which are not read

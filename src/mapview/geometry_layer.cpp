@@ -11,19 +11,12 @@
 namespace vesk {
 namespace {
 
-// Beyond the map area, a viewport of up to 65536 pixels at 1:256: 2^24 map pixels, 2^28 device
-// pixels at the largest zoom (16:1).
-constexpr int kViewReach = 1 << 24;
 // Device pixels an outline's edges reach beyond its bounds, at the view's largest zoom.
 constexpr qreal kEdgeSlack = 4;
 
 }  // namespace
 
-QRectF LayerBounds(const QRect& map_area) {
-  return QRectF(QRect(0, 0, kViewReach, kViewReach) | map_area);
-}
-
-GeometryLayer::GeometryLayer() : bounds_(LayerBounds(QRect())) {
+GeometryLayer::GeometryLayer() : bounds_(0, 0, 1, 1) {
   setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
   // Above the tile layer; it answers no mouse of its own (the surface asks it where outlines are).
   setZValue(1);
@@ -36,8 +29,7 @@ void GeometryLayer::SetGeometry(std::function<const MissionGeometry*()> geometry
   update();
 }
 
-void GeometryLayer::SetMapArea(const QRect& area) {
-  const QRectF bounds = LayerBounds(area);
+void GeometryLayer::SetBounds(const QRectF& bounds) {
   if (bounds == bounds_) return;
   prepareGeometryChange();
   bounds_ = bounds;

@@ -8,13 +8,6 @@ namespace vesk {
 
 class MissionGeometry;
 
-// The scene area a layer item of a map surface covers: the map area the view scrolls over, and the
-// part of the map a viewport larger than that map shows even at the smallest zoom. The view culls
-// an item by its bounds in device pixels, which are whole numbers: bounds far larger than the view
-// can ever show would wrap past the integer range when zoomed in (at 2:1, bounds of 2^30 map
-// pixels either side are exactly 2^31 device pixels) and the item would not be painted at all.
-QRectF LayerBounds(const QRect& map_area);
-
 // The scene item that draws a mission's outlines over a map surface's tiles, all of them through
 // one item at every zoom, one of them highlighted.
 class GeometryLayer : public QGraphicsItem {
@@ -29,8 +22,10 @@ class GeometryLayer : public QGraphicsItem {
   // The outline drawn highlighted (an index into the geometry's outlines), -1 for none.
   void SetHighlighted(int32_t outline);
   int32_t Highlighted() const { return highlighted_; }
-  // The map area the view scrolls over (LayerBounds).
-  void SetMapArea(const QRect& area);
+  // The scene area the layer covers, the tile layer's (see MapSurface::FitLayerToView): the view
+  // culls an item by its bounds in whole device pixels, so bounds far larger than the view shows
+  // would wrap past the integer range when zoomed in and the layer would not be painted at all.
+  void SetBounds(const QRectF& bounds);
 
   QRectF boundingRect() const override { return bounds_; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -21,14 +21,16 @@ MapOverview::MapOverview(const TileStack& stack, int max_side, int threads)
   if (threads_ <= 0) threads_ = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-double MapOverview::ScaleFor(QSize size, int max_side) {
-  const int longer = std::max(size.width(), size.height());
+double MapOverview::ScaleFor(int64_t width, int64_t height, int max_side) {
+  const int64_t longer = std::max(width, height);
   if (longer <= 0) return 1;
-  return std::min(1.0, static_cast<double>(max_side) / longer);
+  return std::min(1.0, static_cast<double>(max_side) / static_cast<double>(longer));
 }
 
-void MapOverview::Invalidate(const QRect& rect) {
-  if (picture_.isNull() || !rect.intersects(area_)) return;
+void MapOverview::Invalidate(const QRect& rect) { Invalidate(MapBounds::Of(rect)); }
+
+void MapOverview::Invalidate(const MapBounds& rect) {
+  if (picture_.isNull() || !rect.Intersects(area_)) return;
   // Dropped at once, the picture adds nothing to the memory such a change itself takes.
   if (dirty_.size() >= kMaxDirtyRects) {
     Clear();
@@ -42,32 +44,38 @@ void MapOverview::Clear() {
   dirty_.clear();
 }
 
-const QImage& MapOverview::PictureOf(const QRect& area, double needed_scale) {
-  if (area.isEmpty()) {
+const QImage& MapOverview::PictureOf(const MapBounds& area, double needed_scale) {
+  if (area.IsEmpty()) {
     Clear();
     area_ = area;
     return picture_;
   }
-  double scale = ScaleFor(area.size(), max_side_);
+  double scale = ScaleFor(area.Width(), area.Height(), max_side_);
   while (scale / 2 >= needed_scale) scale /= 2;
-  if (picture_.isNull() || area != area_ || scale > scale_ * (1 + 1e-9)) {
+  if (picture_.isNull() || !(area == area_) || scale > scale_ * (1 + 1e-9)) {
     area_ = area;
     scale_ = scale;
-    const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale_))),
-                     std::max(1, static_cast<int>(std::ceil(area.height() * scale_))));
+    const auto side = [this](int64_t length) {
+      return static_cast<int>(
+          std::clamp<double>(std::ceil(static_cast<double>(length) * scale_), 1, max_side_ + 1));
+    };
+    const QSize size(side(area.Width()), side(area.Height()));
     picture_ = QImage();  // the old memory goes before the new is taken
     picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     dirty_.clear();
     if (!picture_.isNull()) Redraw(picture_.rect(), threads_);
   } else {
-    for (const QRect& rect : dirty_) {
-      // The pixels whose squares the rectangle meets.
-      const QPointF from = QPointF(rect.topLeft() - area_.topLeft()) * scale_;
-      const QPointF to = QPointF(rect.bottomRight() + QPoint(1, 1) - area_.topLeft()) * scale_;
-      const QRect pixels(
-          QPoint(static_cast<int>(std::floor(from.x())), static_cast<int>(std::floor(from.y()))),
-          QPoint(static_cast<int>(std::ceil(to.x())) - 1, static_cast<int>(std::ceil(to.y())) - 1));
-      Redraw(pixels & picture_.rect(), 1);
+    for (const MapBounds& rect : dirty_) {
+      // The pixels whose squares the rectangle meets, its part within the area taken first.
+      const MapBounds part = rect.Intersected(area_);
+      const auto pixel = [this](int64_t from_area, bool up) {
+        const double at = static_cast<double>(from_area) * scale_;
+        return static_cast<int64_t>(up ? std::ceil(at) : std::floor(at));
+      };
+      const MapBounds pixels{
+          pixel(part.left - area_.left, false), pixel(part.top - area_.top, false),
+          pixel(part.right - area_.left, true), pixel(part.bottom - area_.top, true)};
+      Redraw(pixels.ToRect() & picture_.rect(), 1);
     }
   }
   dirty_.clear();
@@ -88,7 +96,9 @@ void MapOverview::Redraw(const QRect& pixels, int threads) {
       for (int y = part.top(); y <= part.bottom(); ++y) {
         std::fill_n(reinterpret_cast<quint32*>(picture_.scanLine(y)) + part.x(), part.width(), 0u);
       }
-      const QPointF origin = QPointF(area_.topLeft()) + QPointF(part.topLeft()) / scale_;
+      const QPointF origin =
+          QPointF(static_cast<double>(area_.left), static_cast<double>(area_.top)) +
+          QPointF(part.topLeft()) / scale_;
       stack_.DrawScaled(ScaledTarget(picture_, part, origin, scale_));
     }
   };

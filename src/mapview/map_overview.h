@@ -25,11 +25,15 @@ class MapOverview {
 
   // The scale a picture of a map area of `size` is drawn at: the largest that keeps both sides
   // within `max_side`, never above 1.
-  static double ScaleFor(QSize size, int max_side = kMaxSide);
+  static double ScaleFor(int64_t width, int64_t height, int max_side = kMaxSide);
+  static double ScaleFor(QSize size, int max_side = kMaxSide) {
+    return ScaleFor(size.width(), size.height(), max_side);
+  }
 
   // The map changed in `rect` (map coordinates): that part is drawn again on the next ask. Cheap,
   // draws nothing; past a few dozen changes the picture is dropped and made anew on the next ask.
   void Invalidate(const QRect& rect);
+  void Invalidate(const MapBounds& rect);
   // Drops the picture and its memory; the next ask draws it anew.
   void Clear();
 
@@ -38,8 +42,12 @@ class MapOverview {
   // halved as often as still gives at least `needed_scale` (a view zoomed far out needs fewer
   // pixels, which are drawn sooner); a picture made before at a larger scale is kept. Drawn anew
   // when the area differs from the last ask or a larger scale is needed.
-  const QImage& PictureOf(const QRect& area, double needed_scale = 1);
-  QRect Area() const { return area_; }
+  // The area may be as large as the whole 32-bit range.
+  const QImage& PictureOf(const MapBounds& area, double needed_scale = 1);
+  const QImage& PictureOf(const QRect& area, double needed_scale = 1) {
+    return PictureOf(MapBounds::Of(area), needed_scale);
+  }
+  MapBounds Area() const { return area_; }
   double Scale() const { return scale_; }
   bool IsMade() const { return !picture_.isNull(); }
   int64_t Bytes() const { return picture_.isNull() ? 0 : picture_.sizeInBytes(); }
@@ -52,10 +60,10 @@ class MapOverview {
   int max_side_;
   int threads_;
   QImage picture_;
-  QRect area_;
+  MapBounds area_;
   double scale_ = 1;
   // Map rectangles changed since the picture was drawn.
-  std::vector<QRect> dirty_;
+  std::vector<MapBounds> dirty_;
 };
 
 }  // namespace vesk

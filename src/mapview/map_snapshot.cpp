@@ -405,8 +405,31 @@ constexpr int kProgressPlanned = 400;
 
 }  // namespace
 
+namespace {
+
+// The file's bytes in 128 bits: a map's picture can be 2^33 pixels a side, whose bytes pass the
+// range of 64 bits.
+__int128 ExactFileBytes(int64_t width, int64_t height) {
+  return kHeaderBytes + static_cast<__int128>(RowStride(width)) * height;
+}
+
+}  // namespace
+
 int64_t SnapshotFileBytes(int64_t width, int64_t height) {
-  return kHeaderBytes + RowStride(width) * height;
+  const __int128 bytes = ExactFileBytes(width, height);
+  return bytes > INT64_MAX ? INT64_MAX : static_cast<int64_t>(bytes);
+}
+
+std::string SnapshotFileBytesText(int64_t width, int64_t height) {
+  __int128 bytes = ExactFileBytes(width, height);
+  const bool negative = bytes < 0;
+  std::string digits;
+  do {
+    const auto digit = static_cast<int>(bytes % 10);
+    digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+    bytes /= 10;
+  } while (bytes != 0);
+  return negative ? "-" + digits : digits;
 }
 
 MapPictureSize MapPictureSizeOf(const TileStack& stack) {
@@ -507,7 +530,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
                        "the 4 GB a BMP file can hold. No snapshot was written.")
             .arg(size.width)
             .arg(size.height)
-            .arg(SnapshotFileBytes(size.width, size.height)));
+            .arg(QString::fromStdString(SnapshotFileBytesText(size.width, size.height))));
   }
 
   // The picture file is written atomically (see AtomicFileWriter): no half-written picture is ever

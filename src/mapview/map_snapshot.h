@@ -19,9 +19,11 @@ namespace vesk {
 // The largest BMP file: its size fields hold 32 bits.
 inline constexpr int64_t kMaxBmpFileBytes = 0xFFFFFFFF;
 
-// The bytes of a 24-bit BMP file of width x height pixels: 54 header bytes and rows padded to a
-// multiple of four bytes.
+// The bytes of a 24-bit BMP file of width x height pixels (each at most 2^33): 54 header bytes
+// and rows padded to a multiple of four bytes; INT64_MAX for a size whose bytes pass it.
 int64_t SnapshotFileBytes(int64_t width, int64_t height);
+// The same number exactly, in decimal, however large.
+std::string SnapshotFileBytesText(int64_t width, int64_t height);
 
 struct SnapshotOptions {
   // About how many bytes of the picture are drawn at a time, per strip (at least one row, or a

@@ -13,6 +13,9 @@
 namespace vesk {
 namespace {
 
+// How far, in screen pixels, the layer reaches beyond the visible area on every side: far enough
+// that scrolling seldom moves it, near enough that its screen rectangle fits an int.
+constexpr double kLayerReach = 1 << 29;
 // Scales this close count as the same (the view's steps and "fit" are computed in floating point).
 constexpr double kSameScale = 1e-6;
 // Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
@@ -21,13 +24,20 @@ constexpr double kMaxControlsDrawnOneByOne = 2000;
 // How near, in screen pixels, the pointer must come to an outline's line to point at it.
 constexpr double kOutlineReach = 4;
 
+// The map pixel a scene coordinate falls in, within the 32-bit range.
+int MapPixel(double scene) {
+  return static_cast<int>(std::clamp(std::floor(scene), double{INT_MIN}, double{INT_MAX}));
+}
+
 }  // namespace
 
 TileLayer::TileLayer()
-    : bounds_(LayerBounds(QRect())),
+    : bounds_(0, 0, 1, 1),
       stack_(QImage::Format_ARGB32_Premultiplied,
              [this](const QRect& rect) {
-               update(rect);
+               // Only the part the layer covers: beyond, Qt's screen rectangles would overflow.
+               const QRectF part = QRectF(rect) & bounds_;
+               if (!part.isEmpty()) update(part);
                overview_.Invalidate(rect);
              }),
       overview_(stack_) {
@@ -36,21 +46,24 @@ TileLayer::TileLayer()
 
 TileLayer::~TileLayer() = default;
 
-void TileLayer::SetMapArea(const QRect& area) {
+void TileLayer::SetBounds(const QRectF& bounds) {
+  if (bounds == bounds_) return;
+  prepareGeometryChange();
+  bounds_ = bounds;
+}
+
+void TileLayer::SetMapArea(const MapBounds& area) {
   if (area == map_area_) return;
   map_area_ = area;
-  const QRectF bounds = LayerBounds(area);
-  if (bounds != bounds_) {
-    prepareGeometryChange();
-    bounds_ = bounds;
-  }
   // A picture of another area is of no use any more; the next zoomed-out paint draws a new one.
   overview_.Clear();
 }
 
 bool TileLayer::PaintsFromOverview(double scale, QSize viewport) const {
-  if (scale >= 1 - kSameScale || map_area_.isEmpty()) return false;
-  if (scale <= MapOverview::ScaleFor(map_area_.size()) * (1 + kSameScale)) return true;
+  if (scale >= 1 - kSameScale || map_area_.IsEmpty()) return false;
+  if (scale <= MapOverview::ScaleFor(map_area_.Width(), map_area_.Height()) * (1 + kSameScale)) {
+    return true;
+  }
   // Between the two, the controls are drawn one by one unless the view would show too many of
   // them: their number is estimated from the map's mean density.
   size_t controls = 0;
@@ -58,7 +71,8 @@ bool TileLayer::PaintsFromOverview(double scale, QSize viewport) const {
        {TilePicture::Role::kImage, TilePicture::Role::kImageM, TilePicture::Role::kMaskM}) {
     controls += stack_.All(role).size();
   }
-  const double map_pixels = static_cast<double>(map_area_.width()) * map_area_.height();
+  const double map_pixels =
+      static_cast<double>(map_area_.Width()) * static_cast<double>(map_area_.Height());
   const double shown_pixels =
       static_cast<double>(viewport.width()) * viewport.height() / (scale * scale);
   return static_cast<double>(controls) * std::min(1.0, shown_pixels / map_pixels) >
@@ -69,7 +83,9 @@ void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
   // The view only scales and scrolls: the transform's first entry is its zoom.
   const double scale = painter->worldTransform().m11();
   if (scale >= 1 - kSameScale) {
-    PaintFullSize(painter, option->exposedRect.toAlignedRect());
+    // The exposed area's map pixels, within the 32-bit range (QRectF::toAlignedRect would
+    // overflow at its end).
+    PaintFullSize(painter, MapBounds::Covering(option->exposedRect).ToRect());
   } else if (PaintsFromOverview(scale, widget ? widget->size() : QSize())) {
     PaintOverview(painter, option->exposedRect, scale);
   } else {
@@ -82,9 +98,10 @@ void TileLayer::PaintFullSize(QPainter* painter, const QRect& exposed) const {
   // of the part they cover, which is then laid over the view (and enlarged by it when zoomed in).
   const std::vector<TilePicture*> shown = stack_.VisibleIn(exposed);
   if (shown.empty()) return;
-  QRect area;
-  for (const TilePicture* picture : shown) area |= picture->Rect();
-  area &= exposed;
+  MapBounds covered;
+  for (const TilePicture* picture : shown) covered = covered.United(MapBounds::Of(picture->Rect()));
+  const QRect area = covered.Intersected(MapBounds::Of(exposed)).ToRect();
+  if (area.isEmpty()) return;
   QImage canvas(area.size(), QImage::Format_ARGB32_Premultiplied);
   if (canvas.isNull()) return;
   canvas.fill(Qt::transparent);
@@ -117,19 +134,17 @@ void TileLayer::PaintOverview(QPainter* painter, const QRectF& exposed, double s
     return;
   }
   // The overview's pixels that cover the exposed area, laid over it; the view shrinks them.
-  const QRect area = overview_.Area();
+  const QRectF area = overview_.Area().ToRectF();
   const double factor = overview_.Scale();
-  const QRectF part = exposed & QRectF(area);
+  const QRectF part = exposed & area;
   if (part.isEmpty()) return;
-  const QPointF from = (part.topLeft() - QPointF(area.topLeft())) * factor;
-  const QPointF to = (part.bottomRight() - QPointF(area.topLeft())) * factor;
+  // The overview's pixels are few: a rectangle of them always fits a QRect.
   const QRect pixels =
-      QRect(QPoint(static_cast<int>(std::floor(from.x())), static_cast<int>(std::floor(from.y()))),
-            QPoint(static_cast<int>(std::ceil(to.x())) - 1,
-                   static_cast<int>(std::ceil(to.y())) - 1)) &
+      MapBounds::Covering(QRectF((part.topLeft() - area.topLeft()) * factor, part.size() * factor))
+          .ToRect() &
       picture.rect();
   if (pixels.isEmpty()) return;
-  const QRectF target(QPointF(area.topLeft()) + QPointF(pixels.topLeft()) / factor,
+  const QRectF target(area.topLeft() + QPointF(pixels.topLeft()) / factor,
                       QSizeF(pixels.size()) / factor);
   // Shrunk, neighbouring pixels are blended rather than some of them dropped; enlarged (a view
   // just above the overview's scale), they stay sharp.
@@ -197,12 +212,38 @@ void MapSurface::Clear() {
 }
 
 void MapSurface::UpdateScrollRange() {
-  const QRect extent =
+  const MapBounds extent =
       range_covers_shown_only_ ? layer_->Stack().ShownExtent() : layer_->Stack().Extent();
-  const QRect area(0, 0, std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
-  setSceneRect(area);
+  // From the origin to the far edges, which may be the end of the 32-bit range: 2^31 pixels, one
+  // more than a QRect's width holds, so the range is given in floating point.
+  const MapBounds area{0, 0, std::max<int64_t>(1, extent.right),
+                       std::max<int64_t>(1, extent.bottom)};
+  setSceneRect(area.ToRectF());
   layer_->SetMapArea(area);
-  geometry_layer_->SetMapArea(area);
+  FitLayerToView();
+}
+
+void MapSurface::FitLayerToView() {
+  const QRectF scene = sceneRect();
+  const double scale = std::max(transform().m11(), 1e-9);
+  const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+  const auto around = [&](double screen_pixels) {
+    const double reach = screen_pixels / scale;
+    return visible.adjusted(-reach, -reach, reach, reach) & scene;
+  };
+  // Moved only when the view has come within half the reach of the layer's edge.
+  const QRectF bounds = layer_->boundingRect();
+  const QRectF needed = around(kLayerReach / 2);
+  if (!needed.isEmpty() && (bounds & needed) == needed) return;
+  const QRectF reach = around(kLayerReach);
+  layer_->SetBounds(reach);
+  // The outlines lie over the same area and would overflow the same way.
+  geometry_layer_->SetBounds(reach);
+}
+
+void MapSurface::paintEvent(QPaintEvent* event) {
+  FitLayerToView();
+  QGraphicsView::paintEvent(event);
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }
@@ -211,8 +252,7 @@ QPoint MapSurface::ScrollPosition() const {
   // The corner's scene point is a whole map pixel at 1:1; zoomed in it may fall inside one, which
   // counts as that pixel.
   const QPointF corner = mapToScene(QPoint(0, 0));
-  return QPoint(static_cast<int>(std::floor(corner.x() + kSameScale)),
-                static_cast<int>(std::floor(corner.y() + kSameScale)));
+  return QPoint(MapPixel(corner.x() + kSameScale), MapPixel(corner.y() + kSameScale));
 }
 
 bool MapSurface::PaintsFromOverview() const {
@@ -221,8 +261,8 @@ bool MapSurface::PaintsFromOverview() const {
 
 TilePicture* MapSurface::PictureAt(const QPoint& view_point) const {
   const QPointF point = mapToScene(view_point);
-  const std::vector<TilePicture*> under = layer_->Stack().VisibleIn(QRect(
-      static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y())), 1, 1));
+  const QPoint pixel(MapPixel(point.x()), MapPixel(point.y()));
+  const std::vector<TilePicture*> under = layer_->Stack().VisibleIn(QRect(pixel, pixel));
   return under.empty() ? nullptr : under.back();
 }
 
@@ -249,8 +289,7 @@ void MapSurface::HoverOutline(int32_t outline) {
 
 void MapSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF scene_point = mapToScene(event->position().toPoint());
-  emit PointerMoved(QPoint(static_cast<int>(std::floor(scene_point.x())),
-                           static_cast<int>(std::floor(scene_point.y()))));
+  emit PointerMoved(QPoint(MapPixel(scene_point.x()), MapPixel(scene_point.y())));
   HoverOutline(OutlineAt(event->position().toPoint()));
   QGraphicsView::mouseMoveEvent(event);
 }

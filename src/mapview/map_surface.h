@@ -21,9 +21,8 @@ class TileLayer : public QGraphicsItem {
 
   TileStack& Stack() { return stack_; }
   const TileStack& Stack() const { return stack_; }
-  // The map area the view scrolls over, which the overview covers and the bounds follow
-  // (LayerBounds).
-  void SetMapArea(const QRect& area);
+  // The map area the view scrolls over, which the overview covers.
+  void SetMapArea(const MapBounds& area);
   MapOverview& Overview() { return overview_; }
   // Whether a viewport of `viewport` pixels at `scale` is painted from the overview: zoomed out so
   // far that the overview has the pixels it needs, or that it would show so many controls that
@@ -31,6 +30,8 @@ class TileLayer : public QGraphicsItem {
   bool PaintsFromOverview(double scale, QSize viewport) const;
 
   QRectF boundingRect() const override { return bounds_; }
+  // The scene area the layer covers (see MapSurface::FitLayerToView).
+  void SetBounds(const QRectF& bounds);
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
@@ -41,7 +42,7 @@ class TileLayer : public QGraphicsItem {
   QRectF bounds_;
   TileStack stack_;
   MapOverview overview_;
-  QRect map_area_;
+  MapBounds map_area_;
 };
 
 // A scrollable map (the map view or the extraction view). Scene coordinates are map coordinates,
@@ -113,9 +114,14 @@ class MapSurface : public QGraphicsView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void HoverOutline(int32_t outline);
+  // Qt measures an item's rectangle on the screen in int pixels, which a layer as large as the
+  // 32-bit range overflows: the layer covers the scroll range only so far around the visible area
+  // that its screen rectangle fits, and follows the view once it has scrolled or zoomed far.
+  void FitLayerToView();
 
   TileLayer* layer_;
   GeometryLayer* geometry_layer_;

@@ -166,14 +166,9 @@ ScaledTarget::ScaledTarget(QImage& image, const QRect& pixels, QPointF origin, d
   map_y_ = samples(origin.y() + (part.y() - pixels.y()) / scale, part.height());
 }
 
-QRect ScaledTarget::MapArea() const {
+MapBounds ScaledTarget::MapArea() const {
   if (IsNull()) return {};
-  const auto clamp = [](int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min() / 2,
-                                                std::numeric_limits<int>::max() / 2));
-  };
-  return QRect(QPoint(clamp(map_x_.front()), clamp(map_y_.front())),
-               QPoint(clamp(map_x_.back()), clamp(map_y_.back())));
+  return {map_x_.front(), map_y_.front(), map_x_.back() + 1, map_y_.back() + 1};
 }
 
 void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapview/map_bounds.h"
+
 namespace vesk {
 
 // A picture ready to be drawn into pictures of one pixel layout: its pixels in that layout and,
@@ -100,7 +102,7 @@ class ScaledTarget {
 
   bool IsNull() const { return bits_ == nullptr; }
   // The map area whose points the pixels sample.
-  QRect MapArea() const;
+  MapBounds MapArea() const;
 
  private:
   friend void DrawTiledScaled(const ScaledTarget& target, const QRect& tile, int64_t start_x,

@@ -24,10 +24,10 @@ const char* Prefix(TilePicture::Role role) {
 // At most this many grid cells a side: a control far away makes cells larger, never more of them.
 constexpr int kGridSide = 256;
 
-int FloorDiv(int64_t a, int64_t d) {
+int64_t FloorDiv(int64_t a, int64_t d) {
   int64_t q = a / d;
   if (a % d != 0 && a < 0) --q;
-  return static_cast<int>(q);
+  return q;
 }
 
 }  // namespace
@@ -47,16 +47,16 @@ void TilePicture::setVisible(bool visible) {
     stack_->BrushIn(picture_slot_);
     brushed_ = true;
   }
-  stack_->Changed(Rect(), Rect(), false);
+  stack_->Changed(Bounds(), Bounds(), false);
 }
 
 void TilePicture::SetGeometry(int x, int y, int width, int height) {
-  const QRect old_rect = Rect();
+  const MapBounds old_rect = Bounds();
   x_ = x;
   y_ = y;
   width_ = width;
   height_ = height;
-  if (Rect() != old_rect) stack_->Changed(old_rect, Rect(), true);
+  if (!(Bounds() == old_rect)) stack_->Changed(old_rect, Bounds(), true);
 }
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
@@ -81,7 +81,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
   brushed_ = periodic_ && visible_;
   if (brushed_) stack_->BrushIn(picture_slot_);
-  if (visible_) stack_->Changed(Rect(), Rect(), false);
+  if (visible_) stack_->Changed(Bounds(), Bounds(), false);
 }
 
 void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
@@ -203,7 +203,7 @@ void TileStack::ReserveTilePictures(int tiles) {
 }
 
 void TileStack::Clear() {
-  const QRect old_extent = pictures_.empty() ? QRect() : Extent();
+  const MapBounds old_extent = pictures_.empty() ? MapBounds() : Extent();
   // Swapped with empty containers, so that their memory goes back now, not at the next growth.
   std::deque<TilePicture>().swap(pictures_);
   for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
@@ -224,7 +224,7 @@ void TileStack::Clear() {
     std::vector<uint32_t>().swap(cell_starts_);
     std::vector<TilePicture*>().swap(cell_items_);
   }
-  Changed(old_extent, QRect(), true);
+  Changed(old_extent, MapBounds(), true);
 }
 
 TilePicture* TileStack::Find(Role role, int tile) const {
@@ -256,27 +256,36 @@ int TileStack::Count(Role role) const {
 void TileStack::BringToFront(TilePicture* picture) {
   top_z_ += 1;
   picture->z_ = top_z_;
-  if (picture->visible_) Changed(picture->Rect(), picture->Rect(), false);
+  if (picture->visible_) Changed(picture->Bounds(), picture->Bounds(), false);
 }
 
 void TileStack::HoldChanges() { ++held_; }
 
 void TileStack::ReleaseChanges() {
   if (--held_ > 0) return;
-  const QRect area = std::exchange(held_area_, QRect());
-  if (changed_ && !area.isEmpty()) changed_(area);
+  const MapBounds area = std::exchange(held_area_, MapBounds());
+  if (changed_) Report(area);
 }
 
-void TileStack::Changed(const QRect& old_rect, const QRect& new_rect, bool moved) {
+void TileStack::Changed(const MapBounds& old_rect, const MapBounds& new_rect, bool moved) {
   if (moved) index_dirty_ = true;
   if (!changed_) return;
   if (held_ > 0) {
-    if (!old_rect.isEmpty()) held_area_ |= old_rect;
-    if (!new_rect.isEmpty() && new_rect != old_rect) held_area_ |= new_rect;
+    held_area_ = held_area_.United(old_rect).United(new_rect);
     return;
   }
-  if (!old_rect.isEmpty()) changed_(old_rect);
-  if (!new_rect.isEmpty() && new_rect != old_rect) changed_(new_rect);
+  Report(old_rect);
+  if (!(new_rect == old_rect)) Report(new_rect);
+}
+
+void TileStack::Report(const MapBounds& area) const {
+  // What lies past the 32-bit range is never shown; a part wider than a QRect goes in pieces.
+  if (area.Shown().IsEmpty()) return;
+  if (area.FitsRect()) {
+    changed_(area.ToRect());
+  } else {
+    area.ForEachRect([this](const QRect& rect) { changed_(rect); });
+  }
 }
 
 uint32_t TileStack::TakePicture(const QImage& picture, std::optional<qint64> known_key) {
@@ -338,16 +347,17 @@ const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {
   return it->second;
 }
 
-QRect TileStack::Extent() const {
-  QRect extent(0, 0, 1, 1);
-  for (const TilePicture& picture : pictures_) extent |= picture.Rect();
+MapBounds TileStack::Extent() const {
+  MapBounds extent{0, 0, 1, 1};
+  for (const TilePicture& picture : pictures_)
+    extent = extent.United(MapBounds::Of(picture.Rect()));
   return extent;
 }
 
-QRect TileStack::ShownExtent() const {
-  QRect extent(0, 0, 1, 1);
+MapBounds TileStack::ShownExtent() const {
+  MapBounds extent{0, 0, 1, 1};
   for (const TilePicture& picture : pictures_) {
-    if (picture.isVisible()) extent |= picture.Rect();
+    if (picture.isVisible()) extent = extent.United(MapBounds::Of(picture.Rect()));
   }
   return extent;
 }
@@ -356,26 +366,28 @@ void TileStack::BuildIndex() const {
   index_dirty_ = false;
   cell_starts_.clear();
   cell_items_.clear();
-  QRect extent;
-  for (const TilePicture& picture : pictures_) extent |= picture.Rect();
-  if (extent.isEmpty()) {
+  MapBounds extent;
+  for (const TilePicture& picture : pictures_)
+    extent = extent.United(MapBounds::Of(picture.Rect()));
+  if (extent.IsEmpty()) {
     columns_ = rows_ = 0;
     return;
   }
-  grid_origin_ = extent.topLeft();
-  const int64_t side = std::max<int64_t>(extent.width(), extent.height());
+  grid_left_ = extent.left;
+  grid_top_ = extent.top;
+  const int64_t side = std::max(extent.Width(), extent.Height());
   cell_ = static_cast<int>(std::max<int64_t>(256, (side + kGridSide - 1) / kGridSide));
-  columns_ = static_cast<int>((static_cast<int64_t>(extent.width()) + cell_ - 1) / cell_);
-  rows_ = static_cast<int>((static_cast<int64_t>(extent.height()) + cell_ - 1) / cell_);
+  columns_ = static_cast<int>((extent.Width() + cell_ - 1) / cell_);
+  rows_ = static_cast<int>((extent.Height() + cell_ - 1) / cell_);
   // Two passes, counting and then filling, lay every cell's list out in one array: 100k controls
   // cost two allocations instead of one per cell and growth step.
   const auto for_each_cell = [this](const TilePicture& picture, const auto& visit) {
     const QRect rect = picture.Rect();
     if (rect.isEmpty()) return;
-    const int c0 = (rect.left() - grid_origin_.x()) / cell_;
-    const int c1 = (rect.right() - grid_origin_.x()) / cell_;
-    const int r0 = (rect.top() - grid_origin_.y()) / cell_;
-    const int r1 = (rect.bottom() - grid_origin_.y()) / cell_;
+    const auto c0 = static_cast<int>((rect.left() - grid_left_) / cell_);
+    const auto c1 = static_cast<int>((rect.right() - grid_left_) / cell_);
+    const auto r0 = static_cast<int>((rect.top() - grid_top_) / cell_);
+    const auto r1 = static_cast<int>((rect.bottom() - grid_top_) / cell_);
     picture.index_column_ = static_cast<uint16_t>(c0);
     picture.index_row_ = static_cast<uint16_t>(r0);
     for (int r = r0; r <= r1; ++r) {
@@ -402,19 +414,23 @@ void TileStack::PrepareIndex() const {
 }
 
 std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
+  return VisibleIn(MapBounds::Of(area));
+}
+
+std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
   PrepareIndex();
   std::vector<TilePicture*> found;
-  if (columns_ == 0 || area.isEmpty()) return found;
-  const auto column = [this](int x) {
-    return std::clamp(FloorDiv(int64_t{x} - grid_origin_.x(), cell_), 0, columns_ - 1);
+  if (columns_ == 0 || area.IsEmpty()) return found;
+  const auto column = [this](int64_t x) {
+    return static_cast<int>(std::clamp<int64_t>(FloorDiv(x - grid_left_, cell_), 0, columns_ - 1));
   };
-  const auto row = [this](int y) {
-    return std::clamp(FloorDiv(int64_t{y} - grid_origin_.y(), cell_), 0, rows_ - 1);
+  const auto row = [this](int64_t y) {
+    return static_cast<int>(std::clamp<int64_t>(FloorDiv(y - grid_top_, cell_), 0, rows_ - 1));
   };
-  const int c0 = column(area.left());
-  const int c1 = column(area.right());
-  const int r0 = row(area.top());
-  const int r1 = row(area.bottom());
+  const int c0 = column(area.left);
+  const int c1 = column(area.right - 1);
+  const int r0 = row(area.top);
+  const int r1 = row(area.bottom - 1);
   for (int r = r0; r <= r1; ++r) {
     for (int c = c0; c <= c1; ++c) {
       const size_t cell = static_cast<size_t>(r) * columns_ + c;
@@ -425,7 +441,9 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
             r != std::max<int>(r0, picture->index_row_)) {
           continue;
         }
-        if (picture->visible_ && picture->Rect().intersects(area)) found.push_back(picture);
+        if (picture->visible_ && MapBounds::Of(picture->Rect()).Intersects(area)) {
+          found.push_back(picture);
+        }
       }
     }
   }

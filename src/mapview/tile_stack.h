@@ -22,6 +22,7 @@
 
 #include "mapview/flat_index.h"
 #include "mapview/imagery.h"
+#include "mapview/map_bounds.h"
 #include "mapview/tile_drawing.h"
 #include "platform/large_pages.h"
 
@@ -46,8 +47,19 @@ class TilePicture {
   int Height() const { return height_; }
   int64_t StartX() const { return start_x_; }
   int64_t StartY() const { return start_y_; }
-  // The rectangle in map coordinates (empty for a negative size).
-  QRect Rect() const { return QRect(x_, y_, std::max(width_, 0), std::max(height_, 0)); }
+  // The rectangle in map coordinates, which may reach past the 32-bit range (empty for a
+  // negative size).
+  MapBounds Bounds() const {
+    return {x_, y_, int64_t{x_} + std::max(width_, 0), int64_t{y_} + std::max(height_, 0)};
+  }
+  // Its part that can be shown: cut at the end of the 32-bit range (a width or height of at most
+  // INT_MAX always fits a QRect). Made from its corners: QRect(x, y, w, h) sums x + w in an int.
+  QRect Rect() const {
+    if (width_ <= 0 || height_ <= 0) return QRect();
+    return QRect(QPoint(x_, y_),
+                 QPoint(static_cast<int>(std::min<int64_t>(int64_t{x_} + width_ - 1, INT_MAX)),
+                        static_cast<int>(std::min<int64_t>(int64_t{y_} + height_ - 1, INT_MAX))));
+  }
 
   bool isVisible() const { return visible_; }
   void setVisible(bool visible);
@@ -248,10 +260,12 @@ class TileStack {
   // The visible controls that meet `area`, bottom first. Several threads may ask at once as long
   // as no control changes meanwhile.
   std::vector<TilePicture*> VisibleIn(const QRect& area) const;
-  // Every control's rectangle united with the map's origin pixel.
-  QRect Extent() const;
+  std::vector<TilePicture*> VisibleIn(const MapBounds& area) const;
+  // Every control's shown part (TilePicture::Rect) united with the map's origin pixel: up to the
+  // whole 32-bit range, wider than a QRect holds.
+  MapBounds Extent() const;
   // The same over the shown pictures only; (0, 0, 1, 1) when none is shown.
-  QRect ShownExtent() const;
+  MapBounds ShownExtent() const;
 
   // Draws every visible control that meets `area`, bottom first, into `target`, whose pixel
   // (0, 0) lies at the map point `origin`. What no control covers keeps its pixels. Safe from
@@ -269,7 +283,8 @@ class TileStack {
 
  private:
   friend class TilePicture;
-  void Changed(const QRect& old_rect, const QRect& new_rect, bool moved);
+  void Changed(const MapBounds& old_rect, const MapBounds& new_rect, bool moved);
+  void Report(const MapBounds& area) const;
   // A picture shown by controls, with the brush they draw it from (made when a shown control needs
   // it), and the number of controls that show it: it goes when none does.
   struct SharedPicture {
@@ -346,13 +361,14 @@ class TileStack {
   std::vector<CopyLook> copy_looks_;
   FlatIndex<CopyLookKey, CopyLookHash> look_of_key_;
   int held_ = 0;
-  QRect held_area_;
+  MapBounds held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the controls that
   // meet it: cell i's controls are cell_items_[cell_starts_[i] .. cell_starts_[i + 1]). Rebuilt on
   // the first query after a control has moved or grown.
   mutable std::mutex index_mutex_;
   mutable bool index_dirty_ = true;
-  mutable QPoint grid_origin_;
+  mutable int64_t grid_left_ = 0;
+  mutable int64_t grid_top_ = 0;
   mutable int cell_ = 256;
   mutable int columns_ = 0;
   mutable int rows_ = 0;

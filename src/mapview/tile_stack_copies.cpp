@@ -125,7 +125,7 @@ void TileStack::BringTilesToFront(std::span<const int32_t> rank_of_tile, int32_t
       continue;
     }
     picture->z_ = z;
-    if (picture->visible_) Changed(picture->Rect(), picture->Rect(), false);
+    if (picture->visible_) Changed(picture->Bounds(), picture->Bounds(), false);
   }
   top_z_ = base + count;
 }

@@ -110,6 +110,49 @@ TEST_F(MissionCheckTest, PlantedProblemsAreFoundAtTheirLines) {
   EXPECT_EQ(check.warnings, 15);
 }
 
+// What lies past the 32-bit range of map coordinates cannot be shown: the rectangle's last
+// column and row (X + Width - 1, Y + Height - 1; a size of 0 is the picture's) are told.
+TEST_F(MissionCheckTest, TilesReachingPastTheRangeAreWarnedAbout) {
+  struct Case {
+    const char* tile;
+    bool with_game;
+    int64_t last_x, last_y;  // 0, 0: no warning
+  };
+  const std::vector<Case> cases = {
+      {"2147483000, 0, 1000, 10", false, 2147483999, 9},
+      {"2147483000, 0, 648, 10", false, 0, 0},  // ends on the range's last column
+      {"0, 2147483647, 1, 2", false, 0, 2147483648},
+      {"2147483647, 2147483647, 2147483647, 2147483647", false, 4294967293, 4294967293},
+      {"2147483645, 0, 0, 0", true, 2147483648, 3},  // the picture's width, 4
+      {"2147483645, 0, 0, 0", false, 0, 0},          // no picture to tell the width
+      {"-2147483648, -2147483648, 2147483647, 2147483647", false, 0, 0},
+      {"2147483000, 0, -1000, 10", false, 0, 0},  // negative: shows nothing, warned about as such
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    const std::string mission = std::string("POLY \"A\",1,2,3,4,0,0\r\nRADIO 1\r\nTILE ") + c.tile +
+                                ", 0, 0, 0, \"A.BMP\",\"   \"\r\n";
+    const MissionCheck check = CheckMissionBytes(
+        mission, c.with_game ? std::optional<QString>(game_.Path()) : std::nullopt);
+    const MissionProblem* warned = nullptr;
+    for (const MissionProblem& p : check.problems) {
+      if (p.kind == ProblemKind::kTileOutOfRange) warned = &p;
+    }
+    ASSERT_EQ(warned != nullptr, c.last_x != 0 || c.last_y != 0);
+    if (!warned) continue;
+    EXPECT_EQ(warned->severity, Severity::kWarning);
+    EXPECT_EQ(warned->line, 3);
+    EXPECT_EQ(warned->tile, 0);
+    EXPECT_EQ(ProblemMessage(*warned, Language::kEnglish),
+              QStringLiteral("The tile's rectangle reaches past the 32-bit range of map "
+                             "coordinates, to x = %1, y = %2: what lies beyond 2147483647 cannot "
+                             "be shown.")
+                  .arg(c.last_x)
+                  .arg(c.last_y));
+    EXPECT_TRUE(ProblemMessage(*warned, Language::kRussian).startsWith("Прямоугольник тайла"));
+  }
+}
+
 TEST_F(MissionCheckTest, MessagesUseTheReadersAndTheLoadersOwnTexts) {
   const MissionCheck check = CheckMissionBytes(test::Crlf(kPlanted), game_.Path());
   const auto message = [&](int64_t line, ProblemKind kind, Language language) {

@@ -141,6 +141,13 @@ TEST_F(MapSnapshotTest, FailuresWriteNothingAndLeaveTheOldPictureWhole) {
        game_.Path(),
        "The map is 70000 x 70000 pixels: its BMP picture would take 14700000054 "
        "bytes, more than the 4 GB"},
+      // Its bytes pass the 64 bits they were once counted in.
+      {"past 64 bits",
+       "POLY \"A\",0,0,0,0,\nTILE 1500000000, 1500000000, 1500000000, 1500000000, 0, 0, 0, "
+       "\"ONE.BMP\",\"   \"\n",
+       game_.Path(),
+       "The map is 3000000000 x 3000000000 pixels: its BMP picture would take "
+       "27000000000000000054 bytes, more than the 4 GB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,6 +54,11 @@ TEST_F(ToolSnapshotTest, FailuresSayWhyAndWriteNothing) {
   const QString bad_mission =
       game_.Write("bad.vol", "POLY \"A\",0,0,0,0,\r\nTILE 0, 1q, 0, 0, 0, 0, 0, \"g\",\"\"\r\n");
   const QString long_name = out_.File(QString(250, QChar('n')));
+  // 3e9 x 3e9 pixels: 2.7e19 bytes, past what 64 bits hold.
+  const QString huge_mission = game_.Write(
+      "huge.vol",
+      "POLY \"A\",0,0,0,0,\r\n"
+      "TILE 1500000000,1500000000,1500000000,1500000000,0,0,0,\"sub\\g.BMP\",\"   \"\r\n");
   struct Case {
     const char* name;
     QStringList args;
@@ -72,6 +77,12 @@ TEST_F(ToolSnapshotTest, FailuresSayWhyAndWriteNothing) {
        VESK_TOOL_PATH,
        1,
        "'1q' is not a valid integer value\n"},
+      {"past the 64-bit size",
+       {"--game", game_.Path(), huge_mission, out_.File("a.bmp")},
+       VESK_TOOL_PATH,
+       1,
+       "The map is 3000000000 x 3000000000 pixels: its BMP picture would take "
+       "27000000000000000054 bytes, more than the 4 GB a BMP file can hold."},
       {"path too long",
        {"--game", game_.Path(), mission_, long_name},
        VESK_TOOL_PATH,
