@@ -1,22 +1,14 @@
 #include "platform/one_line_cells.h"
 
 #include <QLineEdit>
-#include <QValidator>
 
 namespace vesk {
-namespace {
 
-class DropLineBreaks : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& position) const override {
-    position = static_cast<int>(WithoutLineBreakCharacters(input.left(position)).size());
-    input = WithoutLineBreakCharacters(input);
-    return Acceptable;
-  }
-};
-
-}  // namespace
+QValidator::State LineBreakDropper::validate(QString& input, int& position) const {
+  position = static_cast<int>(strip_(input.left(position)).size());
+  input = strip_(input);
+  return Acceptable;
+}
 
 QString WithoutLineBreakCharacters(QString text) {
   text.remove(QLatin1Char('\r'));
@@ -28,7 +20,8 @@ QString WithoutLineBreakCharacters(QString text) {
 QWidget* OneLineCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setValidator(new DropLineBreaks(line));
+  if (auto* line = qobject_cast<QLineEdit*>(editor))
+    line->setValidator(new LineBreakDropper(&WithoutLineBreakCharacters, line));
   return editor;
 }
 

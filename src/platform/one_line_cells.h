@@ -6,11 +6,24 @@
 
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 namespace vesk {
 
 // `text` without CR, LF and character 26.
 QString WithoutLineBreakCharacters(QString text);
+
+// Keeps a one-line field on one line: what is typed or pasted loses what `strip` takes out, the
+// cursor staying after the same characters.
+class LineBreakDropper : public QValidator {
+ public:
+  LineBreakDropper(QString (*strip)(QString), QObject* parent)
+      : QValidator(parent), strip_(strip) {}
+  State validate(QString& input, int& position) const override;
+
+ private:
+  QString (*strip_)(QString);
+};
 
 // Gives every text cell's editor a validator that drops those characters.
 class OneLineCellDelegate : public QStyledItemDelegate {
