@@ -157,8 +157,8 @@ TEST_F(ToolSpecialPathsTest, AFifoAsTheMissionIsRefusedAtOnce) {
   for (const char* command : {"check", "table"}) {
     const ToolRun run = RunRaw(folder_, {kTool, command, Native(fifo)});
     EXPECT_EQ(run.code, 1) << command;
-    EXPECT_EQ(run.err, "Cannot open file \"" + fifo.toStdString() +
-                           "\". It is a FIFO, not a regular file.\n")
+    EXPECT_EQ(run.err, "veskvol-tool: " + fifo.toStdString() + ": Cannot open file \"" +
+                           fifo.toStdString() + "\". It is a FIFO, not a regular file.\n")
         << command;
   }
   done = true;
@@ -183,7 +183,7 @@ TEST_F(ToolSpecialPathsTest, AnUnreadableMissionSaysFileAccessDenied) {
     GTEST_SKIP() << "the tool cannot be run as nobody here: " << run.err;
   }
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "File access denied\n");
+  EXPECT_EQ(run.err, "veskvol-tool: " + mission_.toStdString() + ": File access denied\n");
   ::chmod(Native(mission_).constData(), 0644);
 }
 
