@@ -223,6 +223,20 @@ const std::array<std::string, 256>& ShownBytes() {
   return shown;
 }
 
+// Appends `bytes` as ShownBytes shows them: printable ASCII, which shows as itself, in runs.
+void AppendShown(std::string& text, std::string_view bytes,
+                 const std::array<std::string, 256>& shown) {
+  const auto plain = [](char c) { return c >= 0x20 && c < 0x7f; };
+  while (!bytes.empty()) {
+    const size_t run =
+        static_cast<size_t>(std::find_if_not(bytes.begin(), bytes.end(), plain) - bytes.begin());
+    text.append(bytes.substr(0, run));
+    if (run == bytes.size()) break;
+    text += shown[static_cast<unsigned char>(bytes[run])];
+    bytes.remove_prefix(run + 1);
+  }
+}
+
 // "help" with what follows it: the whole usage, or one command's.
 int RunHelp(const Args& rest, std::ostream& out, std::ostream& err) {
   if (rest.empty()) {
@@ -392,8 +406,10 @@ std::string FormatTileRows(const TileTable& table, size_t tile_count, bool raw) 
   for (int r = 1; r <= rows; ++r) {
     const TileRow row = table.Row(r);
     for (int col = 0; col < kTileColumnCount; ++col) {
-      if (shown) {
-        for (const char c : row[col]) text += (*shown)[static_cast<unsigned char>(c)];
+      // The table writes the numbers in decimal: only the file, the mirror and the format are the
+      // mission's bytes, to be shown decoded.
+      if (shown && col >= kColFile && col <= kColFormat) {
+        AppendShown(text, row[col], *shown);
       } else {
         text += row[col];
       }
