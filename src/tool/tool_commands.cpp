@@ -38,8 +38,12 @@ constexpr std::array kExtractOptions = {
     OptionSpec{"--poly", "P", "A POLY to extract, by its number (given once for each).", true},
     OptionSpec{"--tile", "N", "A single tile to extract, by its number (given once for each).",
                true},
-    OptionSpec{"--no-renumber", "", "Keep the tiles' numbers instead of counting them from 0."},
-    OptionSpec{"--fill", "RRGGBB", "The colour of the picture around the tiles (default FFFFFF)."},
+    OptionSpec{"--no-renumber", "",
+               "Write the POLY statements without the number marks that the compositing window "
+               "fills with each object's ordinal."},
+    OptionSpec{"--fill", "RRGGBB",
+               "The colour around the figures in the package's picture, in hexadecimal red, "
+               "green, blue (default FFFFFF, white)."},
 };
 constexpr std::array kGameOptions = {kGameOption};
 constexpr std::array kSnapshotOptions = {
