@@ -248,7 +248,7 @@ int RunHelp(const Args& rest, std::ostream& out, std::ostream& err) {
     return kExitOk;
   }
   if (rest.size() > 1) return WriteUsageError(err, "help: expected one command", nullptr);
-  if (IsHelp(rest[0])) {
+  if (IsHelp(rest[0]) || rest[0] == "help") {
     out << UsageText();
     return kExitOk;
   }

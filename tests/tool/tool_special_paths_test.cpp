@@ -205,6 +205,15 @@ TEST_F(ToolSpecialPathsTest, InputNamesThatAreNoUtf8KeepTheirBytes) {
   run = RunRaw(folder_, {kTool, "export", "--game", game, mission, "-"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("TILE  2, 1, 6, 5,"), std::string::npos) << run.out;
+  // The same bytes after an equals sign.
+  const std::string exported = run.out;
+  run = RunRaw(folder_, {kTool, "export", "--game=" + game, mission, "-"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, exported);
+  // An error names such a file with the bytes that are no UTF-8 escaped.
+  run = RunRaw(folder_, {kTool, "table", folder + "/gone\xe9.vol"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "veskvol-tool: " + folder.toStdString() + "/gone\\xe9.vol: File not found\n");
   run = RunRaw(folder_, {kTool, "snapshot", "--game", game, mission, folder + "/map\xe9.bmp"});
   EXPECT_EQ(run.code, 0) << run.err;
   QString reason;
