@@ -48,8 +48,9 @@ std::string FormatProblems(const std::string& path, const MissionCheck& check, b
               ", \"severity\": " + JsonString(severity) + ", \"message\": " + JsonString(message) +
               '}';
     } else {
-      text += TerminalText(path) + ':' + std::to_string(problem.line) + ": " +
-              severity.toStdString() + ": " + TerminalText(message.toUtf8().toStdString()) + '\n';
+      text += ForPerson(path + ':' + std::to_string(problem.line) + ": " + severity.toStdString() +
+                        ": " + message.toUtf8().toStdString()) +
+              '\n';
     }
     first = false;
   }
@@ -59,28 +60,17 @@ std::string FormatProblems(const std::string& path, const MissionCheck& check, b
 
 }  // namespace
 
-int RunCheck(const Args& args, std::ostream& out, std::ostream& err) {
-  bool json = false;
-  Args rest;
-  bool options_done = false;
-  for (const std::string& arg : args) {
-    if (arg == "--") options_done = true;
-    if (!options_done && arg == "--json") {
-      json = true;
-    } else {
-      rest.push_back(arg);
-    }
-  }
-  const GameAndFiles parsed = ParseGameAndFiles("check", rest);
-  if (parsed.files.size() != 1) throw UsageError("check: expected one mission file");
-  const std::string& path = parsed.files[0];
+int RunCheck(const ParsedArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.files.size() != 1) throw UsageError("check: expected one mission file");
+  const std::string& path = args.files[0];
   std::optional<QString> game;
-  if (parsed.game) game = PathArgument(*parsed.game);
+  if (const std::optional<std::string> folder = args.Value("--game")) game = PathArgument(*folder);
 
-  const MissionCheck check = CheckMissionFile(PathArgument(path), game);
-  out << FormatProblems(path, check, json);
-  err << TerminalText(path) << ": "
-      << ProblemCounts(check.errors, check.warnings, Language::kEnglish).toStdString() << '\n';
+  const MissionCheck check = CheckMissionLines(SplitMissionLines(MissionBytes(path)), game);
+  out << FormatProblems(path, check, args.Has("--json"));
+  err << ForPerson(path + ": " +
+                   ProblemCounts(check.errors, check.warnings, Language::kEnglish).toStdString())
+      << '\n';
   return check.errors > 0 ? kExitFailure : kExitOk;
 }
 

@@ -10,10 +10,9 @@
 
 namespace vesk::tool {
 
-int RunExport(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
-  const GameAndFiles parsed = ParseGameAndFiles("export", args);
-  const std::optional<std::string>& game = parsed.game;
-  const std::vector<std::string>& files = parsed.files;
+int RunExport(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*err*/) {
+  const std::optional<std::string> game = args.Value("--game");
+  const std::vector<std::string>& files = args.files;
   if (files.size() != 2) throw UsageError("export: expected a mission file and an output file");
 
   RefuseOutputOverInput(files[1], {files[0]});
@@ -26,9 +25,10 @@ int RunExport(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
     PictureStore store(PathArgument(*game));
     const TileLoadResult load =
         PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
-    if (load.error) throw *load.error;
+    if (load.error) throw FileFailure(*game, *load.error);
   }
-  WriteFileAtomic(OutputPathArgument(files[1]), TileExportFileBytes(ExportTileLines(table)));
+  const std::string bytes = TileExportFileBytes(ExportTileLines(table));
+  ForFile(files[1], [&] { WriteFileAtomic(OutputPathArgument(files[1]), bytes); });
   return kExitOk;
 }
 

@@ -57,39 +57,17 @@ QRgb ParseColour(std::string_view text) {
   return 0xFF000000u | value;
 }
 
-ExtractOptions ParseOptions(const Args& args) {
+ExtractOptions ParseOptions(const ParsedArgs& args) {
   ExtractOptions options;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_done || arg == "-" || !arg.starts_with('-')) {
-      options.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_done = true;
-      continue;
-    }
-    if (arg == "--no-renumber") {
-      options.renumber = false;
-      continue;
-    }
-    if (arg != "--game" && arg != "--poly" && arg != "--tile" && arg != "--fill") {
-      Usage("unknown option '" + arg + "'");
-    }
-    if (i + 1 >= args.size()) Usage(arg + " needs a value");
-    const std::string& value = args[++i];
-    if (arg == "--game") {
-      if (options.game) Usage("--game given twice");
-      options.game = value;
-    } else if (arg == "--poly") {
-      options.polys.push_back(ParseNumber(arg, value));
-    } else if (arg == "--tile") {
-      options.tiles.push_back(ParseNumber(arg, value));
-    } else {
-      options.fill = ParseColour(value);
-    }
-  }
+  options.game = args.Value("--game");
+  for (const std::string& value : args.Values("--poly"))
+    options.polys.push_back(ParseNumber("--poly", value));
+  for (const std::string& value : args.Values("--tile"))
+    options.tiles.push_back(ParseNumber("--tile", value));
+  options.renumber = !args.Has("--no-renumber");
+  if (const std::optional<std::string> fill = args.Value("--fill"))
+    options.fill = ParseColour(*fill);
+  options.files = args.files;
   if (!options.game) Usage("--game DIR is required");
   if (options.files.size() != 2) Usage("expected a mission file and a base path");
   return options;
@@ -129,7 +107,7 @@ std::vector<ExtractionCopy> ShownCopies(const MissionDocument& doc, const Extrac
 
 }  // namespace
 
-int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
+int RunExtract(const ParsedArgs& args, std::ostream& out, std::ostream& /*err*/) {
   const ExtractOptions options = ParseOptions(args);
 
   MissionDocument doc;
@@ -143,7 +121,7 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
       PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
   // A load that stopped leaves the editor with part of the map; a script gets the error instead
   // of a package cut from an unfinished map.
-  if (load.error) throw *load.error;
+  if (load.error) throw FileFailure(*options.game, *load.error);
 
   ExtractionRequest request;
   request.doc = &doc;
@@ -157,16 +135,30 @@ int RunExtract(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   // no UTF-8 would be written under another name, so it is refused before anything is written.
   const QByteArray base_bytes = QByteArray::fromStdString(options.files[1]);
   if (QString::fromUtf8(base_bytes).toUtf8() != base_bytes) {
-    throw Error(ErrorKind::kFileCreate,
-                QStringLiteral("The package name %1 is not valid UTF-8; its files could not keep "
-                               "that name. Choose a name in UTF-8.")
-                    .arg(QString::fromUtf8(options.files[1])));
+    throw FileFailure(options.files[1],
+                      Error(ErrorKind::kFileCreate,
+                            QStringLiteral("The package name %1 is not valid UTF-8; its files "
+                                           "could not keep that name. Choose a name in UTF-8.")
+                                .arg(QString::fromUtf8(options.files[1]))));
   }
   request.renumber = options.renumber;
   const QRgb fill = options.fill;
   request.ask_fill_colour = [fill] { return std::optional<QRgb>(fill); };
 
-  const ExtractionOutcome outcome = ExtractObjects(request);
+  // The extraction fails on a field of the mission, a picture of the game folder or a file of the
+  // package.
+  const ExtractionOutcome outcome = [&] {
+    try {
+      return ExtractObjects(request);
+    } catch (const Error& error) {
+      const ErrorKind kind = error.kind();
+      const std::string& file = kind == ErrorKind::kFileCreate ? options.files[1]
+                                : kind == ErrorKind::kConvert || kind == ErrorKind::kListIndex
+                                    ? options.files[0]
+                                    : *options.game;
+      throw FileFailure(file, error);
+    }
+  }();
   for (const std::string& name : outcome.missing_files) out << TerminalName(name) << '\n';
   return kExitOk;
 }

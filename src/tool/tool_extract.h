@@ -18,6 +18,6 @@ namespace vesk::tool {
 // --tile that names no POLY or tile of the mission. Failures (vesk::Error): the mission cannot be
 // read, a cell or a Z is no integer, a picture file cannot be read, a file cannot be written; what
 // was written before a Z failure stays.
-int RunExtract(const Args& args, std::ostream& out, std::ostream& err);
+int RunExtract(const ParsedArgs& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vesk::tool

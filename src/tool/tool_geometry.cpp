@@ -10,25 +10,26 @@
 
 namespace vesk::tool {
 
-int RunGeometry(const Args& args, std::ostream& /*out*/, std::ostream& /*err*/) {
-  const GameAndFiles parsed = ParseGameAndFiles("geometry", args);
-  if (parsed.files.size() != 2) {
+int RunGeometry(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*err*/) {
+  const std::optional<std::string> game = args.Value("--game");
+  const std::vector<std::string>& files = args.files;
+  if (files.size() != 2) {
     throw UsageError("geometry: expected a mission file and an output file");
   }
   MissionDocument doc;
   TileTable table;
-  OpenMissionTable(parsed.files[0], doc, table);
+  OpenMissionTable(files[0], doc, table);
   const int tile_count = static_cast<int>(doc.tiles.size());
-  if (parsed.game) {
+  if (game) {
     // Width and Height cells left empty or "0" take the pictures' sizes, as in the snapshot.
-    PictureStore store(PathArgument(*parsed.game));
+    PictureStore store(PathArgument(*game));
     const TileLoadResult load = PlanTileLoad(table, tile_count, store, [](int) { return false; });
-    if (load.error) throw *load.error;
+    if (load.error) throw FileFailure(*game, *load.error);
   }
   const MissionGeometry geometry(doc);
   const MapPictureSize size = MapPictureSizeOfTable(table, tile_count);
-  WriteFileAtomic(OutputPathArgument(parsed.files[1]),
-                  GeometrySvg(doc, geometry, size.width, size.height));
+  const std::string svg = GeometrySvg(doc, geometry, size.width, size.height);
+  ForFile(files[1], [&] { WriteFileAtomic(OutputPathArgument(files[1]), svg); });
   return kExitOk;
 }
 

@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   // The application object knows the program's folder, where the renderer library lies.
   QCoreApplication application(argc, argv);
 #ifdef _WIN32
-  // Cells are bytes of the mission: no line-end translation on the way out.
+  // Cells are bytes of the mission: no line-end translation on the way out, nor on the way in
+  // of a mission read from standard input.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
 #endif
   const vesk::tool::Args args(argv + 1, argv + argc);
   return vesk::tool::RunTool(args, std::cout, std::cerr);

@@ -2,7 +2,10 @@
 // same loader and call as the editor's "Prt Scr".
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <optional>
 #include <ostream>
 
 #include "geometry/geometry_bmp.h"
@@ -42,36 +45,43 @@ QString SnapshotOutput(const std::string& arg) {
 
 }  // namespace
 
-int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
-  // --geometry is this command's own option; the others are those of every command with a game.
-  Args rest;
-  bool with_geometry = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-      break;
-    }
-    if (args[i] == "--geometry") {
-      with_geometry = true;
-    } else {
-      rest.push_back(args[i]);
-    }
-  }
-  const GameAndFiles parsed = ParseGameAndFiles("snapshot", rest);
-  const std::optional<std::string>& game = parsed.game;
-  const std::vector<std::string>& files = parsed.files;
+int RunSnapshot(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& err) {
+  const std::optional<std::string> game = args.Value("--game");
+  const std::vector<std::string>& files = args.files;
+  const bool with_geometry = args.Has("--geometry");
   if (!game) throw UsageError("snapshot: --game DIR is required");
   if (files.size() != 2) throw UsageError("snapshot: expected a mission file and an output file");
 
-  // The library reads the files on its own: it is given full paths, as the editor gives them.
-  const QString mission = QFileInfo(PathArgument(files[0])).absoluteFilePath();
+  // The library reads the files on its own: it is given full paths, as the editor gives them. A
+  // mission on standard input is given to it in a scratch copy.
+  std::optional<QTemporaryFile> input_copy;
+  const bool from_input = files[0] == "-";
+  const std::string mission_bytes = from_input ? MissionBytes(files[0]) : std::string();
+  if (from_input) {
+    input_copy.emplace(QDir::tempPath() + QStringLiteral("/veskvol-tool-XXXXXX.vol"));
+    ForFile(files[0], [&] {
+      if (!input_copy->open() ||
+          input_copy->write(mission_bytes.data(), static_cast<qint64>(mission_bytes.size())) !=
+              static_cast<qint64>(mission_bytes.size()) ||
+          !input_copy->flush()) {
+        Fail(QStringLiteral("Cannot copy standard input to %1: %2")
+                 .arg(input_copy->fileName(), input_copy->errorString()));
+      }
+    });
+  }
+  const QString mission =
+      from_input ? input_copy->fileName() : QFileInfo(PathArgument(files[0])).absoluteFilePath();
   const QString game_folder = QFileInfo(PathArgument(*game)).absoluteFilePath();
   const QString output = SnapshotOutput(files[1]);
-  for (const QString& path : {mission, game_folder, output}) CheckFits(path);
+  ForFile(files[0], [&] { CheckFits(mission); });
+  ForFile(*game, [&] { CheckFits(game_folder); });
+  ForFile(files[1], [&] { CheckFits(output); });
   if (with_geometry && WrittenInPlace(output)) {
-    Fail(QStringLiteral("--geometry draws over the written picture, which needs a regular file as "
-                        "the output: %1")
-             .arg(output));
+    ForFile(files[1], [&] {
+      Fail(QStringLiteral("--geometry draws over the written picture, which needs a regular file "
+                          "as the output: %1")
+               .arg(output));
+    });
   }
 
   QString reason;
@@ -84,15 +94,20 @@ int RunSnapshot(const Args& args, std::ostream& /*out*/, std::ostream& err) {
   // A mission the editor cannot read is refused before the library is called.
   MissionDocument doc;
   if (with_geometry) {
-    ReadMissionFile(mission, doc);
-    IndexMission(doc);
+    ForFile(files[0], [&] {
+      ReadMissionFile(mission, doc);
+      IndexMission(doc);
+    });
   }
   const RendererOutcome outcome = CallRenderer(*library, mission, game_folder, output);
-  if (outcome.failed) Fail(outcome.failure);
+  // The library fails on what it reads of the mission or of the pictures that the mission names.
+  if (outcome.failed) ForFile(files[0], [&] { Fail(outcome.failure); });
   if (!outcome.reported && !EntryExists(output)) {
-    Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
+    ForFile(files[1], [&] {
+      Fail(QStringLiteral("The snapshot library wrote no picture at %1").arg(output));
+    });
   }
-  if (with_geometry) DrawGeometryOverBmp(output, MissionGeometry(doc));
+  if (with_geometry) ForFile(files[1], [&] { DrawGeometryOverBmp(output, MissionGeometry(doc)); });
   for (const std::string& name : outcome.skipped) {
     err << "picture file not read, its tiles are not drawn: " << TerminalName(name) << '\n';
   }

@@ -128,7 +128,8 @@ TEST(ToolExtractTest, BadZFailsAfterThePictureWithoutText) {
   const ToolRun run = RunExtract({"--game", folder.File("game"), "--poly", "0", mission, base});
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "'' is not a valid integer value\n");
+  EXPECT_EQ(run.err,
+            "veskvol-tool: " + mission.toStdString() + ": '' is not a valid integer value\n");
   EXPECT_THAT(run.out, IsEmpty());
   EXPECT_EQ(QImage(base + ".bmp").size(), QSize(4, 4));
   EXPECT_FALSE(QFileInfo::exists(base + ".txt"));

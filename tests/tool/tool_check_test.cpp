@@ -65,14 +65,16 @@ TEST(ToolCheckTest, WrongUseAndUnreadableMissions) {
   struct Case {
     QStringList args;
     int code;
-    const char* err_start;
+    std::string err_start;
   };
   const std::vector<Case> cases = {
       {{mission}, 0, ""},
-      {{folder.File("none.vol")}, 1, "File not found\n"},
+      {{folder.File("none.vol")},
+       1,
+       "veskvol-tool: " + folder.File("none.vol").toStdString() + ": File not found\n"},
       {{}, 2, "veskvol-tool: check: expected one mission file"},
       {{mission, mission}, 2, "veskvol-tool: check: expected one mission file"},
-      {{"--game"}, 2, "veskvol-tool: check: --game needs"},
+      {{"--game"}, 2, "veskvol-tool: check: option '--game' needs a value DIR\n"},
       {{"--fast", mission}, 2, "veskvol-tool: check: unknown option '--fast'"},
   };
   for (const Case& c : cases) {

@@ -52,13 +52,19 @@ TEST(ToolExportTest, FailuresWriteNothing) {
   struct Case {
     QStringList args;
     int code;
-    const char* err_start;
+    std::string err_start;
   };
+  const std::string program = "veskvol-tool: ";
   const std::vector<Case> cases = {
-      {{folder.File("none.vol"), out}, 1, "File not found\n"},
-      {{"--game", folder.Path(), mission, out}, 1, "Cannot open file \""},  // no G.BMP
+      {{folder.File("none.vol"), out},
+       1,
+       program + folder.File("none.vol").toStdString() + ": File not found\n"},
+      // No G.BMP: the failure is the game folder's.
+      {{"--game", folder.Path(), mission, out},
+       1,
+       program + folder.Path().toStdString() + ": Cannot open file \""},
       {{mission}, 2, "veskvol-tool: export: expected"},
-      {{"--game"}, 2, "veskvol-tool: export: --game needs"},
+      {{"--game"}, 2, "veskvol-tool: export: option '--game' needs a value DIR\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -101,7 +107,8 @@ TEST(ToolExportTest, ErrorOutputIsTheOneMessage) {
     const ToolRun run = Export({"--game", folder.File("game"), mission, folder.File("out.txt")});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("Cannot open file \"" + folder.File("game").toStdString() + "/", 0), 0u)
+    const std::string game = folder.File("game").toStdString();
+    EXPECT_EQ(run.err.rfind("veskvol-tool: " + game + ": Cannot open file \"" + game + "/", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("\". " + c.reason + "\n"), std::string::npos) << run.err;
     // The separators are the system's; the backslashes left are the escapes of the bytes 0.

@@ -46,7 +46,7 @@ TEST_F(ToolGenerateTest, WritesBothMemosWithCrLf) {
 TEST_F(ToolGenerateTest, FailuresWriteNothingAndSayWhatTheWindowSays) {
   struct Case {
     std::string project;  // empty: the standard project with a bad altitude
-    const char* message;
+    std::string message;  // after the program's and the project's names
   };
   const Case cases[] = {
       {"", "Error! EConvertError: 'abc' is not a valid integer value\n"},
@@ -58,7 +58,7 @@ TEST_F(ToolGenerateTest, FailuresWriteNothingAndSayWhatTheWindowSays) {
         c.project.empty() ? Project("abc") : folder_.Write("bad.txt", c.project);
     const ToolRun run = Generate({project, folder_.File("tiles.txt"), folder_.File("poly.txt")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.err, "veskvol-tool: " + project.toStdString() + ": " + c.message);
     EXPECT_FALSE(QFile::exists(folder_.File("tiles.txt")));
     EXPECT_FALSE(QFile::exists(folder_.File("poly.txt")));
   }
@@ -74,10 +74,11 @@ TEST_F(ToolGenerateTest, FailuresWriteNothingAndSayWhatTheWindowSays) {
 // An empty package text has no header line: the list's first position is out of bounds.
 TEST_F(ToolGenerateTest, AnEmptyPackageTextIsAListIndexError) {
   folder_.Write("pk/well.txt", "");
-  const ToolRun run =
-      Generate({Project("20"), folder_.File("tiles.txt"), folder_.File("poly.txt")});
+  const QString project = Project("20");
+  const ToolRun run = Generate({project, folder_.File("tiles.txt"), folder_.File("poly.txt")});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "Error! EStringListError: List index out of bounds (0)\n");
+  EXPECT_EQ(run.err, "veskvol-tool: " + project.toStdString() +
+                         ": Error! EStringListError: List index out of bounds (0)\n");
 }
 
 // An output that is an input (by name or by a link) would be replaced by what it is read for.

@@ -82,7 +82,8 @@ TEST(ToolGeometryTest, LongNamesAndFieldsAreShortenedWhereTheyAreWrittenOrShown)
       "bad.vol", "POLY \"A\",1,2,3,4,0,1\r\nTILE 1" + std::string(3000, 'x') + ",0,0,0,0,0,0\r\n");
   run = Tool({"table", bad});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "'1" + std::string(99, 'x') + "...' is not a valid integer value\n");
+  EXPECT_EQ(run.err, "veskvol-tool: " + bad.toStdString() + ": '1" + std::string(99, 'x') +
+                         "...' is not a valid integer value\n");
 }
 
 TEST(ToolGeometryTest, AMissionThatCannotBeReadWritesNothing) {
@@ -93,7 +94,8 @@ TEST(ToolGeometryTest, AMissionThatCannotBeReadWritesNothing) {
   const QString bad = folder.Write("bad.vol", "POLY \"A\",0,0,0,0,\r\nTILE 0, 1q, 0\r\n");
   const ToolRun bad_run = Tool({"geometry", bad, folder.File("g.svg")});
   EXPECT_EQ(bad_run.code, 1);
-  EXPECT_EQ(bad_run.err, "'1q' is not a valid integer value\n");
+  EXPECT_EQ(bad_run.err,
+            "veskvol-tool: " + bad.toStdString() + ": '1q' is not a valid integer value\n");
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"bad.vol"});
   EXPECT_EQ(Tool({"geometry", bad}).code, 2);
 }

@@ -157,8 +157,8 @@ TEST_F(ToolSpecialPathsTest, AFifoAsTheMissionIsRefusedAtOnce) {
   for (const char* command : {"check", "table"}) {
     const ToolRun run = RunRaw(folder_, {kTool, command, Native(fifo)});
     EXPECT_EQ(run.code, 1) << command;
-    EXPECT_EQ(run.err, "Cannot open file \"" + fifo.toStdString() +
-                           "\". It is a FIFO, not a regular file.\n")
+    EXPECT_EQ(run.err, "veskvol-tool: " + fifo.toStdString() + ": Cannot open file \"" +
+                           fifo.toStdString() + "\". It is a FIFO, not a regular file.\n")
         << command;
   }
   done = true;
@@ -183,7 +183,7 @@ TEST_F(ToolSpecialPathsTest, AnUnreadableMissionSaysFileAccessDenied) {
     GTEST_SKIP() << "the tool cannot be run as nobody here: " << run.err;
   }
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "File access denied\n");
+  EXPECT_EQ(run.err, "veskvol-tool: " + mission_.toStdString() + ": File access denied\n");
   ::chmod(Native(mission_).constData(), 0644);
 }
 
@@ -205,6 +205,15 @@ TEST_F(ToolSpecialPathsTest, InputNamesThatAreNoUtf8KeepTheirBytes) {
   run = RunRaw(folder_, {kTool, "export", "--game", game, mission, "-"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("TILE  2, 1, 6, 5,"), std::string::npos) << run.out;
+  // The same bytes after an equals sign.
+  const std::string exported = run.out;
+  run = RunRaw(folder_, {kTool, "export", "--game=" + game, mission, "-"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, exported);
+  // An error names such a file with the bytes that are no UTF-8 escaped.
+  run = RunRaw(folder_, {kTool, "table", folder + "/gone\xe9.vol"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "veskvol-tool: " + folder.toStdString() + "/gone\\xe9.vol: File not found\n");
   run = RunRaw(folder_, {kTool, "snapshot", "--game", game, mission, folder + "/map\xe9.bmp"});
   EXPECT_EQ(run.code, 0) << run.err;
   QString reason;

@@ -40,7 +40,7 @@ TEST(ToolTableTest, PrintsOneTabSeparatedLinePerTile) {
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out,
             "5\t7\t16\t0\t0\t0\t3\tA.RLE\tX  \tRLE\t50\n"
-            "9\t9\t0\t0\t-1\t-2\t0\t\xC4\xEE\xEC.BMP\t Y \tBMP\t-2\n");
+            "9\t9\t0\t0\t-1\t-2\t0\t\xD0\x94\xD0\xBE\xD0\xBC.BMP\t Y \tBMP\t-2\n");
   EXPECT_THAT(run.err, IsEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST(ToolTableTest, FailurePrintsTheErrorTextAndNothingElse) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.code, 1);
     EXPECT_THAT(run.out, IsEmpty());
-    EXPECT_EQ(run.err, error);
+    EXPECT_EQ(run.err, "veskvol-tool: " + mission.toStdString() + ": " + error);
   }
 }
 
@@ -100,14 +100,18 @@ TEST(ToolTableTest, UsageAndHelp) {
     const ToolRun run = RunTool(c.args);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.code, c.code);
-    // Help goes to standard output; a wrong use gets a message and the usage on standard error.
-    const std::string& usage = c.code == 0 ? run.out : run.err;
+    // Help goes to standard output; a wrong use gets a message and a hint on standard error.
+    const std::string& text = c.code == 0 ? run.out : run.err;
     const std::string& other = c.code == 0 ? run.err : run.out;
-    EXPECT_THAT(usage, HasSubstr("Usage: veskvol-tool COMMAND"));
-    EXPECT_THAT(usage, HasSubstr("table MISSION"));
     EXPECT_THAT(other, IsEmpty());
     if (c.code == 2) {
       EXPECT_THAT(run.err, StartsWith("veskvol-tool: "));
+      EXPECT_THAT(run.err, HasSubstr("\nTry 'veskvol-tool "));
+    } else {
+      EXPECT_THAT(text,
+                  StartsWith(c.args[0] == "table" ? "Usage: veskvol-tool table [--raw] MISSION"
+                                                  : "Usage: veskvol-tool COMMAND"));
+      EXPECT_THAT(text, HasSubstr("table [--raw] MISSION"));
     }
   }
 }

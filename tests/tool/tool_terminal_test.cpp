@@ -58,19 +58,26 @@ TEST(ToolTerminalTest, MessagesShowControlBytesEscapedAndJsonKeepsItsEscapes) {
   run = Tool({"table", mission});
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.out.empty());
-  EXPECT_EQ(run.err, "'1\\x1b]0;owned\\x07' is not a valid integer value\n");
+  EXPECT_EQ(run.err,
+            "veskvol-tool: " + path + ": '1\\x1b]0;owned\\x07' is not a valid integer value\n");
   run = Tool({"check", "--\x1b[2J", mission});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.err.rfind("veskvol-tool: check: unknown option '--\\x1b[2J'\n", 0), 0u) << run.err;
 }
 
-TEST(ToolTerminalTest, TheTileTableIsDataAndKeepsItsBytes) {
+// The tile table shown to a person escapes the control bytes as the messages do; --raw prints it
+// as data, the mission's bytes as they are.
+TEST(ToolTerminalTest, TheTileTableShowsControlBytesEscapedAndRawKeepsThem) {
   test::TempFolder folder;
   const QString mission = folder.Write(
-      "m.vol", "POLY \"A\",1,2,3,4,0,1\nTILE 1, 2, 3, 4, 5, 6, 7, \"\x1b[2J.BMP\",\"\x1b[H\"\n");
-  const ToolRun run = Tool({"table", mission});
+      "m.vol",
+      "POLY \"A\",1,2,3,4,0,1\nTILE 1, 2, 3, 4, 5, 6, 7, \"\x1b[2J.BMP\",\"\x1b[H\x98\"\n");
+  ToolRun run = Tool({"table", mission});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "1\t2\t3\t4\t5\t6\t7\t\x1b[2J.BMP\t\x1b[H\tBMP\t7\n");
+  EXPECT_EQ(run.out, "1\t2\t3\t4\t5\t6\t7\t\\x1b[2J.BMP\t\\x1b[H\\u0098\tBMP\t7\n");
+  run = Tool({"table", "--raw", mission});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "1\t2\t3\t4\t5\t6\t7\t\x1b[2J.BMP\t\x1b[H\x98\tBMP\t7\n");
 }
 
 TEST(ToolTerminalTest, PictureNamesOnTheErrorStreamAreEscaped) {
