@@ -12,9 +12,13 @@
 namespace vesk {
 namespace {
 
-// Whether a map coordinate can be shown: one with a 32-bit value (see kShownBegin). Asked of every
-// corner, in one compare each.
+// Whether map coordinates can be shown: ones with 32-bit values (see kShownBegin). Asked of every
+// corner, in one compare.
 bool Shown(int64_t value) { return static_cast<uint64_t>(value - kShownBegin) <= UINT32_MAX; }
+bool Shown(int64_t x, int64_t y) {
+  return (static_cast<uint64_t>(x - kShownBegin) | static_cast<uint64_t>(y - kShownBegin)) <=
+         UINT32_MAX;
+}
 
 // The text up to the next comma, and what follows that comma with its leading blanks trimmed; the
 // whole text and nothing when there is no comma.
@@ -132,7 +136,7 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
         int64_t row = P::BottomRingRow(anchor, offset.y(), figure.z);
         if (top) row = P::TopRingRow(row, figure.h);
         const int64_t x = int64_t{figure.x} + offset.x();
-        if (!Shown(x) || !Shown(row)) {
+        if (!Shown(x, row)) [[unlikely]] {
           points.resize(first);
           return false;
         }
