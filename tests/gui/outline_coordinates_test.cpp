@@ -71,7 +71,9 @@ TEST_F(OutlineCoordinatesTest, OutlinesAtTheEndsOfTheRangeAreDrawnAndFoundWhereT
     SCOPED_TRACE(scale);
     EXPECT_TRUE(LightAt(scale, wide_ring));
     // Zoomed in, the scroll bars reach no farther than the screen's integer pixels.
-    if (scale <= 1) EXPECT_TRUE(LightAt(scale, far_ring));
+    if (scale <= 1) {
+      EXPECT_TRUE(LightAt(scale, far_ring));
+    }
   }
 
   // The pointer over each ring finds its POLY.
