@@ -259,6 +259,25 @@ write("map_view", "village", MISSIONS["village"])
 write("map_view", "bad_picture", b'POLY "A",1,2,3,4,5\nTILE 3,3,4,4,0,0,0,"A.BMP","   "\n'
                                  b'TILE 0,0,0,0,0,0,0,"BAD.BMP","   "\n')
 write("map_view", "empty", b"")
+# Outlines at the ends of the 32-bit range, and ones reaching past it (which have none).
+OUTLINE_MISSIONS = {
+    "outline_far_right": (b'POLY "FAR",2147483000,0,0,0,2,0\r\nPOINT 0,10\r\nPOINT 647,10\r\n'
+                          b'TILE 2147483000,0,1000,10,0,0,0,"A.BMP","   "\r\n'
+                          b'POLY "PAST",2147483647,0,0,0,2,0\r\nPOINT 0,0\r\nPOINT 1,0\r\n'),
+    "outline_whole_range": (b'POLY "WIDE",0,1000,-2147483648,2147483647,2,0\r\n'
+                            b'POINT -2147483648,0\r\nPOINT 2147483647,0\r\n'
+                            b'TILE 0,640,10,10,0,0,0,"A.BMP","   "\r\n'
+                            b'POLY "LOW",-2147483648,-2147483648,2147483647,0,1,0\r\n'
+                            b'POINT 0,2147483647\r\n'
+                            b'POLY "HIGH",0,2147483647,0,2147483647,1,0\r\nPOINT 0,2147483647\r\n'),
+    "outline_cylinders": (b'POLY "DISC",0,0,0,0,0,0\r\nRADIO 2147483647\r\n'
+                          b'POLY "EDGE",-2147483648,0,0,0,0,0\r\nRADIO 1\r\n'
+                          b'POLY "RING",1000000010,0,0,0,0,0\r\nRADIO 1000000000\r\n'
+                          b'POLY "LIFT",5,-2147483648,2147483647,2147483647,0,0\r\nRADIO 0\r\n'
+                          b'TILE 0,0,40,30,0,0,0,"A.BMP","   "\r\n'),
+}
+for name, text in OUTLINE_MISSIONS.items():
+    write("map_view", name, text)
 
 # --- the creation window's code writer ------------------------------------------------------------
 

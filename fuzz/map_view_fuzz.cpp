@@ -4,16 +4,22 @@
 // may lie anywhere in the 32-bit range; the work is bounded by the number of tiles (each paint
 // draws a view of a few pixels). A point the view shows a tile at lies in that tile's shown part,
 // and the scroll range runs from the origin to the tiles' far edges, cut at the end of the range.
+// The mission's outlines are painted over the tiles at every zoom too, centred on some of their
+// corners as well: POLY values may be any 32-bit values; every outline lies within its bounds and
+// a corner of one is found under the pointer.
 
 #include <QApplication>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_game_folder.h"
 #include "fuzz_input.h"
+#include "geometry/mission_geometry.h"
 #include "mapview/map_bounds.h"
 #include "mapview/map_surface.h"
 #include "mapview/picture_store.h"
@@ -29,6 +35,8 @@ using vesk::fuzz::Check;
 namespace {
 
 constexpr int64_t kMaxTiles = 64;
+constexpr size_t kMaxLines = 4096;
+constexpr size_t kOutlinesLookedAt = 16;
 constexpr double kZooms[] = {1.0 / 256, 1.0 / 16, 1.0 / 3, 1, 2, 6};
 
 QApplication& Application() {
@@ -42,17 +50,22 @@ QApplication& Application() {
   return *app;
 }
 
-// The tiles' placements as the picture load plans them; none when the mission cannot be opened.
-vesk::TileLoadResult Plan(const std::string& text, const QString& game) {
+// The mission as opened; none when it cannot be.
+std::optional<vesk::MissionDocument> Opened(const std::string& text, vesk::TileTable& table) {
   vesk::MissionDocument doc;
   doc.lines = vesk::SplitMissionLines(text);
-  vesk::TileTable table;
   try {
     vesk::IndexMission(doc);
     vesk::FillTileTable(doc, table);
   } catch (const vesk::Error&) {
-    return {};
+    return std::nullopt;
   }
+  return doc;
+}
+
+// The tiles' placements as the picture load plans them.
+vesk::TileLoadResult Plan(const vesk::MissionDocument& doc, vesk::TileTable& table,
+                          const QString& game) {
   vesk::PictureStore store(game);
   vesk::TileLoadMode mode;
   mode.map_pictures_only = true;
@@ -60,17 +73,49 @@ vesk::TileLoadResult Plan(const std::string& text, const QString& game) {
       table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; }, {}, mode);
 }
 
+// Every outline's corners lie within its bounds, and a corner of each of the first outlines is
+// found by pointing at it.
+void CheckOutlines(const vesk::MissionGeometry& geometry) {
+  for (const vesk::PolyOutline& outline : geometry.Outlines()) {
+    const vesk::MapBounds bounds = vesk::MapBounds::Of(outline.bounds);
+    Check(!bounds.IsEmpty(), "an outline covers a pixel");
+    for (const auto ring : {geometry.Bottom(outline), geometry.Top(outline)}) {
+      for (const QPoint& p : ring) {
+        Check(bounds.Contains(p.x(), p.y()), "an outline's corner lies within its bounds");
+      }
+    }
+  }
+  const auto& outlines = geometry.Outlines();
+  for (size_t i = 0; i < outlines.size() && i < kOutlinesLookedAt; ++i) {
+    const vesk::PolyOutline& outline = outlines[i];
+    const QPoint corner = outline.kind == vesk::PolyOutline::Kind::kPrism
+                              ? geometry.Bottom(outline)[0]
+                              : QPoint(outline.centre_x - outline.radius_x, outline.bottom_y);
+    Check(geometry.OutlineAt(QPointF(corner), 1) >= 0, "a corner of an outline is found");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (vesk::fuzz::WorkOf(text).tiles > kMaxTiles) return 0;
+  if (std::count(text.begin(), text.end(), '\n') > static_cast<ptrdiff_t>(kMaxLines)) return 0;
   Application();
-  const vesk::TileLoadResult plan = Plan(text, vesk::fuzz::ScratchGameFolder("map_view").game);
+  vesk::TileTable table;
+  std::optional<vesk::MissionDocument> doc = Opened(text, table);
+  const vesk::TileLoadResult plan =
+      doc ? Plan(*doc, table, vesk::fuzz::ScratchGameFolder("map_view").game)
+          : vesk::TileLoadResult{};
+  const vesk::MissionGeometry geometry =
+      doc ? vesk::MissionGeometry(*doc) : vesk::MissionGeometry();
+  CheckOutlines(geometry);
 
   vesk::MapSurface view;
   view.resize(160, 120);
   view.show();
+  view.Geometry().SetGeometry([&geometry] { return &geometry; });
+  view.SetGeometryShown(true);
   vesk::PlaceTilePictures(plan.placements, view.Stack(), nullptr);
   (void)vesk::StackTilePictures(plan.stacking, view.Stack(), nullptr);
   view.UpdateScrollRange();
@@ -93,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < plan.placements.size() && i < 3; ++i) {
     centres.emplace_back(plan.placements[i].x + 0.5, plan.placements[i].y + 0.5);
   }
+  for (size_t i = 0; i < geometry.Outlines().size() && i < 2; ++i) {
+    const QRect& bounds = geometry.Outlines()[i].bounds;
+    centres.emplace_back(bounds.left() + 0.5, bounds.top() + 0.5);
+  }
   QImage shot(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   for (const double zoom : kZooms) {
     view.setTransform(QTransform::fromScale(zoom, zoom));
@@ -111,6 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             static_cast<int64_t>(std::floor(point.y()))),
               "a click finds a picture whose shown part holds the point");
       }
+      const int32_t outline = view.OutlineAt(middle);
+      Check(outline >= -1 && outline < static_cast<int32_t>(geometry.Outlines().size()),
+            "the pointer finds an outline of the mission or none");
     }
   }
   return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/mission_geometry.h"
+#include "mapview/map_bounds.h"
 
 namespace vesk {
 namespace {
@@ -115,28 +116,116 @@ class ToDevice {
 // Device pixels: smaller outlines are a dot. Zoomed out far, the figures of a whole map are a few
 // pixels each, where a dot reads as well as their lines and costs a fraction of them.
 constexpr double kSmallest = 8;
+// Device pixels beyond the device that a line is kept to: its dark edge reaches into the device
+// from there. Lines and ellipses reaching farther (an outline across the 32-bit range is billions
+// of device pixels long when zoomed in) are cut to that before they go to the painter, whose
+// fixed-point arithmetic does not hold them.
+constexpr double kMargin = 4;
+constexpr double kFarthest = double{1 << 20};
+
+// Where a line runs through `box` (Liang and Barsky's cut); false when it misses it.
+bool CutToBox(QPointF& a, QPointF& b, const QRectF& box) {
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  double from = 0;
+  double to = 1;
+  const double steps[4] = {-dx, dx, -dy, dy};
+  const double room[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                          box.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (steps[i] == 0) {
+      if (room[i] < 0) return false;
+      continue;
+    }
+    const double t = room[i] / steps[i];
+    if (steps[i] < 0) {
+      from = std::max(from, t);
+    } else {
+      to = std::min(to, t);
+    }
+    if (from > to) return false;
+  }
+  const QPointF start = a;
+  a = QPointF(start.x() + from * dx, start.y() + from * dy);
+  b = QPointF(start.x() + to * dx, start.y() + to * dy);
+  return true;
+}
+
+// What the painter is given of a device: the device with a margin, and how far a line may reach
+// before it is cut.
+struct DeviceArea {
+  QRectF kept;  // the device and kMargin around it
+  QRectF near;  // kFarthest around the device
+
+  bool Near(QPointF p) const { return near.contains(p); }
+};
+
+void AddLine(Strokes& out, QPointF a, QPointF b, const DeviceArea& area) {
+  if ((area.Near(a) && area.Near(b)) || CutToBox(a, b, area.kept)) out.lines.emplace_back(a, b);
+}
+
+// An ellipse far larger than the device, drawn as the lines between the points where it crosses
+// each device column (and its ends): the arcs are found in the device's width, never their own.
+void AddLargeEllipse(Strokes& out, const QRectF& box, const DeviceArea& area) {
+  const QRectF& kept = area.kept;
+  if (!box.intersects(kept)) return;
+  const double cx = box.center().x();
+  const double cy = box.center().y();
+  const double rx = box.width() / 2;
+  const double ry = box.height() / 2;
+  const double first = std::max(box.left(), std::floor(kept.left()));
+  const double last = std::min(box.right(), std::ceil(kept.right()));
+  if (!(rx > 0) || !(ry > 0) || first > last) return;
+  // The arc's height at a column, from its distance to the nearer end (no cancellation there).
+  const auto rise = [&](double x) {
+    const double d = std::clamp(rx - std::abs(x - cx), 0.0, rx);
+    return ry * std::sqrt(d * (2 * rx - d)) / rx;
+  };
+  QPointF upper_from(first, cy - rise(first));
+  QPointF lower_from(first, cy + rise(first));
+  for (double x = std::floor(first) + 1;; x += 1) {
+    const double at = std::min(x, last);
+    const QPointF upper_to(at, cy - rise(at));
+    const QPointF lower_to(at, cy + rise(at));
+    AddLine(out, upper_from, upper_to, area);
+    AddLine(out, lower_from, lower_to, area);
+    upper_from = upper_to;
+    lower_from = lower_to;
+    if (at >= last) break;
+  }
+}
 
 void Collect(const MissionGeometry& geometry, const PolyOutline& outline, const ToDevice& device,
-             Strokes& out) {
-  const QRect& bounds = outline.bounds;
-  if (device.Width(bounds.width()) < kSmallest && device.Height(bounds.height()) < kSmallest) {
-    out.dots.push_back(device.Centre(bounds.center().x(), bounds.center().y()));
+             const DeviceArea& area, Strokes& out) {
+  const MapBounds bounds = MapBounds::Of(outline.bounds);
+  if (device.Width(static_cast<double>(bounds.Width())) < kSmallest &&
+      device.Height(static_cast<double>(bounds.Height())) < kSmallest) {
+    // Its middle pixel, as QRect::center takes it.
+    const QPointF dot = device.Centre(static_cast<double>((bounds.left + bounds.right - 1) / 2),
+                                      static_cast<double>((bounds.top + bounds.bottom - 1) / 2));
+    if (area.kept.contains(dot)) out.dots.push_back(dot);
     return;
   }
   if (outline.kind == PolyOutline::Kind::kCylinder) {
     // As the creation window draws an ellipse: through the pixels from centre − radius to
     // centre + radius − 1 across and down (its box's far edges are outside). A radius of 0 draws
     // nothing there either, but for its vertical edge.
-    const int32_t r = outline.radius_x;
-    const int32_t ry = outline.radius_y;
+    const double cx = outline.centre_x;
+    const double r = outline.radius_x;
+    const double ry = outline.radius_y;
     if (r > 0 && ry > 0) {
-      for (const int32_t y : {outline.bottom_y, outline.top_y}) {
-        out.ellipses.emplace_back(device.Map(outline.centre_x - r, y - ry),
-                                  device.Map(outline.centre_x + r - 1, y + ry - 1));
+      for (const int32_t row : {outline.bottom_y, outline.top_y}) {
+        const double y = row;
+        const QRectF box(device.Map(cx - r, y - ry), device.Map(cx + r - 1, y + ry - 1));
+        if (area.Near(box.topLeft()) && area.Near(box.bottomRight())) {
+          out.ellipses.push_back(box);
+        } else {
+          AddLargeEllipse(out, box, area);
+        }
       }
     }
-    for (const int32_t x : {outline.centre_x - r, outline.centre_x + std::max(0, r - 1)}) {
-      out.lines.emplace_back(device.Map(x, outline.bottom_y), device.Map(x, outline.top_y));
+    for (const double x : {cx - r, cx + std::max(0.0, r - 1)}) {
+      AddLine(out, device.Map(x, outline.bottom_y), device.Map(x, outline.top_y), area);
     }
     return;
   }
@@ -148,9 +237,9 @@ void Collect(const MissionGeometry& geometry, const PolyOutline& outline, const 
   for (size_t i = 0; i < n; ++i) {
     const QPointF bottom_to = device(bottom[i]);
     const QPointF top_to = device(top[i]);
-    out.lines.emplace_back(bottom_from, bottom_to);
-    out.lines.emplace_back(top_from, top_to);
-    if (bottom_to != top_to) out.lines.emplace_back(bottom_to, top_to);
+    AddLine(out, bottom_from, bottom_to, area);
+    AddLine(out, top_from, top_to, area);
+    if (bottom_to != top_to) AddLine(out, bottom_to, top_to, area);
     bottom_from = bottom_to;
     top_from = top_to;
   }
@@ -164,10 +253,14 @@ void PaintGeometry(QPainter& painter, const MissionGeometry& geometry, const QRe
   const ToDevice device(world);
   // The dark edge of an outline just outside the area still reaches into it.
   const double reach = 3 / std::max(1e-9, std::min(std::abs(world.m11()), std::abs(world.m22())));
+  const QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
+  const DeviceArea device_area{shown.adjusted(-kMargin, -kMargin, kMargin, kMargin),
+                               shown.adjusted(-kFarthest, -kFarthest, kFarthest, kFarthest)};
   Strokes strokes;
   Strokes highlight;
   for (const int32_t i : geometry.OutlinesIn(area.adjusted(-reach, -reach, reach, reach))) {
-    Collect(geometry, geometry.Outlines()[i], device, i == highlighted ? highlight : strokes);
+    Collect(geometry, geometry.Outlines()[i], device, device_area,
+            i == highlighted ? highlight : strokes);
   }
   if (strokes.lines.empty() && strokes.ellipses.empty() && strokes.dots.empty() &&
       highlight.lines.empty() && highlight.ellipses.empty() && highlight.dots.empty()) {

@@ -5,17 +5,19 @@
 #include <limits>
 
 #include "geometry/projection.h"
+#include "mapview/map_bounds.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 
 namespace vesk {
 namespace {
 
-// Map pixels far outside any real map are kept, but never near the ends of int, where the bounds'
-// arithmetic would overflow.
-int32_t ClampToPixel(int64_t value) {
-  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max() / 4;
-  return static_cast<int32_t>(std::clamp<int64_t>(value, -kLimit, kLimit));
+// Whether map coordinates can be shown: ones with 32-bit values (see kShownBegin). Asked of every
+// corner, in one compare.
+bool Shown(int64_t value) { return static_cast<uint64_t>(value - kShownBegin) <= UINT32_MAX; }
+bool Shown(int64_t x, int64_t y) {
+  return (static_cast<uint64_t>(x - kShownBegin) | static_cast<uint64_t>(y - kShownBegin)) <=
+         UINT32_MAX;
 }
 
 // The text up to the next comma, and what follows that comma with its leading blanks trimmed; the
@@ -115,6 +117,8 @@ bool ReadRadioLine(std::string_view line, int32_t& radius) {
 
 bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoint>& points) {
   using P = ObliqueProjection;
+  // Sums of the figure's values reach past the 32-bit range: they are taken in 64 bits, and an
+  // outline with a pixel that cannot be shown has none.
   const int64_t top_elevation = int64_t{figure.z} + figure.h;
   outline.z = figure.z;
   outline.h = figure.h;
@@ -122,7 +126,8 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
     outline.kind = PolyOutline::Kind::kPrism;
     const size_t corners =
         std::min(figure.points.size(), static_cast<size_t>(figure.corner_count));
-    outline.first_point = static_cast<uint32_t>(points.size());
+    const size_t first = points.size();
+    outline.first_point = static_cast<uint32_t>(first);
     outline.corners = static_cast<uint32_t>(corners);
     const int64_t anchor = P::AnchorRow(figure.y);
     for (const bool top : {false, true}) {
@@ -130,10 +135,15 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
         const QPoint& offset = figure.points[i];
         int64_t row = P::BottomRingRow(anchor, offset.y(), figure.z);
         if (top) row = P::TopRingRow(row, figure.h);
-        points.emplace_back(ClampToPixel(int64_t{figure.x} + offset.x()), ClampToPixel(row));
+        const int64_t x = int64_t{figure.x} + offset.x();
+        if (!Shown(x, row)) [[unlikely]] {
+          points.resize(first);
+          return false;
+        }
+        points.emplace_back(static_cast<int>(x), static_cast<int>(row));
       }
     }
-    const auto ring = std::span<const QPoint>(points).subspan(outline.first_point, 2 * corners);
+    const auto ring = std::span<const QPoint>(points).subspan(first, 2 * corners);
     const auto [left, right] = std::minmax_element(
         ring.begin(), ring.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
     const auto [up, down] = std::minmax_element(
@@ -143,16 +153,22 @@ bool OutlineOf(const PolyFigure& figure, PolyOutline& outline, std::vector<QPoin
   }
   if (figure.corner_count == 0 && figure.has_radius && figure.radius >= 0) {
     outline.kind = PolyOutline::Kind::kCylinder;
-    outline.centre_x = ClampToPixel(figure.x);
     const int64_t anchor = P::AnchorRow(figure.y);
-    outline.bottom_y = ClampToPixel(P::EllipseRow(anchor, figure.z));
-    outline.top_y = ClampToPixel(P::EllipseRow(anchor, top_elevation));
-    outline.radius_x = ClampToPixel(figure.radius);
-    outline.radius_y = ClampToPixel(NearestEven(P::PixelsOfDepth(figure.radius)));
-    const int32_t high = std::min(outline.bottom_y, outline.top_y);
-    const int32_t low = std::max(outline.bottom_y, outline.top_y);
-    outline.bounds = QRect(QPoint(outline.centre_x - outline.radius_x, high - outline.radius_y),
-                           QPoint(outline.centre_x + outline.radius_x, low + outline.radius_y));
+    const int64_t bottom = P::EllipseRow(anchor, figure.z);
+    const int64_t top = P::EllipseRow(anchor, top_elevation);
+    const int64_t radius_y = NearestEven(P::PixelsOfDepth(figure.radius));
+    const int64_t left = int64_t{figure.x} - figure.radius;
+    const int64_t right = int64_t{figure.x} + figure.radius;
+    const int64_t high = std::min(bottom, top) - radius_y;
+    const int64_t low = std::max(bottom, top) + radius_y;
+    if (!Shown(left) || !Shown(right) || !Shown(high) || !Shown(low)) return false;
+    outline.centre_x = figure.x;
+    outline.bottom_y = static_cast<int32_t>(bottom);
+    outline.top_y = static_cast<int32_t>(top);
+    outline.radius_x = figure.radius;
+    outline.radius_y = static_cast<int32_t>(radius_y);
+    outline.bounds = QRect(QPoint(static_cast<int>(left), static_cast<int>(high)),
+                           QPoint(static_cast<int>(right), static_cast<int>(low)));
     return true;
   }
   return false;
@@ -198,7 +214,7 @@ MissionGeometry::MissionGeometry(const MissionLines& lines, std::span<const int3
     outline.poly = p;
     outline.file_line = static_cast<int32_t>(lines.FileLineNumber(first));
     of_poly_[p] = static_cast<int32_t>(outlines_.size());
-    bounds_ |= outline.bounds;
+    bounds_ = bounds_.United(MapBounds::Of(outline.bounds));
     outlines_.push_back(outline);
   }
   outlines_.shrink_to_fit();
@@ -223,11 +239,20 @@ const PolyOutline* MissionGeometry::OfPoly(int32_t p) const {
   return &outlines_[of_poly_[p]];
 }
 
+QRect MissionGeometry::Bounds() const {
+  // From its corners: every pixel of an outline has 32-bit coordinates, its width may not.
+  if (bounds_.IsEmpty()) return {};
+  return QRect(QPoint(static_cast<int>(bounds_.left), static_cast<int>(bounds_.top)),
+               QPoint(static_cast<int>(bounds_.right - 1), static_cast<int>(bounds_.bottom - 1)));
+}
+
 std::vector<int32_t> MissionGeometry::OutlinesIn(const QRectF& area) const {
   std::vector<int32_t> found;
-  const QRect cover = area.toAlignedRect();
+  const MapBounds cover = MapBounds::Covering(area);
   for (size_t i = 0; i < outlines_.size(); ++i) {
-    if (outlines_[i].bounds.intersects(cover)) found.push_back(static_cast<int32_t>(i));
+    if (MapBounds::Of(outlines_[i].bounds).Intersects(cover)) {
+      found.push_back(static_cast<int32_t>(i));
+    }
   }
   return found;
 }
@@ -260,11 +285,18 @@ double MissionGeometry::DistanceTo(const PolyOutline& outline, QPointF point) co
 int32_t MissionGeometry::OutlineAt(QPointF point, double reach) const {
   int32_t best = -1;
   double best_distance = reach;
-  const int slack = static_cast<int>(std::ceil(reach)) + 1;
-  const QPoint pixel(static_cast<int>(std::floor(point.x())),
-                     static_cast<int>(std::floor(point.y())));
+  // In real numbers: the point and the reach may lie anywhere, the bounds at the range's ends.
+  const double slack = std::ceil(reach) + 1;
+  const double x = std::floor(point.x());
+  const double y = std::floor(point.y());
   for (size_t i = 0; i < outlines_.size(); ++i) {
-    if (!outlines_[i].bounds.adjusted(-slack, -slack, slack, slack).contains(pixel)) continue;
+    const MapBounds bounds = MapBounds::Of(outlines_[i].bounds);
+    if (x < static_cast<double>(bounds.left) - slack ||
+        x >= static_cast<double>(bounds.right) + slack ||
+        y < static_cast<double>(bounds.top) - slack ||
+        y >= static_cast<double>(bounds.bottom) + slack) {
+      continue;
+    }
     const double distance = DistanceTo(outlines_[i], point);
     if (distance <= best_distance) {
       best_distance = distance;

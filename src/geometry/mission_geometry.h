@@ -14,7 +14,8 @@
 // a corner at nearest(cos 50° · Y) + nearest(cos 50° · py − cos 40° · Z) on the bottom ring and
 // nearest(cos 40° · h) higher on the top ring, the rows at which the creation window drew the
 // figure its code was written from. A POLY whose pieces are no integers, or that is neither, has
-// no outline.
+// no outline. Every pixel of an outline has 32-bit coordinates, as every map pixel that can be
+// shown: a figure reaching past them has no outline either.
 
 #include <QPoint>
 #include <QPointF>
@@ -23,6 +24,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "mapview/map_bounds.h"
 
 namespace vesk {
 
@@ -48,7 +51,8 @@ struct PolyOutline {
   int32_t top_y = 0;
   int32_t radius_x = 0;
   int32_t radius_y = 0;
-  // Every pixel the outline touches lies inside.
+  // Every pixel the outline touches lies inside. Its corners are 32-bit coordinates, its width
+  // and height may not fit an int: sizes and tests are taken through MapBounds::Of.
   QRect bounds;
 };
 
@@ -91,8 +95,8 @@ class MissionGeometry {
   std::span<const QPoint> Top(const PolyOutline& outline) const;
   // The outline of POLY p, or null when it has none.
   const PolyOutline* OfPoly(int32_t p) const;
-  // Every pixel of every outline lies inside; empty without outlines.
-  QRect Bounds() const { return bounds_; }
+  // Every pixel of every outline lies inside; empty without outlines. As PolyOutline::bounds.
+  QRect Bounds() const;
 
   // The outlines whose bounds meet `area`, in POLY order (indexes into Outlines()).
   std::vector<int32_t> OutlinesIn(const QRectF& area) const;
@@ -111,7 +115,7 @@ class MissionGeometry {
   std::vector<PolyOutline> outlines_;
   std::vector<QPoint> points_;
   std::vector<int32_t> of_poly_;  // index into outlines_ per POLY number, -1 without one
-  QRect bounds_;
+  MapBounds bounds_;
 };
 
 // The outline of one figure, on its own (the index builds every outline this way).

@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
+#include "mapview/map_bounds.h"
 
 namespace vesk {
 namespace {
@@ -51,7 +52,13 @@ void GeometryLayer::UpdateOutline(int32_t outline) {
     const qreal scale = scene()->views().front()->transform().m11();
     if (scale > 0) slack = kEdgeSlack / std::min<qreal>(scale, 1) + 1;
   }
-  update(QRectF(geometry->Outlines()[outline].bounds).adjusted(-slack, -slack, slack, slack));
+  // Only what the layer covers: an outline may be billions of pixels wide, more than the view's
+  // integer device pixels hold.
+  const QRectF area = MapBounds::Of(geometry->Outlines()[outline].bounds)
+                          .ToRectF()
+                          .adjusted(-slack, -slack, slack, slack) &
+                      bounds_;
+  if (!area.isEmpty()) update(area);
 }
 
 void GeometryLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,

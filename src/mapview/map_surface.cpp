@@ -231,10 +231,15 @@ void MapSurface::FitLayerToView() {
     const double reach = screen_pixels / scale;
     return visible.adjusted(-reach, -reach, reach, reach) & scene;
   };
-  // Moved only when the view has come within half the reach of the layer's edge.
+  // Moved only when the view has come within half the reach of the layer's edge, or zoomed in
+  // so far that the layer reaches more than twice as far (bounds fitted far out would be billions
+  // of device pixels wide).
   const QRectF bounds = layer_->boundingRect();
   const QRectF needed = around(kLayerReach / 2);
-  if (!needed.isEmpty() && (bounds & needed) == needed) return;
+  if (!needed.isEmpty() && (bounds & needed) == needed &&
+      (around(2 * kLayerReach) & bounds) == bounds) {
+    return;
+  }
   const QRectF reach = around(kLayerReach);
   layer_->SetBounds(reach);
   // The outlines lie over the same area and would overflow the same way.

@@ -128,5 +128,57 @@ TEST(ToolGeometryTest, SnapshotDrawsTheOutlinesOverTheMap) {
   }
 }
 
+// Figures at the ends of the 32-bit range: written and drawn where they lie, one that reaches past
+// the range left out. The flat ring of WIDE runs across the whole range at y = 1, through the map;
+// the ellipse of DISC, centred a billion pixels to the right, has its left end at x = 10.
+const char kFarMission[] =
+    "POLY \"FAR\",1000000000,0,0,0,2,0\n"
+    "POINT 1147483647,0\n"
+    "POINT 1147483600,10\n"
+    "TILE 0, 0, 40, 30, 0, 0, 0, \"G.BMP\",\"   \"\n"
+    "POLY \"WIDE\",0,0,-2147483648,2147483647,2,0\n"
+    "POINT -2147483648,0\n"
+    "POINT 2147483647,0\n"
+    "POLY \"PAST\",0,2147483647,0,0,1,0\n"
+    "POINT 0,2147483647\n"
+    "POLY \"DISC\",1000000010,0,0,0,0,0\n"
+    "RADIO 1000000000\n";
+
+TEST(ToolGeometryTest, OutlinesAtTheEndsOfTheRangeAreWrittenAndDrawnWhereTheyLie) {
+  test::TempFolder game;
+  test::SaveBmp(game, "G.BMP", test::DistinctPicture(40, 30));
+  const QString mission = game.Write("m.vol", test::Crlf(kFarMission));
+  const ToolRun run = Tool({"geometry", mission, game.File("g.svg")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string svg = test::ReadAllBytes(game.File("g.svg"));
+  // nearest(cos 50° · 10) = 6; nearest(cos 40° · 2^31) = 1645067915, one less for 2^31 − 1;
+  // nearest(cos 50° · 10^9) = 642787610.
+  for (const char* part :
+       {"data-part=\"bottom\" stroke=\"#1f4e9c\" points=\"2147483647,0 2147483600,6\"",
+        "data-part=\"bottom\" stroke=\"#1f4e9c\" points=\"-2147483648,1645067915 "
+        "2147483647,1645067915\"",
+        "data-part=\"top\" stroke=\"#c0392b\" points=\"-2147483648,1 2147483647,1\"",
+        "cx=\"1000000010\" cy=\"0\" rx=\"1000000000\" ry=\"642787610\""}) {
+    EXPECT_NE(svg.find(part), std::string::npos) << part << "\n" << svg;
+  }
+  EXPECT_EQ(svg.find("PAST"), std::string::npos);
+
+  const ToolRun shot =
+      Tool({"snapshot", "--geometry", "--game", game.Path(), mission, game.File("map.bmp")});
+  ASSERT_EQ(shot.code, 0) << shot.err;
+  QString reason;
+  const std::optional<QImage> picture = DecodeBmp(test::ReadAllBytes(game.File("map.bmp")), reason);
+  ASSERT_TRUE(picture) << reason.toStdString();
+  ASSERT_EQ(picture->size(), QSize(40, 30));
+  const auto light = [&](int x, int y) {
+    return (picture->pixel(x, y) | 0xFF000000) == kOutlineLight;
+  };
+  EXPECT_TRUE(light(20, 1) && light(35, 1));
+  EXPECT_EQ(picture->pixel(20, 0) | 0xFF000000, kOutlineEdge);
+  EXPECT_TRUE(light(9, 20) || light(10, 20));
+  EXPECT_TRUE(light(9, 8) || light(10, 8));
+  EXPECT_EQ(picture->pixel(30, 20) | 0xFF000000, test::FixtureColour(30, 20, 0) | 0xFF000000);
+}
+
 }  // namespace
 }  // namespace vesk
