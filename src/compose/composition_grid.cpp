@@ -2,7 +2,6 @@
 
 #include <QTableWidget>
 
-#include "compose/commands/edit_cell.h"
 #include "compose/composition_model.h"
 
 namespace vesk {
@@ -58,9 +57,11 @@ void CompositionGrid::FillRow(int index) {
 }
 
 void CompositionGrid::ShowAll() {
-  grid_->clearContents();
-  grid_->setRowCount(model_.ObjectCount() + 1);
-  for (int index = 0; index < model_.ObjectCount(); ++index) FillRow(index);
+  // Row by row rather than by clearing the grid, which would lose its current cell.
+  const int last = model_.ObjectCount();
+  grid_->setRowCount(last + 1);
+  for (int index = 0; index < last; ++index) FillRow(index);
+  for (int column = 0; column < kColumnCount; ++column) delete grid_->takeItem(last, column);
 }
 
 void CompositionGrid::TakeCellText(QTableWidgetItem* item) {
@@ -68,7 +69,7 @@ void CompositionGrid::TakeCellText(QTableWidgetItem* item) {
   const ObjectField field = kColumnFields[item->column()];
   CompositionRow cells = model_.Object(item->row()).cells;
   if (CellOf(cells, field) == item->text()) return;
-  model_.UndoStack()->push(new compose::EditCell(model_, item->row(), field, item->text()));
+  model_.SetCell(item->row(), field, item->text());
 }
 
 }  // namespace vesk

@@ -24,8 +24,9 @@ class CompositionGrid : public QObject {
  private:
   void FillRow(int index);
   void ShowAll();
-  // A cell's text set on the grid itself (the grid has no editor of its own) becomes the
-  // composition's: an edit, one step of undo.
+  // A cell's text set on the grid itself becomes the composition's, as the grid was the
+  // composition before it had a model. The grid offers no editor, so no user makes such a change:
+  // it is no step of undo, and the title's marker follows at the next step, as before.
   void TakeCellText(QTableWidgetItem* item);
 
   QTableWidget* grid_;

@@ -3,7 +3,6 @@ list(APPEND VESK_CORE_SOURCES
   src/compose/composition_model.cpp
   src/compose/composition_state.cpp
   src/compose/commands/add_object.cpp
-  src/compose/commands/edit_cell.cpp
   src/compose/commands/move_object.cpp
   src/compose/commands/remove_object.cpp
   src/compose/commands/set_background.cpp

@@ -9,7 +9,6 @@
 
 #include "compose/code_generation.h"
 #include "compose/commands/add_object.h"
-#include "compose/commands/edit_cell.h"
 #include "compose/commands/move_object.h"
 #include "compose/commands/remove_object.h"
 #include "compose/commands/set_background.h"
@@ -122,13 +121,6 @@ TEST_F(CompositionModelTest, CommandsDoUndoAndRedoAndSayWhatChanged) {
        {"changed 0: place"},
        {"changed 0: place"},
        false},
-      {"edit a cell",
-       [](CompositionModel& model, const QString&) {
-         return new compose::EditCell(model, 1, ObjectField::kAltitude, "abc");
-       },
-       {"changed 1: altitude"},
-       {"changed 1: altitude"},
-       true},
       {"background",
        [](CompositionModel& model, const QString& path) {
          return new compose::SetBackground(model, {path, true, ReadBackground(path)});
@@ -179,7 +171,13 @@ TEST_F(CompositionModelTest, RemoveAndUndoGiveBackTheObjectWhole) {
 TEST_F(CompositionModelTest, BaseNamesAndTheBackgroundAreNoUnsavedWork) {
   Notifications notifications(model_);
   model_.SetBaseNames({"HOUSE"});  // the generation stopped at the well
+  model_.SetCell(1, ObjectField::kAltitude, "5");  // as it was
   EXPECT_EQ(notifications.Take(), QStringList{"changed 0: base name"});
+  model_.SetCell(1, ObjectField::kAltitude, "6");  // a cell set on the grid
+  EXPECT_EQ(notifications.Take(), QStringList{"changed 1: altitude"});
+  EXPECT_TRUE(model_.IsModified());
+  model_.SetCell(1, ObjectField::kAltitude, "5");
+  notifications.Take();
   EXPECT_EQ(model_.Object(0).cells.base_name, "HOUSE");
   EXPECT_EQ(model_.Object(1).cells.base_name, "");
   model_.SetBackground({folder_.File("none.bmp"), false, {}});
@@ -187,7 +185,7 @@ TEST_F(CompositionModelTest, BaseNamesAndTheBackgroundAreNoUnsavedWork) {
   EXPECT_FALSE(model_.UndoStack()->canUndo());  // no step of undo either
 
   // A save writes the project file as before and takes its rows as saved.
-  model_.UndoStack()->push(new compose::EditCell(model_, 0, ObjectField::kX, "7"));
+  model_.UndoStack()->push(new compose::MoveObject(model_, 0, model_.PlaceOf(0), {{}, "7", "21"}));
   ASSERT_TRUE(model_.IsModified());
   notifications.Take();
   const QString file = folder_.File("again.txt");
@@ -225,7 +223,7 @@ TEST_F(CompositionModelTest, StateRoundTripsThroughItsBytesAndRestoresAModel) {
   model_.UndoStack()->push(new compose::AddObject(
       model_, 2,
       {{"башня", "0", "0", "x\ty", "/п/", ""}, {-5, 7}, model_.NewStacking(), QImage(2, 2, {})}));
-  model_.UndoStack()->push(new compose::EditCell(model_, 0, ObjectField::kAltitude, "9"));
+  model_.SetCell(0, ObjectField::kAltitude, "9");
   model_.UndoStack()->push(new compose::SetBackground(model_, {bmp, true, ReadBackground(bmp)}));
   model_.SetBaseNames({"HOUSE"});
   const CompositionState state = model_.State();
