@@ -99,7 +99,7 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
 }
 
 ComposeWindow::~ComposeWindow() {
-  // The undo stack empties itself as it goes, after the grid it would have the title look at.
+  // The composition goes before the controls; its undo stack tells the title nothing on the way.
   composition_.UndoStack()->disconnect(this);
 }
 

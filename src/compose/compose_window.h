@@ -60,9 +60,11 @@ class ComposeWindow : public QWidget {
 
   // Loads a BMP file as the background picture, at map (0, 0) under every object: one step of
   // undo, whether the background button or the snapshot loads it. Throws the open error when the
-  // file cannot be read as a BMP picture; the background then stays as it was.
+  // file cannot be read as a BMP picture; the background then stays as it was. The composition
+  // keeps the path and whether the snapshot loaded it.
   void LoadBackground(const QString& bmp_path, bool from_snapshot = false);
 
+  // What the window shows and its handlers change.
   CompositionModel& Composition() { return composition_; }
 
   // The placed objects' rows, in grid order.
