@@ -64,7 +64,7 @@ void MainWindow::TakeSnapshot() {
   if (with_geometry) DrawGeometryOverBmp(output, Geometry());
   // The picture becomes the compositing background; one that cannot be read there ends the
   // snapshot with the error box and the former background stays.
-  if (compose_window_) compose_window_->LoadBackground(output);
+  if (compose_window_) compose_window_->LoadBackground(output, /*from_snapshot=*/true);
   dialogs_.Message(this, FinishedText(messages_.files_not_drawn, outcome.skipped));
 }
 

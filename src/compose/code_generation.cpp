@@ -3,8 +3,10 @@
 #include <QScopeGuard>
 #include <utility>
 
+#include "compose/composition_model.h"
 #include "geometry/projection.h"
 #include "mission/mission_text.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/text_lines.h"
@@ -226,6 +228,17 @@ void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageT
     AddLines(object->poly, code.poly);
   }
   code.single_tiles.front() = std::to_string(code.single_tiles.size() - 1);
+}
+
+void GenerateMissionCode(CompositionModel& composition, const PackageTextReader& read,
+                         GeneratedCode& code) {
+  const auto give_base_names = qScopeGuard([&] {
+    std::vector<QString> base_names;
+    base_names.reserve(code.base_names.size());
+    for (const std::string& name : code.base_names) base_names.push_back(DecodeCp1251(name));
+    composition.SetBaseNames(base_names);
+  });
+  GenerateMissionCode(composition.Rows(), read, code);
 }
 
 QString GenerationFailureText(const QString& error_word, const char* kind_name,

@@ -18,6 +18,8 @@
 
 namespace vesk {
 
+class CompositionModel;
+
 // How far one object moves: dx = X0 - Xc, dy = Y0 - Yc from its package header (X0, Y0) and its
 // cells (Xc, Yc); z0 the header's base height, h the object's altitude.
 struct ObjectShift {
@@ -106,6 +108,11 @@ struct GeneratedCode {
 // the editor's error and leaves in `code` what was made before it; the objects are whole: an object
 // that fails adds no lines.
 void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
+                         GeneratedCode& code);
+
+// Generates the code of the composition's objects in order, as above, and gives each object reached
+// the base name of its package (the object that failed too, once its package was read).
+void GenerateMissionCode(CompositionModel& composition, const PackageTextReader& read,
                          GeneratedCode& code);
 
 // The generation's one failure message: "<error word> <kind>: <text>".

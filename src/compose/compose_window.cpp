@@ -8,11 +8,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QValidator>
 
 #include "compose/code_generation.h"
+#include "compose/commands/add_object.h"
+#include "compose/commands/move_object.h"
+#include "compose/commands/remove_object.h"
+#include "compose/commands/set_background.h"
+#include "compose/composition_grid.h"
 #include "compose/composition_view.h"
 #include "compose/object_picture.h"
 #include "platform/busy_cursor.h"
@@ -33,7 +37,7 @@ namespace vesk {
 namespace {
 
 constexpr int kBlinkMilliseconds = 250;
-constexpr int kColumnCount = 6;
+constexpr int kColumnCount = CompositionGrid::kColumnCount;
 constexpr int kColumnWidths[kColumnCount] = {98, 64, 64, 64, 64, 64};
 constexpr int kFolderColumn = 4;
 constexpr int kBaseNameColumn = 5;
@@ -95,8 +99,8 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
 }
 
 ComposeWindow::~ComposeWindow() {
-  // The undo stack empties itself as it goes, after the grid it would have the title look at.
-  undo_stack_->disconnect(this);
+  // The composition goes before the controls; its undo stack tells the title nothing on the way.
+  composition_.UndoStack()->disconnect(this);
 }
 
 void ComposeWindow::BuildControls() {
@@ -149,6 +153,8 @@ void ComposeWindow::BuildControls() {
   grid_->verticalHeader()->setDefaultSectionSize(24);
   // As in a grid with a title row, the first row below the titles is current from the start.
   grid_->setCurrentCell(0, 0);
+  grid_content_ = new CompositionGrid(grid_, composition_);
+  view_->Show(composition_);
 
   // Buttons along the top; the view takes the room the window gains.
   auto* project_column = new QVBoxLayout;
@@ -194,10 +200,12 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  undo_stack_ = new QUndoStack(this);
-  layout->setMenuBar(MakeEditMenuBar(this, undo_stack_));
-  // Every change of the composition is a step of undo, and so is every undo of one.
-  connect(undo_stack_, &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
+  layout->setMenuBar(MakeEditMenuBar(this, composition_.UndoStack()));
+  // Every change of the composition is a step of undo, and so is every undo of one; a save and an
+  // opening set what counts as saved.
+  connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
+  connect(&composition_, &CompositionModel::Saved, this, &ComposeWindow::ShowModified);
+  connect(&composition_, &CompositionModel::Replaced, this, &ComposeWindow::ShowModified);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addLayout(left, 1);
   layout->addWidget(right_panel);
@@ -222,16 +230,16 @@ void ComposeWindow::HideSpareColumns() {
   grid_->setColumnHidden(kBaseNameColumn, true);
 }
 
-bool ComposeWindow::HasUnsavedChanges() const { return saved_.Differs(Rows()); }
+bool ComposeWindow::HasUnsavedChanges() const { return composition_.IsModified(); }
 
 void ComposeWindow::ShowModified() { setWindowModified(HasUnsavedChanges()); }
 
 bool ComposeWindow::SaveUnsavedChanges() {
   RunGuarded(dialogs_, this, [this] {
-    if (saved_.ProjectFile().isEmpty()) {
+    if (composition_.ProjectFile().isEmpty()) {
       SaveProject();
     } else if (!RefusesLineBreaks()) {
-      WriteProject(saved_.ProjectFile());
+      composition_.SaveProject(composition_.ProjectFile());
     }
   });
   return !HasUnsavedChanges();
@@ -239,43 +247,11 @@ bool ComposeWindow::SaveUnsavedChanges() {
 
 int ComposeWindow::GridRowCount() const { return grid_->rowCount() + 1; }
 
-std::vector<CompositionRow> ComposeWindow::Rows() const {
-  std::vector<CompositionRow> rows;
-  const auto cell = [this](int row, int column) {
-    const QTableWidgetItem* item = grid_->item(row - 1, column);
-    return item ? item->text() : QString();
-  };
-  for (int r = 1; r < GridRowCount() - 1; ++r) {
-    rows.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5)});
-  }
-  return rows;
-}
+std::vector<CompositionRow> ComposeWindow::Rows() const { return composition_.Rows(); }
 
-void ComposeWindow::SetRow(int row, const CompositionRow& cells) {
-  const QString* texts[kColumnCount] = {&cells.name,     &cells.x,      &cells.y,
-                                        &cells.altitude, &cells.folder, &cells.base_name};
-  for (int column = 0; column < kColumnCount; ++column) {
-    grid_->setItem(row - 1, column, new QTableWidgetItem(*texts[column]));
-  }
-}
-
-void ComposeWindow::ClearRow(int row) { SetRow(row, CompositionRow{}); }
-
-ObjectPicture* ComposeWindow::MakeObjectPicture(int row, ObjectPictureCache& cache) {
-  const QString folder = grid_->item(row - 1, kFolderColumn)->text();
-  const QString name = grid_->item(row - 1, 0)->text();
-  return view_->AddPicture(row, cache.Get(folder, name), view_->VisibleTopLeft());
-}
-
-void ComposeWindow::LoadBackground(const QString& bmp_path) {
-  const BackgroundImage before = view_->Background()->Image();
-  const BackgroundImage after = ReadBackground(bmp_path);
-  const auto show = [this](const BackgroundImage& picture) {
-    view_->Background()->SetImage(picture);
-    view_->UpdateScrollRange();
-  };
-  show(after);
-  undo_stack_->push(new DoneCommand([=] { show(before); }, [=] { show(after); }));
+void ComposeWindow::LoadBackground(const QString& bmp_path, bool from_snapshot) {
+  CompositionBackground background{bmp_path, from_snapshot, ReadBackground(bmp_path)};
+  composition_.UndoStack()->push(new compose::SetBackground(composition_, std::move(background)));
 }
 
 void ComposeWindow::AddObject() {
@@ -285,24 +261,22 @@ void ComposeWindow::AddObject() {
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
 
-  const int row = GridRowCount() - 1;
+  // A package whose picture cannot be read leaves nothing behind: the last row stays empty.
   const PackageRef package = PackageOfFile(*file);
-  SetRow(row, {package.name, QStringLiteral("0"), QStringLiteral("0"), QString(), package.folder,
-               QString()});
-  ObjectPictureCache cache;
-  try {
-    MakeObjectPicture(row, cache);
-  } catch (const Error&) {
-    // A package whose picture cannot be read leaves nothing behind: the last row stays empty.
-    ClearRow(row);
-    throw;
+  ComposedObject object;
+  object.picture = ObjectPictureCache().Get(package.folder, package.name);
+  object.cells = {package.name,           QStringLiteral("0"), QStringLiteral("0"),
+                  altitude_edit_->text(), package.folder,      QString()};
+  object.top_left = view_->VisibleTopLeft();
+  object.stacking = composition_.NewStacking();
+  // The row goes in above the empty last row, which the current row does not follow.
+  const int current_row = grid_->currentRow();
+  const int current_column = grid_->currentColumn();
+  const int index = composition_.ObjectCount();
+  composition_.UndoStack()->push(new compose::AddObject(composition_, index, std::move(object)));
+  if (current_row == index && grid_->currentRow() != current_row) {
+    grid_->setCurrentCell(current_row, current_column);
   }
-  grid_->item(row - 1, 3)->setText(altitude_edit_->text());
-  grid_->setRowCount(grid_->rowCount() + 1);
-  const PlacedObject added = {Rows()[row - 1], view_->Find(row)->Picture(),
-                              view_->Find(row)->MapTopLeft(), view_->Find(row)->zValue()};
-  undo_stack_->push(
-      new DoneCommand([this, row] { TakeObject(row); }, [=, this] { PutObject(row, added); }));
 }
 
 void ComposeWindow::ChooseBackground() {
@@ -323,48 +297,12 @@ void ComposeWindow::DeleteObject() {
     dialogs_.Message(this, messages_.object_not_selected);
     return;
   }
-  ObjectPicture* picture = view_->Find(row);
-  if (!picture) {
+  if (!view_->Find(row)) {
     dialogs_.Message(this, messages_.compositing_error);
     return;
   }
-  const PlacedObject deleted = TakeObject(row);
+  composition_.UndoStack()->push(new compose::RemoveObject(composition_, row - 1));
   grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
-  undo_stack_->push(
-      new DoneCommand([=, this] { PutObject(row, deleted); }, [this, row] { TakeObject(row); }));
-}
-
-ComposeWindow::PlacedObject ComposeWindow::TakeObject(int row) {
-  const int last = GridRowCount() - 1;
-  ObjectPicture* picture = view_->Find(row);
-  PlacedObject object{Rows()[row - 1], picture->Picture(), picture->MapTopLeft(),
-                      picture->zValue()};
-  if (drag_picture_ == picture) drag_picture_ = nullptr;
-  view_->Destroy(picture);
-  // The pictures below take the rows their objects move up to.
-  for (int below = row + 1; below < last; ++below) {
-    if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below - 1);
-  }
-  grid_->removeRow(row - 1);
-  return object;
-}
-
-void ComposeWindow::PutObject(int row, const PlacedObject& object) {
-  const int last = GridRowCount() - 1;
-  for (int below = last - 1; below >= row; --below) {
-    if (ObjectPicture* moving = view_->Find(below)) moving->SetRow(below + 1);
-  }
-  grid_->insertRow(row - 1);
-  SetRow(row, object.cells);
-  view_->AddPicture(row, object.picture, object.top_left)->setZValue(object.stacking);
-  view_->UpdateScrollRange();
-}
-
-void ComposeWindow::PlaceObject(int row, QPoint top_left) {
-  view_->Find(row)->setPos(top_left);
-  grid_->item(row - 1, 1)->setText(QString::number(top_left.x() + 1));
-  grid_->item(row - 1, 2)->setText(QString::number(top_left.y() + 1));
-  view_->UpdateScrollRange();
 }
 
 void ComposeWindow::SaveProject() {
@@ -375,7 +313,7 @@ void ComposeWindow::SaveProject() {
   const std::optional<QString> file = dialogs_.SaveFile(this, request);
   if (!file) return;
   settings_.SetFolder(kProjectFolder, FolderOfFile(*file));
-  WriteProject(ProjectFileName(*file));
+  composition_.SaveProject(ProjectFileName(*file));
 }
 
 bool ComposeWindow::RefusesLineBreaks() {
@@ -384,13 +322,6 @@ bool ComposeWindow::RefusesLineBreaks() {
   if (row == 0) return false;
   dialogs_.Message(this, messages_.project_line_break.arg(row).arg(ShownText(rows[row - 1].name)));
   return true;
-}
-
-void ComposeWindow::WriteProject(const QString& file) {
-  const std::vector<CompositionRow> rows = Rows();
-  WriteFileAtomic(file, FormatProjectFile(rows));
-  saved_.Take(rows, file);
-  ShowModified();
 }
 
 void ComposeWindow::OpenProject() {
@@ -404,7 +335,7 @@ void ComposeWindow::OpenProject() {
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
   // Steps undone before the opening refer to rows the project now fills.
-  undo_stack_->clear();
+  composition_.UndoStack()->clear();
 
   BusyCursor busy;
   ProjectContent project;
@@ -420,28 +351,24 @@ void ComposeWindow::OpenProject() {
   // whose place is no number at 0, 0; the message lists them.
   ObjectPictureCache cache;
   QStringList failures;
+  std::vector<ComposedObject> objects;
+  objects.reserve(project.rows.size());
   for (const CompositionRow& cells : project.rows) {
-    const int row = GridRowCount() - 1;
-    SetRow(row, cells);
-    grid_->setRowCount(grid_->rowCount() + 1);
-    QImage picture;
+    const int row = static_cast<int>(objects.size()) + 1;
+    ComposedObject object;
+    object.cells = cells;
+    QString failure;
+    object.picture = PictureOrPlaceholder(cache, cells, &failure);
+    if (!failure.isEmpty()) failures << failure;
     try {
-      picture = cache.Get(cells.folder, cells.name);
-    } catch (const Error& error) {
-      failures << error.Text();
-      picture = PlaceholderPicture(cells.name);
-    }
-    QPoint place;
-    try {
-      place = QPoint(CellToInt(cells.x), CellToInt(cells.y));
+      object.top_left = QPoint(CellToInt(cells.x), CellToInt(cells.y));
     } catch (const Error& error) {
       failures << messages_.project_row_failure.arg(row).arg(ShownText(cells.name), error.Text());
     }
-    view_->AddPicture(row, picture, place);
+    object.stacking = composition_.NewStacking();
+    objects.push_back(std::move(object));
   }
-  view_->UpdateScrollRange();
-  saved_.Take(Rows(), *file);
-  ShowModified();
+  composition_.Replace(std::move(objects), *file);
   if (!project.complete) dialogs_.Message(this, messages_.compositing_error);
   if (!failures.isEmpty()) {
     dialogs_.Message(
@@ -450,16 +377,12 @@ void ComposeWindow::OpenProject() {
 }
 
 void ComposeWindow::GenerateCode() {
-  const std::vector<CompositionRow> rows = Rows();
   GeneratedCode code;
   QString failure;
   try {
-    GenerateMissionCode(rows, ReadPackageText, code);
+    GenerateMissionCode(composition_, ReadPackageText, code);
   } catch (const Error& error) {
     failure = GenerationFailureText(messages_.compositing_error, error.KindName(), error.Text());
-  }
-  for (size_t i = 0; i < code.base_names.size(); ++i) {
-    grid_->item(static_cast<int>(i), kBaseNameColumn)->setText(DecodeCp1251(code.base_names[i]));
   }
   ShowLines(single_tiles_memo_, code.single_tiles);
   ShowLines(poly_memo_, code.poly);
@@ -471,20 +394,19 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
   if (!picture) return;
   drag_picture_ = picture;
   grab_point_ = map_point - picture->MapTopLeft();
-  drag_start_ = picture->MapTopLeft();
-  const int row = picture->Tag();
-  drag_cells_ = {grid_->item(row - 1, 1)->text(), grid_->item(row - 1, 2)->text()};
+  drag_start_ = composition_.PlaceOf(picture->Tag() - 1);
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
   SetTitleWithModifiedMarker(this,
                              QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
   if (!drag_picture_) return;
-  // The grabbed point stays under the pointer.
+  // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
+  // step of undo when the button goes up.
   const QPoint top_left = map_point - grab_point_;
   if (top_left == drag_picture_->MapTopLeft()) return;
   moved_ = true;
-  PlaceObject(drag_picture_->Tag(), top_left);
+  composition_.SetPlace(drag_picture_->Tag() - 1, DraggedPlace(top_left));
 }
 
 void ComposeWindow::PointerReleased(QPoint) {
@@ -495,18 +417,9 @@ void ComposeWindow::PointerReleased(QPoint) {
     moved_ = false;
     // A whole drag is one step of undo. The cells before it may have been the "0" of an object
     // never dragged: undo gives them back as they were.
-    const int row = picture->Tag();
-    const QPoint from = drag_start_;
-    const QPoint to = picture->MapTopLeft();
-    const QString from_x = drag_cells_.first;
-    const QString from_y = drag_cells_.second;
-    undo_stack_->push(new DoneCommand(
-        [=, this] {
-          PlaceObject(row, from);
-          grid_->item(row - 1, 1)->setText(from_x);
-          grid_->item(row - 1, 2)->setText(from_y);
-        },
-        [=, this] { PlaceObject(row, to); }));
+    const int index = picture->Tag() - 1;
+    composition_.UndoStack()->push(
+        new compose::MoveObject(composition_, index, drag_start_, composition_.PlaceOf(index)));
     return;
   }
   ClickObject(picture);

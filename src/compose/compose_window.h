@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compose/composition.h"
+#include "compose/composition_model.h"
 #include "shared/ui_texts.h"
 
 class QLabel;
@@ -14,10 +15,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class QUndoStack;
 
 namespace vesk {
 
+class CompositionGrid;
 class CompositionView;
 class Dialogs;
 class ObjectPicture;
@@ -28,9 +29,10 @@ struct Settings;
 // The map compositing window: object packages laid over a background picture of the map, moved to
 // their places, saved as a project, and turned into mission code.
 //
-// The grid holds one row per placed object in the order added, and always an empty last row where
-// the next object goes. Grid row r (from 1, below the title row) and the picture "Image" + r stay
-// paired.
+// The composition is a CompositionModel; the handlers change it through its commands, and the grid
+// and the view show it. The grid holds one row per placed object in the order added, and always an
+// empty last row where the next object goes. Grid row r (from 1, below the title row) and the
+// picture "Image" + r stay paired.
 class ComposeWindow : public QWidget {
   Q_OBJECT
 
@@ -58,8 +60,12 @@ class ComposeWindow : public QWidget {
 
   // Loads a BMP file as the background picture, at map (0, 0) under every object: one step of
   // undo, whether the background button or the snapshot loads it. Throws the open error when the
-  // file cannot be read as a BMP picture; the background then stays as it was.
-  void LoadBackground(const QString& bmp_path);
+  // file cannot be read as a BMP picture; the background then stays as it was. The composition
+  // keeps the path and whether the snapshot loaded it.
+  void LoadBackground(const QString& bmp_path, bool from_snapshot = false);
+
+  // What the window shows and its handlers change.
+  CompositionModel& Composition() { return composition_; }
 
   // The placed objects' rows, in grid order.
   std::vector<CompositionRow> Rows() const;
@@ -77,31 +83,12 @@ class ComposeWindow : public QWidget {
   void GenerateCode();
 
  private:
-  // An object as undo keeps it: its cells, its picture and where the picture lay.
-  struct PlacedObject {
-    CompositionRow cells;
-    QImage picture;
-    QPoint top_left;
-    qreal stacking = 0;
-  };
-
   void BuildControls();
   // Shows in the title whether there is unsaved work.
   void ShowModified();
   // A cell holding a line break would break the project file's layout: says which row holds one
   // and returns true, or returns false when there is none.
   bool RefusesLineBreaks();
-  // Writes the project file and takes the composition as saved in it.
-  void WriteProject(const QString& file);
-  // Takes the object of a row out of the composition (the rows below move up) and back in.
-  PlacedObject TakeObject(int row);
-  void PutObject(int row, const PlacedObject& object);
-  // Puts a picture at a map place and its cells after it (the place + 1).
-  void PlaceObject(int row, QPoint top_left);
-  void SetRow(int row, const CompositionRow& cells);
-  void ClearRow(int row);
-  // Makes the picture of an object row at the top-left corner of the visible area.
-  ObjectPicture* MakeObjectPicture(int row, ObjectPictureCache& cache);
   // Pointer events of the view, in map coordinates.
   void PointerPressed(QPoint map_point);
   void PointerMoved(QPoint map_point);
@@ -112,13 +99,12 @@ class ComposeWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
-  SavedComposition saved_;  // the composition as its project file holds it
+  CompositionModel composition_;  // what the grid and the view show
 
   // The drag in progress.
   QPointer<ObjectPicture> drag_picture_;
   QPoint grab_point_;  // the pointer's place inside the picture when the button went down
-  QPoint drag_start_;  // the picture's place when the button went down
-  std::pair<QString, QString> drag_cells_;  // its X and Y cells then
+  ObjectPlace drag_start_;  // the object's place when the button went down
   bool moved_ = false;
 
   // Controls.
@@ -138,7 +124,7 @@ class ComposeWindow : public QWidget {
   QLabel* poly_label_ = nullptr;
   QPlainTextEdit* poly_memo_ = nullptr;
   QTableWidget* grid_ = nullptr;
-  QUndoStack* undo_stack_ = nullptr;  // add, move and delete of objects, and the background
+  CompositionGrid* grid_content_ = nullptr;
 };
 
 }  // namespace vesk

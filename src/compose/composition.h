@@ -36,6 +36,8 @@ class SavedComposition {
   bool Differs(const std::vector<CompositionRow>& rows) const;
   // The project file last saved or opened; empty before either.
   const QString& ProjectFile() const { return project_file_; }
+  // The rows as that file holds them.
+  const std::vector<CompositionRow>& Rows() const { return rows_; }
 
  private:
   std::vector<CompositionRow> rows_;

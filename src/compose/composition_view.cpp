@@ -6,6 +6,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
 
+#include "compose/composition_model.h"
+
 namespace vesk {
 namespace {
 
@@ -85,10 +87,57 @@ CompositionView::CompositionView(QWidget* parent)
   UpdateScrollRange();
 }
 
+void CompositionView::Show(CompositionModel& model) {
+  connect(&model, &CompositionModel::ObjectInserted, this, [this, &model](int index) {
+    Renumber(index + 1, 1);
+    AddObjectPicture(model, index);
+  });
+  connect(&model, &CompositionModel::ObjectRemoved, this, [this](int index) {
+    if (ObjectPicture* picture = Find(index + 1)) Destroy(picture);
+    Renumber(index + 2, -1);
+  });
+  connect(&model, &CompositionModel::ObjectChanged, this,
+          [this, &model](int index, ObjectFields fields) {
+            if (!fields.testFlag(ObjectField::kPlace)) return;
+            if (ObjectPicture* picture = Find(index + 1)) {
+              picture->setPos(model.Object(index).top_left);
+              UpdateScrollRange();
+            }
+          });
+  connect(&model, &CompositionModel::BackgroundChanged, this, [this, &model] {
+    background_->SetImage(model.Background().image);
+    UpdateScrollRange();
+  });
+  connect(&model, &CompositionModel::Replaced, this, [this, &model] {
+    for (QGraphicsItem* item : scene_->items()) {
+      if (auto* picture = dynamic_cast<ObjectPicture*>(item)) {
+        scene_->removeItem(picture);
+        delete picture;
+      }
+    }
+    for (int index = 0; index < model.ObjectCount(); ++index) AddObjectPicture(model, index);
+    UpdateScrollRange();
+  });
+}
+
+void CompositionView::AddObjectPicture(const CompositionModel& model, int index) {
+  const ComposedObject& object = model.Object(index);
+  AddPicture(index + 1, object.picture, object.top_left)->setZValue(object.stacking);
+}
+
+void CompositionView::Renumber(int from, int shift) {
+  std::vector<ObjectPicture*> moving;
+  for (QGraphicsItem* item : scene_->items()) {
+    auto* picture = dynamic_cast<ObjectPicture*>(item);
+    if (picture && picture->Tag() >= from) moving.push_back(picture);
+  }
+  for (ObjectPicture* picture : moving) picture->SetRow(picture->Tag() + shift);
+}
+
 ObjectPicture* CompositionView::AddPicture(int row, QImage picture, QPoint map_top_left) {
   auto* item = new ObjectPicture(row, std::move(picture));
   item->setPos(map_top_left);
-  // Later objects lie above earlier ones, whatever rows they are given later.
+  // Later pictures lie above earlier ones unless told otherwise.
   item->setZValue(next_z_++);
   scene_->addItem(item);
   UpdateScrollRange();

@@ -12,6 +12,8 @@
 
 namespace vesk {
 
+class CompositionModel;
+
 // The background picture ("ImageF"): opaque, at map (0, 0), below every object picture. It paints
 // only the exposed part, so a drag over a large background repaints little; a picture read in place
 // is read only where exposed, and only as finely as the view's scale shows it.
@@ -64,6 +66,10 @@ class CompositionView : public QGraphicsView {
  public:
   explicit CompositionView(QWidget* parent = nullptr);
 
+  // Shows the composition from now on: its background and a picture for each object, kept in step
+  // with its changes.
+  void Show(CompositionModel& model);
+
   BackgroundPicture* Background() { return background_; }
   // Adds an object picture above all others.
   ObjectPicture* AddPicture(int row, QImage picture, QPoint map_top_left);
@@ -93,6 +99,10 @@ class CompositionView : public QGraphicsView {
 
  private:
   QPoint MapPoint(const QPointF& view_point) const;
+  // Object `index` of the composition as the picture "Image" + (index + 1).
+  void AddObjectPicture(const CompositionModel& model, int index);
+  // Gives the pictures of rows `from` and below the row `shift` further on.
+  void Renumber(int from, int shift);
 
   QGraphicsScene* scene_;
   BackgroundPicture* background_;

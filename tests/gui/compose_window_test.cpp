@@ -552,3 +552,44 @@ TEST_F(ComposeWindowTest, BackgroundReadInPlacePaintsTheMapPointsUnderEachPixelA
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The grid and the view show the composition whatever changes it: a state saved from one window
+// and restored into another shows the same cells, pictures, places, stacking and background.
+TEST_F(ComposeWindowTest, ARestoredCompositionShowsInTheGridAndTheView) {
+  LoadBackground();
+  Add("house.txt");
+  Add("WELL.TXT");
+  Drag({1, 1}, {301, 201});
+  Press("Button2");  // the base names
+  const QByteArray saved = SerializeCompositionState(compose()->Composition().State());
+  const CompositionBackground& background = compose()->Composition().Background();
+  EXPECT_EQ(background.path, packages_.File("map.bmp"));
+  EXPECT_FALSE(background.from_snapshot);
+
+  Windows again = StartAgain();
+  ObjectPictureCache cache;
+  again.compose->Composition().Restore(
+      ParseCompositionState(saved),
+      [&](const CompositionRow& cells) { return PictureOrPlaceholder(cache, cells); });
+  EXPECT_EQ(again.compose->GridRowCount(), 4);
+  EXPECT_EQ(again.compose->Rows(), compose()->Rows());
+  auto* grid = again.compose->findChild<QTableWidget*>("StringGrid1");
+  EXPECT_EQ(grid->item(0, 5)->text(), "HOUSE");
+  EXPECT_EQ(grid->item(1, 1)->text(), "301");
+  EXPECT_EQ(grid->item(2, 0), nullptr);  // the empty last row
+  CompositionView* shown = again.compose->View();
+  ASSERT_NE(shown->Find(2), nullptr);
+  EXPECT_EQ(shown->Find(2)->MapTopLeft(), QPoint(300, 200));
+  EXPECT_EQ(shown->Find(2)->Picture(), view()->Find(2)->Picture());
+  EXPECT_GT(shown->Find(2)->zValue(), shown->Find(1)->zValue());
+  EXPECT_EQ(shown->Background()->Picture().size(), QSize(900, 900));
+  EXPECT_EQ(shown->sceneRect(), view()->sceneRect());
+  EXPECT_TRUE(again.compose->HasUnsavedChanges());
+  EXPECT_TRUE(again.compose->isWindowModified());
+}
+
+}  // namespace
+}  // namespace vesk::test

@@ -118,6 +118,9 @@ TEST_F(SnapshotTest, EachSnapshotLoadsTheLibraryAnewAndReplacesTheCompositingBac
   EXPECT_NE(second, first);
   EXPECT_EQ(compose()->View()->Background()->Picture(), second);
   EXPECT_EQ(dialogs_.Messages(), (std::vector<QString>{"Finished.", "Finished."}));
+  // The composition knows where its background came from.
+  EXPECT_EQ(compose()->Composition().Background().path, pictures_.File("second.bmp"));
+  EXPECT_TRUE(compose()->Composition().Background().from_snapshot);
 
   // Each snapshot's background is one step of the compositing window's undo, redone as well. The
   // project file does not hold the background, so it leaves nothing unsaved.
