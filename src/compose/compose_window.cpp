@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include "compose/code_generation.h"
 #include "compose/commands/add_object.h"
@@ -25,6 +24,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/named_widget.h"
+#include "platform/one_line_cells.h"
 #include "platform/pause.h"
 #include "platform/shown_text.h"
 #include "platform/undo.h"
@@ -53,18 +53,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
   memo->setFixedHeight(kMemoHeight);
   return memo;
 }
-
-// Keeps a one-line field on one line: line breaks pasted into it are dropped, so that they never
-// reach a cell and the project file.
-class NoLineBreaks : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& position) const override {
-    position = static_cast<int>(WithoutLineBreaks(input.left(position)).size());
-    input = WithoutLineBreaks(input);
-    return Acceptable;
-  }
-};
 
 void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
   QStringList texts;
@@ -117,7 +105,8 @@ void ComposeWindow::BuildControls() {
   altitude_label_ = Named<QLabel>(this, "Label3");
   altitude_edit_ = Named<QLineEdit>(this, "Edit1");
   altitude_edit_->setText(QStringLiteral("0"));
-  altitude_edit_->setValidator(new NoLineBreaks(altitude_edit_));
+  // Line breaks pasted into the field never reach a cell and the project file.
+  altitude_edit_->setValidator(new LineBreakDropper(&WithoutLineBreaks, altitude_edit_));
   altitude_edit_->setFixedWidth(73);
   background_button_ = Named<QPushButton>(this, "Button3");
   background_button_->setFixedWidth(75);
