@@ -65,7 +65,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
     const HeldChanges hold_map(&map_view_->Stack());
     const HeldChanges hold_extraction(&extraction_view_->Stack());
     result = PlanTileLoadAlongside(
-        table_, tile_count, store,
+        mission_.TableForPictureSizes(), tile_count, store,
         [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
         [&](int tile) {
           AdviseHeapGrowth();
@@ -77,8 +77,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
         mode);
   }
   // The load may have filled Width and Height cells from the pictures.
-  table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
-  table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
+  mission_.PictureSizesFilled();
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;

@@ -1,7 +1,10 @@
 list(APPEND VESK_CORE_SOURCES
+  src/mission/commands/edit_tile_cells.cpp
+  src/mission/commands/mission_transaction.cpp
   src/mission/mission_document.cpp
   src/mission/mission_lines.cpp
   src/mission/mission_save.cpp
   src/mission/mission_text.cpp
+  src/mission/opened_mission.cpp
   src/mission/tile_table.cpp
 )
