@@ -116,6 +116,11 @@ void MainWindow::BuildFileControls() {
           [this] { picture_files_stale_ = true; });
   // The file on disk is the editor's own after a save: no change to follow.
   connect(&mission_, &OpenedMission::Saved, this, &MainWindow::MissionSaved);
+  // Statements inserted or removed: the TILE lines box and the outlines follow.
+  connect(&mission_, &OpenedMission::LinesChanged, this, [this] {
+    ShowHeldTileLines(true);
+    IndexGeometry();
+  });
 
   LoadRecentMissions();
   FillRecentMenu();

@@ -59,23 +59,13 @@ void MainWindow::MissionSaved() {
 void MainWindow::ShowHeldTileLines(bool keep_scroll) {
   const int horizontal = export_memo_->horizontalScrollBar()->value();
   const int vertical = export_memo_->verticalScrollBar()->value();
-  // The memo shows the tiles' lines of the mission itself, sharing their bytes, and the lines the
-  // saves wrote in place of theirs.
-  std::vector<int32_t> numbers;
-  numbers.reserve(doc_.tiles.size());
-  for (const TATile& tile : doc_.tiles) numbers.push_back(tile.line);
-  const int count = static_cast<int>(numbers.size());
-  std::shared_ptr<const WrittenLines> saved = mission_.LinesWritten();
-  export_memo_->SetLines(count,
-                         [lines = doc_.lines, numbers = std::move(numbers),
-                          saved = std::move(saved)](int tile) -> std::string_view {
-                           const int32_t line = numbers[static_cast<size_t>(tile)];
-                           if (!saved->empty()) {
-                             const auto written = saved->find(line);
-                             if (written != saved->end()) return written->second;
-                           }
-                           return lines[static_cast<size_t>(line)];
-                         });
+  // The memo shows the tiles' lines as the mission holds them: the lines the saves wrote, else
+  // the mission's own bytes, read where they stand.
+  const int count = static_cast<int>(doc_.tiles.size());
+  export_memo_->SetLines(count, [this](int tile) -> std::string_view {
+    if (static_cast<size_t>(tile) >= doc_.tiles.size()) return {};
+    return mission_.ShownLine(doc_.tiles[static_cast<size_t>(tile)].line);
+  });
   if (keep_scroll) {
     export_memo_->horizontalScrollBar()->setValue(horizontal);
     export_memo_->verticalScrollBar()->setValue(vertical);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,35 @@ struct CellChange {
   int column = 0;
   std::string before;
   std::string after;
+};
+
+// A tile's or a POLY's identity: it stays with the statement while statements are inserted and
+// removed around it, and comes back with it when its removal is undone.
+using StatementId = uint32_t;
+inline constexpr StatementId kNewStatement = 0xffffffffu;
+
+// A tile's row as the table holds it, for a tile taken out of the mission and put back.
+struct TileRowState {
+  TileRow cells;
+  std::optional<TileRow> before_edits;  // its cells before its first edit since the save
+  std::vector<std::pair<int, std::string>> saved_cells;  // (column, saved text) of modified cells
+};
+
+// A line put into the mission: `line` is its number once the change is made.
+struct PlacedLine {
+  int32_t line = 0;
+  std::string text;
+  int64_t origin = -1;              // which line it is (the mission's identity of the line); -1
+                                    // for a new line
+  StatementId id = kNewStatement;   // a POLY's or tile's identity; kNewStatement: a new one
+  std::optional<TileRowState> row;  // a TILE line's row (an empty row when none is given)
+};
+
+// A change of the mission's lines: the lines `removed` (their numbers before, ascending) go, then
+// the lines `inserted` (their numbers after, ascending) come.
+struct LineChange {
+  std::vector<int32_t> removed;
+  std::vector<PlacedLine> inserted;
 };
 
 // The mission lines as the last save wrote them, by mission line number; lines not listed hold
@@ -86,6 +116,20 @@ class OpenedMission : public QObject {
   void PictureSizesFilled();
   void SetPictureSize(int row, int column, int32_t value);
 
+  // The identities of the tiles and POLYs, by their place in the index, and back.
+  StatementId TileId(int32_t tile) const;
+  std::optional<int32_t> TileWithId(StatementId id) const;
+  StatementId PolyId(int32_t poly) const;
+  std::optional<int32_t> PolyWithId(StatementId id) const;
+  // The number (from 1) the file on disk gives mission line `line`; none for a line not saved yet.
+  std::optional<size_t> FileLineNumber(int32_t line) const;
+  // A mission line as the editor holds it: as the file holds it, or a line not saved yet.
+  std::string_view ShownLine(int32_t line) const;
+
+  // For the commands: changes the lines, the index, the table's rows and the identities, and
+  // returns the change that undoes it.
+  LineChange ApplyLineChange(const LineChange& change);
+
   // A user's edit of a cell: one step of undo (EditTileCells); nothing when the cell holds `bytes`
   // already.
   void EditCell(int row, int column, std::string bytes);
@@ -100,7 +144,8 @@ class OpenedMission : public QObject {
   const std::set<int>& EditedRows() const { return edited_rows_; }
   const TileRow* RowBeforeEdits(int row) const;
 
-  // A mission line as the file holds it: as the last save wrote it, else as it was opened.
+  // A line of the file on disk (numbered as the file was opened or last saved with lines inserted
+  // or removed): as the last save wrote it, else as it was opened.
   std::string_view HeldLine(size_t line) const;
   // The lines the saves wrote, shared with whoever shows them.
   std::shared_ptr<const WrittenLines> LinesWritten() const { return written_; }
@@ -124,10 +169,34 @@ class OpenedMission : public QObject {
   void ModifiedChanged(bool modified);
   // The file was written with the edits; they are now the file's.
   void Saved();
+  // Rows of tiles about to come or go, and come or gone (tiles `first` to `first + count - 1`,
+  // numbered as after the insert, before the removal); the index is already the new one.
+  void TilesAboutToBeInserted(int32_t first, int32_t count);
+  void TilesInserted(int32_t first, int32_t count);
+  void TilesAboutToBeRemoved(int32_t first, int32_t count);
+  void TilesRemoved(int32_t first, int32_t count);
+  // POLYs that came or went in a change of lines (numbered as after it, as before it).
+  void PolysInserted(int32_t first, int32_t count);
+  void PolysRemoved(int32_t first, int32_t count);
+  // Mission lines were inserted or removed.
+  void LinesChanged();
 
  private:
-  LineReplacements ReplacementsToSave() const;
-  void Written(const LineReplacements& replacements);
+  // What a save writes: the changes against the file's lines, and the text of every mission line
+  // it writes (by the line's number in the mission), for what the file then holds.
+  struct ToSave {
+    LineChanges changes;
+    std::map<int32_t, std::string> texts;
+  };
+  ToSave ChangesToSave() const;
+  void Written(const ToSave& saved);
+  // The edits of the edited rows' TILE lines, by mission line.
+  std::map<int32_t, LineEdit> RowEdits() const;
+  // The rows' edit state: of one row, taken out (the rows after it move up), put in.
+  TileRowState RowState(int row) const;
+  void EraseRowStates(int first_row, int count);
+  void InsertRowStates(int first_row, std::vector<TileRowState> states);
+  void StartOver();  // a new document: the file's lines are its lines, identities from scratch
   void NoteEdit(int row);
   void NoteCellChange(int row, int column, const std::string& before, const std::string& after);
   void ForgetEdits();
@@ -135,6 +204,22 @@ class OpenedMission : public QObject {
 
   MissionDocument doc_;
   TileTable table_;
+  // The file's lines as opened or last saved with lines inserted or removed (doc_.lines shares
+  // them until then).
+  MissionLines disk_;
+  // Each mission line's identity, which stays with it through inserts, removals and saves (empty:
+  // line i is line i of the opened file), the line of the file on disk each identity is (empty:
+  // identity k is the file's line k; -1: none), and whether the lines differ from the file's.
+  std::vector<int64_t> origin_;
+  std::vector<int64_t> disk_line_;
+  int64_t next_line_id_ = 0;
+  bool lines_differ_ = false;
+  int64_t DiskLineOf(int32_t line) const;
+  // The identities; empty while a statement's identity is its place in the index.
+  std::vector<StatementId> tile_ids_;
+  std::vector<StatementId> poly_ids_;
+  bool ids_made_ = false;
+  StatementId next_id_ = 0;
   std::shared_ptr<const WrittenLines> written_;
   std::set<int> edited_rows_;
   std::map<int, TileRow> rows_before_edits_;

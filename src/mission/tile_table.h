@@ -75,6 +75,10 @@ class TileTable {
   void AddRow();
   // Removes the last data row when more than one is left.
   void RemoveLastRow();
+  // Inserts rows of their own in front of data row `row` (RowCount() for after the last).
+  void InsertRows(int row, std::vector<TileRow> rows);
+  // Removes `count` data rows from `row` on; the last data row stays (emptied) when all would go.
+  void RemoveRows(int row, int count);
   // Replaces every data row by these (at least one row stays: an empty list gives one empty row).
   void SetRows(std::vector<TileRow> rows);
   // Makes the last data row the one of TILE line `line` of `lines` (which must read as a TILE

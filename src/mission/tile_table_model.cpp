@@ -18,6 +18,12 @@ TileTableModel::TileTableModel(OpenedMission* mission, QObject* parent)
     endResetModel();
   });
   connect(mission_, &OpenedMission::CellsChanged, this, &TileTableModel::ShowCells);
+  connect(mission_, &OpenedMission::TilesAboutToBeInserted, this,
+          [this](int32_t first, int32_t count) { beginInsertRows({}, first, first + count - 1); });
+  connect(mission_, &OpenedMission::TilesInserted, this, [this] { endInsertRows(); });
+  connect(mission_, &OpenedMission::TilesAboutToBeRemoved, this,
+          [this](int32_t first, int32_t count) { beginRemoveRows({}, first, first + count - 1); });
+  connect(mission_, &OpenedMission::TilesRemoved, this, [this] { endRemoveRows(); });
 }
 
 int TileTableModel::rowCount(const QModelIndex& parent) const {

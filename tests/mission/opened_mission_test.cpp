@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "mission/commands/edit_tile_cells.h"
+#include "mission/commands/insert_tiles.h"
 #include "mission/commands/mission_transaction.h"
+#include "mission/commands/remove_tiles.h"
+#include "mission/mission_text.h"
 #include "platform/file_access.h"
 #include "test_support.h"
 
@@ -21,9 +26,17 @@ constexpr std::string_view kMission =
     "\n"
     "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n";
 
-// An opened mission of kMission (written to `folder`), its table filled.
-void Open(OpenedMission& mission, const TempFolder& folder) {
-  mission.ReadFile(folder.Write("m.vol", kMission));
+constexpr std::string_view kTwoPolys =
+    "POLY \"A\",1,2,3,7,0\r\n"
+    "  TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n"
+    "\n"
+    "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+    "POLY \"B\",1,2,3,8,0\r\n"
+    "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n";
+
+// An opened mission of `bytes` (written to `folder`), its table filled.
+void Open(OpenedMission& mission, const TempFolder& folder, std::string_view bytes = kMission) {
+  mission.ReadFile(folder.Write("m.vol", bytes));
   mission.Index();
   mission.FillTable();
 }
@@ -183,6 +196,223 @@ TEST(OpenedMissionTest, ARowWithALineBreakIsFoundAmongTheEditedRows) {
   EXPECT_EQ(mission.RowWithLineBreak(), 0);
   mission.EditCell(2, kColFile, "B\r\n.BMP");
   EXPECT_EQ(mission.RowWithLineBreak(), 2);
+}
+
+// Tiles inserted and removed.
+
+TileRow NewRow(const char* x) {
+  return {x, "9", "0", "0", "0", "0", "0", "N.BMP", "   ", "BMP", ""};
+}
+
+// Everything a change must put back: the lines, the index, the rows, the identities.
+struct Snapshot {
+  explicit Snapshot(const OpenedMission& mission) {
+    for (const std::string_view line : mission.Indexed().lines) lines.emplace_back(line);
+    for (const TATile& tile : mission.Indexed().tiles) tiles.push_back({tile.line, tile.poly});
+    rows = mission.Table().Rows();
+    for (int32_t t = 0; t < static_cast<int32_t>(tiles.size()); ++t)
+      ids.push_back(mission.TileId(t));
+  }
+  bool operator==(const Snapshot&) const = default;
+  std::vector<std::string> lines;
+  std::vector<std::pair<int32_t, int32_t>> tiles;
+  std::vector<TileRow> rows;
+  std::vector<StatementId> ids;
+};
+
+// The tile notices, as "+first,count" and "-first,count", each checked against the table's rows
+// when it comes.
+struct TileNotices {
+  explicit TileNotices(OpenedMission& mission) {
+    Follow(mission, &OpenedMission::TilesAboutToBeInserted, &OpenedMission::TilesInserted, "+", 1);
+    Follow(mission, &OpenedMission::TilesAboutToBeRemoved, &OpenedMission::TilesRemoved, "-", -1);
+    QObject::connect(&mission, &OpenedMission::Replaced, [this] { said.push_back("replaced"); });
+    QObject::connect(&mission, &OpenedMission::PolysInserted, [this](int32_t first, int32_t count) {
+      said.push_back("+poly" + std::to_string(first) + "," + std::to_string(count));
+    });
+  }
+  template <typename Signal>
+  void Follow(OpenedMission& mission, Signal about_to, Signal done, std::string sign, int grows) {
+    QObject::connect(&mission, about_to, [this, &mission](int32_t, int32_t) {
+      rows_before = mission.Table().RowCount();
+    });
+    QObject::connect(&mission, done, [this, &mission, sign, grows](int32_t first, int32_t count) {
+      said.push_back(sign + std::to_string(first) + "," + std::to_string(count));
+      EXPECT_EQ(mission.Table().RowCount(), rows_before + grows * count);
+    });
+  }
+  std::vector<std::string> said;
+  int rows_before = 0;
+};
+
+TEST(OpenedMissionStatementsTest, InsertAndRemoveAreUndoneToTheMissionAsItWasAndRedoneAlike) {
+  struct Case {
+    const char* name;
+    std::function<QUndoCommand*(OpenedMission&)> command;
+    std::vector<std::string> said;
+    std::vector<std::string> tile_lines;  // the TILE lines after the command, in tile order
+    std::vector<StatementId> ids;
+  };
+  const Case cases[] = {
+      {"insert in front of the second tile",
+       [](OpenedMission& m) {
+         return new InsertTiles(m, 1, {NewRow("10"), NewRow("11")});
+       },
+       {"+1,2"},
+       {"TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"",
+        "TILE  10, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"",
+        "TILE  11, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"",
+        "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"",
+        "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \""},
+       {0, 3, 4, 1, 2}},
+      {"insert after the last tile",
+       [](OpenedMission& m) { return new InsertTiles(m, 3, {NewRow("12")}); },
+       {"+3,1"},
+       {"TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"",
+        "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"",
+        "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
+        "TILE  12, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \""},
+       {0, 1, 2, 3}},
+      {"remove two tiles across a POLY",
+       [](OpenedMission& m) { return new RemoveTiles(m, 1, 2); },
+       {"-1,2"},
+       {"TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \""},
+       {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    OpenedMission mission;
+    Open(mission, folder, kTwoPolys);
+    const Snapshot opened(mission);
+    TileNotices notices(mission);
+    mission.UndoStack().push(c.command(mission));
+    EXPECT_EQ(notices.said, c.said);
+    std::vector<std::string> tile_lines;
+    std::vector<StatementId> ids;
+    for (int32_t t = 0; t < static_cast<int32_t>(mission.Indexed().tiles.size()); ++t) {
+      tile_lines.emplace_back(mission.Indexed().lines[mission.Indexed().tiles[t].line]);
+      ids.push_back(mission.TileId(t));
+      EXPECT_EQ(mission.TileWithId(mission.TileId(t)), t);
+      // Each row is its tile's.
+      EXPECT_EQ(mission.Table().Cell(t + 1, kColX),
+                std::to_string(ReadTileFieldViews(tile_lines.back()).x));
+    }
+    EXPECT_EQ(tile_lines, c.tile_lines);
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_TRUE(mission.IsModified());
+    // A removed tile's identity names no tile.
+    for (const StatementId id : opened.ids) {
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) EXPECT_FALSE(mission.TileWithId(id));
+    }
+    const Snapshot changed(mission);
+
+    mission.UndoStack().undo();
+    EXPECT_EQ(Snapshot(mission), opened);
+    EXPECT_FALSE(mission.IsModified());
+    mission.UndoStack().redo();
+    EXPECT_EQ(Snapshot(mission), changed);
+  }
+}
+
+TEST(OpenedMissionStatementsTest, NewTilesTakeTheirPolysObjectValueAndAnUndoneRemovalItsEdits) {
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, kTwoPolys);
+  mission.UndoStack().push(new InsertTiles(mission, 2, {NewRow("10")}));
+  // The Object value of the POLY's tile that was there before.
+  EXPECT_EQ(mission.Table().Cell(3, kColObject), mission.Table().Cell(4, kColObject));
+  EXPECT_NE(mission.Table().Cell(3, kColObject), mission.Table().Cell(1, kColObject));
+  EXPECT_EQ(mission.Indexed().tiles[2].poly, 1);
+
+  // An edited tile removed and put back is edited as before.
+  mission.EditCell(2, kColY, "44");
+  mission.UndoStack().push(new RemoveTiles(mission, 1, 1));
+  EXPECT_EQ(mission.Table().Cell(2, kColX), "10");
+  mission.UndoStack().undo();
+  EXPECT_EQ(mission.Table().Cell(2, kColY), "44");
+  EXPECT_EQ(mission.EditedRows(), std::set<int>{2});
+  ASSERT_TRUE(mission.Save());
+  EXPECT_EQ(ReadFileBytes(mission.Path()),
+            "POLY \"A\",1,2,3,7,0\r\n"
+            "  TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n"
+            "\n"
+            "TILE 3, 44, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+            "POLY \"B\",1,2,3,8,0\r\n"
+            "TILE  10, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"\r\n"
+            "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n");
+  EXPECT_FALSE(mission.IsModified());
+}
+
+TEST(OpenedMissionStatementsTest, SaveWritesInsertedAndRemovedLinesAndKeepsEveryOtherByte) {
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, kTwoPolys);
+  {
+    MissionTransaction step(mission.UndoStack(), QStringLiteral("tiles"));
+    step.Do(std::make_unique<RemoveTiles>(mission, 0, 1));
+    step.Do(std::make_unique<InsertTiles>(mission, 2, std::vector<TileRow>{NewRow("12")}));
+  }
+  EXPECT_EQ(mission.UndoStack().count(), 1);
+  // A row edited after its tile was inserted is saved with its edit.
+  mission.EditCell(3, kColX, "13");
+  ASSERT_TRUE(mission.Save());
+  const std::string saved =
+      "POLY \"A\",1,2,3,7,0\r\n"
+      "\n"
+      "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+      "POLY \"B\",1,2,3,8,0\r\n"
+      "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n"
+      "TILE  13, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"\r\n";
+  EXPECT_EQ(ReadFileBytes(mission.Path()), saved);
+  EXPECT_FALSE(mission.IsModified());
+  EXPECT_EQ(mission.ShownLine(mission.Indexed().tiles[2].line),
+            "TILE  13, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"");
+  // The file's empty line counts.
+  EXPECT_EQ(mission.FileLineNumber(mission.Indexed().tiles[2].line), 6u);
+
+  // The saved lines are the file's: the next edit is saved against them, and undoing every step
+  // past the saves writes the mission's lines back as they were opened.
+  mission.EditCell(1, kColX, "30");
+  ASSERT_TRUE(mission.Save());
+  EXPECT_EQ(ReadFileBytes(mission.Path()),
+            "POLY \"A\",1,2,3,7,0\r\n"
+            "\n"
+            "TILE 30, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+            "POLY \"B\",1,2,3,8,0\r\n"
+            "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n"
+            "TILE  13, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"\r\n");
+  // The tile put back is a line the file no longer has: it goes in front of the line it stands
+  // before, with that line's line end.
+  while (mission.UndoStack().canUndo()) mission.UndoStack().undo();
+  EXPECT_TRUE(mission.IsModified());
+  ASSERT_TRUE(mission.Save());
+  EXPECT_EQ(ReadFileBytes(mission.Path()),
+            "POLY \"A\",1,2,3,7,0\r\n"
+            "\n"
+            "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\n"
+            "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+            "POLY \"B\",1,2,3,8,0\r\n"
+            "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n");
+}
+
+TEST(OpenedMissionStatementsTest, TheFirstTileAndTheLastReplaceTheTable) {
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, "POLY \"A\",1,2,3,7,0\r\n");
+  const std::string object = std::to_string(ReadObjectValue(mission.Indexed().lines[0]));
+  EXPECT_EQ(mission.Table().RowCount(), 2);
+  TileNotices notices(mission);
+  mission.UndoStack().push(new InsertTiles(mission, 0, {NewRow("1"), NewRow("2")}));
+  EXPECT_EQ(notices.said, std::vector<std::string>{"replaced"});
+  EXPECT_EQ(mission.Table().RowCount(), 3);
+  EXPECT_EQ(mission.Table().Cell(2, kColX), "2");
+  EXPECT_EQ(mission.Table().Cell(2, kColObject), object);
+  mission.UndoStack().undo();
+  EXPECT_EQ(mission.Table().RowCount(), 2);
+  EXPECT_EQ(mission.Table().Cell(1, kColX), "");
+  EXPECT_TRUE(mission.Indexed().tiles.empty());
+  EXPECT_FALSE(mission.IsModified());
 }
 
 }  // namespace
