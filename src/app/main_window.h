@@ -224,6 +224,9 @@ class MainWindow : public QWidget {
   void MissionWrittenByEditor();
   // What follows a save: the file watch, the outlines and the TILE lines box take the saved lines.
   void MissionSaved();
+  // A new document (cleared, read, indexed, taken): the maps, the extraction choices, the TILE
+  // lines box and the outlines start over.
+  void MissionReplaced();
   // The TILE lines box shows the tiles' lines as the editor holds them (with `keep_scroll`, where
   // it was scrolled to).
   void ShowHeldTileLines(bool keep_scroll);

@@ -116,6 +116,7 @@ void MainWindow::BuildFileControls() {
           [this] { picture_files_stale_ = true; });
   // The file on disk is the editor's own after a save: no change to follow.
   connect(&mission_, &OpenedMission::Saved, this, &MainWindow::MissionSaved);
+  connect(&mission_, &OpenedMission::Replaced, this, &MainWindow::MissionReplaced);
   // Statements inserted or removed: the TILE lines box and the outlines follow.
   connect(&mission_, &OpenedMission::LinesChanged, this, [this] {
     ShowHeldTileLines(true);
@@ -194,6 +195,10 @@ void MainWindow::ClearMission() {
   // A check of the mission going away is stopped: it holds that mission's lines and pictures.
   check_run_.reset();
   map_picture_files_ = {};
+  mission_.Clear();
+}
+
+void MainWindow::MissionReplaced() {
   // The pictures go with the controls that show them, before anything of the next mission is
   // made, so that the two never take memory together.
   map_view_->Clear();
@@ -201,9 +206,9 @@ void MainWindow::ClearMission() {
   last_pictures_.reset();
   poly_choice_list_->clear();
   tile_choice_list_->clear();
-  mission_.Clear();
   export_memo_->SetLines({});
-  IndexGeometry();
+  // Built once the mission is indexed and its open says when.
+  IndexGeometry(true);
 }
 
 void MainWindow::MissionOpened() {

@@ -17,12 +17,13 @@ OpenedMission::~OpenedMission() = default;
 void OpenedMission::Clear() {
   const bool was_modified = IsModified();
   undo_.clear();
-  emit ReplaceStarting();
+  emit TableResetStarting();
   table_.Reset();
   ForgetEdits();
   doc_ = MissionDocument();
   StartOver();
   SetModifiedState(was_modified);
+  emit TableReset();
   emit Replaced();
 }
 
@@ -60,7 +61,7 @@ void OpenedMission::StartOver() {
 }
 
 void OpenedMission::FillTable(const std::function<void()>& tile_lines_ready) {
-  emit ReplaceStarting();
+  emit TableResetStarting();
   struct Done {
     OpenedMission* mission;
     ~Done() {
@@ -68,7 +69,7 @@ void OpenedMission::FillTable(const std::function<void()>& tile_lines_ready) {
       const bool was_modified = mission->IsModified();
       mission->saved_cells_.clear();
       mission->SetModifiedState(was_modified);
-      emit mission->Replaced();
+      emit mission->TableReset();
     }
   } done{this};
   if (tile_lines_ready) {

@@ -102,8 +102,9 @@ class OpenedMission : public QObject {
   // into it as ReadMissionFile does (the path is taken first, the lines stay empty on an error);
   // Index builds the index; Adopt takes a mission read and indexed elsewhere. FillTable fills the
   // table from the index as FillTileTable does, calling `tile_lines_ready` where the tiles' lines
-  // may be shown; an error leaves the table as FillTileTable leaves it. Each emits Replaced when
-  // done, ReplaceStarting before the table is changed.
+  // may be shown; an error leaves the table as FillTileTable leaves it. All but FillTable emit
+  // Replaced when done; those that change the table emit TableResetStarting and TableReset
+  // around the change.
   void Clear();
   void ReadFile(const QString& path);
   void Index();
@@ -160,9 +161,12 @@ class OpenedMission : public QObject {
   void Overwrite();
 
  signals:
-  // The table is about to be replaced / the whole document was replaced (cleared, read, filled).
-  void ReplaceStarting();
+  // The whole document was replaced (cleared, read, indexed, taken): whatever shows it starts over.
   void Replaced();
+  // The table's rows are about to be replaced / were replaced (a clear, a fill, the first tile of
+  // a table or its last).
+  void TableResetStarting();
+  void TableReset();
   // Cells changed in place: an edit, its undo or redo, sizes taken from the pictures.
   void CellsChanged(vesk::TileCells cells);
   // IsModified() changed.

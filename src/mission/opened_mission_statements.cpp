@@ -214,7 +214,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
   // A table without tiles holds one empty row: its first tile or its last replaces the table.
   const bool whole =
       (old_tiles == 0 || new_tiles == 0) && (removed_tiles.size() + inserted_tiles.size()) > 0;
-  if (whole) emit ReplaceStarting();
+  if (whole) emit TableResetStarting();
   std::vector<std::pair<int32_t, int32_t>> runs;
   ForEachRun(removed_tiles,
              [&](int32_t first, int32_t count, size_t) { runs.emplace_back(first, count); });
@@ -240,7 +240,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
   });
   // The empty row that stood for no tile goes once there are tiles.
   if (old_tiles == 0 && new_tiles > 0) table_.RemoveRows(table_.RowCount() - 1, 1);
-  if (whole) emit Replaced();
+  if (whole) emit TableReset();
   ForEachRun(removed_polys,
              [this](int32_t first, int32_t count, size_t) { emit PolysRemoved(first, count); });
   ForEachRun(inserted_polys,

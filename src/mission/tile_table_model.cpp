@@ -7,16 +7,8 @@ namespace vesk {
 TileTableModel::TileTableModel(OpenedMission* mission, QObject* parent)
     : QAbstractTableModel(parent), mission_(mission) {
   for (int i = 0; i < kTileColumnCount; ++i) header_ << QString();
-  connect(mission_, &OpenedMission::ReplaceStarting, this, [this] {
-    beginResetModel();
-    resetting_ = true;
-  });
-  connect(mission_, &OpenedMission::Replaced, this, [this] {
-    // Replaced also follows a read or an index without a fill, where no reset began.
-    if (!resetting_) return;
-    resetting_ = false;
-    endResetModel();
-  });
+  connect(mission_, &OpenedMission::TableResetStarting, this, [this] { beginResetModel(); });
+  connect(mission_, &OpenedMission::TableReset, this, [this] { endResetModel(); });
   connect(mission_, &OpenedMission::CellsChanged, this, &TileTableModel::ShowCells);
   connect(mission_, &OpenedMission::TilesAboutToBeInserted, this,
           [this](int32_t first, int32_t count) { beginInsertRows({}, first, first + count - 1); });

@@ -39,7 +39,6 @@ class TileTableModel : public QAbstractTableModel {
   OpenedMission* mission_;
   QStringList header_;
   bool editable_ = false;
-  bool resetting_ = false;
 };
 
 }  // namespace vesk

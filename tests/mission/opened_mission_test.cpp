@@ -226,7 +226,8 @@ struct TileNotices {
   explicit TileNotices(OpenedMission& mission) {
     Follow(mission, &OpenedMission::TilesAboutToBeInserted, &OpenedMission::TilesInserted, "+", 1);
     Follow(mission, &OpenedMission::TilesAboutToBeRemoved, &OpenedMission::TilesRemoved, "-", -1);
-    QObject::connect(&mission, &OpenedMission::Replaced, [this] { said.push_back("replaced"); });
+    QObject::connect(&mission, &OpenedMission::TableReset,
+                     [this] { said.push_back("table reset"); });
     QObject::connect(&mission, &OpenedMission::PolysInserted, [this](int32_t first, int32_t count) {
       said.push_back("+poly" + std::to_string(first) + "," + std::to_string(count));
     });
@@ -404,7 +405,7 @@ TEST(OpenedMissionStatementsTest, TheFirstTileAndTheLastReplaceTheTable) {
   EXPECT_EQ(mission.Table().RowCount(), 2);
   TileNotices notices(mission);
   mission.UndoStack().push(new InsertTiles(mission, 0, {NewRow("1"), NewRow("2")}));
-  EXPECT_EQ(notices.said, std::vector<std::string>{"replaced"});
+  EXPECT_EQ(notices.said, std::vector<std::string>{"table reset"});
   EXPECT_EQ(mission.Table().RowCount(), 3);
   EXPECT_EQ(mission.Table().Cell(2, kColX), "2");
   EXPECT_EQ(mission.Table().Cell(2, kColObject), object);
