@@ -85,6 +85,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
 }

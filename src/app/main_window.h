@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
@@ -18,6 +19,7 @@
 #include "mission/mission_document.h"
 #include "mission/opened_mission.h"
 #include "mission/tile_table.h"
+#include "platform/errors.h"
 #include "platform/file_watcher.h"
 #include "shared/recent_missions.h"
 #include "shared/settings.h"
@@ -113,6 +115,12 @@ class MainWindow : public QWidget {
   void RefreshMap();
   // "Export TILE": the table's rows as TILE lines in the text box.
   void ExportTiles();
+  // What a refresh of the open mission does: the map redrawn from the table's cells, the outline
+  // index built anew, the files followed looked up again, the map's scroll range and place.
+  void FollowRefresh();
+  void RedrawMapFromTable();
+  void RefreshedGeometry();
+  void ScrollRefreshedMap();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
   // Whether an open mission's table holds edits that its file lacks. The title shows "*" in
@@ -294,6 +302,11 @@ class MainWindow : public QWidget {
   MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
   std::future<MissionGeometry> geometry_build_;  // geometry_ still being built (IndexGeometry)
   bool geometry_later_ = false;  // geometry_ still to be built (IndexGeometry with `later`)
+  // While a refresh runs: what stopped it, the error of a picture it could not read, the map's
+  // scroll place.
+  std::exception_ptr refresh_failure_;
+  std::optional<Error> refresh_error_;
+  QPoint refresh_scroll_;
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;

@@ -48,6 +48,7 @@ void OpenedMission::Adopt(MissionDocument read, const QString& path) {
 
 void OpenedMission::StartOver() {
   written_ = std::make_shared<const WrittenLines>();
+  unrefreshed_ = {};
   disk_ = doc_.lines;  // shares the bytes
   // Fresh containers give their memory back.
   origin_ = {};
@@ -109,8 +110,18 @@ void OpenedMission::ApplyCells(const std::vector<CellChange>& changes, bool undo
     cells.last = std::max(cells.last, change.row - 1);
     cells.columns |= ColumnBit(change.column);
   }
+  unrefreshed_ = unrefreshed_.columns == 0 ? cells
+                                           : TileCells{std::min(unrefreshed_.first, cells.first),
+                                                       std::max(unrefreshed_.last, cells.last),
+                                                       unrefreshed_.columns | cells.columns};
   emit CellsChanged(cells);
   SetModifiedState(was_modified);
+}
+
+void OpenedMission::Refresh() {
+  const TileCells since = unrefreshed_;
+  unrefreshed_ = {};
+  emit Refreshed(since);
 }
 
 bool OpenedMission::IsModified() const {

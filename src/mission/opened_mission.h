@@ -131,6 +131,12 @@ class OpenedMission : public QObject {
   // returns the change that undoes it.
   LineChange ApplyLineChange(const LineChange& change);
 
+  // "Refresh": the cells as they stand now are to be shown on the map; Refreshed tells the views
+  // which cells changed since the last refresh (the map redraws every tile all the same). Until
+  // then, edits change no view but the table.
+  void Refresh();
+  TileCells UnrefreshedCells() const { return unrefreshed_; }
+
   // A user's edit of a cell: one step of undo (EditTileCells); nothing when the cell holds `bytes`
   // already.
   void EditCell(int row, int column, std::string bytes);
@@ -173,6 +179,8 @@ class OpenedMission : public QObject {
   void ModifiedChanged(bool modified);
   // The file was written with the edits; they are now the file's.
   void Saved();
+  // Refresh was asked for: `since` holds the cells changed since the refresh before.
+  void Refreshed(vesk::TileCells since);
   // Rows of tiles about to come or go, and come or gone (tiles `first` to `first + count - 1`,
   // numbered as after the insert, before the removal); the index is already the new one.
   void TilesAboutToBeInserted(int32_t first, int32_t count);
@@ -222,6 +230,7 @@ class OpenedMission : public QObject {
   // The identities; empty while a statement's identity is its place in the index.
   std::vector<StatementId> tile_ids_;
   std::vector<StatementId> poly_ids_;
+  TileCells unrefreshed_;
   bool ids_made_ = false;
   StatementId next_id_ = 0;
   std::shared_ptr<const WrittenLines> written_;

@@ -91,6 +91,16 @@ TEST(OpenedMissionTest, AnEditIsOneUndoStepThatTellsWhichCellsChangedAndWhetherM
   EXPECT_FALSE(mission.IsModified());
   EXPECT_EQ(mission.EditedRows(), std::set<int>{2});
   EXPECT_EQ(mission.UndoStack().count(), 2);
+
+  // A refresh tells which cells changed since the refresh before.
+  mission.EditCell(1, kColFile, "C.BMP");
+  std::vector<TileCells> refreshed;
+  QObject::connect(&mission, &OpenedMission::Refreshed,
+                   [&](TileCells since) { refreshed.push_back(since); });
+  mission.Refresh();
+  mission.Refresh();
+  EXPECT_EQ(refreshed,
+            (std::vector<TileCells>{{0, 1, ColumnBit(kColY) | ColumnBit(kColFile)}, {}}));
 }
 
 TEST(OpenedMissionTest, ATransactionIsOneStepAndKeepsWhatWasDoneBeforeAnError) {
