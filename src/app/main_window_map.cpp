@@ -143,7 +143,7 @@ void MainWindow::RefreshMap() {
   // The game folder's pictures may have changed since the open: the problems are found again.
   const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
-  // The map, the outline index and the watch on the files follow the refresh (RefreshObserved);
+  // The map, the outline index and the watch on the files follow the refresh (FollowRefresh);
   // what stopped one of them stops the rest and is said here, a picture that could not be read
   // once all are done.
   refresh_failure_ = nullptr;

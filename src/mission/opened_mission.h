@@ -69,6 +69,9 @@ struct PlacedLine {
                                     // for a new line
   StatementId id = kNewStatement;   // a POLY's or tile's identity; kNewStatement: a new one
   std::optional<TileRowState> row;  // a TILE line's row (an empty row when none is given)
+  // A line the change removes that comes back here as it stands (its text, identity and row in
+  // place of the fields above); -1 for none.
+  int32_t from = -1;
 };
 
 // A change of the mission's lines: the lines `removed` (their numbers before, ascending) go, then
@@ -89,8 +92,9 @@ class OpenedMission : public QObject {
   explicit OpenedMission(QObject* parent = nullptr);
   ~OpenedMission() override;
 
-  // The mission's lines as read, its POLY and TILE index and its path. A tile's and a POLY's
-  // identity is its place in this index.
+  // The mission's lines (as read, with the lines inserted since), its POLY and TILE index and its
+  // path. A tile's or POLY's place in the index is where it stands now; TileId and PolyId name it
+  // for good.
   const MissionDocument& Indexed() const { return doc_; }
   const QString& Path() const { return doc_.path; }
   // The tile table: row n + 1 holds tile n.
@@ -143,8 +147,8 @@ class OpenedMission : public QObject {
   // Sets cells as an undo step does, for the commands: the rows count as edited.
   void ApplyCells(const std::vector<CellChange>& changes, bool undoing);
 
-  // Whether the edits made the table differ from the file as last opened or saved. A cell edited
-  // back to its saved text, by hand or by undo, no longer counts.
+  // Whether the edits made the table or the lines differ from the file as last opened or saved. A
+  // cell edited back to its saved text, or a line put back, by hand or by undo, no longer counts.
   bool IsModified() const;
   // The rows (from 1) edited since the open or the last save, and each one's cells before its
   // first edit since then.
@@ -154,8 +158,6 @@ class OpenedMission : public QObject {
   // A line of the file on disk (numbered as the file was opened or last saved with lines inserted
   // or removed): as the last save wrote it, else as it was opened.
   std::string_view HeldLine(size_t line) const;
-  // The lines the saves wrote, shared with whoever shows them.
-  std::shared_ptr<const WrittenLines> LinesWritten() const { return written_; }
 
   // Save mission. First row (from 1) of the edited rows holding a byte that would break its line;
   // 0 when there is none (the save refuses such a row).
@@ -187,6 +189,10 @@ class OpenedMission : public QObject {
   void TilesInserted(int32_t first, int32_t count);
   void TilesAboutToBeRemoved(int32_t first, int32_t count);
   void TilesRemoved(int32_t first, int32_t count);
+  // Tiles `first` to `first + count - 1` about to move / moved in front of tile `to` (counted as
+  // before the move; the tile count for the end), their rows with them.
+  void TilesAboutToBeMoved(int32_t first, int32_t count, int32_t to);
+  void TilesMoved(int32_t first, int32_t count, int32_t to);
   // POLYs that came or went in a change of lines (numbered as after it, as before it).
   void PolysInserted(int32_t first, int32_t count);
   void PolysRemoved(int32_t first, int32_t count);

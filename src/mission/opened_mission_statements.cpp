@@ -6,6 +6,7 @@
 
 #include "mission/mission_text.h"
 #include "mission/opened_mission.h"
+#include "platform/errors.h"
 
 namespace vesk {
 namespace {
@@ -96,7 +97,7 @@ void OpenedMission::InsertRowStates(int first_row, std::vector<TileRowState> sta
   saved_cells_ = std::move(saved);
 }
 
-LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
+LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
   const bool was_modified = IsModified();
   const size_t old_count = doc_.lines.size();
   const int32_t old_tiles = static_cast<int32_t>(doc_.tiles.size());
@@ -117,7 +118,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
   LineChange inverse;
   std::vector<int32_t> removed_tiles;
   std::vector<int32_t> removed_polys;
-  for (const int32_t line : change.removed) {
+  for (const int32_t line : asked.removed) {
     PlacedLine placed{line, std::string(doc_.lines[line]), origin_[static_cast<size_t>(line)]};
     if (const int32_t tile = StatementOnLine(doc_.tiles, line); tile >= 0) {
       placed.id = tile_ids_[static_cast<size_t>(tile)];
@@ -128,6 +129,23 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
       removed_polys.push_back(poly);
     }
     inverse.inserted.push_back(std::move(placed));
+  }
+  // Removed lines that come back elsewhere come as they stand.
+  LineChange change{asked.removed, {}};
+  change.inserted.reserve(asked.inserted.size());
+  for (const PlacedLine& placed : asked.inserted) {
+    if (placed.from < 0) {
+      change.inserted.push_back(placed);
+      continue;
+    }
+    const auto removed_at =
+        std::lower_bound(change.removed.begin(), change.removed.end(), placed.from);
+    if (removed_at == change.removed.end() || *removed_at != placed.from) {
+      ThrowListIndexError(placed.from);
+    }
+    PlacedLine moved = inverse.inserted[static_cast<size_t>(removed_at - change.removed.begin())];
+    moved.line = placed.line;
+    change.inserted.push_back(std::move(moved));
   }
   for (const PlacedLine& placed : change.inserted) inverse.removed.push_back(placed.line);
 
@@ -214,20 +232,43 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
   // A table without tiles holds one empty row: its first tile or its last replaces the table.
   const bool whole =
       (old_tiles == 0 || new_tiles == 0) && (removed_tiles.size() + inserted_tiles.size()) > 0;
+  // Tiles that go and come back elsewhere in one piece, the same tiles in the same order, moved.
+  std::vector<StatementId> removed_ids;
+  for (const PlacedLine& placed : inverse.inserted) {
+    if (placed.row) removed_ids.push_back(placed.id);
+  }
+  std::vector<StatementId> inserted_ids;
+  for (const int32_t t : inserted_tiles) inserted_ids.push_back(tile_ids_[static_cast<size_t>(t)]);
+  const auto one_run = [](const std::vector<int32_t>& tiles) {
+    return !tiles.empty() && tiles.back() - tiles.front() + 1 == static_cast<int32_t>(tiles.size());
+  };
+  const bool moved =
+      !whole && one_run(removed_tiles) && one_run(inserted_tiles) && removed_ids == inserted_ids;
+  // Where the moved tiles go, counted as before the move (in front of that tile).
+  const int32_t moved_to =
+      !moved ? 0
+             : (inserted_tiles.front() < removed_tiles.front()
+                    ? inserted_tiles.front()
+                    : inserted_tiles.front() + static_cast<int32_t>(removed_tiles.size()));
+  const bool quiet = whole || moved;
   if (whole) emit TableResetStarting();
+  if (moved) {
+    emit TilesAboutToBeMoved(removed_tiles.front(), static_cast<int32_t>(removed_tiles.size()),
+                             moved_to);
+  }
   std::vector<std::pair<int32_t, int32_t>> runs;
   ForEachRun(removed_tiles,
              [&](int32_t first, int32_t count, size_t) { runs.emplace_back(first, count); });
   for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
     const auto [first, count] = *it;
-    if (!whole) emit TilesAboutToBeRemoved(first, count);
+    if (!quiet) emit TilesAboutToBeRemoved(first, count);
     table_.RemoveRows(first + 1, count);
     EraseRowStates(first + 1, count);
-    if (!whole) emit TilesRemoved(first, count);
+    if (!quiet) emit TilesRemoved(first, count);
   }
   if (old_tiles == 0 && !inserted_tiles.empty()) table_.Reset();
   ForEachRun(inserted_tiles, [&](int32_t first, int32_t count, size_t at) {
-    if (!whole) emit TilesAboutToBeInserted(first, count);
+    if (!quiet) emit TilesAboutToBeInserted(first, count);
     std::vector<TileRow> cells;
     std::vector<TileRowState> states;
     for (size_t i = at; i < at + static_cast<size_t>(count); ++i) {
@@ -236,11 +277,14 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& change) {
     }
     table_.InsertRows(first + 1, std::move(cells));
     InsertRowStates(first + 1, std::move(states));
-    if (!whole) emit TilesInserted(first, count);
+    if (!quiet) emit TilesInserted(first, count);
   });
   // The empty row that stood for no tile goes once there are tiles.
   if (old_tiles == 0 && new_tiles > 0) table_.RemoveRows(table_.RowCount() - 1, 1);
   if (whole) emit TableReset();
+  if (moved) {
+    emit TilesMoved(removed_tiles.front(), static_cast<int32_t>(removed_tiles.size()), moved_to);
+  }
   ForEachRun(removed_polys,
              [this](int32_t first, int32_t count, size_t) { emit PolysRemoved(first, count); });
   ForEachRun(inserted_polys,

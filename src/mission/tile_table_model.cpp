@@ -16,6 +16,11 @@ TileTableModel::TileTableModel(OpenedMission* mission, QObject* parent)
   connect(mission_, &OpenedMission::TilesAboutToBeRemoved, this,
           [this](int32_t first, int32_t count) { beginRemoveRows({}, first, first + count - 1); });
   connect(mission_, &OpenedMission::TilesRemoved, this, [this] { endRemoveRows(); });
+  connect(mission_, &OpenedMission::TilesAboutToBeMoved, this,
+          [this](int32_t first, int32_t count, int32_t to) {
+            beginMoveRows({}, first, first + count - 1, {}, to);
+          });
+  connect(mission_, &OpenedMission::TilesMoved, this, [this] { endMoveRows(); });
 }
 
 int TileTableModel::rowCount(const QModelIndex& parent) const {

@@ -10,6 +10,7 @@
 #include "mission/commands/edit_tile_cells.h"
 #include "mission/commands/insert_tiles.h"
 #include "mission/commands/mission_transaction.h"
+#include "mission/commands/move_tiles.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/mission_text.h"
 #include "platform/file_access.h"
@@ -236,6 +237,11 @@ struct TileNotices {
   explicit TileNotices(OpenedMission& mission) {
     Follow(mission, &OpenedMission::TilesAboutToBeInserted, &OpenedMission::TilesInserted, "+", 1);
     Follow(mission, &OpenedMission::TilesAboutToBeRemoved, &OpenedMission::TilesRemoved, "-", -1);
+    QObject::connect(&mission, &OpenedMission::TilesMoved,
+                     [this, &mission](int32_t first, int32_t count, int32_t to) {
+                       said.push_back("~" + std::to_string(first) + "," + std::to_string(count) +
+                                      "," + std::to_string(to));
+                     });
     QObject::connect(&mission, &OpenedMission::TableReset,
                      [this] { said.push_back("table reset"); });
     QObject::connect(&mission, &OpenedMission::PolysInserted, [this](int32_t first, int32_t count) {
@@ -284,6 +290,20 @@ TEST(OpenedMissionStatementsTest, InsertAndRemoveAreUndoneToTheMissionAsItWasAnd
         "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
         "TILE  12, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \""},
        {0, 1, 2, 3}},
+      {"move the first tile after the last",
+       [](OpenedMission& m) { return new MoveTiles(m, 0, 1, 3); },
+       {"~0,1,3"},
+       {"TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"",
+        "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
+        "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \""},
+       {1, 2, 0}},
+      {"move the last two in front of the first",
+       [](OpenedMission& m) { return new MoveTiles(m, 1, 2, 0); },
+       {"~1,2,0"},
+       {"TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"",
+        "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
+        "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \""},
+       {1, 2, 0}},
       {"remove two tiles across a POLY",
        [](OpenedMission& m) { return new RemoveTiles(m, 1, 2); },
        {"-1,2"},
@@ -405,6 +425,23 @@ TEST(OpenedMissionStatementsTest, SaveWritesInsertedAndRemovedLinesAndKeepsEvery
             "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
             "POLY \"B\",1,2,3,8,0\r\n"
             "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n");
+}
+
+TEST(OpenedMissionStatementsTest, AMovedTileIsSavedAsItsLineTakenOutAndPutInElsewhere) {
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, kTwoPolys);
+  mission.UndoStack().push(new MoveTiles(mission, 0, 1, 3));
+  ASSERT_TRUE(mission.Save());
+  EXPECT_EQ(ReadFileBytes(mission.Path()),
+            "POLY \"A\",1,2,3,7,0\r\n"
+            "\n"
+            "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+            "POLY \"B\",1,2,3,8,0\r\n"
+            "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n"
+            "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n");
+  EXPECT_EQ(mission.TileId(2), 0u);
+  EXPECT_EQ(mission.Indexed().tiles[2].poly, 1);
 }
 
 TEST(OpenedMissionStatementsTest, TheFirstTileAndTheLastReplaceTheTable) {
