@@ -320,6 +320,14 @@ void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
 
 }  // namespace
 
+TileRow TileRowOfStatement(std::string_view statement, int32_t object) {
+  const TileFieldViews fields = ReadTileFieldViews(statement);
+  TileRow row = RowOf(fields, object);
+  row[kColFile] = fields.file;
+  row[kColMirror] = fields.mirror;
+  return row;
+}
+
 void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std::string>& memo) {
   Fill(doc, table, [&] {
     std::vector<std::string> memo_lines;

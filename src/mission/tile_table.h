@@ -147,6 +147,10 @@ class TileTable {
   mutable ParsedRow parsed_;
 };
 
+// The row the fill makes of a TILE statement (trimmed) whose POLY has the Object value `object`.
+// Throws the conversion error of a bad field.
+TileRow TileRowOfStatement(std::string_view statement, int32_t object);
+
 // Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
 // per tile with the seven integers in decimal, the file, the mirror, the format and the Object
 // value of the tile's POLY ("0" for a tile without POLY). On a conversion error in a POLY line

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "mission/commands/edit_tile_cells.h"
+#include "mission/commands/insert_polys.h"
 #include "mission/commands/insert_tiles.h"
 #include "mission/commands/mission_transaction.h"
 #include "mission/commands/move_tiles.h"
+#include "mission/commands/remove_polys.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/mission_text.h"
 #include "platform/file_access.h"
@@ -244,6 +246,9 @@ struct TileNotices {
                      });
     QObject::connect(&mission, &OpenedMission::TableReset,
                      [this] { said.push_back("table reset"); });
+    QObject::connect(&mission, &OpenedMission::PolysRemoved, [this](int32_t first, int32_t count) {
+      said.push_back("-poly" + std::to_string(first) + "," + std::to_string(count));
+    });
     QObject::connect(&mission, &OpenedMission::PolysInserted, [this](int32_t first, int32_t count) {
       said.push_back("+poly" + std::to_string(first) + "," + std::to_string(count));
     });
@@ -304,6 +309,22 @@ TEST(OpenedMissionStatementsTest, InsertAndRemoveAreUndoneToTheMissionAsItWasAnd
         "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
         "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \""},
        {1, 2, 0}},
+      {"remove the first figure",
+       [](OpenedMission& m) { return new RemovePolys(m, 0, 1); },
+       {"-0,2", "-poly0,1"},
+       {"TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \""},
+       {2}},
+      {"insert a figure at the end",
+       [](OpenedMission& m) {
+         return new InsertPolys(
+             m, 2, {"POLY \"C\",1,2,3,9,0", "TILE 7, 8, 0, 0, 0, 0, 0, \"D.BMP\",\"   \""});
+       },
+       {"+3,1", "+poly2,1"},
+       {"TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"",
+        "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"",
+        "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"",
+        "TILE 7, 8, 0, 0, 0, 0, 0, \"D.BMP\",\"   \""},
+       {0, 1, 2, 4}},  // the new POLY took identity 3
       {"remove two tiles across a POLY",
        [](OpenedMission& m) { return new RemoveTiles(m, 1, 2); },
        {"-1,2"},
