@@ -29,7 +29,6 @@
 #include "platform/large_pages.h"
 #include "platform/line_memo.h"
 #include "platform/qt_translation.h"
-#include "platform/undo.h"
 #include "platform/window_title.h"
 #include "shared/captions.h"
 
@@ -73,13 +72,6 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { ExportTiles(); }); });
   connect(save_mission_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
-  // Each cell edit is one step of undo; undoing never touches a file already written.
-  connect(table_model_, &TileTableModel::CellEdited, this,
-          [this](int row, int column, const std::string& before, const std::string& after) {
-            undo_stack_->push(
-                new DoneCommand([=, this] { table_model_->RestoreCell(row, column, before); },
-                                [=, this] { table_model_->RestoreCell(row, column, after); }));
-          });
   auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
   connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(snapshot_button_, &QPushButton::clicked, this,
@@ -93,14 +85,16 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
-  connect(table_model_, &TileTableModel::ModifiedChanged, this, &MainWindow::ShowMissionModified);
+  FollowRefresh();
+  connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
 }
 
 MainWindow::~MainWindow() {
-  // The undo stack empties itself when it is destroyed with the window's children, after this
-  // window's own members are gone: what it tells then must no longer reach them.
-  if (undo_stack_) undo_stack_->disconnect(this);
+  // The mission's undo stack empties itself when it is destroyed, after the members declared after
+  // the mission are gone: what it tells then must no longer reach them.
+  mission_.UndoStack().disconnect(this);
+  mission_.disconnect(this);
 }
 
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
@@ -133,9 +127,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-bool MainWindow::HasUnsavedMissionEdits() const {
-  return !doc_.path.isEmpty() && !doc_.lines.empty() && table_model_->IsModified();
-}
+bool MainWindow::HasUnsavedMissionEdits() const { return mission_.IsModified(); }
 
 void MainWindow::ShowMissionModified() {
   const bool modified = HasUnsavedMissionEdits();
@@ -180,7 +172,7 @@ void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
 void MainWindow::SaveSettingsOnClose() {
   // The program ends even when the settings cannot be written; the user has seen the error box.
   SaveSettings();
-  doc_.Clear();
+  mission_.Clear();
 }
 
 void MainWindow::LoadSettings() {
@@ -296,13 +288,12 @@ void MainWindow::ChooseAndOpenMission() {
 }
 
 void MainWindow::OpenMission(const QString& path) {
-  doc_.path = path;
   settings_.SetFolder(kMissionFolder, FolderOfFile(path));
   {
     BusyCursor busy;
     // A file that cannot be read is listed among the problems too.
     auto check = qScopeGuard([this] { CheckMission(); });
-    ReadMissionFile(path, doc_);
+    mission_.ReadFile(path);
     check.dismiss();
   }
   ShowOpenedMission();
@@ -323,7 +314,7 @@ void MainWindow::ShowOpenedMission(bool indexed) {
   {
     BusyCursor busy;
     AdviseHeapGrowth();
-    if (!indexed) IndexMission(doc_);
+    if (!indexed) mission_.Index();
     // Outlines that are not shown are indexed once the tiles are placed, however the load ends.
     IndexGeometry(!show_geometry_action_->isChecked());
   }
@@ -346,17 +337,9 @@ void MainWindow::ShowOpenedMission(bool indexed) {
 
 void MainWindow::FillTileTableAndMemo() {
   BusyCursor busy;
-  table_model_->BeginChange();
   // An error in a POLY line leaves the memo as it was; one in a TILE line leaves every tile line in
   // it.
-  const auto show_tile_lines = [this] { ShowHeldTileLines(false); };
-  try {
-    FillTileTable(doc_, table_, show_tile_lines);
-  } catch (...) {
-    table_model_->EndChange();
-    throw;
-  }
-  table_model_->EndChange();
+  mission_.FillTable([this] { ShowHeldTileLines(false); });
 }
 
 }  // namespace vesk

@@ -3,21 +3,24 @@
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "geometry/mission_geometry.h"
 #include "app/command_line.h"
+#include "geometry/mission_geometry.h"
 #include "mapview/picture_watch.h"
-#include "platform/file_watcher.h"
 #include "mission/mission_document.h"
+#include "mission/opened_mission.h"
 #include "mission/tile_table.h"
+#include "platform/errors.h"
+#include "platform/file_watcher.h"
 #include "shared/recent_missions.h"
 #include "shared/settings.h"
 #include "shared/ui_texts.h"
@@ -112,6 +115,12 @@ class MainWindow : public QWidget {
   void RefreshMap();
   // "Export TILE": the table's rows as TILE lines in the text box.
   void ExportTiles();
+  // What a refresh of the open mission does: the map redrawn from the table's cells, the outline
+  // index built anew, the files followed looked up again, the map's scroll range and place.
+  void FollowRefresh();
+  void RedrawMapFromTable();
+  void RefreshedGeometry();
+  void ScrollRefreshedMap();
   // Writes the table's edits into the mission file (Ctrl+S).
   void SaveMission();
   // Whether an open mission's table holds edits that its file lacks. The title shows "*" in
@@ -221,8 +230,11 @@ class MainWindow : public QWidget {
   void ShowStatus(const QString& text);
   // The table's edits were written to the mission file by the editor itself.
   void MissionWrittenByEditor();
-  // A mission line as the editor holds it: as the last save wrote it, else as it was opened.
-  std::string_view HeldLine(size_t line) const;
+  // What follows a save: the file watch, the outlines and the TILE lines box take the saved lines.
+  void MissionSaved();
+  // A new document (cleared, read, indexed, taken): the maps, the extraction choices, the TILE
+  // lines box and the outlines start over.
+  void MissionReplaced();
   // The TILE lines box shows the tiles' lines as the editor holds them (with `keep_scroll`, where
   // it was scrolled to).
   void ShowHeldTileLines(bool keep_scroll);
@@ -266,7 +278,10 @@ class MainWindow : public QWidget {
   bool closed_ = false;
   MessageTexts messages_ = InitialMessages();
   QColor fill_colour_ = Qt::white;  // the colour dialog offers the colour chosen last
-  MissionDocument doc_;
+  // The open mission, which every view of it observes, and its index and table, read through it.
+  OpenedMission mission_{this};  // a child that dies before the window (a member goes first)
+  const MissionDocument& doc_ = mission_.Indexed();
+  const TileTable& table_ = mission_.Table();
   std::vector<RecentMission> recent_missions_;
   // The picture files the map reads, as last looked up, and the watch on them and the mission.
   MapPictureFiles map_picture_files_;
@@ -281,14 +296,17 @@ class MainWindow : public QWidget {
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one
-  std::map<int32_t, std::string> saved_lines_;  // mission lines as the last save wrote them
-  TileTable table_;
   // The pictures of the last load or refresh, which the next refresh hands out again where their
   // files are unchanged.
   std::shared_ptr<const PictureStore> last_pictures_;
   MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
   std::future<MissionGeometry> geometry_build_;  // geometry_ still being built (IndexGeometry)
   bool geometry_later_ = false;  // geometry_ still to be built (IndexGeometry with `later`)
+  // While a refresh runs: what stopped it, the error of a picture it could not read, the map's
+  // scroll place.
+  std::exception_ptr refresh_failure_;
+  std::optional<Error> refresh_error_;
+  QPoint refresh_scroll_;
 
   // Controls.
   QTabBar* mode_tabs_ = nullptr;
@@ -307,7 +325,6 @@ class MainWindow : public QWidget {
   QCheckBox* table_editing_box_ = nullptr;
   QPushButton* export_button_ = nullptr;
   QPushButton* save_mission_button_ = nullptr;
-  QUndoStack* undo_stack_ = nullptr;  // the table's cell edits
   LineMemo* export_memo_ = nullptr;
   QTableView* tile_grid_ = nullptr;
   TileTableModel* table_model_ = nullptr;

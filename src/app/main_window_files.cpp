@@ -89,7 +89,7 @@ void MainWindow::BuildFileControls() {
   connect(save, &QAction::triggered, save_mission_button_, &QPushButton::click);
   // Enabled as the button is: while the table has unsaved edits.
   save->setEnabled(false);
-  connect(table_model_, &TileTableModel::ModifiedChanged, save,
+  connect(&mission_, &OpenedMission::ModifiedChanged, save,
           [this, save] { save->setEnabled(HasUnsavedMissionEdits()); });
   file_menu->addSeparator();
   QAction* quit = add_action("QuitAction", QKeySequence::Quit);
@@ -109,10 +109,19 @@ void MainWindow::BuildFileControls() {
 
   // An edit of a file or format cell (or its undoing) may name other files: the next refresh
   // looks them up again.
-  connect(table_model_, &TileTableModel::CellEdited, this, [this](int, int column) {
-    if (column == kColFile || column == kColFormat) picture_files_stale_ = true;
+  connect(&mission_, &OpenedMission::CellsChanged, this, [this](TileCells cells) {
+    if (cells.Has(kColFile) || cells.Has(kColFormat)) picture_files_stale_ = true;
   });
-  connect(undo_stack_, &QUndoStack::indexChanged, this, [this] { picture_files_stale_ = true; });
+  connect(&mission_.UndoStack(), &QUndoStack::indexChanged, this,
+          [this] { picture_files_stale_ = true; });
+  // The file on disk is the editor's own after a save: no change to follow.
+  connect(&mission_, &OpenedMission::Saved, this, &MainWindow::MissionSaved);
+  connect(&mission_, &OpenedMission::Replaced, this, &MainWindow::MissionReplaced);
+  // Statements inserted or removed: the TILE lines box and the outlines follow.
+  connect(&mission_, &OpenedMission::LinesChanged, this, [this] {
+    ShowHeldTileLines(true);
+    IndexGeometry();
+  });
 
   LoadRecentMissions();
   FillRecentMenu();
@@ -174,8 +183,7 @@ void MainWindow::ReplaceMission(const QString& path, const QString& game_folder,
   }
   ClearMission();
   settings_.SetFolder(kGameFolder, game_folder);
-  doc_ = std::move(*read);
-  doc_.path = path;
+  mission_.Adopt(std::move(*read), path);
   ShowOpenedMission(indexed);
 }
 
@@ -187,6 +195,10 @@ void MainWindow::ClearMission() {
   // A check of the mission going away is stopped: it holds that mission's lines and pictures.
   check_run_.reset();
   map_picture_files_ = {};
+  mission_.Clear();
+}
+
+void MainWindow::MissionReplaced() {
   // The pictures go with the controls that show them, before anything of the next mission is
   // made, so that the two never take memory together.
   map_view_->Clear();
@@ -194,15 +206,9 @@ void MainWindow::ClearMission() {
   last_pictures_.reset();
   poly_choice_list_->clear();
   tile_choice_list_->clear();
-  undo_stack_->clear();
-  table_model_->BeginChange();
-  table_.Reset();
-  table_model_->EndChange();
-  table_model_->ForgetEdits();
   export_memo_->SetLines({});
-  saved_lines_.clear();
-  doc_ = MissionDocument();
-  IndexGeometry();
+  // Built once the mission is indexed and its open says when.
+  IndexGeometry(true);
 }
 
 void MainWindow::MissionOpened() {
@@ -528,8 +534,7 @@ void MainWindow::ApplyTileRefresh(const TileRefresh& refresh) {
        {std::tuple(refresh.width_from_picture, kColWidth, refresh.width),
         std::tuple(refresh.height_from_picture, kColHeight, refresh.height)}) {
     if (!from_picture || !refresh.drawn) continue;
-    table_.SetSize(row, col, size);
-    table_model_->CellsChanged(row, row, col);
+    mission_.SetPictureSize(row, col, size);
   }
   if (refresh.drawn) {
     image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);

@@ -115,7 +115,7 @@ void MainWindow::BuildControls() {
   export_memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   export_memo_->setFixedHeight(161);
   tile_grid_ = Named<QTableView>(table_panel_, "StringGrid1");
-  table_model_ = new TileTableModel(&table_, tile_grid_);
+  table_model_ = new TileTableModel(&mission_, tile_grid_);
   table_model_->setObjectName(QStringLiteral("StringGrid1Model"));
   tile_grid_->setModel(table_model_);
   tile_grid_->setItemDelegate(new OneLineCellDelegate(tile_grid_));
@@ -212,8 +212,7 @@ void MainWindow::BuildControls() {
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
   window->setSpacing(0);
-  undo_stack_ = new QUndoStack(this);
-  window->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  window->setMenuBar(MakeEditMenuBar(this, &mission_.UndoStack()));
   auto* root = new QHBoxLayout;
   root->setContentsMargins(0, 0, 22, 22);
   root->setSpacing(0);

@@ -65,7 +65,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
     const HeldChanges hold_map(&map_view_->Stack());
     const HeldChanges hold_extraction(&extraction_view_->Stack());
     result = PlanTileLoadAlongside(
-        table_, tile_count, store,
+        mission_.TableForPictureSizes(), tile_count, store,
         [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
         [&](int tile) {
           AdviseHeapGrowth();
@@ -77,8 +77,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
         mode);
   }
   // The load may have filled Width and Height cells from the pictures.
-  table_model_->CellsChanged(1, table_.RowCount() - 1, kColWidth);
-  table_model_->CellsChanged(1, table_.RowCount() - 1, kColHeight);
+  mission_.PictureSizesFilled();
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (result.error) throw *result.error;
@@ -144,9 +143,40 @@ void MainWindow::RefreshMap() {
   // The game folder's pictures may have changed since the open: the problems are found again.
   const auto check = qScopeGuard([this] { CheckMission(); });
   BusyCursor busy;
+  // The map, the outline index and the watch on the files follow the refresh (FollowRefresh);
+  // what stopped one of them stops the rest and is said here, a picture that could not be read
+  // once all are done.
+  refresh_failure_ = nullptr;
+  refresh_error_.reset();
+  mission_.Refresh();
+  if (refresh_failure_) std::rethrow_exception(std::exchange(refresh_failure_, nullptr));
+  if (refresh_error_) throw *std::exchange(refresh_error_, std::nullopt);
+}
+
+void MainWindow::FollowRefresh() {
+  const auto observe = [this](void (MainWindow::*part)()) {
+    return [this, part] {
+      if (refresh_failure_) return;
+      try {
+        (this->*part)();
+      } catch (...) {
+        refresh_failure_ = std::current_exception();
+      }
+    };
+  };
+  connect(&mission_, &OpenedMission::Refreshed, this, observe(&MainWindow::RedrawMapFromTable));
+  connect(&mission_, &OpenedMission::Refreshed, this, observe(&MainWindow::RefreshedGeometry));
+  connect(&mission_, &OpenedMission::Refreshed, this, observe(&MainWindow::FollowRefreshedFiles));
+  // The scroll range and place last, as the refresh ends.
+  connect(&mission_, &OpenedMission::Refreshed, this, observe(&MainWindow::ScrollRefreshedMap));
+}
+
+void MainWindow::RefreshedGeometry() { IndexGeometry(); }
+
+void MainWindow::RedrawMapFromTable() {
   // Places are map coordinates whatever the scrolling; the view keeps where it was scrolled to.
-  const int vertical = map_view_->verticalScrollBar()->value();
-  const int horizontal = map_view_->horizontalScrollBar()->value();
+  refresh_scroll_ = {map_view_->horizontalScrollBar()->value(),
+                     map_view_->verticalScrollBar()->value()};
   // Every file is read again; an unchanged one gives the pictures the map already shows, so the
   // refresh neither doubles the pictures' memory nor remakes their brushes.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
@@ -163,12 +193,13 @@ void MainWindow::RefreshMap() {
   }
   store.ReuseUnchanged(nullptr);
   last_pictures_ = pictures;
-  IndexGeometry();
-  FollowRefreshedFiles();
+  if (result.error) refresh_error_ = std::move(result.error);
+}
+
+void MainWindow::ScrollRefreshedMap() {
   map_view_->UpdateScrollRange();
-  map_view_->verticalScrollBar()->setValue(vertical);
-  map_view_->horizontalScrollBar()->setValue(horizontal);
-  if (result.error) throw *result.error;
+  map_view_->verticalScrollBar()->setValue(refresh_scroll_.y());
+  map_view_->horizontalScrollBar()->setValue(refresh_scroll_.x());
 }
 
 void MainWindow::ExportTiles() {

@@ -62,6 +62,31 @@ size_t MissionLines::FileLineNumber(size_t i) const {
   return i + 1 + (after == skips.begin() ? 0 : std::prev(after)->skipped);
 }
 
+MissionLines MissionLines::Spliced(const std::vector<Splice>& splices) const {
+  auto storage = std::make_shared<Storage>();
+  size_t count = size();
+  size_t bytes = storage_ ? storage_->bytes.size() : 0;
+  for (const Splice& splice : splices) {
+    count = count - splice.remove + splice.insert.size();
+    for (const std::string& line : splice.insert) bytes += line.size();
+  }
+  storage->bytes.reserve(bytes);
+  storage->ends.reserve(count);
+  const auto add = [&](std::string_view line) {
+    storage->bytes += line;
+    storage->ends.push_back(storage->bytes.size());
+  };
+  size_t next = 0;
+  for (const Splice& splice : splices) {
+    for (; next < splice.at; ++next) add((*this)[next]);
+    for (const std::string& line : splice.insert) add(line);
+    next += splice.remove;
+  }
+  for (; next < size(); ++next) add((*this)[next]);
+  storage->bytes.shrink_to_fit();
+  return MissionLines(std::shared_ptr<const Storage>(std::move(storage)));
+}
+
 bool operator==(const MissionLines& a, const MissionLines& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }

@@ -82,6 +82,17 @@ class MissionLines {
   // given one by one: i + 1).
   size_t FileLineNumber(size_t i) const;
 
+  // A piece of the lines replaced: `remove` lines from line `at` on give way to `insert`.
+  struct Splice {
+    size_t at;
+    size_t remove;
+    std::vector<std::string> insert;
+  };
+  // These lines with the splices made (in ascending order, apart from each other), in a buffer of
+  // their own. They come from no file: a line's file line number is its number + 1, and they have
+  // neither undefined bytes nor text after an end-of-file byte.
+  MissionLines Spliced(const std::vector<Splice>& splices) const;
+
   // Whether both share one buffer of bytes (one is a copy of the other).
   bool SharesBytesWith(const MissionLines& other) const { return storage_ == other.storage_; }
 

@@ -25,12 +25,25 @@ bool SameLine(std::string_view in_file, std::string_view opened) {
 
 namespace {
 
-// Where a replaced piece lies in the file, and its new text.
+// Where a replaced piece lies in the file, and its new text (a view, or text of its own for the
+// inserted lines).
 struct Splice {
   size_t from;
   size_t to;
   std::string_view text;
+  std::string own = {};
+  std::string_view Text() const { return own.empty() ? text : std::string_view(own); }
 };
+
+// The lines `lines`, each ended by `line_end`.
+std::string EndedLines(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line;
+    out += line_end;
+  }
+  return out;
+}
 
 // The places in a line's text in the file of the characters of its text as opened, which is the
 // same without the CRs the open dropped. Asked for in ascending order.
@@ -77,13 +90,16 @@ void AddSplices(std::string_view in_file, size_t base, std::string_view opened,
 // does not hold the mission it was opened from. `opened` knows the first `opened_count` lines.
 std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t line_count,
                                                size_t opened_count, const OpenedLine& opened,
-                                               const LineReplacements& replacements) {
+                                               const LineChanges& changes) {
+  const LineReplacements& replacements = changes.replaced;
   const size_t data_end = std::min(original.find(kEndOfFile), original.size());
   std::vector<Splice> splices;
-  splices.reserve(replacements.size());
+  splices.reserve(replacements.size() + changes.removed.size() + changes.inserted.size());
   size_t start = 0;
   size_t line = 0;
   auto next = replacements.begin();
+  auto next_removed = changes.removed.begin();
+  auto next_inserted = changes.inserted.begin();
   while (start < data_end) {
     size_t end = original.find('\n', start);
     if (end == std::string_view::npos || end > data_end) end = data_end;
@@ -93,7 +109,21 @@ std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t
       if (line >= opened_count) return std::nullopt;
       const std::string_view as_opened = opened(line);
       if (!SameLine(text, as_opened)) return std::nullopt;
-      if (next != replacements.end() && next->first == static_cast<int32_t>(line)) {
+      const auto here = static_cast<int32_t>(line);
+      if (next_inserted != changes.inserted.end() && next_inserted->first == here) {
+        // New lines go in front of the line, each ended as it is ended (CR LF where it has none).
+        const bool lf = end < data_end;
+        const bool crlf = !lf || (end > start && original[end - 1] == '\r');
+        splices.push_back(
+            {start, start, {}, EndedLines(next_inserted->second, crlf ? "\r\n" : "\n")});
+        ++next_inserted;
+      }
+      if (next_removed != changes.removed.end() && *next_removed == here) {
+        // The line goes with its blanks and its line end.
+        splices.push_back({start, std::min(end + 1, data_end), {}});
+        ++next_removed;
+        if (next != replacements.end() && next->first == here) ++next;
+      } else if (next != replacements.end() && next->first == here) {
         // The blanks around the text stay, and so does the line end.
         AddSplices(text, static_cast<size_t>(text.data() - original.data()), as_opened,
                    next->second, splices);
@@ -103,7 +133,21 @@ std::optional<std::vector<Splice>> FindSplices(std::string_view original, size_t
     }
     start = end + 1;
   }
-  if (line != line_count || next != replacements.end()) return std::nullopt;
+  if (next_inserted != changes.inserted.end() &&
+      next_inserted->first == static_cast<int32_t>(line)) {
+    // Lines added after the last one: behind its line end, which a last line without one gets.
+    const bool ended = data_end == 0 || original[data_end - 1] == '\n';
+    splices.push_back({data_end,
+                       data_end,
+                       {},
+                       (ended ? std::string() : std::string("\r\n")) +
+                           EndedLines(next_inserted->second, "\r\n")});
+    ++next_inserted;
+  }
+  if (line != line_count || next != replacements.end() || next_removed != changes.removed.end() ||
+      next_inserted != changes.inserted.end()) {
+    return std::nullopt;
+  }
   return splices;
 }
 
@@ -113,7 +157,7 @@ void WriteSpliced(std::string_view original, const std::vector<Splice>& splices,
   size_t copied = 0;
   for (const Splice& splice : splices) {
     write(original.substr(copied, splice.from - copied));
-    write(splice.text);
+    write(splice.Text());
     copied = splice.to;
   }
   write(original.substr(copied));
@@ -125,12 +169,12 @@ OpenedLine LinesOf(const std::vector<std::string>& lines) {
 
 std::optional<std::string> Replaced(std::string_view original, size_t line_count,
                                     size_t opened_count, const OpenedLine& opened,
-                                    const LineReplacements& replacements) {
+                                    const LineChanges& changes) {
   const std::optional<std::vector<Splice>> splices =
-      FindSplices(original, line_count, opened_count, opened, replacements);
+      FindSplices(original, line_count, opened_count, opened, changes);
   if (!splices) return std::nullopt;
   std::string out;
-  out.reserve(original.size() + replacements.size() * 16);
+  out.reserve(original.size() + changes.replaced.size() * 16);
   WriteSpliced(original, *splices, [&out](std::string_view piece) { out += piece; });
   return out;
 }
@@ -186,20 +230,31 @@ std::string LineEdit::AppliedTo(std::string_view opened) const {
 std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
                                                const OpenedLine& opened,
                                                const LineReplacements& replacements) {
-  return Replaced(original, line_count, line_count, opened, replacements);
+  return Replaced(original, line_count, line_count, opened, LineChanges{replacements});
+}
+
+std::optional<std::string> ChangeMissionLines(std::string_view original, size_t line_count,
+                                              const OpenedLine& opened,
+                                              const LineChanges& changes) {
+  return Replaced(original, line_count, line_count, opened, changes);
 }
 
 std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t line_count,
                                                const std::vector<std::string>& opened,
                                                const LineReplacements& replacements) {
-  return Replaced(original, line_count, opened.size(), LinesOf(opened), replacements);
+  return Replaced(original, line_count, opened.size(), LinesOf(opened), LineChanges{replacements});
 }
 
 bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
                  const LineReplacements& replacements) {
+  return SaveMission(path, line_count, opened, LineChanges{replacements});
+}
+
+bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
+                 const LineChanges& changes) {
   const std::string original = ReadFileOrOpenError(path);
   const std::optional<std::vector<Splice>> splices =
-      FindSplices(original, line_count, line_count, opened, replacements);
+      FindSplices(original, line_count, line_count, opened, changes);
   if (!splices) return false;
   WriteWithBackup(path, original,
                   [&](const auto& write) { WriteSpliced(original, *splices, write); });
@@ -241,8 +296,10 @@ void OverwriteMission(const QString& path, size_t line_count, const OpenedLine& 
       if (on_disk[line] != text) over.emplace(static_cast<int32_t>(line), std::move(text));
     }
   }
+  // The splices point into the changes' texts, which stay until the file is written.
+  const LineChanges changes{std::move(over)};
   const std::optional<std::vector<Splice>> splices = FindSplices(
-      original, line_count, line_count, [&](size_t line) { return on_disk[line]; }, over);
+      original, line_count, line_count, [&](size_t line) { return on_disk[line]; }, changes);
   if (!splices) ThrowCreateError(path, QStringLiteral("The file changed while it was saved."));
   WriteWithBackup(path, original,
                   [&](const auto& write) { WriteSpliced(original, *splices, write); });

@@ -43,6 +43,14 @@ struct LineEdit {
 // lines: trimmed, empty lines not counted).
 using LineReplacements = std::map<int32_t, LineEdit>;
 
+// The changes of a mission's lines, by the numbers of the lines as opened: lines edited, lines
+// removed, and new lines inserted in front of a line (in front of line_count: after the last).
+struct LineChanges {
+  LineReplacements replaced;
+  std::set<int32_t> removed;
+  std::map<int32_t, std::vector<std::string>> inserted;
+};
+
 // The edits that give a TILE statement (its trimmed text) the fields whose cells differ between
 // `before` (the row as it stood when the statement was read or last saved, the sizes the picture
 // load filled in included) and `after`: each such field's text becomes the cell's text, every
@@ -72,6 +80,13 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
                                                const std::vector<std::string>& opened,
                                                const LineReplacements& replacements);
 
+// The same with lines removed and inserted as well: a removed line goes with its blanks and its
+// line end (the empty lines around it stay); inserted lines take the line end of the line they
+// stand in front of (CR LF in front of a last line without one, and after the last line). Every
+// line neither edited, removed nor inserted keeps its bytes and its line end.
+std::optional<std::string> ChangeMissionLines(std::string_view original, size_t line_count,
+                                              const OpenedLine& opened, const LineChanges& changes);
+
 // Saves the mission at `path`: reads the file, rewrites the edited lines (as above), keeps the
 // file as it was under path + ".bak" (a link of that name is replaced, never written through),
 // then writes the new bytes atomically; neither file is replaced unless both are complete. False,
@@ -81,6 +96,8 @@ std::optional<std::string> ReplaceMissionLines(std::string_view original, size_t
 // of the mission.
 bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
                  const LineReplacements& replacements);
+bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
+                 const LineChanges& changes);
 bool SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
                  const LineReplacements& replacements);
 

@@ -1,7 +1,17 @@
 list(APPEND VESK_CORE_SOURCES
+  src/mission/commands/change_lines.cpp
+  src/mission/commands/edit_tile_cells.cpp
+  src/mission/commands/insert_polys.cpp
+  src/mission/commands/insert_tiles.cpp
+  src/mission/commands/mission_transaction.cpp
+  src/mission/commands/move_tiles.cpp
+  src/mission/commands/remove_polys.cpp
+  src/mission/commands/remove_tiles.cpp
   src/mission/mission_document.cpp
   src/mission/mission_lines.cpp
   src/mission/mission_save.cpp
   src/mission/mission_text.cpp
+  src/mission/opened_mission.cpp
+  src/mission/opened_mission_statements.cpp
   src/mission/tile_table.cpp
 )

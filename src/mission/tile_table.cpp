@@ -221,6 +221,40 @@ void TileTable::RemoveLastRow() {
   version_ = NextVersion();
 }
 
+void TileTable::InsertRows(int row, std::vector<TileRow> rows) {
+  if (rows.empty()) return;
+  std::vector<RowSource> sources;
+  sources.reserve(rows.size());
+  for (TileRow& cells : rows) {
+    owned_.push_back(std::move(cells));
+    sources.push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
+  }
+  rows_.insert(rows_.begin() + (row - 1), sources.begin(), sources.end());
+  if (static_cast<size_t>(row - 1) < sizes_.size()) {
+    sizes_.insert(sizes_.begin() + (row - 1), sources.size(), SizeCells{});
+  }
+  version_ = NextVersion();
+}
+
+void TileTable::RemoveRows(int row, int count) {
+  if (count <= 0) return;
+  if (static_cast<size_t>(count) >= rows_.size()) {
+    Reset();
+    return;
+  }
+  const auto first = rows_.begin() + (row - 1);
+  for (auto it = first; it != first + count; ++it) {
+    // The cells of an owned row go; its place in owned_ stays unused until the table is reset.
+    if (it->index & kOwned) owned_[it->index & ~kOwned] = TileRow();
+  }
+  rows_.erase(first, first + count);
+  if (static_cast<size_t>(row - 1) < sizes_.size()) {
+    const size_t end = std::min(sizes_.size(), static_cast<size_t>(row - 1 + count));
+    sizes_.erase(sizes_.begin() + (row - 1), sizes_.begin() + end);
+  }
+  version_ = NextVersion();
+}
+
 void TileTable::SetRows(std::vector<TileRow> rows) {
   if (rows.empty()) rows.emplace_back();
   owned_ = std::move(rows);
@@ -285,6 +319,14 @@ void Fill(const MissionDocument& doc, TileTable& table, TakeMemo take_memo) {
 }
 
 }  // namespace
+
+TileRow TileRowOfStatement(std::string_view statement, int32_t object) {
+  const TileFieldViews fields = ReadTileFieldViews(statement);
+  TileRow row = RowOf(fields, object);
+  row[kColFile] = fields.file;
+  row[kColMirror] = fields.mirror;
+  return row;
+}
 
 void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std::string>& memo) {
   Fill(doc, table, [&] {

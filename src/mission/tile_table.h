@@ -75,6 +75,10 @@ class TileTable {
   void AddRow();
   // Removes the last data row when more than one is left.
   void RemoveLastRow();
+  // Inserts rows of their own in front of data row `row` (RowCount() for after the last).
+  void InsertRows(int row, std::vector<TileRow> rows);
+  // Removes `count` data rows from `row` on; the last data row stays (emptied) when all would go.
+  void RemoveRows(int row, int count);
   // Replaces every data row by these (at least one row stays: an empty list gives one empty row).
   void SetRows(std::vector<TileRow> rows);
   // Makes the last data row the one of TILE line `line` of `lines` (which must read as a TILE
@@ -142,6 +146,10 @@ class TileTable {
   uint64_t version_;              // changes with every change of a row, for the cache
   mutable ParsedRow parsed_;
 };
+
+// The row the fill makes of a TILE statement (trimmed) whose POLY has the Object value `object`.
+// Throws the conversion error of a bad field.
+TileRow TileRowOfStatement(std::string_view statement, int32_t object);
 
 // Lays out the tiles of an indexed mission: `memo` gets each tile's trimmed line, `table` one row
 // per tile with the seven integers in decimal, the file, the mirror, the format and the Object

@@ -4,13 +4,27 @@
 
 namespace vesk {
 
-TileTableModel::TileTableModel(TileTable* table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {
+TileTableModel::TileTableModel(OpenedMission* mission, QObject* parent)
+    : QAbstractTableModel(parent), mission_(mission) {
   for (int i = 0; i < kTileColumnCount; ++i) header_ << QString();
+  connect(mission_, &OpenedMission::TableResetStarting, this, [this] { beginResetModel(); });
+  connect(mission_, &OpenedMission::TableReset, this, [this] { endResetModel(); });
+  connect(mission_, &OpenedMission::CellsChanged, this, &TileTableModel::ShowCells);
+  connect(mission_, &OpenedMission::TilesAboutToBeInserted, this,
+          [this](int32_t first, int32_t count) { beginInsertRows({}, first, first + count - 1); });
+  connect(mission_, &OpenedMission::TilesInserted, this, [this] { endInsertRows(); });
+  connect(mission_, &OpenedMission::TilesAboutToBeRemoved, this,
+          [this](int32_t first, int32_t count) { beginRemoveRows({}, first, first + count - 1); });
+  connect(mission_, &OpenedMission::TilesRemoved, this, [this] { endRemoveRows(); });
+  connect(mission_, &OpenedMission::TilesAboutToBeMoved, this,
+          [this](int32_t first, int32_t count, int32_t to) {
+            beginMoveRows({}, first, first + count - 1, {}, to);
+          });
+  connect(mission_, &OpenedMission::TilesMoved, this, [this] { endMoveRows(); });
 }
 
 int TileTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : table_->RowCount() - 1;
+  return parent.isValid() ? 0 : mission_->Table().RowCount() - 1;
 }
 
 int TileTableModel::columnCount(const QModelIndex& parent) const {
@@ -23,12 +37,13 @@ QVariant TileTableModel::data(const QModelIndex& index, int role) const {
     // A cell is shown by its start: a file field may be megabytes long (lines have any length),
     // and the grid lays out every text it shows on each paint. Editing gets the whole cell.
     constexpr size_t kShownBytes = 500;
-    std::string start = table_->CellStart(index.row() + 1, index.column(), kShownBytes + 1);
+    std::string start =
+        mission_->Table().CellStart(index.row() + 1, index.column(), kShownBytes + 1);
     if (start.size() <= kShownBytes) return DecodeCp1251(start);
     start.resize(kShownBytes);
     return DecodeCp1251(start) + QChar(0x2026);
   }
-  return DecodeCp1251(table_->Cell(index.row() + 1, index.column()));
+  return DecodeCp1251(mission_->Table().Cell(index.row() + 1, index.column()));
 }
 
 bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -42,58 +57,8 @@ bool TileTableModel::setData(const QModelIndex& index, const QVariant& value, in
   // A cell stays on one line of the mission, whichever way its text came.
   std::erase_if(*bytes,
                 [](char c) { return kLineBreakingBytes.find(c) != std::string_view::npos; });
-  const int row = index.row() + 1;
-  std::string before = table_->Row(row)[index.column()];
-  if (before == *bytes) return true;
-  NoteEdit(row);
-  table_->SetCell(row, index.column(), *bytes);
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-  NoteCellChange(row, index.column(), before, *bytes);
-  emit CellEdited(row, index.column(), before, *bytes);
+  mission_->EditCell(index.row() + 1, index.column(), std::move(*bytes));
   return true;
-}
-
-void TileTableModel::NoteEdit(int row) {
-  if (edited_rows_.insert(row).second) rows_before_edits_.try_emplace(row, table_->Row(row));
-}
-
-void TileTableModel::RestoreCell(int row, int column, const std::string& bytes) {
-  NoteEdit(row);
-  const std::string before = table_->Cell(row, column);
-  table_->SetCell(row, column, bytes);
-  const QModelIndex cell = index(row - 1, column);
-  emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
-  NoteCellChange(row, column, before, bytes);
-}
-
-void TileTableModel::NoteCellChange(int row, int column, const std::string& before,
-                                    const std::string& after) {
-  const bool was_modified = IsModified();
-  const auto key = std::make_pair(row, column);
-  const auto saved = saved_cells_.find(key);
-  if (saved == saved_cells_.end()) {
-    if (before != after) saved_cells_.emplace(key, before);
-  } else if (saved->second == after) {
-    saved_cells_.erase(saved);
-  }
-  if (IsModified() != was_modified) emit ModifiedChanged(IsModified());
-}
-
-void TileTableModel::ClearModified() {
-  if (saved_cells_.empty()) return;
-  saved_cells_.clear();
-  emit ModifiedChanged(false);
-}
-
-void TileTableModel::ForgetEdits() {
-  edited_rows_.clear();
-  rows_before_edits_.clear();
-  ClearModified();
-}
-
-void TileTableModel::EndChange() {
-  endResetModel();
-  ClearModified();
 }
 
 QVariant TileTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -119,9 +84,20 @@ bool TileTableModel::setHeaderData(int section, Qt::Orientation orientation, con
   return true;
 }
 
-void TileTableModel::CellsChanged(int first_row, int last_row, int column) {
-  if (first_row > last_row) return;
-  emit dataChanged(index(first_row - 1, column), index(last_row - 1, column));
+void TileTableModel::ShowCells(TileCells cells) {
+  if (cells.first > cells.last) return;
+  // One notice for each run of neighbouring columns.
+  for (int column = 0; column < kTileColumnCount;) {
+    if (!cells.Has(column)) {
+      ++column;
+      continue;
+    }
+    int last = column;
+    while (last + 1 < kTileColumnCount && cells.Has(last + 1)) ++last;
+    emit dataChanged(index(cells.first, column), index(cells.last, last),
+                     {Qt::DisplayRole, Qt::EditRole});
+    column = last + 1;
+  }
 }
 
 }  // namespace vesk

@@ -48,6 +48,42 @@ TEST(MissionSaveTest, RewritesOnlyTheReplacedLinesAndKeepsEveryOtherByte) {
   for (const Case& c : cases) EXPECT_EQ(Replace(c.original, c.replacements), c.saved);
 }
 
+TEST(MissionSaveTest, InsertedAndRemovedLinesLeaveEveryOtherLineItsBytesAndItsLineEnd) {
+  struct Case {
+    std::string original;
+    LineChanges changes;
+    std::string saved;
+  };
+  const std::vector<std::string> two = {"TILE 9", "TILE 8"};
+  const Case cases[] = {
+      // A removed line goes with its blanks and its line end; empty lines and the others stay.
+      {"POLY \"A\"\r\n\r\n  TILE 1 \r\nTILE 2\n", {{}, {1}, {}}, "POLY \"A\"\r\n\r\nTILE 2\n"},
+      {"a\nb", {{}, {1}, {}}, "a\n"},
+      // Inserted lines take the line end of the line they stand in front of.
+      {"a\r\nb\nc\r\n", {{}, {}, {{1, two}}}, "a\r\nTILE 9\nTILE 8\nb\nc\r\n"},
+      {"a\r\nb", {{}, {}, {{1, two}}}, "a\r\nTILE 9\r\nTILE 8\r\nb"},
+      // After the last line, which gets a line end when it has none; before an end-of-file byte.
+      {"a\nb", {{}, {}, {{2, {"c"}}}}, "a\nb\r\nc\r\n"},
+      {"a\n\x1a", {{}, {}, {{1, {"c"}}}}, "a\nc\r\n\x1a"},
+      // Edited, removed and inserted together; a lone CR stays where it is.
+      {"a\rx\nb\r\nc\r\n", {{{0, "d"}}, {1}, {{1, {"e"}}, {3, {"f"}}}}, "d\ne\r\nc\r\nf\r\n"},
+      {"a\rx\nb\n", {{{1, "B"}}, {}, {{0, {"z"}}}}, "z\na\rx\nB\n"},
+  };
+  for (const Case& c : cases) {
+    const MissionLines split = SplitMissionLines(c.original);
+    EXPECT_EQ(ChangeMissionLines(
+                  c.original, split.size(), [&](size_t line) { return split[line]; }, c.changes)
+                  .value_or("<refused>"),
+              c.saved)
+        << c.original;
+  }
+  // A change of a line the file does not hold is refused.
+  const MissionLines split = SplitMissionLines(std::string_view("a\nb\n"));
+  const OpenedLine opened = [&](size_t line) { return split[line]; };
+  EXPECT_FALSE(ChangeMissionLines("a\nb\n", 2, opened, {{}, {2}, {}}));
+  EXPECT_FALSE(ChangeMissionLines("a\nb\n", 2, opened, {{}, {}, {{3, {"c"}}}}));
+}
+
 TEST(MissionSaveTest, RefusesAFileThatNoLongerHoldsTheOpenedMission) {
   const std::vector<std::string> opened = {"TILE 1", "TILE 2"};
   EXPECT_FALSE(ReplaceMissionLines("TILE 1\nTILE 2\nTILE 3\n", 2, opened, {{0, "X"}}));

@@ -1,0 +1,357 @@
+#include "mission/opened_mission.h"
+
+#include <QFileInfo>
+
+#include "mapview/tile_export.h"
+#include "mission/commands/edit_tile_cells.h"
+#include "mission/mission_text.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+
+OpenedMission::OpenedMission(QObject* parent)
+    : QObject(parent), written_(std::make_shared<const WrittenLines>()) {}
+
+OpenedMission::~OpenedMission() = default;
+
+void OpenedMission::Clear() {
+  const bool was_modified = IsModified();
+  undo_.clear();
+  emit TableResetStarting();
+  table_.Reset();
+  ForgetEdits();
+  doc_ = MissionDocument();
+  StartOver();
+  SetModifiedState(was_modified);
+  emit TableReset();
+  emit Replaced();
+}
+
+void OpenedMission::ReadFile(const QString& path) {
+  ReadMissionFile(path, doc_);
+  StartOver();
+  emit Replaced();
+}
+
+void OpenedMission::Index() {
+  IndexMission(doc_);
+  StartOver();
+  emit Replaced();
+}
+
+void OpenedMission::Adopt(MissionDocument read, const QString& path) {
+  doc_ = std::move(read);
+  doc_.path = path;
+  StartOver();
+  emit Replaced();
+}
+
+void OpenedMission::StartOver() {
+  written_ = std::make_shared<const WrittenLines>();
+  unrefreshed_ = {};
+  disk_ = doc_.lines;  // shares the bytes
+  // Fresh containers give their memory back.
+  origin_ = {};
+  disk_line_ = {};
+  next_line_id_ = static_cast<int64_t>(doc_.lines.size());
+  lines_differ_ = false;
+  tile_ids_ = {};
+  poly_ids_ = {};
+  ids_made_ = false;
+  next_id_ = 0;
+}
+
+void OpenedMission::FillTable(const std::function<void()>& tile_lines_ready) {
+  emit TableResetStarting();
+  struct Done {
+    OpenedMission* mission;
+    ~Done() {
+      // The table now matches the file: nothing counts as modified.
+      const bool was_modified = mission->IsModified();
+      mission->saved_cells_.clear();
+      mission->SetModifiedState(was_modified);
+      emit mission->TableReset();
+    }
+  } done{this};
+  if (tile_lines_ready) {
+    FillTileTable(doc_, table_, tile_lines_ready);
+  } else {
+    FillTileTable(doc_, table_);
+  }
+}
+
+void OpenedMission::PictureSizesFilled() {
+  const int32_t last = table_.RowCount() - 2;
+  emit CellsChanged({0, last, ColumnBit(kColWidth) | ColumnBit(kColHeight)});
+}
+
+void OpenedMission::SetPictureSize(int row, int column, int32_t value) {
+  table_.SetSize(row, column, value);
+  emit CellsChanged({row - 1, row - 1, ColumnBit(column)});
+}
+
+void OpenedMission::EditCell(int row, int column, std::string bytes) {
+  std::string before = table_.Cell(row, column);
+  if (before == bytes) return;
+  undo_.push(new EditTileCells(*this, {{row, column, std::move(before), std::move(bytes)}}));
+}
+
+void OpenedMission::ApplyCells(const std::vector<CellChange>& changes, bool undoing) {
+  if (changes.empty()) return;
+  const bool was_modified = IsModified();
+  TileCells cells{changes.front().row - 1, changes.front().row - 1, 0};
+  for (const CellChange& change : changes) {
+    const std::string& from = undoing ? change.after : change.before;
+    const std::string& value = undoing ? change.before : change.after;
+    NoteEdit(change.row);
+    table_.SetCell(change.row, change.column, value);
+    NoteCellChange(change.row, change.column, from, value);
+    cells.first = std::min(cells.first, change.row - 1);
+    cells.last = std::max(cells.last, change.row - 1);
+    cells.columns |= ColumnBit(change.column);
+  }
+  unrefreshed_ = unrefreshed_.columns == 0 ? cells
+                                           : TileCells{std::min(unrefreshed_.first, cells.first),
+                                                       std::max(unrefreshed_.last, cells.last),
+                                                       unrefreshed_.columns | cells.columns};
+  emit CellsChanged(cells);
+  SetModifiedState(was_modified);
+}
+
+void OpenedMission::Refresh() {
+  const TileCells since = unrefreshed_;
+  unrefreshed_ = {};
+  emit Refreshed(since);
+}
+
+bool OpenedMission::IsModified() const {
+  return !doc_.path.isEmpty() && (!doc_.lines.empty() || !disk_.empty()) &&
+         (!saved_cells_.empty() || lines_differ_);
+}
+
+const TileRow* OpenedMission::RowBeforeEdits(int row) const {
+  const auto it = rows_before_edits_.find(row);
+  return it == rows_before_edits_.end() ? nullptr : &it->second;
+}
+
+void OpenedMission::NoteEdit(int row) {
+  if (edited_rows_.insert(row).second) rows_before_edits_.try_emplace(row, table_.Row(row));
+}
+
+void OpenedMission::NoteCellChange(int row, int column, const std::string& before,
+                                   const std::string& after) {
+  const auto key = std::make_pair(row, column);
+  const auto saved = saved_cells_.find(key);
+  if (saved == saved_cells_.end()) {
+    if (before != after) saved_cells_.emplace(key, before);
+  } else if (saved->second == after) {
+    saved_cells_.erase(saved);
+  }
+}
+
+void OpenedMission::SetModifiedState(bool was_modified) {
+  if (IsModified() != was_modified) emit ModifiedChanged(IsModified());
+}
+
+void OpenedMission::ForgetEdits() {
+  edited_rows_.clear();
+  rows_before_edits_.clear();
+  saved_cells_.clear();
+}
+
+std::string_view OpenedMission::HeldLine(size_t line) const {
+  if (!written_->empty()) {
+    const auto saved = written_->find(static_cast<int32_t>(line));
+    if (saved != written_->end()) return saved->second;
+  }
+  return disk_[line];
+}
+
+int64_t OpenedMission::DiskLineOf(int32_t line) const {
+  const int64_t id = origin_.empty() ? line : origin_[static_cast<size_t>(line)];
+  if (disk_line_.empty()) return id < static_cast<int64_t>(disk_.size()) ? id : -1;
+  return id < static_cast<int64_t>(disk_line_.size()) ? disk_line_[static_cast<size_t>(id)] : -1;
+}
+
+std::string_view OpenedMission::ShownLine(int32_t line) const {
+  if (origin_.empty()) return HeldLine(static_cast<size_t>(line));
+  const int64_t on_disk = DiskLineOf(line);
+  return on_disk >= 0 ? HeldLine(static_cast<size_t>(on_disk)) : doc_.lines[line];
+}
+
+std::optional<size_t> OpenedMission::FileLineNumber(int32_t line) const {
+  const int64_t on_disk = DiskLineOf(line);
+  if (on_disk < 0) return std::nullopt;
+  return disk_.FileLineNumber(static_cast<size_t>(on_disk));
+}
+
+StatementId OpenedMission::TileId(int32_t tile) const {
+  return ids_made_ ? tile_ids_[static_cast<size_t>(tile)] : static_cast<StatementId>(tile);
+}
+
+StatementId OpenedMission::PolyId(int32_t poly) const {
+  return ids_made_ ? poly_ids_[static_cast<size_t>(poly)] : static_cast<StatementId>(poly);
+}
+
+namespace {
+
+std::optional<int32_t> PlaceOf(const std::vector<StatementId>& ids, bool made, size_t count,
+                               StatementId id) {
+  if (!made) {
+    if (id < count) return static_cast<int32_t>(id);
+    return std::nullopt;
+  }
+  const auto it = std::find(ids.begin(), ids.end(), id);
+  if (it == ids.end()) return std::nullopt;
+  return static_cast<int32_t>(it - ids.begin());
+}
+
+}  // namespace
+
+std::optional<int32_t> OpenedMission::TileWithId(StatementId id) const {
+  return PlaceOf(tile_ids_, ids_made_, doc_.tiles.size(), id);
+}
+
+std::optional<int32_t> OpenedMission::PolyWithId(StatementId id) const {
+  return PlaceOf(poly_ids_, ids_made_, doc_.polys.size(), id);
+}
+
+int OpenedMission::RowWithLineBreak() const { return vesk::RowWithLineBreak(table_, edited_rows_); }
+
+std::map<int32_t, LineEdit> OpenedMission::RowEdits() const {
+  // Each edited row's TILE statement gets the edited cells in place of those fields, everything
+  // else of it stays; a row edited back to what it was keeps its line. Rows beyond the mission's
+  // tiles have no statement to rewrite.
+  std::map<int32_t, LineEdit> edits;
+  for (const int row : edited_rows_) {
+    const size_t tile = static_cast<size_t>(row - 1);
+    const TileRow* before = RowBeforeEdits(row);
+    if (tile >= doc_.tiles.size() || before == nullptr) continue;
+    const TileRow after = table_.Row(row);
+    if (*before == after) continue;
+    const int32_t line = doc_.tiles[tile].line;
+    // A statement without the commas or quotes of an edited field is written whole.
+    edits[line] = TileStatementEdit(ShownLine(line), *before, after)
+                      .value_or(LineEdit(TileExportLine(after)));
+  }
+  return edits;
+}
+
+OpenedMission::ToSave OpenedMission::ChangesToSave() const {
+  ToSave out;
+  std::map<int32_t, LineEdit> edits = RowEdits();
+  if (!lines_differ_) {
+    for (auto& [line, edit] : edits) {
+      out.texts[line] = Trim(edit.AppliedTo(HeldLine(static_cast<size_t>(line))));
+      out.changes.replaced.emplace(line, std::move(edit));
+    }
+    return out;
+  }
+  // The file's lines that stay in their order are kept (and edited); the others are removed, and
+  // every other mission line is inserted where it stands.
+  std::vector<bool> kept(disk_.size(), false);
+  std::vector<std::string> pending;
+  int64_t last_kept = -1;
+  const int32_t count = static_cast<int32_t>(doc_.lines.size());
+  for (int32_t line = 0; line < count; ++line) {
+    const int64_t on_disk = DiskLineOf(line);
+    const auto edit = edits.find(line);
+    if (on_disk > last_kept) {
+      kept[static_cast<size_t>(on_disk)] = true;
+      last_kept = on_disk;
+      if (!pending.empty())
+        out.changes.inserted[static_cast<int32_t>(on_disk)] = std::move(pending);
+      pending = {};
+      if (edit != edits.end()) {
+        out.texts[line] = Trim(edit->second.AppliedTo(HeldLine(static_cast<size_t>(on_disk))));
+        out.changes.replaced.emplace(static_cast<int32_t>(on_disk), edit->second);
+      }
+      continue;
+    }
+    std::string text = edit != edits.end() ? Trim(edit->second.AppliedTo(ShownLine(line)))
+                                           : std::string(ShownLine(line));
+    out.texts[line] = text;
+    pending.push_back(std::move(text));
+  }
+  if (!pending.empty())
+    out.changes.inserted[static_cast<int32_t>(disk_.size())] = std::move(pending);
+  for (size_t on_disk = 0; on_disk < kept.size(); ++on_disk) {
+    if (!kept[on_disk]) out.changes.removed.insert(static_cast<int32_t>(on_disk));
+  }
+  return out;
+}
+
+bool OpenedMission::Save() {
+  // The file holds what earlier saves wrote; the mission lines still hold what was opened. Both
+  // are read where they stand, without a copy of the mission.
+  const ToSave to_save = ChangesToSave();
+  const auto held = [this](size_t line) { return HeldLine(line); };
+  if (!vesk::SaveMission(doc_.path, disk_.size(), held, to_save.changes)) return false;
+  Written(to_save);
+  return true;
+}
+
+void OpenedMission::Overwrite() {
+  const ToSave to_save = ChangesToSave();
+  if (!lines_differ_) {
+    const auto held = [this](size_t line) { return HeldLine(line); };
+    OverwriteMission(doc_.path, disk_.size(), held, to_save.changes.replaced);
+  } else {
+    // The editor's lines as it holds them, with the rows' edits.
+    LineReplacements replacements;
+    for (auto& [line, edit] : RowEdits()) replacements.emplace(line, std::move(edit));
+    OverwriteMission(
+        doc_.path, doc_.lines.size(),
+        [this](size_t line) { return ShownLine(static_cast<int32_t>(line)); }, replacements);
+  }
+  Written(to_save);
+}
+
+void OpenedMission::Written(const ToSave& saved) {
+  const bool was_modified = IsModified();
+  if (!lines_differ_) {
+    auto written = std::make_shared<WrittenLines>(*written_);
+    for (const auto& [line, text] : saved.texts) (*written)[line] = text;
+    written_ = std::move(written);
+  } else {
+    // The file's lines are now the mission's lines, each as the file holds it: read back, so that
+    // they know their line numbers in the file.
+    const int32_t count = static_cast<int32_t>(doc_.lines.size());
+    auto written = std::make_shared<WrittenLines>();
+    for (int32_t line = 0; line < count; ++line) {
+      const auto text = saved.texts.find(line);
+      const std::string_view held = text != saved.texts.end() ? text->second : ShownLine(line);
+      if (held != doc_.lines[line]) (*written)[line] = std::string(held);
+    }
+    MissionLines on_disk;
+    try {
+      on_disk = SplitMissionLines(ReadFileBytes(doc_.path));
+    } catch (...) {
+      // Not read back: the lines as written stand for the file's.
+    }
+    bool same = on_disk.size() == doc_.lines.size();
+    for (int32_t line = 0; same && line < count; ++line) {
+      const auto text = written->find(line);
+      same = on_disk[line] ==
+             (text != written->end() ? std::string_view(text->second) : doc_.lines[line]);
+    }
+    if (same) {
+      disk_ = std::move(on_disk);
+      written_ = std::make_shared<const WrittenLines>();
+    } else {
+      disk_ = doc_.lines;
+      written_ = std::move(written);
+    }
+    disk_line_.assign(static_cast<size_t>(next_line_id_), -1);
+    for (int32_t line = 0; line < count; ++line) {
+      const int64_t id = origin_.empty() ? line : origin_[static_cast<size_t>(line)];
+      disk_line_[static_cast<size_t>(id)] = line;
+    }
+    lines_differ_ = false;
+  }
+  ForgetEdits();
+  SetModifiedState(was_modified);
+  emit Saved();
+}
+
+}  // namespace vesk
