@@ -152,7 +152,7 @@ class CreationWindow : public QWidget {
   void PhaseShown(int f, int k);
   void ScaleShown(int32_t scale);
   void ModelReplaced();
-  // The figure and item index of a surface item: a handle's (f, n), an attached item's (f, k).
+  // A handle's figure and number (f, n), or nothing for any other item.
   std::optional<std::pair<int, int>> HandleOf(const SurfaceItem* item) const;
 
   // --- Undo (creation_window_undo.cpp): one step per user action -------------------------------

@@ -230,15 +230,21 @@ void CreationWindow::RadiusChanged(int value) {
 void CreationWindow::PointCountChanged(int value) {
   if (!CurrentPoly()) return;
   const int count = std::clamp(value, 0, kMaxPointCount);
+  const int f = state_.current_figure;
+  const int had = static_cast<int>(model_->FigureAt(f).handles.size());
   // Typing a count passes through the counts on the way ("1" before "12"): they make one step,
   // undone to the handles as they lay before the first.
   EditFigure<ChangePointCount>(
-      state_.current_figure,
+      f,
       [&](Figure& figure) {
         SetPointCount(figure, count);
         PlaceCornerHandles(figure, count);
       },
       [&] { point_grid_model_->SetRowCount(count); });
+  // The handles made for the new corners show, whatever the shape.
+  for (int n = had; n <= count; ++n) {
+    if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
+  }
 }
 
 void CreationWindow::RedrawOutlines() {
