@@ -122,9 +122,7 @@ std::optional<std::pair<int, int>> CreationModel::FindItem(const QString& contro
   return *it;
 }
 
-QImage CreationModel::PictureOf(int f, int k) const {
-  return pictures_.value(ItemAt(f, k).control_name);
-}
+QImage CreationModel::PictureOf(int f, int k) const { return pictures_[size_t(f)][size_t(k)]; }
 
 QRect CreationModel::ItemRect(int f, int k) const {
   const AttachedItem& item = ItemAt(f, k);
@@ -132,7 +130,7 @@ QRect CreationModel::ItemRect(int f, int k) const {
     const int side = ExplosionSide(scale_);
     return QRect(item.top_left, QSize(side, side));
   }
-  return QRect(item.top_left, pictures_.value(item.control_name).size());
+  return QRect(item.top_left, pictures_[size_t(f)][size_t(k)].size());
 }
 
 std::optional<QRect> CreationModel::ItemRect(const QString& control_name) const {
@@ -145,6 +143,7 @@ void CreationModel::AppendFigure(Figure figure) {
   const int f = FigureCount();
   if (figure.IsPoly() && reference_figure_ < 0) reference_figure_ = f;
   figures_.push_back(std::move(figure));
+  pictures_.emplace_back(figures_.back().items.size());
   for (size_t k = 0; k < figures_.back().items.size(); ++k) {
     item_index_.insert(figures_.back().items[k].control_name, {f, static_cast<int>(k)});
   }
@@ -154,10 +153,8 @@ void CreationModel::AppendFigure(Figure figure) {
 void CreationModel::RemoveLastFigure() {
   if (figures_.empty()) return;
   const int f = FigureCount() - 1;
-  for (const AttachedItem& item : figures_.back().items) {
-    item_index_.remove(item.control_name);
-    pictures_.remove(item.control_name);
-  }
+  for (const AttachedItem& item : figures_.back().items) item_index_.remove(item.control_name);
+  pictures_.pop_back();
   if (reference_figure_ == f) reference_figure_ = -1;
   figures_.pop_back();
   emit FigureRemoved(f);
@@ -190,7 +187,7 @@ void CreationModel::AttachItem(int f, AttachedItem item, const QImage& picture) 
   Figure& figure = Mutable(f);
   const int k = figure.ImageCount();
   item_index_.insert(item.control_name, {f, k});
-  if (!picture.isNull()) pictures_.insert(item.control_name, picture);
+  pictures_[size_t(f)].push_back(picture);
   figure.items.push_back(std::move(item));
   emit ItemAttached(f, k);
 }
@@ -200,7 +197,7 @@ void CreationModel::DetachLastItem(int f) {
   if (items.empty()) return;
   const int k = static_cast<int>(items.size()) - 1;
   item_index_.remove(items.back().control_name);
-  pictures_.remove(items.back().control_name);
+  pictures_[size_t(f)].pop_back();
   items.pop_back();
   emit ItemDetached(f, k);
 }
@@ -215,7 +212,7 @@ void CreationModel::SetPicture(int f, int k, const QString& file, const std::str
   AttachedItem& item = Mutable(f).items[size_t(k)];
   item.file = file;
   item.image_name = image_name;
-  pictures_.insert(item.control_name, picture);
+  pictures_[size_t(f)][size_t(k)] = picture;
   emit PictureReplaced(f, k);
 }
 
@@ -299,8 +296,9 @@ bool CreationModel::Deserialise(const QByteArray& bytes) {
   reference_figure_ = reference;
   pictures_.clear();
   for (const Figure& figure : figures_) {
+    std::vector<QImage>& pictures = pictures_.emplace_back();
     for (const AttachedItem& item : figure.items) {
-      if (!item.file.isEmpty()) pictures_.insert(item.control_name, ReadPictureFile(item.file));
+      pictures.push_back(item.file.isEmpty() ? QImage() : ReadPictureFile(item.file));
     }
   }
   IndexItems();

@@ -122,8 +122,8 @@ class CreationModel : public QObject {
   void IndexItems();
 
   std::vector<Figure> figures_;
-  // Pictures by item name (areas have none).
-  QHash<QString, QImage> pictures_;
+  // Pictures by figure and item, as the figures' items are (null for an area).
+  std::vector<std::vector<QImage>> pictures_;
   QHash<QString, std::pair<int, int>> item_index_;
   int reference_figure_ = -1;
   bool sketch_loaded_ = false;

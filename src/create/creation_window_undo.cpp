@@ -117,7 +117,10 @@ void CreationWindow::ShowFigure(const FigureShot& shot, bool shape_changed) {
 
 CreationWindow::ViewShot CreationWindow::TakeViewShot() const {
   ViewShot shot;
-  for (const SurfaceItem* item : surface_->ItemsBackToFront()) {
+  const std::vector<SurfaceItem*> items = surface_->ItemsBackToFront();
+  // Every step that adds something keeps two: they take no more room than they need.
+  shot.items.reserve(items.size());
+  for (const SurfaceItem* item : items) {
     shot.items.push_back({item->Name(), item->isVisible(), item->zValue()});
   }
   shot.current_figure = state_.current_figure;
