@@ -77,6 +77,38 @@ bool ReadFigure(QDataStream& in, Figure& figure) {
   return in.status() == QDataStream::Ok;
 }
 
+// Whether figures read back are ones this model can hold: a figure's handles and corner points go
+// together, its items carry the surface names of their places, an area a phase.
+bool Consistent(const std::vector<Figure>& figures) {
+  int details = 0;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const Figure& figure = figures[i];
+    const int f = static_cast<int>(i);
+    if (figure.PointCount() > kMaxPointCount) return false;
+    if (figure.is_background_details) {
+      if (++details > 1 || figure.is_explosion || figure.PointCount() != 0 ||
+          !figure.handles.empty()) {
+        return false;
+      }
+    } else if (static_cast<int>(figure.handles.size()) != figure.PointCount() + 1) {
+      return false;
+    }
+    for (int k = 0; k < figure.ImageCount(); ++k) {
+      const AttachedItem& item = figure.items[size_t(k)];
+      const QString name = figure.is_explosion ? ExplosionName(f, k) : PictureName(f, k);
+      if (item.control_name != name || item.phase < 0 || item.phase > 3) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the reference figure read back is the first figure with handles (or -1 without one).
+bool IsFirstPoly(const std::vector<Figure>& figures, qint32 reference) {
+  const auto first = std::find_if(figures.begin(), figures.end(),
+                                  [](const Figure& figure) { return figure.IsPoly(); });
+  return reference == (first == figures.end() ? -1 : qint32(first - figures.begin()));
+}
+
 }  // namespace
 
 QImage ReadPictureFile(const QString& path, QString* reason) {
@@ -287,7 +319,8 @@ bool CreationModel::Deserialise(const QByteArray& bytes) {
   QPoint sketch_place;
   int32_t scale = 1;
   in >> reference >> sketch_loaded >> sketch_file >> sketch_place >> scale;
-  if (in.status() != QDataStream::Ok || reference < -1 || reference >= qint32(count) || scale < 1) {
+  if (in.status() != QDataStream::Ok || !in.atEnd() || !Consistent(figures) ||
+      !IsFirstPoly(figures, reference) || !ReadScale(std::to_string(scale))) {
     return false;
   }
 

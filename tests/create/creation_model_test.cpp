@@ -376,7 +376,8 @@ TEST(CreationModelTest, TheWholeObjectRoundTripsThroughItsBytesWithPicturesByPat
   model.SetSketch(files.File("sketch.bmp"), sketch);
   model.MoveSketch(QPoint(120, 109));
   model.SetScale(3);
-  model.UndoStack()->push(new AddFigure(model, NewFigure(FigureKind::kOrdinary, "LAST")));
+  model.UndoStack()->push(
+      new AddFigure(model, WithHandles(NewFigure(FigureKind::kOrdinary, "LAST"), QPoint(1, 2))));
   const QByteArray bytes = model.Serialise();
 
   CreationModel copy;
@@ -397,10 +398,32 @@ TEST(CreationModelTest, TheWholeObjectRoundTripsThroughItsBytesWithPicturesByPat
   EXPECT_EQ(copy.UndoStack()->count(), 0);  // the steps belonged to the object replaced
   EXPECT_EQ(WriteObjectCode(copy), WriteObjectCode(model));
 
-  // Bytes it did not write change nothing: another mark, a cut at any place, a bad count.
-  QByteArray bad_count = bytes;
-  bad_count[bad_count.size() - 1] = 0;  // scale 0
-  std::vector<QByteArray> refused = {QByteArray(), QByteArray("VeskVolCreation"), bad_count};
+  // Bytes it did not write change nothing: another mark, a cut at any place, a bad scale, more
+  // after the end, and objects the window cannot make (a figure without its handles, an item
+  // under another name than its place's, two background details).
+  QByteArray bad_scale = bytes;
+  bad_scale[bad_scale.size() - 1] = 0;  // scale 0
+  const auto object_with = [](const std::function<void(CreationModel&)>& fault) {
+    CreationModel object;
+    BuildObject(object);
+    fault(object);
+    return object.Serialise();
+  };
+  std::vector<QByteArray> refused = {
+      QByteArray(),
+      QByteArray("VeskVolCreation"),
+      bad_scale,
+      bytes + '\0',
+      object_with([](CreationModel& m) { m.AppendFigure(NewFigure(FigureKind::kOrdinary, "A")); }),
+      object_with([](CreationModel& m) {
+        AttachedItem item;
+        item.control_name = QString::fromLatin1(kSketchName);
+        m.AttachItem(2, item, QImage());
+      }),
+      object_with([](CreationModel& m) {
+        m.AppendFigure(NewFigure(FigureKind::kBackgroundDetails, "again"));
+      }),
+  };
   for (int cut = 1; cut < bytes.size(); cut += 7) refused.push_back(bytes.left(cut));
   for (const QByteArray& junk : refused) {
     CreationModel target;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "create/commands/creation_command.h"
+#include "create/commands/figure_edit.h"
 
 namespace vesk {
 

@@ -2,7 +2,7 @@
 
 // What the creation window's steps of undo share: the model they change, the window's side of a
 // step (what it showed with the step, which the model does not hold), and the steps made after
-// the model already followed the user (a drag).
+// the model already followed the user (a drag). Figure edits share more: figure_edit.h.
 
 #include <QUndoCommand>
 #include <memory>
@@ -56,45 +56,6 @@ class CreationCommand : public QUndoCommand {
   std::unique_ptr<ShownSteps> shown_;
   bool already_done_;
   bool pushed_ = true;
-};
-
-// Merge kinds: edits of one field that follow each other on one figure make one step.
-enum CreationMergeKind {
-  kElevationMerge = 1,
-  kHeightMerge,
-  kRadiusMerge,
-  kPointCountMerge,
-};
-
-// A step that puts a figure's record and handles from one state to another.
-class FigureEdit : public CreationCommand {
- public:
-  int id() const override { return merge_kind_; }
-  bool mergeWith(const QUndoCommand* other) override {
-    const auto* next = dynamic_cast<const FigureEdit*>(other);
-    if (!next || next->figure_ != figure_) return false;
-    after_ = next->after_;
-    MergeShown(*next);
-    return true;
-  }
-  int FigureIndex() const { return figure_; }
-
- protected:
-  FigureEdit(CreationModel& model, int f, Figure before, Figure after, int merge_kind = -1,
-             bool already_done = false)
-      : CreationCommand(model, already_done),
-        figure_(f),
-        merge_kind_(merge_kind),
-        before_(std::move(before)),
-        after_(std::move(after)) {}
-  void Apply() override { model_.SetFigure(figure_, after_); }
-  void Revert() override { model_.SetFigure(figure_, before_); }
-
- private:
-  int figure_;
-  int merge_kind_;
-  Figure before_;
-  Figure after_;
 };
 
 }  // namespace vesk
