@@ -71,9 +71,10 @@ bool ReadFigure(QDataStream& in, Figure& figure) {
   }
   quint32 items = 0;
   in >> items;
-  if (in.status() != QDataStream::Ok || items > in.device()->bytesAvailable() / 4) return false;
-  figure.items.resize(items);
-  for (AttachedItem& item : figure.items) ReadItem(in, item);
+  // Read one by one: a count that the bytes do not hold ends at their end, not in a large block.
+  for (quint32 k = 0; k < items && in.status() == QDataStream::Ok; ++k) {
+    ReadItem(in, figure.items.emplace_back());
+  }
   return in.status() == QDataStream::Ok;
 }
 
@@ -308,10 +309,9 @@ bool CreationModel::Deserialise(const QByteArray& bytes) {
   if (mark != kSerialMark || version != kSerialVersion) return false;
   quint32 count = 0;
   in >> count;
-  if (in.status() != QDataStream::Ok || count > bytes.size()) return false;
-  std::vector<Figure> figures(count);
-  for (Figure& figure : figures) {
-    if (!ReadFigure(in, figure)) return false;
+  std::vector<Figure> figures;
+  for (quint32 f = 0; f < count; ++f) {
+    if (in.status() != QDataStream::Ok || !ReadFigure(in, figures.emplace_back())) return false;
   }
   qint32 reference = -1;
   bool sketch_loaded = false;

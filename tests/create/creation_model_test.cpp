@@ -409,7 +409,13 @@ TEST(CreationModelTest, TheWholeObjectRoundTripsThroughItsBytesWithPicturesByPat
     fault(object);
     return object.Serialise();
   };
+  // The reference figure read as the second figure: the last fields are the reference (4 bytes),
+  // the sketch's flag (1), file (4 when there is none), place (8) and the scale (4).
+  QByteArray second_reference = object_with([](CreationModel&) {});
+  ASSERT_EQ(second_reference[second_reference.size() - 21 + 3], '\0');  // figure 0
+  second_reference[second_reference.size() - 21 + 3] = 1;
   std::vector<QByteArray> refused = {
+      second_reference,
       QByteArray(),
       QByteArray("VeskVolCreation"),
       bad_scale,
