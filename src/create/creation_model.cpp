@@ -78,6 +78,14 @@ bool ReadFigure(QDataStream& in, Figure& figure) {
   return in.status() == QDataStream::Ok;
 }
 
+// Places on the surface are widget positions: within Qt's largest widget size either way.
+constexpr int kSurfaceLimit = 16777215;
+
+bool OnSurface(QPoint place) {
+  return place.x() >= -kSurfaceLimit && place.x() <= kSurfaceLimit && place.y() >= -kSurfaceLimit &&
+         place.y() <= kSurfaceLimit;
+}
+
 // Whether figures read back are ones this model can hold: a figure's handles and corner points go
 // together, its items carry the surface names of their places, an area a phase.
 bool Consistent(const std::vector<Figure>& figures) {
@@ -91,13 +99,17 @@ bool Consistent(const std::vector<Figure>& figures) {
           !figure.handles.empty()) {
         return false;
       }
-    } else if (static_cast<int>(figure.handles.size()) != figure.PointCount() + 1) {
+    } else if (static_cast<int>(figure.handles.size()) != figure.PointCount() + 1 ||
+               !std::all_of(figure.handles.begin(), figure.handles.end(), OnSurface)) {
       return false;
     }
     for (int k = 0; k < figure.ImageCount(); ++k) {
       const AttachedItem& item = figure.items[size_t(k)];
       const QString name = figure.is_explosion ? ExplosionName(f, k) : PictureName(f, k);
-      if (item.control_name != name || item.phase < 0 || item.phase > 3) return false;
+      if (item.control_name != name || item.phase < 0 || item.phase > 3 ||
+          !OnSurface(item.top_left)) {
+        return false;
+      }
     }
   }
   return true;
@@ -320,7 +332,8 @@ bool CreationModel::Deserialise(const QByteArray& bytes) {
   int32_t scale = 1;
   in >> reference >> sketch_loaded >> sketch_file >> sketch_place >> scale;
   if (in.status() != QDataStream::Ok || !in.atEnd() || !Consistent(figures) ||
-      !IsFirstPoly(figures, reference) || !ReadScale(std::to_string(scale))) {
+      !IsFirstPoly(figures, reference) || !ReadScale(std::to_string(scale)) ||
+      !OnSurface(sketch_place)) {
     return false;
   }
 

@@ -97,7 +97,9 @@ class CreationModel : public QObject {
   QByteArray Serialise() const;
   // Replaces the whole object by one that Serialise wrote, reading the pictures from their files
   // again (a file that cannot be read leaves its picture empty). Clears the undo steps. Gives
-  // false, changing nothing, for bytes it did not write.
+  // false, changing nothing, for bytes it did not write or that hold an object the window cannot
+  // make (handles that do not match the corners, places off the surface, items under other names
+  // than their places').
   bool Deserialise(const QByteArray& bytes);
 
  signals:

@@ -400,7 +400,7 @@ TEST(CreationModelTest, TheWholeObjectRoundTripsThroughItsBytesWithPicturesByPat
 
   // Bytes it did not write change nothing: another mark, a cut at any place, a bad scale, more
   // after the end, and objects the window cannot make (a figure without its handles, an item
-  // under another name than its place's, two background details).
+  // under another name than its place's, two background details, places off the surface).
   QByteArray bad_scale = bytes;
   bad_scale[bad_scale.size() - 1] = 0;  // scale 0
   const auto object_with = [](const std::function<void(CreationModel&)>& fault) {
@@ -429,6 +429,9 @@ TEST(CreationModelTest, TheWholeObjectRoundTripsThroughItsBytesWithPicturesByPat
       object_with([](CreationModel& m) {
         m.AppendFigure(NewFigure(FigureKind::kBackgroundDetails, "again"));
       }),
+      object_with([](CreationModel& m) { m.MoveHandle(0, 1, QPoint(0, 2147483647)); }),
+      object_with([](CreationModel& m) { m.MoveItem(1, 0, QPoint(-16777216, 0)); }),
+      object_with([](CreationModel& m) { m.MoveSketch(QPoint(0, 16777216)); }),
   };
   for (int cut = 1; cut < bytes.size(); cut += 7) refused.push_back(bytes.left(cut));
   for (const QByteArray& junk : refused) {
