@@ -136,19 +136,14 @@ void BM_WriteInWindow(benchmark::State& state) {
 void BM_WriteCore(benchmark::State& state) {
   CreationSession session;
   BuildObject(session);
-  const CreationState& creation_state = session.creation->State();
-  CreationSurface* surface = session.creation->Surface();
+  const CreationModel& model = session.creation->Model();
   ObjectCodeInput input;
-  input.figures = &creation_state.figures;
+  input.figures = &model.Figures();
   input.sketch_loaded = true;
-  input.sketch = surface->Sketch()->TopLeft();
-  input.reference_handle = surface->Find(creation_state.reference_handle_name)->TopLeft();
+  input.sketch = model.SketchPlace();
+  input.reference_handle = model.ReferenceHandle();
   input.scale_text = std::to_string(2);  // the scale divides every measure
-  input.item_rect = [surface](const QString& name) -> std::optional<QRect> {
-    const SurfaceItem* item = surface->Find(name);
-    if (!item) return std::nullopt;
-    return item->Rect();
-  };
+  input.item_rect = [&model](const QString& name) { return model.ItemRect(name); };
   size_t lines = 0;
   for (auto _ : state) {
     const auto result = WriteObjectCode(input);

@@ -20,7 +20,6 @@
 #include "create/spin_edit.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
-#include "platform/undo.h"
 #include "shared/captions.h"
 #include "shared/settings.h"
 
@@ -59,9 +58,10 @@ class ListChoiceRelay : public QObject {
 }  // namespace
 
 CreationWindow::CreationWindow(Dialogs& dialogs, Settings& settings)
-    : QWidget(nullptr), dialogs_(dialogs), settings_(settings) {
+    : QWidget(nullptr), dialogs_(dialogs), settings_(settings), model_(new CreationModel(this)) {
   BuildControls();
   ConnectControls();
+  ConnectModel();
   // The sketch starts hidden, behind everything; the overlay and the handles lie on top.
   surface_->SendToBack(surface_->Sketch());
   RaiseOverlayAndHandles();
@@ -169,9 +169,7 @@ void CreationWindow::ItemPressed(SurfaceItem* item, QPoint inside) {
   press_name_ = item->Name();
   press_from_ = item->TopLeft();
   press_shot_.reset();
-  if (item->kind() == SurfaceItem::Kind::kHandle && state_.CurrentPoly()) {
-    press_shot_ = ShotOf(state_.current_figure);
-  }
+  if (const auto handle = HandleOf(item)) press_shot_ = ShotOf(handle->first);
   press_step_ = undo_stack_->index();
   switch (item->kind()) {
     case SurfaceItem::Kind::kHandle:
@@ -193,14 +191,35 @@ void CreationWindow::ItemPressed(SurfaceItem* item, QPoint inside) {
   RaiseOverlayAndHandles();
 }
 
+void CreationWindow::MoveShown(SurfaceItem* item, QPoint top_left) {
+  // The model follows the pointer; the surface follows the model.
+  switch (item->kind()) {
+    case SurfaceItem::Kind::kHandle:
+      if (const auto handle = HandleOf(item)) {
+        Guarded([&] { model_->MoveHandle(handle->first, handle->second, top_left); });
+      }
+      return;
+    case SurfaceItem::Kind::kSketch:
+      model_->MoveSketch(top_left);
+      return;
+    case SurfaceItem::Kind::kPicture:
+    case SurfaceItem::Kind::kExplosion:
+      if (const auto found = model_->FindItem(item->Name())) {
+        model_->MoveItem(found->first, found->second, top_left);
+      }
+      return;
+    case SurfaceItem::Kind::kOverlay:
+      return;
+  }
+}
+
 void CreationWindow::ItemMoved(SurfaceItem* item, QPoint inside) {
   if (item->kind() == SurfaceItem::Kind::kHandle) {
     if (item->Name() != state_.dragged_handle_name) return;
-    item->MoveTo(item->TopLeft() + inside - state_.down);
-    Guarded([&] { ReadBack(item->Tag() - 1); });
+  } else if (!state_.dragging) {
     return;
   }
-  if (state_.dragging) item->MoveTo(item->TopLeft() + inside - state_.down);
+  MoveShown(item, item->TopLeft() + inside - state_.down);
 }
 
 void CreationWindow::ItemReleased(SurfaceItem* item) {
@@ -226,32 +245,10 @@ void CreationWindow::Nudge(int dx, int dy) {
   const bool locked_sketch =
       item->kind() == SurfaceItem::Kind::kSketch && sketch_lock_box_->isChecked();
   const QPoint from = item->TopLeft();
-  const bool handle = item->kind() == SurfaceItem::Kind::kHandle;
   std::optional<FigureShot> before;
-  if (handle && state_.CurrentPoly()) before = ShotOf(state_.current_figure);
-  if (!locked_sketch) item->MoveTo(item->TopLeft() + QPoint(dx, dy));
-  if (handle) ReadBack(item->Tag() - 1);
+  if (const auto handle = HandleOf(item)) before = ShotOf(handle->first);
+  if (!locked_sketch) MoveShown(item, item->TopLeft() + QPoint(dx, dy));
   RecordMove(item, from, before);
-}
-
-void CreationWindow::ReadBack(int row) {
-  Figure* figure = state_.CurrentPoly();
-  if (!figure) return;
-  const int f = state_.current_figure;
-  const SurfaceItem* base = surface_->Find(HandleName(f, 0));
-  if (!base) return;
-  std::optional<QPoint> reference;
-  if (const SurfaceItem* ref = surface_->Find(state_.reference_handle_name)) {
-    reference = ref->TopLeft();
-  }
-  const std::vector<int> rows =
-      ReadBackFigure(*figure, row, base->TopLeft(), reference, [&](int n) -> std::optional<QPoint> {
-        const SurfaceItem* handle = surface_->Find(HandleName(f, n));
-        if (!handle) return std::nullopt;
-        return handle->TopLeft();
-      });
-  for (int r : rows) point_grid_model_->SetRow(r, figure->point_x[r], figure->point_y[r]);
-  if (!rows.empty()) point_grid_model_->RowsWritten(rows.front(), rows.back());
 }
 
 // --- Shared stacking steps -----------------------------------------------------------------
@@ -263,8 +260,8 @@ void CreationWindow::HideAllShapes() {
 }
 
 void CreationWindow::HideAllFigurePictures() {
-  for (size_t f = 0; f < state_.figures.size(); ++f) {
-    for (int k = 0; k < state_.figures[f].ImageCount(); ++k) {
+  for (int f = 0; f < model_->FigureCount(); ++f) {
+    for (int k = 0; k < model_->FigureAt(f).ImageCount(); ++k) {
       if (SurfaceItem* item = surface_->Find(PictureName(static_cast<int>(f), k))) item->hide();
     }
   }
@@ -292,21 +289,7 @@ void CreationWindow::RaiseOverlayAndHandles() {
 // --- Writing the code ----------------------------------------------------------------------
 
 void CreationWindow::WriteCode() {
-  ObjectCodeInput input;
-  input.figures = &state_.figures;
-  input.sketch_loaded = state_.sketch_loaded;
-  input.sketch = surface_->Sketch()->TopLeft();
-  if (const SurfaceItem* ref = surface_->Find(state_.reference_handle_name)) {
-    input.reference_handle = ref->TopLeft();
-  }
-  const QString scale = scale_edit_->text();
-  input.scale_text = EncodeCp1251(scale).value_or(scale.toStdString());
-  input.item_rect = [this](const QString& name) -> std::optional<QRect> {
-    const SurfaceItem* item = surface_->Find(name);
-    if (!item) return std::nullopt;
-    return item->Rect();
-  };
-  const auto result = WriteObjectCode(input);
+  const auto result = WriteObjectCode(*model_);
   if (const auto* refusal = std::get_if<ObjectCodeRefusal>(&result)) {
     dialogs_.Message(this, *refusal == ObjectCodeRefusal::kSketchNeeded ? messages_.sketch_needed
                                                                         : messages_.no_poly);

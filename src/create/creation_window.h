@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "create/creation_model.h"
 #include "create/creation_state.h"
 #include "shared/ui_texts.h"
 
@@ -31,6 +33,8 @@ class PointGridModel;
 class SpinEdit;
 class SurfaceItem;
 class ViewZoom;
+class CreationCommand;
+class ShownSteps;
 
 // The object creation window: figures drawn in the game's oblique projection over a sketch, with
 // their pictures and explosion areas, and the object's mission code. Everything it builds lasts
@@ -50,6 +54,10 @@ class CreationWindow : public QWidget {
   void SetArrowCaptions();
 
   const MessageTexts& Messages() const { return messages_; }
+  // The object built: figures, handles, pictures, areas, sketch and scale.
+  const CreationModel& Model() const { return *model_; }
+  CreationModel& Model() { return *model_; }
+  // The choices and the drag in progress.
   const CreationState& State() const { return state_; }
   CreationSurface* Surface() const { return surface_; }
   ViewZoom* Zoom() const { return zoom_; }
@@ -102,6 +110,8 @@ class CreationWindow : public QWidget {
   void ItemMoved(SurfaceItem* item, QPoint inside);
   void ItemReleased(SurfaceItem* item);
   void ShowPointer(QPoint surface_point);
+  // Moves a handle, picture, area or the sketch to a surface place, as a drag's step does.
+  void MoveShown(SurfaceItem* item, QPoint top_left);
 
   // Shared steps of the handlers.
   void HideAllShapes();
@@ -111,11 +121,14 @@ class CreationWindow : public QWidget {
   void RaiseOverlayAndHandles();
   // A new ordinary or explosion figure named `name` (bytes).
   void AddPolyFigure(FigureKind kind, std::string name);
-  // Makes the handles of figure f that are missing, corner points 1..count, at their start places.
-  void MakeMissingCorners(int f, int count);
+  // Gives a figure the handles it lacks, corner points 1..count, at their start places, and drops
+  // those beyond.
+  void PlaceCornerHandles(Figure& figure, int count) const;
   void EnableFigureControls();
-  // Reads the current figure back from its handles: row -1 for the base handle.
-  void ReadBack(int row);
+  // The current figure, or nothing; the current figure when it has handles (not the background
+  // details), or nothing.
+  const Figure* Current() const;
+  const Figure* CurrentPoly() const;
   // The name typed in the name field as bytes, or nothing after telling the user why not.
   // An empty name gives `empty_name` when there is one, else the "name needed" message.
   std::optional<std::string> TypedName(const char* empty_name);
@@ -126,14 +139,28 @@ class CreationWindow : public QWidget {
   // Shows and raises the current figure's items of a look (explosion areas count as any look).
   void ShowItemsOf(int f, Look look, bool pictures_only);
 
+  // --- The surface follows the model (creation_window_model.cpp) -----------------------------
+
+  void ConnectModel();
+  void FigureAdded(int f);
+  void FigureRemoved(int f);
+  void FigureChanged(int f);
+  void HandleMoved(int f, int n, QPoint top_left, const std::vector<int>& rows_read);
+  void ItemAttached(int f, int k);
+  void ItemDetached(int f, int k);
+  void PictureReplaced(int f, int k);
+  void PhaseShown(int f, int k);
+  void ScaleShown(int32_t scale);
+  void ModelReplaced();
+  // A handle's figure and number (f, n), or nothing for any other item.
+  std::optional<std::pair<int, int>> HandleOf(const SurfaceItem* item) const;
+
   // --- Undo (creation_window_undo.cpp): one step per user action -------------------------------
 
-  // A figure as undo keeps it: its record, its handles' places (the base handle, then the corners
-  // in order) and the point grid's cells.
+  // A figure as a step keeps it: its record with its handles' places, and the point grid's cells.
   struct FigureShot {
     int index = -1;
     Figure figure;
-    std::vector<QPoint> handles;
     std::vector<std::pair<QString, QString>> grid;
   };
   // What the window shows: the choices, the fields that a selection leaves as they are, and every
@@ -156,17 +183,6 @@ class CreationWindow : public QWidget {
     int radius_shown = 0;
     std::vector<std::pair<QString, QString>> grid;
   };
-  // A picture or explosion area as it was attached.
-  struct AttachedShot {
-    int figure = -1;
-    AttachedItem attached;
-    QPoint top_left;
-    QImage picture;  // null for an explosion area
-    int phase = 0;
-    bool see_through = true;
-  };
-  // Edits of one field that follow each other on one figure make one step.
-  enum MergeKind { kNoMerge = -1, kElevationEdit = 1, kHeightEdit, kRadiusEdit, kPointCountEdit };
   // While one lives, the handlers that an action runs on its way make no steps of their own.
   class QuietSteps {
    public:
@@ -178,38 +194,38 @@ class CreationWindow : public QWidget {
    private:
     CreationWindow* window_;
   };
+  class ShownFigure;
+  class ShownView;
 
   FigureShot ShotOf(int f) const;
-  // Puts a figure back as shot: its record, its handles (made or removed as needed), its list
-  // entry and, for the current figure, the grid and the fields.
-  void Restore(const FigureShot& shot);
+  // What a figure step puts back besides the model: the grid, and for the current figure its
+  // fields and, when the shape changed, its shape's controls and handles.
+  void ShowFigure(const FigureShot& shot, bool shape_changed);
   ViewShot TakeViewShot() const;
   void RestoreView(const ViewShot& shot);
-  // Runs `edit` of figure f as one step, when it changes the figure or its handles.
-  void EditFigure(int f, int merge_kind, const std::function<void()>& edit);
+  // Runs `edit` on a copy of figure f and makes it one step of kind `Command` when it changes the
+  // figure; `shown` is what the window shows of it itself.
+  template <typename Command>
+  void EditFigure(int f, const std::function<void(Figure&)>& edit,
+                  const std::function<void()>& shown = {});
+  // The window's side of a figure step from one shot to another.
+  std::unique_ptr<ShownSteps> ShownFigureSteps(const FigureShot& before, const FigureShot& after);
   // Records that an item moved from `from` to where it is; `before` is the figure that was read
   // back on the way, as it was.
   void RecordMove(SurfaceItem* item, QPoint from, const std::optional<FigureShot>& before);
-  // Makes, selects and records the figure of "+", "EXP1" or "0" (shot: the new record and its
-  // handles' places).
-  void AddFigure(const FigureShot& shot);
-  // The figure itself, its list entry and its handles, appended and taken away again.
-  void PutFigure(const FigureShot& shot);
-  void TakeLastFigure(bool clears_reference);
-  // Records a step that added something: undone by `take` and the window as it was `before`,
-  // redone by `put` and the window as it is now.
-  void RecordAddition(std::function<void()> take, std::function<void()> put,
-                      const ViewShot& before);
-  // Records the item just attached as the last of figure f's; `before` is the window before it.
-  void RecordAttached(int f, const ViewShot& before);
-  void Attach(const AttachedShot& shot);
-  void DetachLast(int f);
+  // Makes, selects and records the figure of "+", "EXP1" or "0".
+  void AddFigure(Figure figure);
+  // Pushes a step that adds something (`command`); `before` is the window before it. The window
+  // as it is at the end of `show` (run after the push) is the window the step is redone to.
+  void PushAddition(CreationCommand* command, const ViewShot& before,
+                    const std::function<void()>& show);
 
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  CreationModel* model_ = nullptr;
   CreationState state_;
-  QUndoStack* undo_stack_ = nullptr;  // figure, handle, picture and area edits
+  QUndoStack* undo_stack_ = nullptr;  // the model's: figure, handle, picture and area edits
   int quiet_ = 0;                     // see QuietSteps
   // The item under the held mouse button: its name, place and figure at the press, and the undo
   // step it was pressed at (a drag that outlives an undo is not recorded).

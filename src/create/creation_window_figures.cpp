@@ -9,6 +9,12 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include "create/commands/change_elevation.h"
+#include "create/commands/change_height.h"
+#include "create/commands/change_point_count.h"
+#include "create/commands/change_radius.h"
+#include "create/commands/change_shape.h"
+#include "create/commands/rename_figure.h"
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
 #include "create/point_grid_model.h"
@@ -26,6 +32,36 @@ QPoint HandleStart(QPoint scroll_offset, int n) {
 }
 
 }  // namespace
+
+const Figure* CreationWindow::Current() const {
+  const int f = state_.current_figure;
+  return f >= 0 && f < model_->FigureCount() ? &model_->FigureAt(f) : nullptr;
+}
+
+const Figure* CreationWindow::CurrentPoly() const {
+  const Figure* figure = Current();
+  return figure && figure->IsPoly() ? figure : nullptr;
+}
+
+template <typename Command>
+void CreationWindow::EditFigure(int f, const std::function<void(Figure&)>& edit,
+                                const std::function<void()>& shown) {
+  const FigureShot before = ShotOf(f);
+  Figure figure = before.figure;
+  edit(figure);
+  if (shown) shown();
+  const bool changed = !(figure == before.figure);
+  if (quiet_) {
+    if (changed) model_->SetFigure(f, figure);
+    return;
+  }
+  if (!changed) return;
+  FigureShot after = ShotOf(f);
+  after.figure = figure;
+  auto* step = new Command(*model_, f, before.figure, std::move(figure));
+  step->SetShown(ShownFigureSteps(before, after));
+  undo_stack_->push(step);
+}
 
 std::optional<std::string> CreationWindow::TypedName(const char* empty_name) {
   const QString typed = name_edit_->text();
@@ -58,26 +94,21 @@ void CreationWindow::AddExplosionFigure() {
 }
 
 void CreationWindow::AddPolyFigure(FigureKind kind, std::string name) {
-  FigureShot shot;
-  shot.index = static_cast<int>(state_.figures.size());
-  shot.figure = NewFigure(kind, std::move(name));
+  Figure figure = NewFigure(kind, std::move(name));
   // The handles start at the visible part's corner, wherever the surface is scrolled.
   const QPoint offset = surface_->ScrollOffset();
-  for (int n = 0; n <= kNewFigurePointCount; ++n) shot.handles.push_back(HandleStart(offset, n));
-  AddFigure(shot);
+  for (int n = 0; n <= kNewFigurePointCount; ++n) figure.handles.push_back(HandleStart(offset, n));
+  AddFigure(std::move(figure));
 }
 
 void CreationWindow::AddBackgroundDetails() {
   state_.last_control_name.clear();
-  if (state_.details_created) return;
-  FigureShot shot;
-  shot.index = static_cast<int>(state_.figures.size());
+  if (model_->HasBackgroundDetails()) return;
   // The entry is taken in the language in force now; the interface texts are all in the code
   // page.
   const QString name = messages_.background_details;
-  shot.figure =
-      NewFigure(FigureKind::kBackgroundDetails, EncodeCp1251(name).value_or(name.toStdString()));
-  AddFigure(shot);
+  AddFigure(
+      NewFigure(FigureKind::kBackgroundDetails, EncodeCp1251(name).value_or(name.toStdString())));
 }
 
 void CreationWindow::EnableFigureControls() {
@@ -87,27 +118,26 @@ void CreationWindow::EnableFigureControls() {
   }
 }
 
-void CreationWindow::MakeMissingCorners(int f, int count) {
+void CreationWindow::PlaceCornerHandles(Figure& figure, int count) const {
   const QPoint offset = surface_->ScrollOffset();
-  for (int n = 1; n <= count; ++n) {
-    const QString name = HandleName(f, n);
-    if (!surface_->Find(name)) surface_->AddHandle(name, n, HandleStart(offset, n));
+  // A figure's handles are numbered without gaps from the base handle on.
+  if (figure.handles.empty()) return;
+  figure.handles.resize(std::min(figure.handles.size(), static_cast<size_t>(count) + 1));
+  for (int n = static_cast<int>(figure.handles.size()); n <= count; ++n) {
+    figure.handles.push_back(HandleStart(offset, n));
   }
 }
 
 void CreationWindow::RenameFigure() {
   const int row = figure_list_->currentRow();
-  const Figure* current = state_.Current();
-  if (row < 0 || row >= static_cast<int>(state_.figures.size()) || !current ||
-      current->is_background_details) {
+  const Figure* current = Current();
+  if (row < 0 || row >= model_->FigureCount() || !current || current->is_background_details) {
     return;
   }
   std::optional<std::string> name = TypedName(nullptr);
   if (!name) return;
-  EditFigure(row, kNoMerge, [&] {
-    Figure& figure = state_.figures[row];
+  EditFigure<vesk::RenameFigure>(row, [&](Figure& figure) {
     figure.name = figure.is_explosion ? ExplosionFigureName(*name) : std::move(*name);
-    figure_list_->item(row)->setText(DecodeCp1251(figure.name));
   });
 }
 
@@ -125,10 +155,10 @@ void CreationWindow::SelectFigure() {
   state_.current_figure = f;
   state_.current_image = -1;
   replace_picture_button_->setEnabled(false);
-  if (!state_.Current()) return;
+  if (!Current()) return;
 
-  point_count_edit_->setValue(state_.figures[f].PointCount());
-  const Figure& figure = state_.figures[f];
+  point_count_edit_->setValue(model_->FigureAt(f).PointCount());
+  const Figure& figure = model_->FigureAt(f);
   for (int n = 0; n <= figure.PointCount(); ++n) {
     if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
   }
@@ -152,76 +182,80 @@ void CreationWindow::SelectFigure() {
 void CreationWindow::MakePrism() {
   points_panel_->show();
   radius_panel_->hide();
-  Figure* figure = state_.CurrentPoly();
-  if (!figure) return;
+  if (!CurrentPoly()) return;
   const int f = state_.current_figure;
-  EditFigure(f, kNoMerge, [&] {
-    figure->is_cylinder = false;
-    for (int n = 0; n <= figure->PointCount(); ++n) {
-      if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
-    }
-  });
+  EditFigure<ChangeShape>(
+      f, [](Figure& figure) { figure.is_cylinder = false; },
+      [this, f] {
+        for (int n = 0; n <= model_->FigureAt(f).PointCount(); ++n) {
+          if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
+        }
+      });
 }
 
 void CreationWindow::MakeCylinder() {
   points_panel_->hide();
   radius_panel_->show();
-  Figure* figure = state_.CurrentPoly();
-  if (!figure) return;
+  if (!CurrentPoly()) return;
   const int f = state_.current_figure;
-  EditFigure(f, kNoMerge, [&] {
-    figure->is_cylinder = true;
-    HideAllShapes();
-    if (SurfaceItem* base = surface_->Find(HandleName(f, 0))) base->show();
-  });
+  EditFigure<ChangeShape>(
+      f, [](Figure& figure) { figure.is_cylinder = true; },
+      [this, f] {
+        HideAllShapes();
+        if (SurfaceItem* base = surface_->Find(HandleName(f, 0))) base->show();
+      });
 }
 
 void CreationWindow::ElevationChanged(int value) {
-  if (Figure* figure = state_.CurrentPoly()) {
-    EditFigure(state_.current_figure, kElevationEdit, [&] { figure->z = value; });
+  if (CurrentPoly()) {
+    EditFigure<ChangeElevation>(state_.current_figure, [&](Figure& figure) { figure.z = value; });
   }
 }
 
 void CreationWindow::HeightChanged(int value) {
   // The field keeps no value below 0 (its range starts there); a text that is no number is 0.
-  if (Figure* figure = state_.CurrentPoly()) {
-    EditFigure(state_.current_figure, kHeightEdit, [&] { figure->height = std::max(value, 0); });
+  if (CurrentPoly()) {
+    EditFigure<ChangeHeight>(state_.current_figure,
+                             [&](Figure& figure) { figure.height = std::max(value, 0); });
   }
 }
 
 void CreationWindow::RadiusChanged(int value) {
-  if (Figure* figure = state_.CurrentPoly()) {
-    EditFigure(state_.current_figure, kRadiusEdit, [&] { figure->radius = std::max(value, 0); });
+  if (CurrentPoly()) {
+    EditFigure<ChangeRadius>(state_.current_figure,
+                             [&](Figure& figure) { figure.radius = std::max(value, 0); });
   }
 }
 
 void CreationWindow::PointCountChanged(int value) {
-  Figure* figure = state_.CurrentPoly();
-  if (!figure) return;
+  if (!CurrentPoly()) return;
   const int count = std::clamp(value, 0, kMaxPointCount);
   const int f = state_.current_figure;
+  const int had = static_cast<int>(model_->FigureAt(f).handles.size());
   // Typing a count passes through the counts on the way ("1" before "12"): they make one step,
   // undone to the handles as they lay before the first.
-  EditFigure(f, kPointCountEdit, [&] {
-    point_grid_model_->SetRowCount(count);
-    SetPointCount(*figure, count);
-    MakeMissingCorners(f, count);
-    for (int n = count + 1; surface_->Find(HandleName(f, n)); ++n) {
-      surface_->Remove(HandleName(f, n));
-    }
-  });
+  EditFigure<ChangePointCount>(
+      f,
+      [&](Figure& figure) {
+        SetPointCount(figure, count);
+        PlaceCornerHandles(figure, count);
+      },
+      [&] { point_grid_model_->SetRowCount(count); });
+  // The handles made for the new corners show, whatever the shape.
+  for (int n = had; n <= count; ++n) {
+    if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) handle->show();
+  }
 }
 
 void CreationWindow::RedrawOutlines() {
   std::vector<FigureOutline> outlines;
   const auto add = [&](int f) {
-    if (const SurfaceItem* base = surface_->Find(HandleName(f, 0))) {
-      outlines.push_back(OutlineOf(state_.figures[f], base->TopLeft()));
-    }
+    const Figure& figure = model_->FigureAt(f);
+    if (!figure.handles.empty()) outlines.push_back(OutlineOf(figure, figure.handles.front()));
   };
   if (all_figures_box_->isChecked()) {
-    for (int f = 0; f < static_cast<int>(state_.figures.size()); ++f) add(f);
-  } else if (state_.Current()) {
+    for (int f = 0; f < model_->FigureCount(); ++f) add(f);
+  } else if (Current()) {
     add(state_.current_figure);
   }
   OverlayItem* overlay = surface_->Overlay();

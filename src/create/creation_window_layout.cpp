@@ -331,7 +331,7 @@ void CreationWindow::BuildControls() {
   below->addWidget(items_panel_);
 
   auto* root = new QVBoxLayout(this);
-  undo_stack_ = new QUndoStack(this);
+  undo_stack_ = model_->UndoStack();
   root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
   root->setContentsMargins(8, 6, 8, 8);
   root->setSpacing(6);

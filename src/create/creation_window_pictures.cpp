@@ -3,8 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +11,10 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
+#include "create/commands/add_explosion_area.h"
+#include "create/commands/attach_picture.h"
+#include "create/commands/change_phase.h"
+#include "create/commands/replace_picture.h"
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
 #include "create/object_code.h"
@@ -20,9 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/native_files.h"
 #include "platform/pause.h"
-#include "platform/undo.h"
 #include "shared/settings.h"
 
 namespace vesk {
@@ -69,71 +69,67 @@ std::optional<QString> CreationWindow::PickPicture() {
 
 QImage CreationWindow::LoadPictureFile(const QString& path) {
   // Opened as a regular file first: a FIFO picked in the dialog would keep the window waiting.
-  QFile file;
   QString reason;
-  if (!OpenRegularFile(file, path, reason)) ThrowOpenError(path, reason);
-  QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
-  QImage picture = reader.read();
-  if (picture.isNull()) ThrowOpenError(path, reader.errorString());
+  QImage picture = ReadPictureFile(path, &reason);
+  if (picture.isNull()) ThrowOpenError(path, reason);
   return picture;
 }
 
 void CreationWindow::AddPicture() {
-  Figure* figure = state_.Current();
+  const Figure* figure = Current();
   if (!figure || figure->is_explosion) return;
   const int f = state_.current_figure;
   const int k = figure->ImageCount();
   const QString name = PictureName(f, k);
-  std::optional<ViewShot> before;  // the window before the picture, once there is one
+  const auto stack = [this] {
+    surface_->BringToFront(surface_->Overlay());
+    surface_->SendToBack(surface_->Sketch());
+    RaiseHandles();
+  };
   if (const std::optional<QString> path = PickPicture(); path && !surface_->Find(name)) {
     // The file is read before anything is made: a file that is no picture adds nothing.
     const QImage picture = LoadPictureFile(*path);
-    std::string image_name;
-    if (!EncodeImageName(ImageNameOfFile(*path), &image_name)) {
+    AttachedItem item;
+    if (!EncodeImageName(ImageNameOfFile(*path), &item.image_name)) {
       dialogs_.Message(this, messages_.picture_name_refused.arg(*path));
       return;
     }
-    before = TakeViewShot();
-    surface_->AddPicture(name, f, kNewItemPlace, picture);
-    figure->items.push_back({image_name, name});
-    {
-      const QSignalBlocker block(item_list_);
-      item_list_->addItem(DecodeCp1251(image_name));
-      item_list_->setCurrentRow(k);
-    }
-    state_.current_image = k;
-    state_.last_control_name = name;
+    item.control_name = name;
+    item.top_left = kNewItemPlace;
+    item.file = *path;
+    const QString listed = DecodeCp1251(item.image_name);
+    PushAddition(new AttachPicture(*model_, f, std::move(item), picture), TakeViewShot(), [&] {
+      {
+        const QSignalBlocker block(item_list_);
+        item_list_->addItem(listed);
+        item_list_->setCurrentRow(k);
+      }
+      state_.current_image = k;
+      state_.last_control_name = name;
+      stack();
+    });
+    return;
   }
-  surface_->BringToFront(surface_->Overlay());
-  surface_->SendToBack(surface_->Sketch());
-  RaiseHandles();
-  if (before) RecordAttached(f, *before);
+  stack();
 }
 
 void CreationWindow::ReplacePicture() {
-  Figure* figure = state_.Current();
-  if (!figure || state_.current_image < 0) return;
+  if (!Current() || state_.current_image < 0) return;
   const int i = state_.current_image;
-  const QString name = PictureName(state_.current_figure, i);
+  const int f = state_.current_figure;
+  const QString name = PictureName(f, i);
   if (const std::optional<QString> path = PickPicture()) {
-    if (auto* item = surface_->FindAs<PictureItem>(name)) {
+    if (surface_->FindAs<PictureItem>(name)) {
       const QImage picture = LoadPictureFile(*path);
       std::string image_name;
       if (!EncodeImageName(ImageNameOfFile(*path), &image_name)) {
         dialogs_.Message(this, messages_.picture_name_refused.arg(*path));
         return;
       }
-      const int f = state_.current_figure;
-      const auto show = [this, f, i, name](const QImage& shown, const std::string& shown_name) {
-        if (auto* replaced = surface_->FindAs<PictureItem>(name)) replaced->SetPicture(shown);
-        state_.figures[f].items[i].image_name = shown_name;
-        if (f == state_.current_figure) item_list_->item(i)->setText(DecodeCp1251(shown_name));
-      };
-      const QImage old_picture = item->Source();
-      const std::string old_name = figure->items[i].image_name;
-      show(picture, image_name);
-      undo_stack_->push(new DoneCommand([=] { show(old_picture, old_name); },
-                                        [=] { show(picture, image_name); }));
+      const AttachedItem& old = model_->ItemAt(f, i);
+      undo_stack_->push(new vesk::ReplacePicture(
+          *model_, f, i, {old.file, old.image_name, model_->PictureOf(f, i)},
+          {*path, image_name, picture}));
     }
   }
   surface_->SendToBack(surface_->Sketch());
@@ -142,7 +138,7 @@ void CreationWindow::ReplacePicture() {
 void CreationWindow::SelectAttachedItem() {
   state_.last_control_name.clear();
   replace_picture_button_->setEnabled(false);
-  const Figure* figure = state_.Current();
+  const Figure* figure = Current();
   if (!figure) return;
   const int i = item_list_->currentRow();
   SurfaceItem* item =
@@ -174,7 +170,7 @@ void CreationWindow::SelectAttachedItem() {
 }
 
 void CreationWindow::ShowItemsOf(int f, Look look, bool pictures_only) {
-  for (const AttachedItem& attached : state_.figures[f].items) {
+  for (const AttachedItem& attached : model_->FigureAt(f).items) {
     SurfaceItem* item = surface_->Find(attached.control_name);
     if (!item || !ShowsLook(attached.image_name, look)) continue;
     if (pictures_only && item->kind() != SurfaceItem::Kind::kPicture) continue;
@@ -184,12 +180,12 @@ void CreationWindow::ShowItemsOf(int f, Look look, bool pictures_only) {
 }
 
 void CreationWindow::ShowCurrentFigureItems(Look look) {
-  if (state_.Current()) ShowItemsOf(state_.current_figure, look, false);
+  if (Current()) ShowItemsOf(state_.current_figure, look, false);
   RaiseOverlayAndHandles();
 }
 
 void CreationWindow::HideCurrentFigureItems() {
-  if (const Figure* figure = state_.Current()) {
+  if (const Figure* figure = Current()) {
     for (int k = 0; k < figure->ImageCount(); ++k) {
       for (const QString& name :
            {PictureName(state_.current_figure, k), ExplosionName(state_.current_figure, k)}) {
@@ -202,7 +198,7 @@ void CreationWindow::HideCurrentFigureItems() {
 
 void CreationWindow::ShowAllFiguresPictures(Look look) {
   // Background details at the back, then by elevation: higher figures' pictures in front.
-  for (int f : PictureStackingOrder(state_.figures)) ShowItemsOf(f, look, true);
+  for (int f : PictureStackingOrder(model_->Figures())) ShowItemsOf(f, look, true);
   RaiseOverlayAndHandles();
 }
 
@@ -213,58 +209,53 @@ void CreationWindow::HideAllPictures() {
 }
 
 void CreationWindow::AddExplosionArea() {
-  Figure* figure = state_.Current();
+  const Figure* figure = Current();
   if (!figure || !figure->is_explosion) return;
   if (phase_box_->currentIndex() < 0) phase_box_->setCurrentIndex(0);
   const int f = state_.current_figure;
   const int k = figure->ImageCount();
   const QString name = ExplosionName(f, k);
-  std::optional<ViewShot> before;  // the window before the area, once there is one
   if (!surface_->Find(name)) {
-    before = TakeViewShot();
-    ExplosionItem* area =
-        surface_->AddExplosion(name, f, kNewItemPlace, surface_->ExplosionPrototype()->Size());
-    surface_->SendToBack(area);
-    area->SetSeeThrough(see_through_box_->isChecked());
-    area->SetPhase(phase_box_->currentIndex());
-    const std::string phase = phase_box_->currentText().toStdString();
-    figure->items.push_back({phase, name});
-    {
-      const QSignalBlocker block(item_list_);
-      item_list_->addItem(QString::fromStdString(phase));
-      item_list_->setCurrentRow(k);
-    }
-    state_.current_image = k;
+    AttachedItem area;
+    area.image_name = phase_box_->currentText().toStdString();
+    area.control_name = name;
+    area.top_left = kNewItemPlace;
+    area.phase = phase_box_->currentIndex();
+    area.see_through = see_through_box_->isChecked();
+    const QString listed = QString::fromStdString(area.image_name);
+    PushAddition(new vesk::AddExplosionArea(*model_, f, std::move(area)), TakeViewShot(), [&] {
+      // A new area lies just above the sketch, below the handles.
+      surface_->SendToBack(surface_->Find(name));
+      {
+        const QSignalBlocker block(item_list_);
+        item_list_->addItem(listed);
+        item_list_->setCurrentRow(k);
+      }
+      state_.current_image = k;
+      surface_->BringToFront(surface_->Overlay());
+      surface_->SendToBack(surface_->Sketch());
+      RaiseHandles();
+    });
+    return;
   }
   surface_->BringToFront(surface_->Overlay());
   surface_->SendToBack(surface_->Sketch());
   RaiseHandles();
-  if (before) RecordAttached(f, *before);
 }
 
 void CreationWindow::PhaseChanged() {
   if (phase_box_->currentIndex() < 0) phase_box_->setCurrentIndex(0);
-  Figure* figure = state_.Current();
+  const Figure* figure = Current();
   const int i = state_.current_image;
   if (!figure || !figure->is_explosion || i < 0 || i >= figure->ImageCount()) return;
   const int f = state_.current_figure;
-  const auto show = [this, f, i](int phase) {
-    const QString text = phase_box_->itemText(phase);
-    AttachedItem& attached = state_.figures[f].items[i];
-    attached.image_name = text.toStdString();
-    if (auto* area = surface_->FindAs<ExplosionItem>(attached.control_name)) area->SetPhase(phase);
-    if (f != state_.current_figure) return;
-    item_list_->item(i)->setText(text);
-    // The field shows the phase again, the one that areas added next take.
-    const QSignalBlocker block(phase_box_);
-    phase_box_->setCurrentIndex(phase);
-  };
   const int phase = phase_box_->currentIndex();
-  const auto* area = surface_->FindAs<ExplosionItem>(figure->items[i].control_name);
-  const int old_phase = area ? area->Phase() : phase;
-  show(phase);
+  const int old_phase = figure->items[size_t(i)].phase;
   if (old_phase != phase) {
-    undo_stack_->push(new DoneCommand([=] { show(old_phase); }, [=] { show(phase); }));
+    undo_stack_->push(new ChangePhase(*model_, f, i, old_phase, phase));
+  } else {
+    // The same phase again is no step; the list and the box show it as it is.
+    model_->SetPhase(f, i, phase);
   }
 }
 
@@ -279,12 +270,11 @@ void CreationWindow::PhaseTyped() {
 }
 
 void CreationWindow::SeeThroughChanged() {
-  const Figure* figure = state_.Current();
-  if (!figure) return;
+  const Figure* figure = Current();
+  // Only an explosion figure's items are areas.
+  if (!figure || !figure->is_explosion) return;
   for (int k = 0; k < figure->ImageCount(); ++k) {
-    if (auto* area = surface_->FindAs<ExplosionItem>(ExplosionName(state_.current_figure, k))) {
-      area->SetSeeThrough(see_through_box_->isChecked());
-    }
+    model_->SetSeeThrough(state_.current_figure, k, see_through_box_->isChecked());
   }
 }
 
@@ -292,9 +282,7 @@ void CreationWindow::LoadSketch() {
   const std::optional<QString> path = PickPicture();
   if (!path) return;
   // A file that is no picture leaves the sketch as it was.
-  const QImage picture = LoadPictureFile(*path);
-  surface_->Sketch()->SetPicture(picture);
-  state_.sketch_loaded = true;
+  model_->SetSketch(*path, LoadPictureFile(*path));
 }
 
 void CreationWindow::ShowSketch() {
@@ -325,13 +313,7 @@ void CreationWindow::ScaleChanged() {
     scale_edit_->setText(QStringLiteral("1"));
     return;
   }
-  const int side = ExplosionSide(*scale);
-  surface_->ExplosionPrototype()->SetSize(QSize(side, side));
-  for (SurfaceItem* item : surface_->ItemsBackToFront()) {
-    if (item->IsShape() && item->Name().startsWith(QLatin1String(kExplosionPrefix))) {
-      item->SetSize(QSize(side, side));
-    }
-  }
+  model_->SetScale(*scale);
 }
 
 }  // namespace vesk

@@ -1,8 +1,8 @@
 // The creation window's undo: each user action that changes the object (a figure made or edited, a
 // handle, picture, area or the sketch moved, a picture or area attached, a picture replaced, a
-// phase changed) is one step on the window's stack. Steps only ever undo in reverse order, so a
-// step finds the window's object as it left it; choices and filters made in between are not
-// steps and are only put back by the steps that add something.
+// phase changed) is one command on the model's stack. Steps only ever undo in reverse order, so a
+// step finds the object as it left it; choices and filters made in between are not steps and are
+// only put back by the steps that add something (the window's side of a step, ShownSteps).
 
 #include <QComboBox>
 #include <QListWidget>
@@ -12,51 +12,85 @@
 #include <QTableView>
 #include <QUndoStack>
 
+#include "create/commands/add_figure.h"
+#include "create/commands/move_item.h"
+#include "create/commands/move_point.h"
+#include "create/commands/move_sketch.h"
 #include "create/creation_surface.h"
 #include "create/creation_window.h"
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
-#include "platform/code_page.h"
-#include "platform/undo.h"
 
 namespace vesk {
+
+// A figure step's side: the grid as it was, and the shape's controls when the shape changed.
+class CreationWindow::ShownFigure : public ShownSteps {
+ public:
+  ShownFigure(CreationWindow* window, const FigureShot& before, const FigureShot& after)
+      : window_(window),
+        figure_(before.index),
+        grid_before_(before.grid),
+        grid_after_(after.grid),
+        cylinder_before_(before.figure.is_cylinder),
+        cylinder_after_(after.figure.is_cylinder) {}
+  void ShowBefore() override { window_->ShowFigure(Shot(grid_before_), ShapeChanged()); }
+  void ShowAfter() override { window_->ShowFigure(Shot(grid_after_), ShapeChanged()); }
+  void Merge(const ShownSteps& next) override {
+    const auto& later = static_cast<const ShownFigure&>(next);
+    grid_after_ = later.grid_after_;
+    cylinder_after_ = later.cylinder_after_;
+  }
+
+ private:
+  bool ShapeChanged() const { return cylinder_before_ != cylinder_after_; }
+  FigureShot Shot(const PointGridModel::Rows& grid) const {
+    FigureShot shot;
+    shot.index = figure_;
+    shot.grid = grid;
+    return shot;
+  }
+
+  CreationWindow* window_;
+  int figure_;
+  PointGridModel::Rows grid_before_;
+  PointGridModel::Rows grid_after_;
+  bool cylinder_before_;
+  bool cylinder_after_;
+};
+
+// An addition's side: the whole window as it was before and after.
+class CreationWindow::ShownView : public ShownSteps {
+ public:
+  ShownView(CreationWindow* window, ViewShot before)
+      : window_(window), before_(std::move(before)) {}
+  void SetAfter(ViewShot after) { after_ = std::move(after); }
+  void ShowBefore() override { window_->RestoreView(before_); }
+  void ShowAfter() override { window_->RestoreView(after_); }
+
+ private:
+  CreationWindow* window_;
+  ViewShot before_;
+  ViewShot after_;
+};
 
 CreationWindow::FigureShot CreationWindow::ShotOf(int f) const {
   FigureShot shot;
   shot.index = f;
-  shot.figure = state_.figures[f];
-  // A figure's handles are numbered without gaps from the base handle on.
-  for (int n = 0;; ++n) {
-    const SurfaceItem* handle = surface_->Find(HandleName(f, n));
-    if (!handle) break;
-    shot.handles.push_back(handle->TopLeft());
-  }
+  shot.figure = model_->FigureAt(f);
   shot.grid = point_grid_model_->AllRows();
   return shot;
 }
 
-void CreationWindow::Restore(const FigureShot& shot) {
+std::unique_ptr<ShownSteps> CreationWindow::ShownFigureSteps(const FigureShot& before,
+                                                             const FigureShot& after) {
+  return std::make_unique<ShownFigure>(this, before, after);
+}
+
+void CreationWindow::ShowFigure(const FigureShot& shot, bool shape_changed) {
   const QuietSteps quiet(this);
   const int f = shot.index;
-  Figure& figure = state_.figures[f];
-  const bool shape_changed = figure.is_cylinder != shot.figure.is_cylinder;
-  figure = shot.figure;
-  const bool current = f == state_.current_figure;
-  for (int n = 0; n < static_cast<int>(shot.handles.size()); ++n) {
-    if (SurfaceItem* handle = surface_->Find(HandleName(f, n))) {
-      handle->MoveTo(shot.handles[n]);
-    } else {
-      // A handle made again shows only with its figure, as a new one would.
-      surface_->AddHandle(HandleName(f, n), n, shot.handles[n])
-          ->setVisible(current && (n == 0 || !figure.is_cylinder));
-    }
-  }
-  for (int n = static_cast<int>(shot.handles.size()); surface_->Find(HandleName(f, n)); ++n) {
-    surface_->Remove(HandleName(f, n));
-  }
-  if (figure.IsPoly()) figure_list_->item(f)->setText(DecodeCp1251(figure.name));
-  if (!current) return;
-
+  if (f != state_.current_figure) return;
+  const Figure& figure = model_->FigureAt(f);
   point_grid_model_->SetAllRows(shot.grid);
   const QSignalBlocker block_elevation(elevation_edit_);
   const QSignalBlocker block_height(height_edit_);
@@ -83,7 +117,10 @@ void CreationWindow::Restore(const FigureShot& shot) {
 
 CreationWindow::ViewShot CreationWindow::TakeViewShot() const {
   ViewShot shot;
-  for (const SurfaceItem* item : surface_->ItemsBackToFront()) {
+  const std::vector<SurfaceItem*> items = surface_->ItemsBackToFront();
+  // Every step that adds something keeps two: they take no more room than they need.
+  shot.items.reserve(items.size());
+  for (const SurfaceItem* item : items) {
     shot.items.push_back({item->Name(), item->isVisible(), item->zValue()});
   }
   shot.current_figure = state_.current_figure;
@@ -137,138 +174,68 @@ void CreationWindow::RestoreView(const ViewShot& shot) {
   point_grid_model_->SetAllRows(shot.grid);
 }
 
-void CreationWindow::EditFigure(int f, int merge_kind, const std::function<void()>& edit) {
-  if (quiet_) {
-    edit();
-    return;
-  }
-  const FigureShot before = ShotOf(f);
-  edit();
-  const FigureShot after = ShotOf(f);
-  if (before.figure == after.figure && before.handles == after.handles) return;
-  undo_stack_->push(new DoneCommand([this, before] { Restore(before); },
-                                    [this, after] { Restore(after); }, merge_kind, f));
-}
-
 void CreationWindow::RecordMove(SurfaceItem* item, QPoint from,
                                 const std::optional<FigureShot>& before) {
-  const QString name = item->Name();
   const QPoint to = item->TopLeft();
   if (to == from) return;
-  std::optional<FigureShot> after;
-  if (before) after = ShotOf(before->index);
-  const auto place = [this, name](QPoint top_left, const std::optional<FigureShot>& figure) {
-    if (SurfaceItem* moved = surface_->Find(name)) moved->MoveTo(top_left);
-    if (figure) Restore(*figure);
-  };
-  undo_stack_->push(new DoneCommand([=] { place(from, before); }, [=] { place(to, after); }));
+  switch (item->kind()) {
+    case SurfaceItem::Kind::kHandle: {
+      if (!before) return;
+      const FigureShot after = ShotOf(before->index);
+      auto* step = new MovePoint(*model_, before->index, before->figure, after.figure);
+      step->SetShown(ShownFigureSteps(*before, after));
+      undo_stack_->push(step);
+      return;
+    }
+    case SurfaceItem::Kind::kSketch:
+      undo_stack_->push(new MoveSketch(*model_, from, to));
+      return;
+    case SurfaceItem::Kind::kPicture:
+    case SurfaceItem::Kind::kExplosion:
+      if (const auto found = model_->FindItem(item->Name())) {
+        undo_stack_->push(new MoveItem(*model_, found->first, found->second, from, to));
+      }
+      return;
+    case SurfaceItem::Kind::kOverlay:
+      return;
+  }
 }
 
-void CreationWindow::AddFigure(const FigureShot& shot) {
+void CreationWindow::PushAddition(CreationCommand* command, const ViewShot& before,
+                                  const std::function<void()>& show) {
+  auto shown = std::make_unique<ShownView>(this, before);
+  ShownView* view = shown.get();
+  command->SetShown(std::move(shown));
+  {
+    const QuietSteps quiet(this);
+    undo_stack_->push(command);
+    if (show) show();
+  }
+  view->SetAfter(TakeViewShot());
+}
+
+void CreationWindow::AddFigure(Figure figure) {
   const ViewShot before = TakeViewShot();
-  const bool sets_reference = shot.figure.IsPoly() && state_.reference_handle_name.isEmpty();
+  const int f = model_->FigureCount();
   {
     const QuietSteps quiet(this);
     state_.last_control_name.clear();
     HideAllShapes();
     HideAllFigurePictures();
-    const int f = shot.index;
     state_.current_figure = f;
-    PutFigure(shot);
+  }
+  const int count = figure.PointCount();
+  PushAddition(new vesk::AddFigure(*model_, std::move(figure)), before, [this, f, count] {
     {
       const QSignalBlocker block(figure_list_);
       figure_list_->setCurrentRow(f);
     }
-    point_count_edit_->setValue(shot.figure.PointCount());
+    point_count_edit_->setValue(count);
     prism_button_->setChecked(true);
-    state_.figures[f].is_cylinder = false;
     radius_edit_->setValue(kNewFigureRadius);
     EnableFigureControls();
     SelectFigure();
-  }
-  RecordAddition([=, this] { TakeLastFigure(sets_reference); }, [=, this] { PutFigure(shot); },
-                 before);
-}
-
-void CreationWindow::RecordAddition(std::function<void()> take, std::function<void()> put,
-                                    const ViewShot& before) {
-  const ViewShot after = TakeViewShot();
-  undo_stack_->push(new DoneCommand(
-      [=, this] {
-        take();
-        RestoreView(before);
-      },
-      [=, this] {
-        put();
-        RestoreView(after);
-      }));
-}
-
-void CreationWindow::PutFigure(const FigureShot& shot) {
-  const int f = shot.index;
-  state_.figures.push_back(shot.figure);
-  if (shot.figure.is_background_details) {
-    state_.details_created = true;
-    details_button_->setEnabled(false);
-  }
-  {
-    const QSignalBlocker block(figure_list_);
-    figure_list_->addItem(DecodeCp1251(shot.figure.name));
-  }
-  for (int n = 0; n < static_cast<int>(shot.handles.size()); ++n) {
-    surface_->AddHandle(HandleName(f, n), n, shot.handles[n]);
-  }
-  if (shot.figure.IsPoly() && state_.reference_handle_name.isEmpty()) {
-    state_.reference_handle_name = HandleName(f, 0);
-  }
-}
-
-void CreationWindow::TakeLastFigure(bool clears_reference) {
-  const int f = static_cast<int>(state_.figures.size()) - 1;
-  for (int n = 0; surface_->Find(HandleName(f, n)); ++n) surface_->Remove(HandleName(f, n));
-  if (state_.figures[f].is_background_details) {
-    state_.details_created = false;
-    details_button_->setEnabled(true);
-  }
-  if (clears_reference) state_.reference_handle_name.clear();
-  state_.figures.pop_back();
-  const QSignalBlocker block(figure_list_);
-  delete figure_list_->takeItem(f);
-}
-
-void CreationWindow::RecordAttached(int f, const ViewShot& before) {
-  const Figure& figure = state_.figures[f];
-  AttachedShot shot;
-  shot.figure = f;
-  shot.attached = figure.items.back();
-  const SurfaceItem* item = surface_->Find(shot.attached.control_name);
-  shot.top_left = item->TopLeft();
-  if (const auto* picture = qobject_cast<const PictureItem*>(item))
-    shot.picture = picture->Source();
-  if (const auto* area = qobject_cast<const ExplosionItem*>(item)) {
-    shot.phase = area->Phase();
-    shot.see_through = area->SeeThrough();
-  }
-  RecordAddition([=, this] { DetachLast(f); }, [=, this] { Attach(shot); }, before);
-}
-
-void CreationWindow::Attach(const AttachedShot& shot) {
-  const QString& name = shot.attached.control_name;
-  if (shot.picture.isNull()) {
-    ExplosionItem* area = surface_->AddExplosion(name, shot.figure, shot.top_left,
-                                                 surface_->ExplosionPrototype()->Size());
-    area->SetPhase(shot.phase);
-    area->SetSeeThrough(shot.see_through);
-  } else {
-    surface_->AddPicture(name, shot.figure, shot.top_left, shot.picture);
-  }
-  state_.figures[shot.figure].items.push_back(shot.attached);
-}
-
-void CreationWindow::DetachLast(int f) {
-  std::vector<AttachedItem>& items = state_.figures[f].items;
-  surface_->Remove(items.back().control_name);
-  items.pop_back();
+  });
 }
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 // radius, each with an elevation and a height, and the pictures or explosion areas attached to
 // them. A figure becomes one POLY statement, an attached item one TILE statement.
 
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,10 @@ inline constexpr int32_t kNewFigureRadius = 50;
 struct AttachedItem {
   std::string image_name;  // picture: the file's name without extension; area: its phase name
   QString control_name;    // the name of its item on the surface
+  QPoint top_left;         // its item's place on the surface
+  QString file;            // a picture's file as picked; empty for an area
+  int phase = 0;           // an area's phase, an index of kExplosionPhases
+  bool see_through = true;  // an area drawn as the AND of its colour and what lies beneath
 
   bool operator==(const AttachedItem&) const = default;
 };
@@ -46,6 +51,9 @@ struct Figure {
   std::vector<AttachedItem> items;
   bool is_background_details = false;
   bool is_explosion = false;
+  // The surface places of its handles' top-left corners: the base handle, then corners 1..n
+  // (a cylinder keeps its corners' handles, hidden). The background details have none.
+  std::vector<QPoint> handles;
 
   int PointCount() const { return static_cast<int>(point_x.size()); }
   int ImageCount() const { return static_cast<int>(items.size()); }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "create/creation_model.h"
 #include "geometry/projection.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
@@ -147,6 +148,18 @@ std::variant<std::vector<std::string>, ObjectCodeRefusal> WriteObjectCode(
     if (!figure.is_background_details) writer.FigureLines(figure, lines);
   }
   return lines;
+}
+
+std::variant<std::vector<std::string>, ObjectCodeRefusal> WriteObjectCode(
+    const CreationModel& model) {
+  ObjectCodeInput input;
+  input.figures = &model.Figures();
+  input.sketch_loaded = model.SketchLoaded();
+  input.sketch = model.SketchPlace();
+  input.reference_handle = model.ReferenceHandle();
+  input.scale_text = std::to_string(model.Scale());
+  input.item_rect = [&model](const QString& name) { return model.ItemRect(name); };
+  return WriteObjectCode(input);
 }
 
 }  // namespace vesk

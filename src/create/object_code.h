@@ -17,6 +17,8 @@
 
 namespace vesk {
 
+class CreationModel;
+
 // What the code is measured from. Positions are surface coordinates of top-left corners; only
 // their differences are written, so scrolling changes nothing.
 struct ObjectCodeInput {
@@ -46,5 +48,10 @@ inline int32_t ExplosionSide(int32_t scale) { return 70 * scale; }
 // text that is no whole number (also one below 1, which the scale field never keeps).
 std::variant<std::vector<std::string>, ObjectCodeRefusal> WriteObjectCode(
     const ObjectCodeInput& input);
+
+// The code of the object a creation model holds, measured from its sketch and reference handle,
+// at its scale.
+std::variant<std::vector<std::string>, ObjectCodeRefusal> WriteObjectCode(
+    const CreationModel& model);
 
 }  // namespace vesk

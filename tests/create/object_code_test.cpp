@@ -26,7 +26,10 @@ struct ObjectFixture {
     const int f = static_cast<int>(&figure - figures.data());
     const QString control = figure.is_explosion ? ExplosionName(f, figure.ImageCount())
                                                 : PictureName(f, figure.ImageCount());
-    figure.items.push_back({image_name, control});
+    AttachedItem item;
+    item.image_name = image_name;
+    item.control_name = control;
+    figure.items.push_back(item);
     rects.insert(control, rect);
   }
   std::variant<std::vector<std::string>, ObjectCodeRefusal> Write() const {

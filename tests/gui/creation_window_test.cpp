@@ -141,7 +141,7 @@ TEST_F(CreationWindowTest, NewFiguresGetHandlesAtTheVisibleCornerAndHideTheOther
   EXPECT_EQ(Item(HandleName(0, 5)), nullptr);
   EXPECT_TRUE(Control<QPushButton>("Button8")->isEnabled());
   EXPECT_TRUE(Control<QListWidget>("ListBox2")->isEnabled());
-  EXPECT_EQ(creation()->State().reference_handle_name, "shPoint0_0");
+  EXPECT_EQ(creation()->Model().ReferenceHandleName(), "shPoint0_0");
 
   // A second figure made while the surface is scrolled starts at the visible corner; the first
   // figure's handles are hidden and the reference handle stays the first one.
@@ -154,7 +154,7 @@ TEST_F(CreationWindowTest, NewFiguresGetHandlesAtTheVisibleCornerAndHideTheOther
   EXPECT_EQ(At("shPoint1_0"), QPoint(8, 308));
   EXPECT_EQ(At("shPoint1_2"), QPoint(24, 324));
   EXPECT_FALSE(Item("shPoint0_0")->isVisible());
-  EXPECT_EQ(creation()->State().reference_handle_name, "shPoint0_0");
+  EXPECT_EQ(creation()->Model().ReferenceHandleName(), "shPoint0_0");
 
   // "0" makes the one background-details figure: no handles, and the button is gone for good.
   Press("Button3");
@@ -170,7 +170,7 @@ TEST_F(CreationWindowTest, DraggedHandlesAreReadBackIntoTheFigureAndTheGrid) {
   // against it again.
   Drag({12, 12}, {112, 77});
   EXPECT_EQ(At("shPoint0_0"), QPoint(108, 73));
-  const Figure& figure = creation()->State().figures[0];
+  const Figure& figure = creation()->Model().Figures()[0];
   EXPECT_EQ(figure.base_x, 0);  // it is the reference handle itself
   EXPECT_EQ(figure.point_x[0], 16 - 108);
   EXPECT_EQ(figure.point_y[0], -89);  // nearest(-57 / cos 50°)
@@ -194,8 +194,8 @@ TEST_F(CreationWindowTest, DraggedHandlesAreReadBackIntoTheFigureAndTheGrid) {
   AddFigure("Button1", QStringLiteral("B"));
   Drag({12, 12}, {62, 112});
   EXPECT_EQ(At("shPoint1_0"), QPoint(58, 108));
-  EXPECT_EQ(creation()->State().figures[1].base_x, 58 - 108);
-  EXPECT_EQ(creation()->State().figures[1].base_y, 54);  // 35 / cos 50° = 54.45
+  EXPECT_EQ(creation()->Model().Figures()[1].base_x, 58 - 108);
+  EXPECT_EQ(creation()->Model().Figures()[1].base_y, 54);  // 35 / cos 50° = 54.45
 }
 
 TEST_F(CreationWindowTest, PointCountMakesAndRemovesHandlesAndCylindersShowOnlyTheBase) {
@@ -203,7 +203,7 @@ TEST_F(CreationWindowTest, PointCountMakesAndRemovesHandlesAndCylindersShowOnlyT
   auto* count = Control<SpinEdit>("SpinEdit3");
   count->setValue(6);
   EXPECT_EQ(At("shPoint0_6"), QPoint(56, 56));
-  EXPECT_EQ(creation()->State().figures[0].point_x, (std::vector<int32_t>{8, 16, 24, 32, 0, 0}));
+  EXPECT_EQ(creation()->Model().Figures()[0].point_x, (std::vector<int32_t>{8, 16, 24, 32, 0, 0}));
   Drag({20, 20}, {70, 20});  // corner 1 moved: the handles keep their places
   count->setValue(2);
   EXPECT_EQ(Item("shPoint0_3"), nullptr);
@@ -212,27 +212,27 @@ TEST_F(CreationWindowTest, PointCountMakesAndRemovesHandlesAndCylindersShowOnlyT
   count->setValue(4);
   EXPECT_EQ(At("shPoint0_1"), QPoint(66, 16));
   EXPECT_EQ(At("shPoint0_4"), QPoint(40, 40));
-  EXPECT_EQ(creation()->State().figures[0].point_y, (std::vector<int32_t>{12, 25, 0, 0}));
+  EXPECT_EQ(creation()->Model().Figures()[0].point_y, (std::vector<int32_t>{12, 25, 0, 0}));
   // The count is one byte: the field stops at 255.
   count->setValue(300);
   EXPECT_EQ(count->value(), 255);
-  EXPECT_EQ(creation()->State().figures[0].PointCount(), 255);
+  EXPECT_EQ(creation()->Model().Figures()[0].PointCount(), 255);
   EXPECT_NE(Item("shPoint0_255"), nullptr);
   count->setValue(4);
 
   // A field left empty reads as 0.
   auto* elevation = Control<SpinEdit>("SpinEdit1");
   elevation->setValue(7);
-  EXPECT_EQ(creation()->State().figures[0].z, 7);
+  EXPECT_EQ(creation()->Model().Figures()[0].z, 7);
   elevation->selectAll();
   QTest::keyClick(elevation, Qt::Key_Delete);
-  EXPECT_EQ(creation()->State().figures[0].z, 7);  // nothing is read while the field is empty
+  EXPECT_EQ(creation()->Model().Figures()[0].z, 7);  // nothing is read while the field is empty
   elevation->interpretText();
-  EXPECT_EQ(creation()->State().figures[0].z, 0);
+  EXPECT_EQ(creation()->Model().Figures()[0].z, 0);
   EXPECT_EQ(elevation->text(), "0");
 
   Control<QRadioButton>("RadioButton2")->click();
-  EXPECT_TRUE(creation()->State().figures[0].is_cylinder);
+  EXPECT_TRUE(creation()->Model().Figures()[0].is_cylinder);
   EXPECT_TRUE(Item("shPoint0_0")->isVisible());
   EXPECT_FALSE(Item("shPoint0_1")->isVisible());
   EXPECT_FALSE(Control<QWidget>("Panel5")->isHidden());
@@ -297,7 +297,7 @@ TEST_F(CreationWindowTest, PicturesThatCannotBeTakenAddNothing) {
   EXPECT_TRUE(dialogs_.Errors()[0].startsWith("Cannot open file \"" + bad + "\"."))
       << dialogs_.Errors()[0].toStdString();
   EXPECT_EQ(Item("imgPoly0_0"), nullptr);
-  EXPECT_EQ(creation()->State().figures[0].ImageCount(), 0);
+  EXPECT_EQ(creation()->Model().Figures()[0].ImageCount(), 0);
   EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
 
   AddPicture(QStringLiteral("RO,OF.BMP"));
@@ -309,13 +309,13 @@ TEST_F(CreationWindowTest, PicturesThatCannotBeTakenAddNothing) {
   // The next picture that loads takes the first place.
   AddPicture(QStringLiteral("ROOF.BMP"));
   EXPECT_NE(Item("imgPoly0_0"), nullptr);
-  EXPECT_EQ(creation()->State().figures[0].ImageCount(), 1);
+  EXPECT_EQ(creation()->Model().Figures()[0].ImageCount(), 1);
 
   // A sketch that cannot be read leaves writing refused.
   dialogs_.Answer(Kind::kOpenPicture, bad);
   Press("Button13");
   EXPECT_EQ(dialogs_.Errors().size(), 2u);
-  EXPECT_FALSE(creation()->State().sketch_loaded);
+  EXPECT_FALSE(creation()->Model().SketchLoaded());
 }
 
 TEST_F(CreationWindowTest, NamesAreRefusedWhereTheirLineWouldReadBackDifferently) {
@@ -338,7 +338,7 @@ TEST_F(CreationWindowTest, NamesAreRefusedWhereTheirLineWouldReadBackDifferently
   Control<QLineEdit>("Edit1")->setText(QStringLiteral("X,Y"));
   Press("Button5");
   EXPECT_EQ(ListTexts("ListBox1"), QStringList{"BOMBEXP1"});
-  EXPECT_EQ(creation()->State().figures[0].name, "BOMBEXP1");
+  EXPECT_EQ(creation()->Model().Figures()[0].name, "BOMBEXP1");
 }
 
 TEST_F(CreationWindowTest, ExplosionAreasTakeThePhaseTheScaleAndTheSeeThroughMode) {
@@ -509,7 +509,7 @@ TEST_F(CreationWindowTest, UndoTakesHandleDragsAndNudgesBackWithTheirReadBack) {
   Press("Button11");           // and one pixel right
   Press("Button7");
   const QString written = Memo();
-  const Figure& figure = creation()->State().figures[0];
+  const Figure& figure = creation()->Model().Figures()[0];
   ASSERT_EQ(figure.point_x[1], 41);
 
   Undo();  // the nudge
@@ -554,7 +554,7 @@ TEST_F(CreationWindowTest, UndoTakesAddedFiguresAndPicturesBackAndRedoMakesThemA
 
   Undo(2);  // the picture's drag and the picture
   EXPECT_EQ(Item("imgPoly2_0"), nullptr);
-  EXPECT_EQ(creation()->State().figures[2].ImageCount(), 0);
+  EXPECT_EQ(creation()->Model().Figures()[2].ImageCount(), 0);
   EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
   Undo();  // the background details: "0" can be pressed again
   EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"A", "B"}));
@@ -571,21 +571,21 @@ TEST_F(CreationWindowTest, UndoTakesAddedFiguresAndPicturesBackAndRedoMakesThemA
   Undo(2);  // A's drag and A: nothing is left, and the figure controls are off again
   EXPECT_TRUE(ListTexts("ListBox1").isEmpty());
   EXPECT_EQ(Item("shPoint0_0"), nullptr);
-  EXPECT_TRUE(creation()->State().figures.empty());
-  EXPECT_TRUE(creation()->State().reference_handle_name.isEmpty());
+  EXPECT_TRUE(creation()->Model().Figures().empty());
+  EXPECT_TRUE(creation()->Model().ReferenceHandleName().isEmpty());
   EXPECT_FALSE(Control<QPushButton>("Button8")->isEnabled());
   EXPECT_FALSE(Action("UndoAction")->isEnabled());
 
   Redo(7);
   EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"A", "B", "background details"}));
-  EXPECT_EQ(creation()->State().reference_handle_name, "shPoint0_0");
+  EXPECT_EQ(creation()->Model().ReferenceHandleName(), "shPoint0_0");
   EXPECT_EQ(At("shPoint0_0"), QPoint(48, 28));
   EXPECT_FALSE(Item("shPoint0_0")->isVisible());
   EXPECT_FALSE(Control<QPushButton>("Button3")->isEnabled());
   EXPECT_EQ(At("imgPoly2_0"), QPoint(30, 20));
   EXPECT_TRUE(Item("imgPoly2_0")->isVisible());
   EXPECT_EQ(ListTexts("ListBox2"), QStringList{"ROOF"});
-  EXPECT_EQ(creation()->State().figures[2].items[0].control_name, "imgPoly2_0");
+  EXPECT_EQ(creation()->Model().Figures()[2].items[0].control_name, "imgPoly2_0");
 
   // A new action after an undo drops the steps that were undone.
   Undo(3);
@@ -608,7 +608,7 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
   Control<QRadioButton>("RadioButton2")->click();
   Control<QLineEdit>("Edit1")->setText(QStringLiteral("B"));
   Press("Button5");
-  const Figure& figure = creation()->State().figures[0];
+  const Figure& figure = creation()->Model().Figures()[0];
 
   Undo();
   EXPECT_EQ(ListTexts("ListBox1"), QStringList{"A"});
@@ -658,7 +658,7 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
   EXPECT_EQ(ListTexts("ListBox2"), QStringList{"-EXPLO00"});
   EXPECT_EQ(phase->currentIndex(), 0);
   Redo();
-  EXPECT_EQ(creation()->State().figures[1].items[0].image_name, "-EXPLO02");
+  EXPECT_EQ(creation()->Model().Figures()[1].items[0].image_name, "-EXPLO02");
   Undo(2);  // the phase and the area itself
   EXPECT_EQ(Item("shExpl1_0"), nullptr);
   EXPECT_TRUE(ListTexts("ListBox2").isEmpty());
@@ -676,6 +676,35 @@ TEST_F(CreationWindowTest, UndoTakesFieldEditsRenamesPhasesAndReplacedPicturesBa
 namespace vesk::test {
 namespace {
 
+TEST_F(CreationWindowTest, TheSurfaceShowsAnObjectReadBackFromItsBytes) {
+  LoadSketch();
+  AddFigure("Button1", QStringLiteral("HOUSE"));
+  Drag({12, 12}, {154, 164});
+  AddPicture(QStringLiteral("ROOF.BMP"));
+  Drag({60, 60}, {170, 160});
+  AddFigure("Button2", QStringLiteral("BOMB"));
+  PickPhase(2);
+  Press("Button4");
+  Press("Button7");
+  const QString written = Memo();
+  const QByteArray bytes = creation()->Model().Serialise();
+  while (Action("UndoAction")->isEnabled()) Undo();
+  ASSERT_TRUE(ListTexts("ListBox1").isEmpty());
+
+  ASSERT_TRUE(creation()->Model().Deserialise(bytes));
+  EXPECT_EQ(ListTexts("ListBox1"), (QStringList{"HOUSE", "BOMBEXP1"}));
+  EXPECT_EQ(At("shPoint0_0"), QPoint(150, 160));
+  EXPECT_EQ(Item("imgPoly0_0")->Rect(), QRect(120, 110, 80, 60));
+  EXPECT_EQ(Surface()->FindAs<ExplosionItem>("shExpl1_0")->Phase(), 2);
+  EXPECT_FALSE(Action("UndoAction")->isEnabled());
+  ChooseRow("ListBox1", 0);
+  EXPECT_TRUE(Item("shPoint0_4")->isVisible());
+  EXPECT_EQ(ListTexts("ListBox2"), QStringList{"ROOF"});
+  Control<QPlainTextEdit>("Memo1")->clear();
+  Press("Button7");
+  EXPECT_EQ(Memo(), written);
+}
+
 TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurfaceCoordinates) {
   auto* label = Control<QLabel>("ZoomLabel");
   EXPECT_EQ(label->text(), "1:1");
@@ -692,7 +721,7 @@ TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurface
   EXPECT_EQ(At("shPoint0_0"), QPoint(8, 8));
   Drag({12, 12}, {22, 17});
   EXPECT_EQ(At("shPoint0_0"), QPoint(18, 13));
-  EXPECT_EQ(creation()->State().figures[0].point_x[0], 16 - 18);
+  EXPECT_EQ(creation()->Model().Figures()[0].point_x[0], 16 - 18);
   EXPECT_EQ(GridCell(0, 0), "-2");
   Mouse(QEvent::MouseMove, {110, 105});  // over the sketch, no button held
   EXPECT_EQ(creation()->windowTitle(), "X: 110; Y: 105");
