@@ -42,6 +42,8 @@ install(FILES examples/README.md examples/mission.vol examples/make_examples.py
         DESTINATION ${VESK_INSTALL_DATA_DIR}/examples)
 install(DIRECTORY examples/game DESTINATION ${VESK_INSTALL_DATA_DIR}/examples)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The user guide, where the README's links find it.
+install(DIRECTORY docs/manual DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The licence in Debian's machine-readable form.
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian/veskvol DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
