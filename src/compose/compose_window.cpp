@@ -202,16 +202,7 @@ void ComposeWindow::BuildControls() {
 
 void ComposeWindow::ApplyLanguage(Language language) {
   ApplyCaptions(this, "ComposeWindow", language);
-}
-
-void ComposeWindow::SetMessageLanguage(int index) {
-  const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);
-  messages_.compositing_error = texts.compositing_error;
-  messages_.object_not_selected = texts.object_not_selected;
-  messages_.field_not_empty = texts.field_not_empty;
-  messages_.project_objects_not_shown = texts.project_objects_not_shown;
-  messages_.project_row_failure = texts.project_row_failure;
-  messages_.project_line_break = texts.project_line_break;
+  messages_ = MessagesFor(language);
 }
 
 void ComposeWindow::HideSpareColumns() {
