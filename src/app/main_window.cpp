@@ -219,11 +219,16 @@ void MainWindow::ChangeLanguage() {
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
 
+void MainWindow::ShowTileRow(int tile) {
+  tile_grid_->selectRow(tile);
+  tile_grid_->scrollTo(table_model_->index(tile, 0));
+}
+
 void MainWindow::SwitchMode(int index) {
   const bool extraction = index == 1;
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
-  mode_flag_ = extraction ? 0 : 1;
+  extraction_mode_ = extraction;
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

@@ -65,6 +65,23 @@ void MainWindow::ResetChoice() {
   tile_choice_list_->clear();
 }
 
+void MainWindow::TakeClickChoice(QListWidget* list, int32_t number,
+                                 std::span<const int32_t> tiles) {
+  if (hide_chosen_box_->isChecked()) {
+    const HeldChanges hold(&map_view_->Stack());
+    for (const int32_t k : tiles) {
+      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
+    }
+  }
+  if (record_box_->isChecked()) {
+    list->addItem(QString::number(number));
+    for (const int32_t k : tiles) {
+      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
+    }
+    extraction_view_->UpdateScrollRange();
+  }
+}
+
 std::vector<int32_t> MainWindow::ListNumbers(QListWidget* list) const {
   std::vector<int32_t> numbers;
   numbers.reserve(static_cast<size_t>(list->count()));

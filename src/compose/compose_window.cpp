@@ -36,7 +36,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kBlinkMilliseconds = 250;
 constexpr int kColumnCount = CompositionGrid::kColumnCount;
 constexpr int kColumnWidths[kColumnCount] = {98, 64, 64, 64, 64, 64};
 constexpr int kFolderColumn = 4;
@@ -409,11 +408,7 @@ void ComposeWindow::ClickObject(ObjectPicture* picture) {
   const int row = picture->Tag();
   grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
   grid_->scrollToItem(grid_->item(row - 1, 0));
-  picture->hide();
-  view_->RepaintNow();
-  PauseBlocking(kBlinkMilliseconds);
-  picture->show();
-  view_->RepaintNow();
+  Blink([picture](bool marked) { picture->setVisible(!marked); }, [this] { view_->RepaintNow(); });
 }
 
 }  // namespace vesk

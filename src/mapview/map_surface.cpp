@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "geometry/mission_geometry.h"
+#include "platform/pause.h"
 
 namespace vesk {
 namespace {
@@ -252,6 +253,15 @@ void MapSurface::paintEvent(QPaintEvent* event) {
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }
+
+void MapSurface::BlinkPictures(std::span<TilePicture* const> pictures) {
+  Blink(
+      [&](bool marked) {
+        const HeldChanges hold(&Stack());
+        for (TilePicture* picture : pictures) picture->setVisible(!marked);
+      },
+      [this] { RepaintNow(); });
+}
 
 QPoint MapSurface::ScrollPosition() const {
   // The corner's scene point is a whole map pixel at 1:1; zoomed in it may fall inside one, which

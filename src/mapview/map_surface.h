@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <span>
 #include <vector>
 
 #include "mapview/geometry_layer.h"
@@ -81,6 +82,8 @@ class MapSurface : public QGraphicsView {
   void SetRangeCoversShownOnly(bool shown_only) { range_covers_shown_only_ = shown_only; }
   // Paints the visible area now (the blink).
   void RepaintNow();
+  // Blinks the pictures (hidden, painted, a pause, shown again, painted) to show where they stand.
+  void BlinkPictures(std::span<TilePicture* const> pictures);
   // The map point at the visible area's top-left corner, at any zoom (at 1:1, the scroll bars'
   // positions).
   QPoint ScrollPosition() const;
