@@ -43,10 +43,10 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   Progress progress(this, tile_count);
   const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
-  // The tiles are planned on another thread and their controls made here as the plan goes, without
-  // a list of every tile's placement; the extraction copies are only recorded, and made with their
-  // own pictures when a tile is chosen for extraction. The map is painted once, when the load is
-  // done.
+  // The tiles are planned on another thread and their tile pictures made here as the plan goes,
+  // without a list of every tile's placement; the extraction copies are only recorded, and made
+  // with their own pictures when a tile is chosen for extraction. The map is painted once, when the
+  // load is done.
   TileLoadMode mode;
   mode.extraction_pictures_later = true;
   mode.place = [this](const TilePlacement& placement) {
