@@ -124,10 +124,10 @@ void MainWindow::ApplyProblemsLanguage() {
 
 void MainWindow::ShowProblemsTitle() {
   const Language language = problem_model_->CurrentLanguage();
-  const bool ru = language == Language::kRussian;
-  QString title = ru ? QStringLiteral("Проблемы") : QStringLiteral("Problems");
+  const CheckTexts& texts = CheckTextsFor(language);
+  QString title = texts.panel_title;
   if (check_run_) {
-    title += ru ? QStringLiteral(" (проверка…)") : QStringLiteral(" (checking…)");
+    title += texts.panel_checking;
   } else if (!doc_.path.isEmpty()) {
     const MissionCheck& check = problem_model_->Check();
     title += QStringLiteral(" (%1)").arg(ProblemCounts(check.errors, check.warnings, language));

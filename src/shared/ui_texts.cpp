@@ -299,6 +299,13 @@ const CheckTexts& CheckTextsFor(Language language) {
       QStringLiteral("%1 errors"),
       QStringLiteral("%1 warning"),
       QStringLiteral("%1 warnings"),
+      QStringLiteral("Problems"),
+      QStringLiteral(" (checking…)"),
+      QStringLiteral("Line"),
+      QStringLiteral("Kind"),
+      QStringLiteral("Message"),
+      QStringLiteral("error"),
+      QStringLiteral("warning"),
   };
   static const CheckTexts russian{
       {"X", "Y", "Z", "h", "число углов"},
@@ -328,6 +335,13 @@ const CheckTexts& CheckTextsFor(Language language) {
       QStringLiteral("ошибок: %1"),
       QStringLiteral("предупреждений: %1"),
       QStringLiteral("предупреждений: %1"),
+      QStringLiteral("Проблемы"),
+      QStringLiteral(" (проверка…)"),
+      QStringLiteral("Строка"),
+      QStringLiteral("Вид"),
+      QStringLiteral("Сообщение"),
+      QStringLiteral("ошибка"),
+      QStringLiteral("предупреждение"),
   };
   return language == Language::kRussian ? russian : english;
 }

@@ -134,6 +134,15 @@ struct CheckTexts {
   QString errors;
   QString one_warning;
   QString warnings;
+  // The Problems panel: its title, what the title adds while a check runs, the list's column
+  // headers and the kinds of problem.
+  QString panel_title;
+  QString panel_checking;
+  QString line_header;
+  QString kind_header;
+  QString message_header;
+  QString error_kind;
+  QString warning_kind;
 };
 const CheckTexts& CheckTextsFor(Language language);
 
