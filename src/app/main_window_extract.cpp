@@ -104,7 +104,7 @@ void MainWindow::ExtractChosen() {
     for (TilePicture* copy : extraction_view_->All(Role::kImageM)) {
       if (!copy || !copy->isVisible()) continue;
       ExtractionCopy piece;
-      piece.tile = copy->Tag();
+      piece.tile = copy->Tile();
       piece.x = copy->Left();
       piece.y = copy->Top();
       piece.width = copy->Width();
@@ -112,7 +112,7 @@ void MainWindow::ExtractChosen() {
       piece.start_x = copy->StartX();
       piece.start_y = copy->StartY();
       piece.picture = copy->Opaque();
-      if (TilePicture* mask = extraction_view_->Find(Role::kMaskM, copy->Tag())) {
+      if (TilePicture* mask = extraction_view_->Find(Role::kMaskM, copy->Tile())) {
         piece.has_mask_copy = true;
         piece.mask = mask->Picture();
       }

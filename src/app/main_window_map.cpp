@@ -85,7 +85,7 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
 }
 
 void MainWindow::TilePictureClicked(TilePicture* picture) {
-  const int n = picture->Tag();
+  const int n = picture->Tile();
   if (!extraction_mode_) {
     ShowTileRow(n);
     TilePicture* const blinking[] = {picture};

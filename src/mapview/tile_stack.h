@@ -38,7 +38,7 @@ class TilePicture {
   enum class Role : uint8_t { kImage, kImageM, kMaskM };
 
   Role role() const { return role_; }
-  int Tag() const { return tile_; }
+  int Tile() const { return tile_; }  // the tile number
   QString Name() const;
   int Left() const { return x_; }
   int Top() const { return y_; }
