@@ -209,28 +209,8 @@ void MainWindow::ChangeLanguage() {
     ApplyCaptions(this, "MainWindow", language);
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
-    const MessageTexts texts = MessagesFor(language);
-    messages_.finished = texts.finished;
-    messages_.files_not_copied = texts.files_not_copied;
-    messages_.encoding_refused = texts.encoding_refused;
-    messages_.loading_pictures = texts.loading_pictures;
-    messages_.placing_pictures = texts.placing_pictures;
-    messages_.mission_saved = texts.mission_saved;
-    messages_.mission_line_break = texts.mission_line_break;
-    messages_.mission_changed_question = texts.mission_changed_question;
-    messages_.overwrite_choice = texts.overwrite_choice;
-    messages_.cancel_choice = texts.cancel_choice;
-    messages_.unsaved_mission = texts.unsaved_mission;
-    messages_.unsaved_composition = texts.unsaved_composition;
-    messages_.unsaved_both = texts.unsaved_both;
+    messages_ = MessagesFor(language);
     UseQtTranslation(language == Language::kRussian);
-    messages_.files_not_drawn = texts.files_not_drawn;
-    messages_.path_too_long = texts.path_too_long;
-    messages_.drawing_map = texts.drawing_map;
-    messages_.geometry_readout = texts.geometry_readout;
-    messages_.snapshot_geometry = texts.snapshot_geometry;
-    if (compose_window_) compose_window_->SetMessageLanguage(index);
-    if (creation_window_) creation_window_->SetMessageLanguage(index);
     ApplyFileLanguage(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
@@ -239,11 +219,16 @@ void MainWindow::ChangeLanguage() {
   if (creation_window_) creation_window_->SetArrowCaptions();
 }
 
+void MainWindow::ShowTileRow(int tile) {
+  tile_grid_->selectRow(tile);
+  tile_grid_->scrollTo(table_model_->index(tile, 0));
+}
+
 void MainWindow::SwitchMode(int index) {
   const bool extraction = index == 1;
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
-  mode_flag_ = extraction ? 0 : 1;
+  extraction_mode_ = extraction;
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -75,7 +76,7 @@ class MainWindow : public QWidget {
   // The other two windows; set once they exist.
   void SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window);
 
-  int ModeFlag() const { return mode_flag_; }
+  bool InExtractionMode() const { return extraction_mode_; }
   const Settings& CurrentSettings() const { return settings_; }
   Settings& CurrentSettings() { return settings_; }
   const MissionDocument& Document() const { return doc_; }
@@ -263,6 +264,11 @@ class MainWindow : public QWidget {
   QString FinishedText(const QString& header, const std::vector<std::string>& files) const;
   // The numbers of a choice list, in list order.
   std::vector<int32_t> ListNumbers(QListWidget* list) const;
+  // Selects tile n's row of the grid (table row n + 1) and scrolls it into view.
+  void ShowTileRow(int tile);
+  // A choice by a click in the extraction mode: with Hide chosen its tiles leave the map, and with
+  // Record its number joins `list` and its tiles' copies show on the extraction view.
+  void TakeClickChoice(QListWidget* list, int32_t number, std::span<const int32_t> tiles);
   // The index of the language item selected, or -1 when none.
   int LanguageIndex() const;
   void SelectLanguage(int index);
@@ -273,7 +279,7 @@ class MainWindow : public QWidget {
   CreationWindow* creation_window_ = nullptr;
 
   Settings& settings_;  // shared with the other two windows
-  int mode_flag_ = 1;
+  bool extraction_mode_ = false;  // the mode switch: the main mode or the extraction mode
   bool shown_ = false;
   bool closed_ = false;
   MessageTexts messages_ = InitialMessages();

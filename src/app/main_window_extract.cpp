@@ -65,6 +65,23 @@ void MainWindow::ResetChoice() {
   tile_choice_list_->clear();
 }
 
+void MainWindow::TakeClickChoice(QListWidget* list, int32_t number,
+                                 std::span<const int32_t> tiles) {
+  if (hide_chosen_box_->isChecked()) {
+    const HeldChanges hold(&map_view_->Stack());
+    for (const int32_t k : tiles) {
+      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
+    }
+  }
+  if (record_box_->isChecked()) {
+    list->addItem(QString::number(number));
+    for (const int32_t k : tiles) {
+      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
+    }
+    extraction_view_->UpdateScrollRange();
+  }
+}
+
 std::vector<int32_t> MainWindow::ListNumbers(QListWidget* list) const {
   std::vector<int32_t> numbers;
   numbers.reserve(static_cast<size_t>(list->count()));
@@ -87,7 +104,7 @@ void MainWindow::ExtractChosen() {
     for (TilePicture* copy : extraction_view_->All(Role::kImageM)) {
       if (!copy || !copy->isVisible()) continue;
       ExtractionCopy piece;
-      piece.tile = copy->Tag();
+      piece.tile = copy->Tile();
       piece.x = copy->Left();
       piece.y = copy->Top();
       piece.width = copy->Width();
@@ -95,7 +112,7 @@ void MainWindow::ExtractChosen() {
       piece.start_x = copy->StartX();
       piece.start_y = copy->StartY();
       piece.picture = copy->Opaque();
-      if (TilePicture* mask = extraction_view_->Find(Role::kMaskM, copy->Tag())) {
+      if (TilePicture* mask = extraction_view_->Find(Role::kMaskM, copy->Tile())) {
         piece.has_mask_copy = true;
         piece.mask = mask->Picture();
       }

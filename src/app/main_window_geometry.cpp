@@ -19,7 +19,6 @@
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/dialogs.h"
-#include "platform/pause.h"
 #include "platform/shown_text.h"
 #include "shared/view_preferences.h"
 
@@ -27,8 +26,6 @@ namespace vesk {
 namespace {
 
 using Role = TilePicture::Role;
-
-constexpr int kBlinkMilliseconds = 250;
 
 // A check box that shows and switches a checkable action.
 QCheckBox* ActionBox(QWidget* parent, const char* name, QAction* action) {
@@ -145,45 +142,20 @@ void MainWindow::OutlineClicked(int32_t outline) {
   const int32_t p = outlines[outline].poly;
   if (static_cast<size_t>(p) >= doc_.polys.size()) return;
   const std::vector<int32_t>& tiles = doc_.polys[p].tiles;
-  if (mode_flag_ == 1) {
+  if (!extraction_mode_) {
     if (tiles.empty()) return;
-    // The grid's rows are the table's data rows: tile n stands in grid row n (table row n + 1).
-    const int row = tiles.front();
-    tile_grid_->selectRow(row);
-    tile_grid_->scrollTo(table_model_->index(row, 0));
+    ShowTileRow(tiles.front());
     // The figure's tiles that are shown blink; those hidden stay hidden.
     std::vector<TilePicture*> blinking;
     for (const int32_t k : tiles) {
       TilePicture* image = map_view_->Find(Role::kImage, k);
       if (image && image->isVisible()) blinking.push_back(image);
     }
-    {
-      const HeldChanges hold(&map_view_->Stack());
-      for (TilePicture* image : blinking) image->hide();
-    }
-    map_view_->RepaintNow();
-    PauseBlocking(kBlinkMilliseconds);
-    {
-      const HeldChanges hold(&map_view_->Stack());
-      for (TilePicture* image : blinking) image->show();
-    }
-    map_view_->RepaintNow();
+    map_view_->BlinkPictures(blinking);
     return;
   }
   // The extraction mode: the whole figure, as a Poly click on one of its tiles chooses it.
-  if (hide_chosen_box_->isChecked()) {
-    const HeldChanges hold(&map_view_->Stack());
-    for (const int32_t k : tiles) {
-      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
-    }
-  }
-  if (record_box_->isChecked()) {
-    poly_choice_list_->addItem(QString::number(p));
-    for (const int32_t k : tiles) {
-      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
-    }
-    extraction_view_->UpdateScrollRange();
-  }
+  TakeClickChoice(poly_choice_list_, p, tiles);
 }
 
 }  // namespace vesk

@@ -24,7 +24,6 @@
 #include "platform/file_access.h"
 #include "platform/large_pages.h"
 #include "platform/line_memo.h"
-#include "platform/pause.h"
 #include "platform/progress.h"
 #include "platform/window_title.h"
 
@@ -32,8 +31,6 @@ namespace vesk {
 namespace {
 
 using Role = TilePicture::Role;
-
-constexpr int kBlinkMilliseconds = 250;
 
 }  // namespace
 
@@ -46,10 +43,10 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
   const int tile_count = static_cast<int>(doc_.tiles.size());
   Progress progress(this, tile_count);
   const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
-  // The tiles are planned on another thread and their controls made here as the plan goes, without
-  // a list of every tile's placement; the extraction copies are only recorded, and made with their
-  // own pictures when a tile is chosen for extraction. The map is painted once, when the load is
-  // done.
+  // The tiles are planned on another thread and their tile pictures made here as the plan goes,
+  // without a list of every tile's placement; the extraction copies are only recorded, and made
+  // with their own pictures when a tile is chosen for extraction. The map is painted once, when the
+  // load is done.
   TileLoadMode mode;
   mode.extraction_pictures_later = true;
   mode.place = [this](const TilePlacement& placement) {
@@ -88,33 +85,18 @@ void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
 }
 
 void MainWindow::TilePictureClicked(TilePicture* picture) {
-  const int n = picture->Tag();
-  if (mode_flag_ == 1) {
-    tile_grid_->selectRow(n);
-    tile_grid_->scrollTo(table_model_->index(n, 0));
-    picture->hide();
-    map_view_->RepaintNow();
-    PauseBlocking(kBlinkMilliseconds);
-    picture->show();
-    map_view_->RepaintNow();
+  const int n = picture->Tile();
+  if (!extraction_mode_) {
+    ShowTileRow(n);
+    TilePicture* const blinking[] = {picture};
+    map_view_->BlinkPictures(blinking);
     return;
   }
   // A tile that stands before every POLY has no figure to take in the Poly choice: nothing.
   const bool tile_mode = tile_mode_button_->isChecked();
   const std::optional<ClickChoice> choice = ChooseByClick(doc_, n, !tile_mode);
   if (!choice) return;
-  if (hide_chosen_box_->isChecked()) {
-    for (int32_t k : choice->tiles) {
-      if (TilePicture* image = map_view_->Find(Role::kImage, k)) image->hide();
-    }
-  }
-  if (record_box_->isChecked()) {
-    (tile_mode ? tile_choice_list_ : poly_choice_list_)->addItem(QString::number(choice->number));
-    for (int32_t k : choice->tiles) {
-      if (TilePicture* copy = extraction_view_->Copy(Role::kImageM, k)) copy->show();
-    }
-    extraction_view_->UpdateScrollRange();
-  }
+  TakeClickChoice(tile_mode ? tile_choice_list_ : poly_choice_list_, choice->number, choice->tiles);
 }
 
 void MainWindow::ShowPointer(QPoint map_point) {

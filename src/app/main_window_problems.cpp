@@ -124,10 +124,10 @@ void MainWindow::ApplyProblemsLanguage() {
 
 void MainWindow::ShowProblemsTitle() {
   const Language language = problem_model_->CurrentLanguage();
-  const bool ru = language == Language::kRussian;
-  QString title = ru ? QStringLiteral("Проблемы") : QStringLiteral("Problems");
+  const CheckTexts& texts = CheckTextsFor(language);
+  QString title = texts.panel_title;
   if (check_run_) {
-    title += ru ? QStringLiteral(" (проверка…)") : QStringLiteral(" (checking…)");
+    title += texts.panel_checking;
   } else if (!doc_.path.isEmpty()) {
     const MissionCheck& check = problem_model_->Check();
     title += QStringLiteral(" (%1)").arg(ProblemCounts(check.errors, check.warnings, language));
@@ -166,13 +166,12 @@ void MainWindow::ShowProblem(int row) {
   const int tile = problem->tile;
   // The table holds the tiles the open read; an open that stopped early has fewer rows.
   if (tile < table_model_->rowCount() && tile + 1 < table_.RowCount()) {
-    tile_grid_->selectRow(tile);
-    tile_grid_->scrollTo(table_model_->index(tile, 0));
+    ShowTileRow(tile);
   }
   if (TilePicture* picture = map_view_->Find(TilePicture::Role::kImage, tile)) {
     map_view_->centerOn(picture->Rect().center());
     // The same as a click on the picture in the main mode: its row, and a blink to find it by.
-    if (mode_flag_ == 1) TilePictureClicked(picture);
+    if (!extraction_mode_) TilePictureClicked(picture);
     return;
   }
   // A tile without a picture (a missing file): the map shows where it would stand.

@@ -20,17 +20,10 @@
 namespace vesk {
 namespace {
 
-// The integer fields of the two statements, as the table's headers name them.
-constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
-constexpr int kTileIntegers = 7;  // X, Y, Width, Height, sh.left, sh.up, light
-constexpr const char* kPolyFieldNames[2][kPolyIntegers] = {
-    {"X", "Y", "Z", "h", "corner count"},
-    {"X", "Y", "Z", "h", "число углов"},
-};
-constexpr const char* kTileFieldNames[2][kTileIntegers] = {
-    {"X", "Y", "Width", "Height", "sh.left", "sh.up", "light"},
-    {"X", "Y", "Ширина", "Высота", "сд.влево", "сд.вверх", "яркость"},
-};
+// The integer fields of the two statements, as the table's headers name them (CheckTexts).
+constexpr int kPolyIntegers = CheckTexts::kPolyIntegers;  // X, Y, Z, h, corner count
+constexpr int kTileIntegers =
+    CheckTexts::kTileIntegers;  // X, Y, Width, Height, sh.left, sh.up, light
 constexpr int kCornerField = 4;
 constexpr int kXField = 0;
 constexpr int kYField = 1;
@@ -342,117 +335,55 @@ class Checker {
 }  // namespace
 
 QString ProblemMessage(const MissionProblem& problem, Language language) {
-  const bool ru = language == Language::kRussian;
-  const int lang = ru ? 1 : 0;
+  const CheckTexts& texts = CheckTextsFor(language);
   const QString& subject = problem.subject;
+  const QString number = QString::number(problem.number);
+  const QString number2 = QString::number(problem.number2);
   switch (problem.kind) {
     case ProblemKind::kPolyFieldNotInteger:
     case ProblemKind::kTileFieldNotInteger: {
       const bool poly = problem.kind == ProblemKind::kPolyFieldNotInteger;
       const int count = poly ? kPolyIntegers : kTileIntegers;
-      const QString name =
-          problem.field >= 0 && problem.field < count
-              ? QString::fromUtf8(poly ? kPolyFieldNames[lang][problem.field]
-                                       : kTileFieldNames[lang][problem.field])
-              : QString();
-      return ru ? QStringLiteral("%1: '%2' — не целое число").arg(name, subject)
-                : QStringLiteral("%1: %2").arg(name, problem.text);
+      const QString name = problem.field >= 0 && problem.field < count
+                               ? QString::fromUtf8(poly ? texts.poly_fields[problem.field]
+                                                        : texts.tile_fields[problem.field])
+                               : QString();
+      // The Russian message quotes the field; the English one is the reader's own.
+      const bool quotes_field = language == Language::kRussian;
+      return texts.field_not_integer.arg(name, quotes_field ? subject : problem.text);
     }
     case ProblemKind::kPictureNotRead:
-      return ru ? QStringLiteral("Файл изображения не прочитан: %1").arg(problem.text)
-                : problem.text;
+      return texts.picture_not_read.arg(problem.text);
     case ProblemKind::kMissionNotRead:
-      return ru ? QStringLiteral("Файл миссии не прочитан: %1").arg(problem.text) : problem.text;
+      return texts.mission_not_read.arg(problem.text);
     case ProblemKind::kCornersDiffer:
-      return ru ? QStringLiteral("Число углов фигуры (%1) не равно числу строк POINT (%2).")
-                      .arg(problem.number)
-                      .arg(problem.number2)
-                : QStringLiteral("The figure's corner count (%1) differs from its number of POINT "
-                                 "lines (%2).")
-                      .arg(problem.number)
-                      .arg(problem.number2);
+      return texts.corners_differ.arg(number, number2);
     case ProblemKind::kNoCornersNoRadius:
-      return ru ? QStringLiteral("У фигуры число углов 0 и нет строки RADIO.")
-                : QStringLiteral("The figure has corner count 0 and no RADIO line.");
+      return texts.no_corners_no_radius;
     case ProblemKind::kPolyNameRepeated:
-      return ru ? QStringLiteral("Второй оператор POLY с именем \"%1\" (первый — в строке %2).")
-                      .arg(subject, QString::number(problem.number))
-                : QStringLiteral("A second POLY statement named \"%1\" (the first is on line %2).")
-                      .arg(subject, QString::number(problem.number));
+      return texts.poly_name_repeated.arg(subject, number);
     case ProblemKind::kPolyNameComma:
-      return ru ? QStringLiteral("В имени \"%1\" есть запятая: поля после него читаются со "
-                                 "сдвигом.")
-                      .arg(subject)
-                : QStringLiteral("The name \"%1\" holds a comma: the fields after it are read "
-                                 "shifted by one.")
-                      .arg(subject);
+      return texts.poly_name_comma.arg(subject);
     case ProblemKind::kFileFieldQuote:
-      return ru ? QStringLiteral("Поле файла %1 содержит кавычку: нет ли пробела перед "
-                                 "запятой?")
-                      .arg(subject)
-                : QStringLiteral("The file field %1 holds a double quote: is there a blank before "
-                                 "its comma?")
-                      .arg(subject);
+      return texts.file_field_quote.arg(subject);
     case ProblemKind::kFileFieldUnquoted:
-      return ru ? QStringLiteral("Поле файла не заключено в кавычки; оно читается как %1.")
-                      .arg(subject)
-                : QStringLiteral("The file field is not between double quotes; it is read as %1.")
-                      .arg(subject);
+      return texts.file_field_unquoted.arg(subject);
     case ProblemKind::kMirrorLength:
-      return ru ? QStringLiteral("В поле зеркала %1 символов %2, а не три.")
-                      .arg(subject, QString::number(problem.number))
-                : QStringLiteral("The mirror field %1 has %2 characters, not three.")
-                      .arg(subject, QString::number(problem.number));
+      return texts.mirror_length.arg(subject, number);
     case ProblemKind::kNoPictureKind:
-      return ru ? QStringLiteral("Файл %1 не называет вид изображения (BMP или RLE после первой "
-                                 "точки): у тайла нет изображения.")
-                      .arg(subject)
-                : QStringLiteral("The file %1 names no picture kind (BMP or RLE after its first "
-                                 "\".\"): the tile shows no picture.")
-                      .arg(subject);
+      return texts.no_picture_kind.arg(subject);
     case ProblemKind::kPictureEmpty:
-      return ru ? QStringLiteral("В файле изображения %1 нет пикселей: тайл ничего не "
-                                 "показывает.")
-                      .arg(subject)
-                : QStringLiteral("The picture file %1 holds no pixels: the tile shows nothing.")
-                      .arg(subject);
+      return texts.picture_empty.arg(subject);
     case ProblemKind::kNegativeSize:
-      return ru ? QStringLiteral("Размер тайла %1 × %2 отрицателен: тайл ничего не показывает.")
-                      .arg(problem.number)
-                      .arg(problem.number2)
-                : QStringLiteral("The tile's size %1 × %2 is negative: the tile shows nothing.")
-                      .arg(problem.number)
-                      .arg(problem.number2);
+      return texts.negative_size.arg(number, number2);
     case ProblemKind::kTileOutOfRange:
-      return ru ? QStringLiteral(
-                      "Прямоугольник тайла выходит за 32-битный диапазон координат "
-                      "карты, до x = %1, y = %2: то, что лежит дальше 2147483647, не "
-                      "может быть показано.")
-                      .arg(problem.number)
-                      .arg(problem.number2)
-                : QStringLiteral(
-                      "The tile's rectangle reaches past the 32-bit range of map "
-                      "coordinates, to x = %1, y = %2: what lies beyond 2147483647 "
-                      "cannot be shown.")
-                      .arg(problem.number)
-                      .arg(problem.number2);
+      return texts.tile_out_of_range.arg(number, number2);
     case ProblemKind::kTileBeforePoly:
-      return ru ? QStringLiteral("Оператор TILE до первого оператора POLY: тайл не принадлежит "
-                                 "ни одной фигуре.")
-                : QStringLiteral("TILE statement before the first POLY statement: the tile "
-                                 "belongs to no figure.");
+      return texts.tile_before_poly;
     case ProblemKind::kUndefinedByte:
-      return ru ? QStringLiteral("Байт 0x98 в столбце %1 не определён в кодовой странице 1251.")
-                      .arg(problem.number)
-                : QStringLiteral("Byte 0x98 in column %1 is not defined in code page 1251.")
-                      .arg(problem.number);
+      return texts.undefined_byte.arg(number);
     case ProblemKind::kTextAfterEnd:
-      return ru ? QStringLiteral("Байт 26 (конец файла) в столбце %1: текст после него не "
-                                 "читается.")
-                      .arg(problem.number)
-                : QStringLiteral("Byte 26 (end of file) in column %1: the text after it is not "
-                                 "read.")
-                      .arg(problem.number);
+      return texts.text_after_end.arg(number);
   }
   return {};
 }
@@ -468,14 +399,9 @@ MissionCheck MissionNotRead(const QString& message) {
 }
 
 QString ProblemCounts(int64_t errors, int64_t warnings, Language language) {
-  if (language == Language::kRussian) {
-    return QStringLiteral("ошибок: %1, предупреждений: %2").arg(errors).arg(warnings);
-  }
-  return QStringLiteral("%1 %2, %3 %4")
-      .arg(errors)
-      .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
-      .arg(warnings)
-      .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+  const CheckTexts& texts = CheckTextsFor(language);
+  return texts.counts.arg((errors == 1 ? texts.one_error : texts.errors).arg(errors),
+                          (warnings == 1 ? texts.one_warning : texts.warnings).arg(warnings));
 }
 
 MissionCheck CheckMissionLines(const MissionLines& lines,

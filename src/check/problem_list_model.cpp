@@ -55,14 +55,14 @@ QVariant ProblemListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ProblemListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  const bool ru = language_ == Language::kRussian;
+  const CheckTexts& texts = CheckTextsFor(language_);
   switch (section) {
     case kLine:
-      return ru ? QStringLiteral("Строка") : QStringLiteral("Line");
+      return texts.line_header;
     case kSeverity:
-      return ru ? QStringLiteral("Вид") : QStringLiteral("Kind");
+      return texts.kind_header;
     case kMessage:
-      return ru ? QStringLiteral("Сообщение") : QStringLiteral("Message");
+      return texts.message_header;
     default:
       return {};
   }
@@ -84,11 +84,8 @@ void ProblemListModel::SetLanguage(Language language) {
 }
 
 QString SeverityText(Severity severity, Language language) {
-  const bool error = severity == Severity::kError;
-  if (language == Language::kRussian) {
-    return error ? QStringLiteral("ошибка") : QStringLiteral("предупреждение");
-  }
-  return error ? QStringLiteral("error") : QStringLiteral("warning");
+  const CheckTexts& texts = CheckTextsFor(language);
+  return severity == Severity::kError ? texts.error_kind : texts.warning_kind;
 }
 
 }  // namespace vesk

@@ -36,7 +36,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kBlinkMilliseconds = 250;
 constexpr int kColumnCount = CompositionGrid::kColumnCount;
 constexpr int kColumnWidths[kColumnCount] = {98, 64, 64, 64, 64, 64};
 constexpr int kFolderColumn = 4;
@@ -202,16 +201,7 @@ void ComposeWindow::BuildControls() {
 
 void ComposeWindow::ApplyLanguage(Language language) {
   ApplyCaptions(this, "ComposeWindow", language);
-}
-
-void ComposeWindow::SetMessageLanguage(int index) {
-  const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);
-  messages_.compositing_error = texts.compositing_error;
-  messages_.object_not_selected = texts.object_not_selected;
-  messages_.field_not_empty = texts.field_not_empty;
-  messages_.project_objects_not_shown = texts.project_objects_not_shown;
-  messages_.project_row_failure = texts.project_row_failure;
-  messages_.project_line_break = texts.project_line_break;
+  messages_ = MessagesFor(language);
 }
 
 void ComposeWindow::HideSpareColumns() {
@@ -383,7 +373,7 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
   if (!picture) return;
   drag_picture_ = picture;
   grab_point_ = map_point - picture->MapTopLeft();
-  drag_start_ = composition_.PlaceOf(picture->Tag() - 1);
+  drag_start_ = composition_.PlaceOf(picture->Row() - 1);
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
@@ -395,7 +385,7 @@ void ComposeWindow::PointerMoved(QPoint map_point) {
   const QPoint top_left = map_point - grab_point_;
   if (top_left == drag_picture_->MapTopLeft()) return;
   moved_ = true;
-  composition_.SetPlace(drag_picture_->Tag() - 1, DraggedPlace(top_left));
+  composition_.SetPlace(drag_picture_->Row() - 1, DraggedPlace(top_left));
 }
 
 void ComposeWindow::PointerReleased(QPoint) {
@@ -406,7 +396,7 @@ void ComposeWindow::PointerReleased(QPoint) {
     moved_ = false;
     // A whole drag is one step of undo. The cells before it may have been the "0" of an object
     // never dragged: undo gives them back as they were.
-    const int index = picture->Tag() - 1;
+    const int index = picture->Row() - 1;
     composition_.UndoStack()->push(
         new compose::MoveObject(composition_, index, drag_start_, composition_.PlaceOf(index)));
     return;
@@ -415,14 +405,10 @@ void ComposeWindow::PointerReleased(QPoint) {
 }
 
 void ComposeWindow::ClickObject(ObjectPicture* picture) {
-  const int row = picture->Tag();
+  const int row = picture->Row();
   grid_->setCurrentCell(row - 1, std::max(grid_->currentColumn(), 0));
   grid_->scrollToItem(grid_->item(row - 1, 0));
-  picture->hide();
-  view_->RepaintNow();
-  PauseBlocking(kBlinkMilliseconds);
-  picture->show();
-  view_->RepaintNow();
+  Blink([picture](bool marked) { picture->setVisible(!marked); }, [this] { view_->RepaintNow(); });
 }
 
 }  // namespace vesk

@@ -40,10 +40,8 @@ class ComposeWindow : public QWidget {
   ComposeWindow(Dialogs& dialogs, Settings& settings);
   ~ComposeWindow() override;
 
-  // The language switch: control texts, and the message texts of this window (0 English,
-  // 1 Russian).
+  // The language switch: control texts and message texts.
   void ApplyLanguage(Language language);
-  void SetMessageLanguage(int index);
   // Hides the grid's two working columns (the package folder and the base name).
   void HideSpareColumns();
 

@@ -63,7 +63,7 @@ ObjectPicture::ObjectPicture(int row, QImage picture) : picture_(std::move(pictu
 }
 
 void ObjectPicture::SetRow(int row) {
-  tag_ = row;
+  row_ = row;
   setObjectName(QStringLiteral("Image%1").arg(row));
 }
 
@@ -129,9 +129,9 @@ void CompositionView::Renumber(int from, int shift) {
   std::vector<ObjectPicture*> moving;
   for (QGraphicsItem* item : scene_->items()) {
     auto* picture = dynamic_cast<ObjectPicture*>(item);
-    if (picture && picture->Tag() >= from) moving.push_back(picture);
+    if (picture && picture->Row() >= from) moving.push_back(picture);
   }
-  for (ObjectPicture* picture : moving) picture->SetRow(picture->Tag() + shift);
+  for (ObjectPicture* picture : moving) picture->SetRow(picture->Row() + shift);
 }
 
 ObjectPicture* CompositionView::AddPicture(int row, QImage picture, QPoint map_top_left) {
@@ -147,7 +147,7 @@ ObjectPicture* CompositionView::AddPicture(int row, QImage picture, QPoint map_t
 ObjectPicture* CompositionView::Find(int row) const {
   for (QGraphicsItem* item : scene_->items()) {
     auto* picture = dynamic_cast<ObjectPicture*>(item);
-    if (picture && picture->Tag() == row) return picture;
+    if (picture && picture->Row() == row) return picture;
   }
   return nullptr;
 }

@@ -36,7 +36,7 @@ class BackgroundPicture : public QGraphicsObject {
   QSize size_;
 };
 
-// One object's picture ("Image" + row), carrying its row as its tag. The picture's key colour is
+// One object's picture ("Image" + row), carrying its row. The picture's key colour is
 // already transparent.
 class ObjectPicture : public QGraphicsObject {
   Q_OBJECT
@@ -44,8 +44,8 @@ class ObjectPicture : public QGraphicsObject {
  public:
   ObjectPicture(int row, QImage picture);
 
-  int Tag() const { return tag_; }
-  // Gives the picture a new row: tag and name follow.
+  int Row() const { return row_; }
+  // Gives the picture a new row: its name follows.
   void SetRow(int row);
   const QImage& Picture() const { return picture_; }
   // The picture's map left and top edges.
@@ -55,7 +55,7 @@ class ObjectPicture : public QGraphicsObject {
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  private:
-  int tag_ = 0;
+  int row_ = 0;
   QImage picture_;
 };
 

@@ -142,17 +142,7 @@ void CreationWindow::ConnectControls() {
 
 void CreationWindow::ApplyLanguage(Language language) {
   ApplyCaptions(this, "CreationWindow", language);
-}
-
-void CreationWindow::SetMessageLanguage(int index) {
-  const MessageTexts texts = MessagesFor(index == 1 ? Language::kRussian : Language::kEnglish);
-  messages_.sketch_needed = texts.sketch_needed;
-  messages_.name_needed = texts.name_needed;
-  messages_.no_poly = texts.no_poly;
-  messages_.background_details = texts.background_details;
-  messages_.name_quote_or_comma = texts.name_quote_or_comma;
-  messages_.name_not_encodable = texts.name_not_encodable;
-  messages_.picture_name_refused = texts.picture_name_refused;
+  messages_ = MessagesFor(language);
 }
 
 void CreationWindow::SetArrowCaptions() {

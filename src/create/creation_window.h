@@ -46,10 +46,8 @@ class CreationWindow : public QWidget {
   CreationWindow(Dialogs& dialogs, Settings& settings);
   ~CreationWindow() override;
 
-  // The language switch: control texts, and the message texts of this window (0 English,
-  // 1 Russian).
+  // The language switch: control texts and message texts.
   void ApplyLanguage(Language language);
-  void SetMessageLanguage(int index);
   // The four arrow buttons show arrows pointing up, left, right and down.
   void SetArrowCaptions();
 

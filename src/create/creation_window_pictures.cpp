@@ -28,7 +28,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kFlashMilliseconds = 250;
 constexpr int kFlashOutlineWidth = 5;
 // New pictures and explosion areas start at this surface position.
 constexpr QPoint kNewItemPlace(10, 10);
@@ -158,11 +157,8 @@ void CreationWindow::SelectAttachedItem() {
     surface_->BringToFront(area);
     state_.last_control_name = area->Name();
     // The flash: a wide outline for a moment, so that the user sees which area it is.
-    area->SetOutlineWidth(kFlashOutlineWidth);
-    surface_->RepaintNow();
-    PauseBlocking(kFlashMilliseconds);
-    area->SetOutlineWidth(1);
-    surface_->RepaintNow();
+    Blink([area](bool marked) { area->SetOutlineWidth(marked ? kFlashOutlineWidth : 1); },
+          [this] { surface_->RepaintNow(); });
   } else {
     state_.current_image = -1;
   }

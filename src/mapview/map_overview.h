@@ -38,11 +38,11 @@ class MapOverview {
   void Clear();
 
   // The picture of the map `area`, up to date: the stack drawn into a ScaledTarget whose top-left
-  // corner lies at area.topLeft(), see-through where no control draws. Its scale is ScaleFor(area)
-  // halved as often as still gives at least `needed_scale` (a view zoomed far out needs fewer
-  // pixels, which are drawn sooner); a picture made before at a larger scale is kept. Drawn anew
-  // when the area differs from the last ask or a larger scale is needed.
-  // The area may be as large as the whole 32-bit range.
+  // corner lies at area.topLeft(), see-through where no tile picture draws. Its scale is
+  // ScaleFor(area) halved as often as still gives at least `needed_scale` (a view zoomed far out
+  // needs fewer pixels, which are drawn sooner); a picture made before at a larger scale is kept.
+  // Drawn anew when the area differs from the last ask or a larger scale is needed. The area may be
+  // as large as the whole 32-bit range.
   const QImage& PictureOf(const MapBounds& area, double needed_scale = 1);
   const QImage& PictureOf(const QRect& area, double needed_scale = 1) {
     return PictureOf(MapBounds::Of(area), needed_scale);

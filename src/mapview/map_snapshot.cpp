@@ -276,19 +276,19 @@ TileTable OpenTileTable(const QString& mission_path, int& tile_count) {
   return table;
 }
 
-// The tiles' controls of a stack that keeps only brushes (TileStack::KeepBrushesOnly), as
+// The tile pictures of a stack that keeps only brushes (TileStack::KeepBrushesOnly), as
 // PlaceTilePictures makes them for the map, but their pictures handed out one picture at a time:
 // once every tile showing a picture has its brush, the placements' references to the picture are
 // gone and so is the picture. The pictures and the brushes made from them are never all held at
 // once.
 void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
-  std::vector<TilePicture*> controls;
-  controls.reserve(placements.size());
+  std::vector<TilePicture*> tile_pictures;
+  tile_pictures.reserve(placements.size());
   for (const TilePlacement& place : placements) {
     TilePicture* image = stack.Create(TilePicture::Role::kImage, place.tile);
     image->SetGeometry(place.x, place.y, place.width, place.height);
     image->SetKey(place.key);
-    controls.push_back(image);
+    tile_pictures.push_back(image);
   }
   // Sorted by picture, each picture's key asked for once.
   std::vector<std::pair<qint64, size_t>> by_picture(placements.size());
@@ -298,7 +298,7 @@ void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
   std::sort(by_picture.begin(), by_picture.end());
   for (const auto& [picture_key, i] : by_picture) {
     TilePlacement& place = placements[i];
-    controls[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
+    tile_pictures[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
     place.map_picture = QImage();
     place.picture = QImage();
     place.mask = QImage();

@@ -51,7 +51,7 @@ struct SnapshotOutcome {
 // Opens the mission as the editor does (its lines, indexes and tile table), places and stacks its
 // tiles' pictures from `game_folder` as the picture load does, and writes the map's picture to
 // `output_path` as a 24-bit BMP, atomically: map point (0, 0) at pixel (0, 0); as wide as the
-// largest X + Width and as high as the largest Y + Height of the tiles that got a picture control;
+// largest X + Width and as high as the largest Y + Height of the tiles that got a tile picture;
 // parts at negative coordinates cut off; black where no tile draws. A tile whose picture or mask
 // cannot be read is left out and named in the outcome. Throws vesk::Error, with nothing written,
 // when the mission or the game folder cannot be read, a cell is no number, no tile gives the

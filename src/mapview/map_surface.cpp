@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "geometry/mission_geometry.h"
+#include "platform/pause.h"
 
 namespace vesk {
 namespace {
@@ -18,9 +19,10 @@ namespace {
 constexpr double kLayerReach = 1 << 29;
 // Scales this close count as the same (the view's steps and "fit" are computed in floating point).
 constexpr double kSameScale = 1e-6;
-// Zoomed out, about this many controls in view take 15 to 20 ms to draw one by one on the 100k-tile
-// benchmark's map, with its overlaps; more are shown from the overview, if need be enlarged.
-constexpr double kMaxControlsDrawnOneByOne = 2000;
+// Zoomed out, about this many tile pictures in view take 15 to 20 ms to draw one by one on the
+// 100k-tile benchmark's map, with its overlaps; more are shown from the overview, if need be
+// enlarged.
+constexpr double kMaxPicturesDrawnOneByOne = 2000;
 // How near, in screen pixels, the pointer must come to an outline's line to point at it.
 constexpr double kOutlineReach = 4;
 
@@ -64,19 +66,19 @@ bool TileLayer::PaintsFromOverview(double scale, QSize viewport) const {
   if (scale <= MapOverview::ScaleFor(map_area_.Width(), map_area_.Height()) * (1 + kSameScale)) {
     return true;
   }
-  // Between the two, the controls are drawn one by one unless the view would show too many of
+  // Between the two, the tile pictures are drawn one by one unless the view would show too many of
   // them: their number is estimated from the map's mean density.
-  size_t controls = 0;
+  size_t picture_count = 0;
   for (const TilePicture::Role role :
        {TilePicture::Role::kImage, TilePicture::Role::kImageM, TilePicture::Role::kMaskM}) {
-    controls += stack_.All(role).size();
+    picture_count += stack_.All(role).size();
   }
   const double map_pixels =
       static_cast<double>(map_area_.Width()) * static_cast<double>(map_area_.Height());
   const double shown_pixels =
       static_cast<double>(viewport.width()) * viewport.height() / (scale * scale);
-  return static_cast<double>(controls) * std::min(1.0, shown_pixels / map_pixels) >
-         kMaxControlsDrawnOneByOne;
+  return static_cast<double>(picture_count) * std::min(1.0, shown_pixels / map_pixels) >
+         kMaxPicturesDrawnOneByOne;
 }
 
 void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
@@ -94,8 +96,9 @@ void TileLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 }
 
 void TileLayer::PaintFullSize(QPainter* painter, const QRect& exposed) const {
-  // The controls are drawn by the same code that draws the snapshot, into a see-through picture
-  // of the part they cover, which is then laid over the view (and enlarged by it when zoomed in).
+  // The tile pictures are drawn by the same code that draws the snapshot, into a see-through
+  // picture of the part they cover, which is then laid over the view (and enlarged by it when
+  // zoomed in).
   const std::vector<TilePicture*> shown = stack_.VisibleIn(exposed);
   if (shown.empty()) return;
   MapBounds covered;
@@ -112,7 +115,7 @@ void TileLayer::PaintFullSize(QPainter* painter, const QRect& exposed) const {
 
 void TileLayer::PaintScaled(QPainter* painter, const QRectF& exposed, double scale) const {
   // Zoomed out, a picture of the exposed map area at full size would hold scale^-2 times the
-  // view's pixels: the controls are sampled straight into a picture of the view's pixels.
+  // view's pixels: the tile pictures are sampled straight into a picture of the view's pixels.
   const QTransform world = painter->worldTransform();
   const QRect device = world.mapRect(exposed).toAlignedRect();
   if (device.isEmpty()) return;
@@ -252,6 +255,15 @@ void MapSurface::paintEvent(QPaintEvent* event) {
 }
 
 void MapSurface::RepaintNow() { viewport()->repaint(); }
+
+void MapSurface::BlinkPictures(std::span<TilePicture* const> pictures) {
+  Blink(
+      [&](bool marked) {
+        const HeldChanges hold(&Stack());
+        for (TilePicture* picture : pictures) picture->setVisible(!marked);
+      },
+      [this] { RepaintNow(); });
+}
 
 QPoint MapSurface::ScrollPosition() const {
   // The corner's scene point is a whole map pixel at 1:1; zoomed in it may fall inside one, which

@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <span>
 #include <vector>
 
 #include "mapview/geometry_layer.h"
@@ -10,9 +11,9 @@
 
 namespace vesk {
 
-// The one scene item of a surface: draws the visible controls of its stack that meet the exposed
-// area, in stacking order. At 1:1 and zoomed in it draws them at full size and lets the view
-// enlarge them; zoomed out it draws them straight at the view's scale, and zoomed out far, it
+// The one scene item of a surface: draws the visible tile pictures of its stack that meet the
+// exposed area, in stacking order. At 1:1 and zoomed in it draws them at full size and lets the
+// view enlarge them; zoomed out it draws them straight at the view's scale, and zoomed out far, it
 // shows the map's overview instead.
 class TileLayer : public QGraphicsItem {
  public:
@@ -25,7 +26,7 @@ class TileLayer : public QGraphicsItem {
   void SetMapArea(const MapBounds& area);
   MapOverview& Overview() { return overview_; }
   // Whether a viewport of `viewport` pixels at `scale` is painted from the overview: zoomed out so
-  // far that the overview has the pixels it needs, or that it would show so many controls that
+  // far that the overview has the pixels it needs, or that it would show so many tile pictures that
   // drawing them one by one would be slow.
   bool PaintsFromOverview(double scale, QSize viewport) const;
 
@@ -46,7 +47,7 @@ class TileLayer : public QGraphicsItem {
 };
 
 // A scrollable map (the map view or the extraction view). Scene coordinates are map coordinates,
-// so scrolling never changes a position. Holds the run-time picture controls by role and tile
+// so scrolling never changes a position. Holds the run-time tile pictures by role and tile
 // number, reports clicks on them and the pointer's map coordinates.
 class MapSurface : public QGraphicsView {
   Q_OBJECT
@@ -54,33 +55,35 @@ class MapSurface : public QGraphicsView {
  public:
   explicit MapSurface(QWidget* parent = nullptr);
 
-  // Makes a control; replaces none (the caller checks Find first).
+  // Makes a tile picture; replaces none (the caller checks Find first).
   TilePicture* Create(TilePicture::Role role, int tile);
   TilePicture* Find(TilePicture::Role role, int tile) const;
-  // The control, an extraction copy or mask copy made now from its record when it has not been
+  // The tile picture, an extraction copy or mask copy made now from its record when it has not been
   // made yet (TileStack::Copy).
   TilePicture* Copy(TilePicture::Role role, int tile);
   // By name: "Image12", "ImageM3", "MaskM3"; as Copy.
   TilePicture* FindByName(const QString& name);
-  // Every control of a role, indexed by tile number (null where there is none).
+  // Every tile picture of a role, indexed by tile number (null where there is none).
   const std::vector<TilePicture*>& All(TilePicture::Role role) const;
   int Count(TilePicture::Role role) const;
-  // The controls and their stacking, as core code places them.
+  // The tile pictures and their stacking, as core code places them.
   TileStack& Stack() { return layer_->Stack(); }
 
-  // Destroys every control and the overview; the scroll range shrinks to the empty map.
+  // Destroys every tile picture and the overview; the scroll range shrinks to the empty map.
   void Clear();
 
-  // Puts the control above all others.
+  // Puts the tile picture above all others.
   void BringToFront(TilePicture* item);
-  // Makes the scroll range cover every control, or only the shown ones when the range follows
+  // Makes the scroll range cover every tile picture, or only the shown ones when the range follows
   // what is shown.
   void UpdateScrollRange();
-  // The extraction view's range covers only the controls shown; call UpdateScrollRange after
+  // The extraction view's range covers only the tile pictures shown; call UpdateScrollRange after
   // showing or hiding.
   void SetRangeCoversShownOnly(bool shown_only) { range_covers_shown_only_ = shown_only; }
   // Paints the visible area now (the blink).
   void RepaintNow();
+  // Blinks the pictures (hidden, painted, a pause, shown again, painted) to show where they stand.
+  void BlinkPictures(std::span<TilePicture* const> pictures);
   // The map point at the visible area's top-left corner, at any zoom (at 1:1, the scroll bars'
   // positions).
   QPoint ScrollPosition() const;
@@ -88,10 +91,10 @@ class MapSurface : public QGraphicsView {
   MapOverview& Overview() { return layer_->Overview(); }
   // Whether the view paints from the overview at its present zoom.
   bool PaintsFromOverview() const;
-  // The topmost visible control at a point of the viewport, if any.
+  // The topmost visible tile picture at a point of the viewport, if any.
   TilePicture* PictureAt(const QPoint& view_point) const;
 
-  // The mission's outlines over the controls; hidden until shown.
+  // The mission's outlines over the tile pictures; hidden until shown.
   GeometryLayer& Geometry() { return *geometry_layer_; }
   void SetGeometryShown(bool shown);
   bool GeometryShown() const { return geometry_layer_->isVisible(); }
@@ -100,13 +103,13 @@ class MapSurface : public QGraphicsView {
   int32_t OutlineAt(const QPoint& view_point) const;
 
  signals:
-  // The user clicked a control (the topmost one under the pointer).
+  // The user clicked a tile picture (the topmost one under the pointer).
   void PictureClicked(TilePicture* item);
   // The pointer moved over the map; the point is in map coordinates.
   void PointerMoved(QPoint map_point);
   // The pointer came onto an outline, or left the last one (-1). The outline is highlighted.
   void OutlineHovered(int32_t outline);
-  // The user clicked an outline shown over the map; a click there reaches no control below it.
+  // The user clicked an outline shown over the map; a click there reaches no tile picture below it.
   void OutlineClicked(int32_t outline);
 
  protected:

@@ -24,15 +24,8 @@ class CellTexts {
   std::string_view File() const { return cells_[kColFile]; }
   std::string_view MirrorCell() const { return cells_[kColMirror]; }
   int32_t Number(int col) const { return StrToInt(cells_[col]); }
-  // An empty or "0" Width / Height cell takes the picture's own size, and the table shows it from
-  // then on (`set_size`); any other text must be a number.
-  template <typename SetSize>
-  int32_t Size(const SetSize& set_size, int row, int col, int picture_size) const {
-    const std::string& cell = cells_[col];
-    if (!cell.empty() && cell != "0") return StrToInt(cell);
-    set_size(row, col, picture_size);
-    return picture_size;
-  }
+  // An empty or "0" Width / Height cell; any other text must be a number.
+  bool SizeUnset(int col) const { return cells_[col].empty() || cells_[col] == "0"; }
 
  private:
   const TileRow& cells_;
@@ -51,22 +44,29 @@ class LineValues {
       case kColY: return fields_.y;
       case kColShiftLeft: return fields_.shift_left;
       case kColShiftUp: return fields_.shift_up;
+      case kColWidth:
+        return fields_.width;
+      case kColHeight:
+        return fields_.height;
       case kColObject: return object_;
       default: return 0;
     }
   }
-  template <typename SetSize>
-  int32_t Size(const SetSize& set_size, int row, int col, int picture_size) const {
-    const int32_t value = col == kColWidth ? fields_.width : fields_.height;
-    if (value != 0) return value;
-    set_size(row, col, picture_size);
-    return picture_size;
-  }
+  bool SizeUnset(int col) const { return Number(col) == 0; }
 
  private:
   const TileFieldViews& fields_;
   int32_t object_;
 };
+
+// A Width / Height cell left unset takes the picture's own size, and the table shows it from then
+// on (`set_size`).
+template <typename Cells, typename SetSize>
+int32_t TileSize(const Cells& cells, const SetSize& set_size, int row, int col, int picture_size) {
+  if (!cells.SizeUnset(col)) return cells.Number(col);
+  set_size(row, col, picture_size);
+  return picture_size;
+}
 
 // The pictures that the tiles of one file cell were given for one mirror and key: the store hands
 // out the same ones for the same mirror and key, and most cells are met for many tiles.
@@ -179,8 +179,8 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
     placement.key = last_key;
   }
 
-  placement.width = cells.Size(set_size, row, kColWidth, width);
-  placement.height = cells.Size(set_size, row, kColHeight, height);
+  placement.width = TileSize(cells, set_size, row, kColWidth, width);
+  placement.height = TileSize(cells, set_size, row, kColHeight, height);
 
   const Mirror mirror = ReadMirror(cells.MirrorCell());
   placement.start_x = TileStart(cells.Number(kColShiftLeft), width);

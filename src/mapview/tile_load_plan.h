@@ -48,7 +48,7 @@ struct TilePlacement {
   // whatever the load had given them when it failed.
   bool complete = false;
   // The cache keys of map_picture, picture and mask (0 for a null one), when the planner hands
-  // them over: the controls are then made without reading the pictures. Asked of the pictures
+  // them over: the tile pictures are then made without reading the pictures. Asked of the pictures
   // otherwise.
   std::optional<std::array<qint64, 3>> keys;
 
@@ -76,8 +76,8 @@ struct TileLoadMode {
   // and time of two pictures per RLE picture and mirror.
   bool extraction_pictures_later = false;
   // When given, each placement is handed here as soon as it is planned, in tile order, the one the
-  // walk stopped at included, and `placements` stays empty: a caller that makes its controls at
-  // once holds no list of every tile's placement.
+  // walk stopped at included, and `placements` stays empty: a caller that makes its tile pictures
+  // at once holds no list of every tile's placement.
   std::function<void(const TilePlacement&)> place;
   // When given, called on the caller's thread once the walk has handed every placement and goes
   // on to find the stacking order (not after a walk stopped by an error): where
@@ -95,9 +95,10 @@ struct TileLoadMode {
 PictureFiles PictureFilesOfTile(std::string_view file);
 
 // Plans the pictures of tiles 0 .. tile_count - 1 from the tile table (row n + 1 for tile n):
-// - a tile for which `has_picture` is true already has its controls and is left alone;
-// - a tile whose X cell is empty, or whose file cell begins with "-", gets no controls;
-// - otherwise the controls stand at X, Y; the picture kind is the file cell's TileFormat ("BMP" or
+// - a tile for which `has_picture` is true already has its tile pictures and is left alone;
+// - a tile whose X cell is empty, or whose file cell begins with "-", gets no tile pictures;
+// - otherwise the tile pictures stand at X, Y; the picture kind is the file cell's TileFormat
+// ("BMP" or
 //   "RLE", exactly; a cell without "." has no kind) and the files are read through `store`; the key
 //   colour of an RLE tile comes from its mask (the last one found carries on when a mask gives
 //   none); the size comes from the Width and Height cells, or from the picture when a cell is empty
@@ -116,10 +117,10 @@ TileLoadResult PlanTileLoad(TileTable& table, int tile_count, PictureStore& stor
 // the two cores share the walk. `has_picture` is asked for every tile before the walk begins, and
 // `progress`, `mode.place` (or the listing of the placements) and the filling in of the table's
 // size cells happen on the calling thread, in batches, as the planning thread gets ahead; the table
-// may thus be shown and `place` may make controls meanwhile. The planning thread reads a copy of
-// the table and is the only one to use `store` until this returns; `mode.skipped_files` is written
-// there too. The outcome is that of PlanTileLoad, the table's cells and the order of every call
-// included.
+// may thus be shown and `place` may make tile pictures meanwhile. The planning thread reads a copy
+// of the table and is the only one to use `store` until this returns; `mode.skipped_files` is
+// written there too. The outcome is that of PlanTileLoad, the table's cells and the order of every
+// call included.
 TileLoadResult PlanTileLoadAlongside(TileTable& table, int tile_count, PictureStore& store,
                                      const std::function<bool(int tile)>& has_picture,
                                      const std::function<void(int tile)>& progress = {},

@@ -76,7 +76,7 @@ std::optional<QString> StackTilePictures(std::span<const StackEntry> order, Tile
     }
     return std::nullopt;
   }
-  // The first tile in the order whose controls are missing stops the stacking there.
+  // The first tile in the order whose tile pictures are missing stops the stacking there.
   int32_t stop = count;
   for (size_t tile = 0; tile < rank_of_tile.size(); ++tile) {
     const int32_t rank = rank_of_tile[tile];

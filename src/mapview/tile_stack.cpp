@@ -21,7 +21,8 @@ const char* Prefix(TilePicture::Role role) {
   return "";
 }
 
-// At most this many grid cells a side: a control far away makes cells larger, never more of them.
+// At most this many grid cells a side: a tile picture far away makes cells larger, never more of
+// them.
 constexpr int kGridSide = 256;
 
 int64_t FloorDiv(int64_t a, int64_t d) {
@@ -61,8 +62,8 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
                              std::optional<qint64> key) {
-  // A refresh mostly hands a control the picture it already shows: the brush stays. A control
-  // with a brush is shown, so its picture is mirrored already and is the brush's.
+  // A refresh mostly hands a tile picture the picture it already shows: the brush stays. A tile
+  // picture with a brush is shown, so its picture is mirrored already and is the brush's.
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
@@ -158,7 +159,7 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   if (periodic_) {
-    // A hidden control drawn all the same: its brush is made for the occasion.
+    // A hidden tile picture drawn all the same: its brush is made for the occasion.
     DrawTiled(target, area, Rect(), start_x_, start_y_,
               TileBrush(Picture(), stack_->TargetFormat()));
     return;
@@ -312,7 +313,7 @@ void TileStack::DropPicture(uint32_t slot) {
   if (slot == 0) return;
   SharedPicture& shared = shared_[slot - 1];
   if (--shared.users > 0) return;
-  // Replaced by a refresh and shown by no control any more: its memory goes back now.
+  // Replaced by a refresh and shown by no tile picture any more: its memory goes back now.
   slot_of_key_.Erase(shared.key);
   shared.picture = QImage();
   shared.brush.reset();
@@ -379,8 +380,8 @@ void TileStack::BuildIndex() const {
   cell_ = static_cast<int>(std::max<int64_t>(256, (side + kGridSide - 1) / kGridSide));
   columns_ = static_cast<int>((extent.Width() + cell_ - 1) / cell_);
   rows_ = static_cast<int>((extent.Height() + cell_ - 1) / cell_);
-  // Two passes, counting and then filling, lay every cell's list out in one array: 100k controls
-  // cost two allocations instead of one per cell and growth step.
+  // Two passes, counting and then filling, lay every cell's list out in one array: 100k tile
+  // pictures cost two allocations instead of one per cell and growth step.
   const auto for_each_cell = [this](const TilePicture& picture, const auto& visit) {
     const QRect rect = picture.Rect();
     if (rect.isEmpty()) return;
@@ -402,7 +403,7 @@ void TileStack::BuildIndex() const {
   for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
   cell_items_.resize(cell_starts_[cells]);
   std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
-  // The stack's controls are its callers' to change; the index only lists them.
+  // The stack's tile pictures are its callers' to change; the index only lists them.
   for (TilePicture& picture : const_cast<std::deque<TilePicture>&>(pictures_)) {
     for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = &picture; });
   }
@@ -436,7 +437,7 @@ std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
       const size_t cell = static_cast<size_t>(r) * columns_ + c;
       for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
         TilePicture* picture = cell_items_[i];
-        // A control listed in several cells is taken in the first of them that the area meets.
+        // A tile picture listed in several cells is taken in the first of them that the area meets.
         if (c != std::max<int>(c0, picture->index_column_) ||
             r != std::max<int>(r0, picture->index_row_)) {
           continue;
@@ -463,7 +464,7 @@ void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
 
 namespace {
 
-// A control's part of a drawn area: the columns [left, right) of the rows [top, bottom), map
+// A tile picture's part of a drawn area: the columns [left, right) of the rows [top, bottom), map
 // coordinates, that its brush draws from the start point on, as DrawTiled cuts them.
 struct DrawnPart {
   const TileBrush* brush;
@@ -592,7 +593,7 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
     }
     parts.push_back(part);
   }
-  // First, row by row from the top control down, the pieces of each part that no opaque row
+  // First, row by row from the top tile picture down, the pieces of each part that no opaque row
   // above it covers; then the pieces drawn part by part, bottom first, as Draw draws: a part's
   // rows follow one another in its brush, which stays in the processor's cache meanwhile.
   DrawOnceScratch& scratch = ThreadScratch();

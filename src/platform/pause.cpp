@@ -5,6 +5,8 @@
 namespace vesk {
 namespace {
 
+constexpr int kBlinkMilliseconds = 250;
+
 std::function<void(int)>& Handler() {
   static std::function<void(int)> handler;
   return handler;
@@ -21,5 +23,14 @@ void PauseBlocking(int milliseconds) {
 }
 
 void SetPauseHandler(std::function<void(int)> handler) { Handler() = std::move(handler); }
+
+void Blink(const std::function<void(bool marked)>& set_marked,
+           const std::function<void()>& repaint) {
+  set_marked(true);
+  repaint();
+  PauseBlocking(kBlinkMilliseconds);
+  set_marked(false);
+  repaint();
+}
 
 }  // namespace vesk

@@ -12,4 +12,10 @@ void PauseBlocking(int milliseconds);
 // real pause.
 void SetPauseHandler(std::function<void(int milliseconds)> handler);
 
+// The blink that shows where a clicked thing stands: `set_marked(true)` (a picture hidden, an
+// area's outline widened), the view painted now (`repaint`), a pause, then `set_marked(false)`
+// and `repaint` again.
+void Blink(const std::function<void(bool marked)>& set_marked,
+           const std::function<void()>& repaint);
+
 }  // namespace vesk

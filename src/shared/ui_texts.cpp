@@ -270,6 +270,82 @@ MissionFileTexts MissionFileTextsFor(Language language) {
   };
 }
 
+const CheckTexts& CheckTextsFor(Language language) {
+  static const CheckTexts english{
+      {"X", "Y", "Z", "h", "corner count"},
+      {"X", "Y", "Width", "Height", "sh.left", "sh.up", "light"},
+      QStringLiteral("%1: %2"),
+      QStringLiteral("%1"),
+      QStringLiteral("%1"),
+      QStringLiteral("The figure's corner count (%1) differs from its number of POINT lines (%2)."),
+      QStringLiteral("The figure has corner count 0 and no RADIO line."),
+      QStringLiteral("A second POLY statement named \"%1\" (the first is on line %2)."),
+      QStringLiteral("The name \"%1\" holds a comma: the fields after it are read shifted by one."),
+      QStringLiteral("The file field %1 holds a double quote: is there a blank before its comma?"),
+      QStringLiteral("The file field is not between double quotes; it is read as %1."),
+      QStringLiteral("The mirror field %1 has %2 characters, not three."),
+      QStringLiteral("The file %1 names no picture kind (BMP or RLE after its first \".\"): the "
+                     "tile shows no picture."),
+      QStringLiteral("The picture file %1 holds no pixels: the tile shows nothing."),
+      QStringLiteral("The tile's size %1 × %2 is negative: the tile shows nothing."),
+      QStringLiteral("The tile's rectangle reaches past the 32-bit range of map coordinates, to "
+                     "x = %1, y = %2: what lies beyond 2147483647 cannot be shown."),
+      QStringLiteral("TILE statement before the first POLY statement: the tile belongs to no "
+                     "figure."),
+      QStringLiteral("Byte 0x98 in column %1 is not defined in code page 1251."),
+      QStringLiteral("Byte 26 (end of file) in column %1: the text after it is not read."),
+      QStringLiteral("%1, %2"),
+      QStringLiteral("%1 error"),
+      QStringLiteral("%1 errors"),
+      QStringLiteral("%1 warning"),
+      QStringLiteral("%1 warnings"),
+      QStringLiteral("Problems"),
+      QStringLiteral(" (checking…)"),
+      QStringLiteral("Line"),
+      QStringLiteral("Kind"),
+      QStringLiteral("Message"),
+      QStringLiteral("error"),
+      QStringLiteral("warning"),
+  };
+  static const CheckTexts russian{
+      {"X", "Y", "Z", "h", "число углов"},
+      {"X", "Y", "Ширина", "Высота", "сд.влево", "сд.вверх", "яркость"},
+      QStringLiteral("%1: '%2' — не целое число"),
+      QStringLiteral("Файл изображения не прочитан: %1"),
+      QStringLiteral("Файл миссии не прочитан: %1"),
+      QStringLiteral("Число углов фигуры (%1) не равно числу строк POINT (%2)."),
+      QStringLiteral("У фигуры число углов 0 и нет строки RADIO."),
+      QStringLiteral("Второй оператор POLY с именем \"%1\" (первый — в строке %2)."),
+      QStringLiteral("В имени \"%1\" есть запятая: поля после него читаются со сдвигом."),
+      QStringLiteral("Поле файла %1 содержит кавычку: нет ли пробела перед запятой?"),
+      QStringLiteral("Поле файла не заключено в кавычки; оно читается как %1."),
+      QStringLiteral("В поле зеркала %1 символов %2, а не три."),
+      QStringLiteral("Файл %1 не называет вид изображения (BMP или RLE после первой точки): у "
+                     "тайла нет изображения."),
+      QStringLiteral("В файле изображения %1 нет пикселей: тайл ничего не показывает."),
+      QStringLiteral("Размер тайла %1 × %2 отрицателен: тайл ничего не показывает."),
+      QStringLiteral("Прямоугольник тайла выходит за 32-битный диапазон координат карты, до "
+                     "x = %1, y = %2: то, что лежит дальше 2147483647, не может быть показано."),
+      QStringLiteral("Оператор TILE до первого оператора POLY: тайл не принадлежит ни одной "
+                     "фигуре."),
+      QStringLiteral("Байт 0x98 в столбце %1 не определён в кодовой странице 1251."),
+      QStringLiteral("Байт 26 (конец файла) в столбце %1: текст после него не читается."),
+      QStringLiteral("%1, %2"),
+      QStringLiteral("ошибок: %1"),
+      QStringLiteral("ошибок: %1"),
+      QStringLiteral("предупреждений: %1"),
+      QStringLiteral("предупреждений: %1"),
+      QStringLiteral("Проблемы"),
+      QStringLiteral(" (проверка…)"),
+      QStringLiteral("Строка"),
+      QStringLiteral("Вид"),
+      QStringLiteral("Сообщение"),
+      QStringLiteral("ошибка"),
+      QStringLiteral("предупреждение"),
+  };
+  return language == Language::kRussian ? russian : english;
+}
+
 QString MissingLibraryMessage() {
   return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
 }

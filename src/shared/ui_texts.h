@@ -101,6 +101,51 @@ struct MissionFileTexts {
 };
 MissionFileTexts MissionFileTextsFor(Language language);
 
+// The mission check's texts: the names of the integer fields of POLY and TILE, as the table's
+// headers name them, the message of each kind of problem (its placeholders as noted) and the
+// counts of a check.
+struct CheckTexts {
+  static constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
+  static constexpr int kTileIntegers = 7;  // X, Y, Width, Height, sh.left, sh.up, light
+  const char* poly_fields[kPolyIntegers];
+  const char* tile_fields[kTileIntegers];
+  // %1: the field's name; %2: the field's text (Russian) or the reader's own message (English).
+  QString field_not_integer;
+  QString picture_not_read;  // %1: the picture load's message
+  QString mission_not_read;  // %1: the open's message
+  QString corners_differ;    // %1: corner count, %2: POINT lines
+  QString no_corners_no_radius;
+  QString poly_name_repeated;   // %1: the name, %2: the line of the first POLY of that name
+  QString poly_name_comma;      // %1: the name
+  QString file_field_quote;     // %1: the file field
+  QString file_field_unquoted;  // %1: the file field
+  QString mirror_length;        // %1: the mirror field, %2: its length
+  QString no_picture_kind;      // %1: the file field
+  QString picture_empty;        // %1: the file name
+  QString negative_size;        // %1: width, %2: height
+  QString tile_out_of_range;    // %1, %2: the last column and row the tile reaches
+  QString tile_before_poly;
+  QString undefined_byte;  // %1: the column
+  QString text_after_end;  // %1: the column
+  // The counts: `counts` joins the errors' part (%1) and the warnings' part (%2); each part is
+  // the text for one or for another number of them (%1: the number).
+  QString counts;
+  QString one_error;
+  QString errors;
+  QString one_warning;
+  QString warnings;
+  // The Problems panel: its title, what the title adds while a check runs, the list's column
+  // headers and the kinds of problem.
+  QString panel_title;
+  QString panel_checking;
+  QString line_header;
+  QString kind_header;
+  QString message_header;
+  QString error_kind;
+  QString warning_kind;
+};
+const CheckTexts& CheckTextsFor(Language language);
+
 // Texts that no language changes.
 inline constexpr const char* kApplicationTitle = "VeskVOL";
 inline constexpr const char* kMainCaption = "VeskardVOL";

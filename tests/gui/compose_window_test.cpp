@@ -95,7 +95,7 @@ class ComposeWindowTest : public WindowsTest {
     QStringList names;
     for (QGraphicsItem* item : view()->scene()->items(Qt::AscendingOrder)) {
       if (auto* picture = dynamic_cast<ObjectPicture*>(item)) {
-        names << QStringLiteral("%1:%2").arg(picture->objectName()).arg(picture->Tag());
+        names << QStringLiteral("%1:%2").arg(picture->objectName()).arg(picture->Row());
       }
     }
     names.sort();

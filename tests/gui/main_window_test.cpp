@@ -54,7 +54,7 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(compose()->Messages().compositing_error, "Error!");
   EXPECT_EQ(creation()->Messages().no_poly, "Add POLY!");
 
-  EXPECT_EQ(main_window()->ModeFlag(), 1);
+  EXPECT_FALSE(main_window()->InExtractionMode());
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
   EXPECT_FALSE(Find<QWidget>("PanelExtract")->isVisible());
   EXPECT_FALSE(compose()->isVisible());
@@ -160,17 +160,17 @@ TEST_F(WindowsTest, TabsSwitchModesAndOpenTheOtherWindows) {
   Start();
   auto* tabs = Find<QTabBar>("TabControl1");
   tabs->setCurrentIndex(1);
-  EXPECT_EQ(main_window()->ModeFlag(), 0);
+  EXPECT_TRUE(main_window()->InExtractionMode());
   EXPECT_FALSE(Find<QWidget>("PanelSG")->isVisible());
   EXPECT_TRUE(Find<QWidget>("PanelExtract")->isVisible());
   tabs->setCurrentIndex(0);
-  EXPECT_EQ(main_window()->ModeFlag(), 1);
+  EXPECT_FALSE(main_window()->InExtractionMode());
 
   tabs->setCurrentIndex(1);
   tabs->setCurrentIndex(2);
   EXPECT_TRUE(creation()->isVisible());
   EXPECT_EQ(tabs->currentIndex(), 0);
-  EXPECT_EQ(main_window()->ModeFlag(), 1);
+  EXPECT_FALSE(main_window()->InExtractionMode());
   EXPECT_TRUE(Find<QWidget>("PanelSG")->isVisible());
 
   creation()->close();  // only hides it

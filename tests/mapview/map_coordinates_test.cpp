@@ -129,7 +129,7 @@ TEST_P(MapCoordinatesTest, TilesArePlacedIndexedAndDrawnWhereverTheyLie) {
     EXPECT_TRUE(reported);
     const std::vector<TilePicture*> found = stack.VisibleIn(QRect(at, at));
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->Tag(), static_cast<int>(n));
+    EXPECT_EQ(found[0]->Tile(), static_cast<int>(n));
     // Drawn at full size into a picture of a few pixels around the point, and sampled at a scale.
     QImage drawn(1, 1, kFormat);
     drawn.fill(Qt::transparent);
