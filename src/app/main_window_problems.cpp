@@ -143,7 +143,7 @@ void MainWindow::CheckMission(CheckOf what) {
       doc_.path,
       what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
       game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder),
-      last_pictures_));
+      session_.Pictures()));
   QThread* thread = check_run_->Thread();
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check
   // stopped for a newer one shows nothing.
