@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
