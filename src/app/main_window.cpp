@@ -26,7 +26,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/large_pages.h"
 #include "platform/line_memo.h"
 #include "platform/qt_translation.h"
 #include "platform/window_title.h"
@@ -290,34 +289,18 @@ void MainWindow::ShowOpenedMission(bool indexed) {
   const auto opened = qScopeGuard([this] { MissionOpened(); });
   // The lines were read from the file just now and are not changed by the load.
   const auto check = qScopeGuard([this] { CheckMission(CheckOf::kLinesAsRead); });
-  // The picture files are listed, read and decoded on the other core while the mission is
-  // indexed and the table fills, and the mirrored and colour-keyed pictures the load makes of
-  // them are made there too.
-  auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
-  pictures->Prefetch(std::function<PicturesToRead()>(
-      [lines = doc_.lines] { return PicturesOfMission(lines, true); }));
-  {
-    BusyCursor busy;
-    AdviseHeapGrowth();
-    if (!indexed) mission_.Index();
-    // Outlines that are not shown are indexed once the tiles are placed, however the load ends.
-    IndexGeometry(!show_geometry_action_->isChecked());
-  }
-  const auto index_geometry = qScopeGuard([this] {
-    // This also runs while an error of the load goes up to be shown, where nothing more may be
-    // thrown: whatever keeps the build from starting, the outlines are indexed when first wanted.
-    try {
-      StartGeometryLeftForLater();
-    } catch (...) {
-    }
-  });
-  AdviseHeapGrowth();
-  FillTileTableAndMemo();
-  // The load waits for the first tiles' pictures: the files are looked up for following once they
-  // are read, while the load places the tiles.
-  PlanFollowingFiles(pictures->ReadAheadDone());
-  AdviseHeapGrowth();
-  LoadTilePictures(std::move(pictures));
+  // The session reads the pictures ahead, advises the heap and indexes the outlines (those not
+  // shown once the tiles are placed, however the load ends) around the window's own steps.
+  MissionSession::OpenSteps steps;
+  if (!indexed)
+    steps.index = [this] {
+      BusyCursor busy;
+      mission_.Index();
+    };
+  steps.fill = [this] { FillTileTableAndMemo(); };
+  steps.load = [this] { LoadTilePictures(); };
+  session_.Open(doc_, doc_.path, settings_.Folder(kGameFolder), !show_geometry_action_->isChecked(),
+                steps);
 }
 
 void MainWindow::FillTileTableAndMemo() {

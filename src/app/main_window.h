@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 
 #include "app/command_line.h"
 #include "geometry/mission_geometry.h"
+#include "mapview/mission_session.h"
 #include "mapview/picture_watch.h"
 #include "mission/mission_document.h"
 #include "mission/opened_mission.h"
@@ -105,8 +105,9 @@ class MainWindow : public QWidget {
   void CheckFilesOnDiskNow();
   QString StatusText() const;
   // The map view.
-  // The pictures of the mission's tiles, read through `pictures` (a new store when null).
-  void LoadTilePictures(std::shared_ptr<PictureStore> pictures = nullptr);
+  // The pictures of the mission's tiles, placed by the open's session (its read-ahead pictures
+  // when it has them).
+  void LoadTilePictures();
   void TilePictureClicked(TilePicture* picture);
   void ShowPointer(QPoint map_point);
   // "Reset": shows every tile picture again.
@@ -159,11 +160,10 @@ class MainWindow : public QWidget {
   // whenever the mission is read again. The index of a mission with POLY statements is built on a
   // thread of its own, from copies of what it reads, while the window goes on with the open;
   // Geometry() waits for it the first time the outlines are needed (drawn, pointed at, clicked,
-  // drawn into a snapshot). With `later`, the build waits for StartGeometryLeftForLater (the open
-  // starts it once its tiles are placed, so that it does not take a core from them); asked for
-  // before, the index is built there and then.
+  // drawn into a snapshot). With `later`, the build waits for the session's
+  // StartOutlinesLeftForLater (the open starts it once its tiles are placed, so that it does not
+  // take a core from them); asked for before, the index is built there and then.
   void IndexGeometry(bool later = false);
-  void StartGeometryLeftForLater();
   const MissionGeometry& Geometry();
   // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.
   void ShowGeometry(bool shown);
@@ -206,9 +206,6 @@ class MainWindow : public QWidget {
   void SaveRecentMissions();
   void FillRecentMenu();
   void FollowMissionFiles();
-  // Starts looking up the picture files of the mission just read, and how they stand on disk, off
-  // the window's thread, once `after` is ready; FollowMissionFiles takes what it found.
-  void PlanFollowingFiles(std::shared_future<void> after);
   // After a refresh: the files are looked up again when file cells were edited.
   void FollowRefreshedFiles();
   void FilesChangedOnDisk(const QStringList& files);
@@ -292,22 +289,14 @@ class MainWindow : public QWidget {
   // The picture files the map reads, as last looked up, and the watch on them and the mission.
   MapPictureFiles map_picture_files_;
   FileWatcher* file_watcher_ = nullptr;
-  struct FollowPlan {
-    MapPictureFiles files;
-    FileWatcher::Plan watch;
-  };
-  std::future<FollowPlan> follow_plan_;
   bool picture_files_stale_ = false;  // file cells edited since the files were looked up
   uint64_t missions_cleared_ = 0;     // counts ClearMission
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one
-  // The pictures of the last load or refresh, which the next refresh hands out again where their
-  // files are unchanged.
-  std::shared_ptr<const PictureStore> last_pictures_;
-  MissionGeometry geometry_;  // the outlines of the mission lines as opened or last saved
-  std::future<MissionGeometry> geometry_build_;  // geometry_ still being built (IndexGeometry)
-  bool geometry_later_ = false;  // geometry_ still to be built (IndexGeometry with `later`)
+  // The open of the mission: its threads, the pictures of the last load or refresh (which the next
+  // refresh hands out again where their files are unchanged) and the outline index.
+  MissionSession session_{this};
   // While a refresh runs: what stopped it, the error of a picture it could not read, the map's
   // scroll place.
   std::exception_ptr refresh_failure_;

@@ -191,7 +191,7 @@ void MainWindow::ClearMission() {
   BusyCursor busy;
   ++missions_cleared_;
   file_watcher_->Stop();
-  follow_plan_ = {};  // waits for a look-up still running
+  session_.DropFollowPlan();  // waits for a look-up still running
   // A check of the mission going away is stopped: it holds that mission's lines and pictures.
   check_run_.reset();
   map_picture_files_ = {};
@@ -203,7 +203,7 @@ void MainWindow::MissionReplaced() {
   // made, so that the two never take memory together.
   map_view_->Clear();
   extraction_view_->Clear();
-  last_pictures_.reset();
+  session_.ReleasePictures();
   poly_choice_list_->clear();
   tile_choice_list_->clear();
   export_memo_->SetLines({});
@@ -321,37 +321,13 @@ void MainWindow::UpdateTitle() {
 
 // Following the mission and its pictures on disk.
 
-void MainWindow::PlanFollowingFiles(std::shared_future<void> after) {
-  if (doc_.path.isEmpty()) return;
-  // The table has just been filled from these lines; the load changes no cell that names a file.
-  follow_plan_ = std::async(
-      std::launch::async, [lines = doc_.lines, tiles = doc_.tiles,
-                           folder = settings_.Folder(kGameFolder), mission = doc_.path,
-                           after = std::move(after)] {
-        after.wait();
-        FollowPlan plan;
-        plan.files = FindMapPictureFiles(lines, tiles, folder);
-        QStringList files = {QFileInfo(mission).absoluteFilePath()};
-        files += plan.files.paths;
-        plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
-        return plan;
-      });
-}
-
 void MainWindow::FollowMissionFiles() {
   picture_files_stale_ = false;
-  if (follow_plan_.valid()) {
-    std::optional<FollowPlan> plan;
-    try {
-      plan = follow_plan_.get();
-    } catch (const std::exception&) {
-      // Looked up again below, where whatever fails is reported as before.
-    }
-    if (plan) {
-      map_picture_files_ = std::move(plan->files);
-      file_watcher_->Watch(std::move(plan->watch));
-      return;
-    }
+  // What the open looked up; otherwise looked up here, where whatever fails is reported.
+  if (std::optional<MissionSession::FollowPlan> plan = session_.TakeFollowPlan()) {
+    map_picture_files_ = std::move(plan->files);
+    file_watcher_->Watch(std::move(plan->watch));
+    return;
   }
   map_picture_files_ = FindMapPictureFiles(table_, settings_.Folder(kGameFolder));
   QStringList files = {QFileInfo(doc_.path).absoluteFilePath()};

@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <future>
-#include <new>
 
 #include "app/main_window.h"
 #include "extract/extraction_choice.h"
@@ -70,52 +68,23 @@ void MainWindow::BuildGeometryControls() {
     view->Geometry().SetGeometry([this] { return &Geometry(); });
     connect(view, &MapSurface::OutlineHovered, this, &MainWindow::OutlineHovered);
   }
+  // A new outline index: the views ask for it when they need it; they forget the outline they
+  // highlight, whose number may now stand for another POLY.
+  connect(&session_, &MissionSession::OutlinesIndexed, this, [this] {
+    for (MapSurface* view : {map_view_, extraction_view_}) {
+      view->Geometry().SetGeometry([this] { return &Geometry(); });
+    }
+    status_bar_->clearMessage();
+  });
   connect(map_view_, &MapSurface::OutlineClicked, this,
           [this](int32_t outline) { RunGuarded(dialogs_, this, [&] { OutlineClicked(outline); }); });
   connect(show_geometry_action_, &QAction::toggled, this, &MainWindow::ShowGeometry);
   show_geometry_action_->setChecked(GeometryShownPreference());
 }
 
-void MainWindow::IndexGeometry(bool later) {
-  // A build still running for the lines before ends first; then the old index goes.
-  geometry_build_ = {};
-  geometry_ = MissionGeometry();
-  geometry_later_ = !doc_.polys.empty();
-  // The views ask for the index when they need it; they forget the outline they highlight, whose
-  // number may now stand for another POLY.
-  for (MapSurface* view : {map_view_, extraction_view_}) {
-    view->Geometry().SetGeometry([this] { return &Geometry(); });
-  }
-  status_bar_->clearMessage();
-  if (!later) StartGeometryLeftForLater();
-}
+void MainWindow::IndexGeometry(bool later) { session_.IndexOutlines(doc_, later); }
 
-void MainWindow::StartGeometryLeftForLater() {
-  if (!geometry_later_) return;
-  // Should the build not start (no thread, no memory), the outlines stay left for later and are
-  // built where first wanted.
-  geometry_build_ =
-      std::async(std::launch::async, [lines = doc_.lines, poly_lines = PolyLines(doc_)] {
-        return MissionGeometry(lines, poly_lines);
-      });
-  geometry_later_ = false;
-}
-
-const MissionGeometry& MainWindow::Geometry() {
-  try {
-    if (geometry_later_) {
-      // Wanted before its build was started: built here, as the build would have.
-      geometry_later_ = false;
-      geometry_ = MissionGeometry(doc_.lines, PolyLines(doc_));
-    }
-    if (geometry_build_.valid()) geometry_ = geometry_build_.get();
-  } catch (const std::bad_alloc&) {
-    // Asked for from painting, where nothing may be thrown: without the memory for the index the
-    // outlines are not shown.
-    geometry_ = MissionGeometry();
-  }
-  return geometry_;
-}
+const MissionGeometry& MainWindow::Geometry() { return session_.Outlines(); }
 
 void MainWindow::ShowGeometry(bool shown) {
   if (show_geometry_action_->isChecked() != shown) show_geometry_action_->setChecked(shown);

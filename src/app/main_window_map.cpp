@@ -15,14 +15,12 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_export.h"
 #include "mapview/tile_load_plan.h"
-#include "mapview/tile_placing.h"
 #include "mapview/tile_refresh_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/busy_cursor.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/file_access.h"
-#include "platform/large_pages.h"
 #include "platform/line_memo.h"
 #include "platform/progress.h"
 #include "platform/window_title.h"
@@ -34,54 +32,25 @@ using Role = TilePicture::Role;
 
 }  // namespace
 
-void MainWindow::LoadTilePictures(std::shared_ptr<PictureStore> pictures) {
+void MainWindow::LoadTilePictures() {
   BusyCursor busy;
-  if (!pictures) pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
-  PictureStore& store = *pictures;
-  // Whatever the load makes, it holds instead of the pictures of the mission before.
-  last_pictures_ = pictures;
   const int tile_count = static_cast<int>(doc_.tiles.size());
   Progress progress(this, tile_count);
   const QLocale locale(LanguageIndex() == 1 ? QLocale::Russian : QLocale::English);
-  // The tiles are planned on another thread and their tile pictures made here as the plan goes,
-  // without a list of every tile's placement; the extraction copies are only recorded, and made
-  // with their own pictures when a tile is chosen for extraction. The map is painted once, when the
-  // load is done.
-  TileLoadMode mode;
-  mode.extraction_pictures_later = true;
-  mode.place = [this](const TilePlacement& placement) {
-    PlaceTilePictures({&placement, 1}, map_view_->Stack(), &extraction_view_->Stack());
-  };
-  map_view_->Stack().ReserveTilePictures(tile_count);
-  extraction_view_->Stack().ReserveCopies(tile_count);
-  // While the stacking order is found, the map's index for the first paint is built: stacking
-  // keeps it.
-  mode.placed_all = [this] { map_view_->Stack().PrepareIndex(); };
-  TileLoadResult result;
-  {
-    const HeldChanges hold_map(&map_view_->Stack());
-    const HeldChanges hold_extraction(&extraction_view_->Stack());
-    result = PlanTileLoadAlongside(
-        mission_.TableForPictureSizes(), tile_count, store,
-        [this](int tile) { return map_view_->Find(Role::kImage, tile) != nullptr; },
-        [&](int tile) {
-          AdviseHeapGrowth();
-          progress.Step(tile, [&] {
-            return messages_.loading_pictures.arg(locale.toString(tile),
-                                                  locale.toString(tile_count));
-          });
-        },
-        mode);
-  }
+  // The map is painted once, when the load is done.
+  const MissionSession::LoadOutcome outcome = session_.LoadPictures(
+      mission_.TableForPictureSizes(), tile_count, map_view_->Stack(), extraction_view_->Stack(),
+      settings_.Folder(kGameFolder), [&](int tile) {
+        progress.Step(tile, [&] {
+          return messages_.loading_pictures.arg(locale.toString(tile), locale.toString(tile_count));
+        });
+      });
   // The load may have filled Width and Height cells from the pictures.
   mission_.PictureSizesFilled();
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
-  if (result.error) throw *result.error;
-  if (const std::optional<QString> missing =
-          StackTilePictures(result.stacking, map_view_->Stack(), &extraction_view_->Stack())) {
-    dialogs_.Message(this, *missing);
-  }
+  if (outcome.error) throw *outcome.error;
+  if (outcome.stacking_text) dialogs_.Message(this, *outcome.stacking_text);
 }
 
 void MainWindow::TilePictureClicked(TilePicture* picture) {
@@ -163,7 +132,7 @@ void MainWindow::RedrawMapFromTable() {
   // refresh neither doubles the pictures' memory nor remakes their brushes.
   auto pictures = std::make_shared<PictureStore>(settings_.Folder(kGameFolder));
   PictureStore& store = *pictures;
-  store.ReuseUnchanged(std::move(last_pictures_));
+  store.ReuseUnchanged(session_.TakePictures());
   TileRefreshResult result;
   {
     // One repaint for the whole refresh, not one per tile; each tile picture takes its new state
@@ -174,7 +143,7 @@ void MainWindow::RedrawMapFromTable() {
         [this](const TileRefresh& refresh) { ApplyTileRefresh(refresh); });
   }
   store.ReuseUnchanged(nullptr);
-  last_pictures_ = pictures;
+  session_.KeepPictures(pictures);
   if (result.error) refresh_error_ = std::move(result.error);
 }
 

@@ -5,15 +5,13 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
-#include <new>
 #include <optional>
 
 #include "app/main_window.h"
 #include "check/mission_check.h"
+#include "check/mission_check_run.h"
 #include "check/problem_list_model.h"
 #include "mapview/map_surface.h"
 #include "mission/mission_lines.h"
@@ -23,48 +21,6 @@
 #include "platform/errors.h"
 
 namespace vesk {
-
-// One check on its own thread: of the lines the window read, which it shares, or else of the file
-// at `path` as it is on disk; a picture file that still holds what the map shows is not decoded
-// into a second copy. Destroying it stops the check and waits for the thread, so the thread never
-// outlives what it writes to.
-class MissionCheckRun {
- public:
-  MissionCheckRun(QString path, std::optional<MissionLines> lines,
-                  std::optional<QString> game_folder, PicturesShown shown) {
-    thread_.reset(QThread::create([this, path = std::move(path), lines = std::move(lines),
-                                   game = std::move(game_folder), shown = std::move(shown)] {
-      try {
-        result_ = lines ? CheckMissionLines(*lines, game, &cancel_, shown)
-                        : CheckMissionFile(path, game, &cancel_, shown);
-      } catch (const Error& error) {
-        result_ = MissionNotRead(error.Text());
-      } catch (const std::bad_alloc&) {
-        result_ = MissionNotRead(QStringLiteral("Out of memory"));
-      }
-    }));
-  }
-  ~MissionCheckRun() {
-    cancel_ = true;
-    thread_->wait();
-  }
-
-  QThread* Thread() const { return thread_.get(); }
-  // Distinct for every check of the run of the program.
-  uint64_t Id() const { return id_; }
-  // The result, once the thread has finished.
-  MissionCheck TakeResult() {
-    thread_->wait();
-    return std::move(result_);
-  }
-
- private:
-  static inline std::atomic<uint64_t> last_id_ = 0;
-  const uint64_t id_ = ++last_id_;
-  std::atomic<bool> cancel_ = false;
-  MissionCheck result_;
-  std::unique_ptr<QThread> thread_;
-};
 
 void MainWindow::CheckRunStop::operator()(MissionCheckRun* run) const { delete run; }
 
@@ -143,11 +99,10 @@ void MainWindow::CheckMission(CheckOf what) {
       doc_.path,
       what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
       game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder),
-      last_pictures_));
-  QThread* thread = check_run_->Thread();
+      session_.Pictures()));
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check
   // stopped for a newer one shows nothing.
-  connect(thread, &QThread::finished, this, [this, id = check_run_->Id()] {
+  connect(check_run_.get(), &MissionCheckRun::Finished, this, [this, id = check_run_->Id()] {
     if (!check_run_ || check_run_->Id() != id) return;
     MissionCheck check = check_run_->TakeResult();
     check_run_.reset();
@@ -157,7 +112,7 @@ void MainWindow::CheckMission(CheckOf what) {
   });
   ShowProblemsTitle();
   // Below the window's thread, so the map paints and answers first.
-  thread->start(QThread::LowPriority);
+  check_run_->Start();
 }
 
 void MainWindow::ShowProblem(int row) {

@@ -26,6 +26,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "mapview/mission_session.h"
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_placing.h"
@@ -264,47 +265,6 @@ int ThreadCount(int wanted) {
   throw Error(ErrorKind::kFileCreate, text);
 }
 
-// The tile table of the mission file, as the open action fills it.
-TileTable OpenTileTable(const QString& mission_path, int& tile_count) {
-  MissionDocument doc;
-  doc.path = mission_path;
-  doc.lines = SplitMissionLines(ReadFileOrOpenError(mission_path));
-  IndexMission(doc);
-  TileTable table;
-  FillTileTable(doc, table);
-  tile_count = static_cast<int>(doc.tiles.size());
-  return table;
-}
-
-// The tile pictures of a stack that keeps only brushes (TileStack::KeepBrushesOnly), as
-// PlaceTilePictures makes them for the map, but their pictures handed out one picture at a time:
-// once every tile showing a picture has its brush, the placements' references to the picture are
-// gone and so is the picture. The pictures and the brushes made from them are never all held at
-// once.
-void PlaceForDrawing(std::vector<TilePlacement>& placements, TileStack& stack) {
-  std::vector<TilePicture*> tile_pictures;
-  tile_pictures.reserve(placements.size());
-  for (const TilePlacement& place : placements) {
-    TilePicture* image = stack.Create(TilePicture::Role::kImage, place.tile);
-    image->SetGeometry(place.x, place.y, place.width, place.height);
-    image->SetKey(place.key);
-    tile_pictures.push_back(image);
-  }
-  // Sorted by picture, each picture's key asked for once.
-  std::vector<std::pair<qint64, size_t>> by_picture(placements.size());
-  for (size_t i = 0; i < placements.size(); ++i) {
-    by_picture[i] = {placements[i].map_picture.cacheKey(), i};
-  }
-  std::sort(by_picture.begin(), by_picture.end());
-  for (const auto& [picture_key, i] : by_picture) {
-    TilePlacement& place = placements[i];
-    tile_pictures[i]->SetPicture(place.map_picture, place.start_x, place.start_y);
-    place.map_picture = QImage();
-    place.picture = QImage();
-    place.mask = QImage();
-  }
-}
-
 // Takes the pages of a new file in the system's cache while the map is being planned, on a
 // thread of its own: writing zeros over the first `bytes` of the file, in 1 MiB writes, until
 // done or stopped. Most of writing a large new file goes into finding pages and blocks for it;
@@ -497,7 +457,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     TileLoadResult plan;
     {
       int tile_count = 0;
-      TileTable table = OpenTileTable(mission_path, tile_count);
+      TileTable table = ReadMissionTable(mission_path, tile_count);
       early.Start(output_path, MapPictureSizeOfTable(table, tile_count));
       AdviseHeapGrowth();
       PictureStore store(game_folder);
@@ -513,7 +473,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();
-    PlaceForDrawing(plan.placements, stack);
+    PlaceTilePicturesHandingOver(plan.placements, stack);
     StackTilePictures(plan.stacking, stack, nullptr);
   }
   report(kProgressPlanned);

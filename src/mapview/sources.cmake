@@ -5,6 +5,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mapview/in_place_bmp.cpp
   src/mapview/map_overview.cpp
   src/mapview/map_snapshot.cpp
+  src/mapview/mission_session.cpp
   src/mapview/picture_store.cpp
   src/mapview/picture_watch.cpp
   src/mapview/snapshot_call.cpp

@@ -11,6 +11,20 @@ using Role = TilePicture::Role;
 // How many placements pass between two progress reports.
 constexpr int kProgressStep = 1024;
 
+// The map's control of a placement: at the tile's place and size, with its key colour; its picture
+// comes with ShowTilePicture.
+TilePicture* MakeTilePicture(const TilePlacement& place, TileStack& map) {
+  TilePicture* image = map.Create(Role::kImage, place.tile);
+  image->SetGeometry(place.x, place.y, place.width, place.height);
+  image->SetKey(place.key);
+  return image;
+}
+
+void ShowTilePicture(TilePicture* image, const TilePlacement& place) {
+  image->SetPicture(place.map_picture, place.start_x, place.start_y, QSize(),
+                    place.keys ? std::optional<qint64>((*place.keys)[0]) : std::nullopt);
+}
+
 }  // namespace
 
 void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map,
@@ -21,11 +35,7 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
   int done = 0;
   for (const TilePlacement& place : placements) {
     if (progress && done++ % kProgressStep == 0) progress(place.tile);
-    TilePicture* image = map.Create(Role::kImage, place.tile);
-    image->SetGeometry(place.x, place.y, place.width, place.height);
-    image->SetPicture(place.map_picture, place.start_x, place.start_y, QSize(),
-                      place.keys ? std::optional<qint64>((*place.keys)[0]) : std::nullopt);
-    image->SetKey(place.key);
+    ShowTilePicture(MakeTilePicture(place, map), place);
     if (!extraction) continue;
     TileStack::CopySource copy;
     copy.place = {place.x, place.y, place.width, place.height, place.start_x, place.start_y};
@@ -40,6 +50,27 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     }
     copy.keys = place.keys;
     extraction->RecordCopies(place.tile, copy);
+  }
+}
+
+void PlaceTilePicturesHandingOver(std::vector<TilePlacement>& placements, TileStack& map) {
+  const HeldChanges hold_map(&map);
+  std::vector<TilePicture*> tile_pictures;
+  tile_pictures.reserve(placements.size());
+  for (const TilePlacement& place : placements)
+    tile_pictures.push_back(MakeTilePicture(place, map));
+  // Sorted by picture, each picture's key asked for once.
+  std::vector<std::pair<qint64, size_t>> by_picture(placements.size());
+  for (size_t i = 0; i < placements.size(); ++i) {
+    by_picture[i] = {placements[i].map_picture.cacheKey(), i};
+  }
+  std::sort(by_picture.begin(), by_picture.end());
+  for (const auto& [picture_key, i] : by_picture) {
+    TilePlacement& place = placements[i];
+    ShowTilePicture(tile_pictures[i], place);
+    place.map_picture = QImage();
+    place.picture = QImage();
+    place.mask = QImage();
   }
 }
 

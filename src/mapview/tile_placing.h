@@ -1,13 +1,14 @@
 #pragma once
 
-// How the picture load's plan becomes tile pictures on the maps, and their stacking. The main
-// window places the load's pictures with these, and the snapshot places them the same way on a
-// stack of its own.
+// How the picture load's plan becomes tile pictures on the maps, and their stacking. The open's
+// session places the load's pictures with these for the window, and the snapshot places them the
+// same way on a stack of its own.
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "mapview/stacking.h"
 #include "mapview/tile_load_plan.h"
@@ -24,6 +25,12 @@ namespace vesk {
 // reached.
 void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map,
                        TileStack* extraction, const std::function<void(int tile)>& progress = {});
+
+// PlaceTilePictures for the map alone, on a stack that keeps only brushes
+// (TileStack::KeepBrushesOnly), the placements' pictures handed over one picture at a time: once
+// every tile showing a picture has its brush, the placements' references to the picture are gone
+// and so is the picture. The pictures and the brushes made from them are never all held at once.
+void PlaceTilePicturesHandingOver(std::vector<TilePlacement>& placements, TileStack& map);
 
 // Brings the tile pictures, and the extraction copies (made or recorded) when `extraction` is
 // given, to the front in the stacking list's order, so that the last lies on top; entries of tile

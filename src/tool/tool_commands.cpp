@@ -15,6 +15,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "mapview/mission_session.h"
 #include "mission/mission_document.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -373,10 +374,7 @@ void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& 
   doc.path = path == "-" ? QStringLiteral("-") : PathArgument(path);
   doc.lines = {};
   doc.lines = SplitMissionLines(MissionBytes(path));
-  ForFile(path, [&] {
-    IndexMission(doc);
-    FillTileTable(doc, table);
-  });
+  ForFile(path, [&] { IndexAndFillTable(doc, table); });
 }
 
 int RunTable(const ParsedArgs& args, std::ostream& out, std::ostream& /*err*/) {
