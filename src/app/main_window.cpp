@@ -94,6 +94,12 @@ MainWindow::~MainWindow() {
   // the mission are gone: what it tells then must no longer reach them.
   mission_.UndoStack().disconnect(this);
   mission_.disconnect(this);
+  // The grid and its model (a child of the grid) would outlive the mission, since children go after
+  // the members: a grid hidden while the window is taken down would ask the model for rows of a
+  // mission already gone.
+  table_model_ = nullptr;
+  delete tile_grid_;
+  tile_grid_ = nullptr;
 }
 
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
