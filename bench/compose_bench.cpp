@@ -20,7 +20,7 @@
 #include "compose/compose_window.h"
 #include "compose/composition.h"
 #include "compose/composition_view.h"
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "platform/file_access.h"
 
 namespace vesk::bench {

@@ -18,11 +18,11 @@
 #include "bench_support.h"
 #include "mapview/imagery.h"
 #include "mapview/picture_store.h"
-#include "mapview/tile_export.h"
 #include "mapview/tile_load_plan.h"
 #include "mapview/tile_refresh_plan.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
+#include "mission/tile_export.h"
 #include "mission/tile_table.h"
 
 namespace vesk::bench {

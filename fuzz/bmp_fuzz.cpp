@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "formats/bmp_file.h"
 #include "fuzz_input.h"
-#include "mapview/bmp_file.h"
 #include "mapview/imagery.h"
 
 using vesk::fuzz::Check;

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "compose/object_picture.h"
+#include "formats/bmp_file.h"
+#include "formats/in_place_bmp.h"
 #include "fuzz_input.h"
-#include "mapview/bmp_file.h"
-#include "mapview/in_place_bmp.h"
 
 using vesk::fuzz::Check;
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/map_bounds.h"
 #include "fuzz_game_folder.h"
 #include "fuzz_input.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/map_bounds.h"
 #include "mapview/map_surface.h"
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "mapview/tile_export.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
+#include "mission/tile_export.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 

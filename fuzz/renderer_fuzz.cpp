@@ -10,15 +10,15 @@
 #include <QString>
 #include <string>
 
+#include "formats/bmp_file.h"
 #include "fuzz_game_folder.h"
 #include "fuzz_input.h"
-#include "mapview/bmp_file.h"
+#include "map_shot_api/map_shot_api.h"
 #include "mapview/map_snapshot.h"
 #include "mission/mission_document.h"
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
-#include "renderer/map_shot_api.h"
 
 extern "C" int32_t CreateMapShotReported(const unsigned char* mission,
                                          const unsigned char* game_folder,

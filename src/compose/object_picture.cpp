@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "compose/composition.h"
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mapview/imagery.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "mapview/in_place_bmp.h"
+#include "formats/in_place_bmp.h"
 
 namespace vesk {
 

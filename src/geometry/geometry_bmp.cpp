@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include "formats/bmp_file.h"
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/bmp_file.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/native_files.h"

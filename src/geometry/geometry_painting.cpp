@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "formats/map_bounds.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/map_bounds.h"
 
 namespace vesk {
 namespace {

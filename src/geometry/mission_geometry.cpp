@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/map_bounds.h"
 #include "geometry/projection.h"
-#include "mapview/map_bounds.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mapview/map_bounds.h"
+#include "formats/map_bounds.h"
 
 namespace vesk {
 

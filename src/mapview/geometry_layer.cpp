@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include "formats/map_bounds.h"
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/map_bounds.h"
 
 namespace vesk {
 namespace {

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"

@@ -1,8 +1,6 @@
 list(APPEND VESK_CORE_SOURCES
-  src/mapview/bmp_file.cpp
   src/mapview/game_folder_choice.cpp
   src/mapview/imagery.cpp
-  src/mapview/in_place_bmp.cpp
   src/mapview/map_overview.cpp
   src/mapview/map_snapshot.cpp
   src/mapview/mission_session.cpp
@@ -10,7 +8,6 @@ list(APPEND VESK_CORE_SOURCES
   src/mapview/picture_watch.cpp
   src/mapview/snapshot_call.cpp
   src/mapview/stacking.cpp
-  src/mapview/tile_export.cpp
   src/mapview/tile_load_plan.cpp
   src/mapview/tile_drawing.cpp
   src/mapview/tile_placing.cpp

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mapview/map_bounds.h"
+#include "formats/map_bounds.h"
 
 namespace vesk {
 

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/map_bounds.h"
 #include "mapview/flat_index.h"
 #include "mapview/imagery.h"
-#include "mapview/map_bounds.h"
 #include "mapview/tile_drawing.h"
 #include "platform/large_pages.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/integer_text.h"
+
 namespace vesk {
 
 // What a trimmed line starts with, compared case-sensitively on its first four characters.
@@ -18,14 +20,6 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 // The text without blank characters at either end.
 std::string_view TrimView(std::string_view text);
 std::string Trim(std::string_view text);
-
-// Integer conversion: optional leading spaces, an optional sign, then decimal digits or hexadecimal
-// digits after "$", "x", "X", "0x" or "0X"; nothing may follow; the value must fit 32 bits signed.
-// Anything else throws the conversion error "'%s' is not a valid integer value".
-int32_t StrToInt(std::string_view text);
-
-// The same conversion without the error: false when the text is no integer.
-bool TryStrToInt(std::string_view text, int32_t& value);
 
 // The kind of a line, told from its trimmed text: "POLY…", "TILE…" (TILEID included), or other.
 Statement StatementKind(std::string_view line);

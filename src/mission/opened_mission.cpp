@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "mapview/tile_export.h"
 #include "mission/commands/edit_tile_cells.h"
 #include "mission/mission_text.h"
+#include "mission/tile_export.h"
 #include "platform/file_access.h"
 
 namespace vesk {

@@ -14,4 +14,5 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/opened_mission.cpp
   src/mission/opened_mission_statements.cpp
   src/mission/tile_table.cpp
+  src/mission/tile_export.cpp
 )

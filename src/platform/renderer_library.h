@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "renderer/map_shot_api.h"
+#include "map_shot_api/map_shot_api.h"
 
 namespace vesk {
 

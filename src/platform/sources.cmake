@@ -6,6 +6,7 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/native_files.cpp
   src/platform/renderer_library.cpp
   src/platform/text_lines.cpp
+  src/platform/integer_text.cpp
   src/platform/pause.cpp
   src/platform/file_watcher.cpp
   src/platform/large_pages.cpp

@@ -7,10 +7,10 @@
 #include <exception>
 #include <new>
 
+#include "map_shot_api/map_shot_api.h"
 #include "mapview/map_snapshot.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "renderer/map_shot_api.h"
 
 #if defined(_WIN32)
 #define VESK_EXPORT __declspec(dllexport)

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include "mission/mission_text.h"
+#include "platform/integer_text.h"
 #include "platform/text_lines.h"
 
 namespace vesk {

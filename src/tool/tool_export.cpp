@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "mapview/picture_store.h"
-#include "mapview/tile_export.h"
 #include "mapview/tile_load_plan.h"
+#include "mission/tile_export.h"
 #include "platform/file_access.h"
 #include "tool/tool_commands.h"
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "formats/map_bounds.h"
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/map_bounds.h"
 #include "mission/mission_document.h"
 #include "mission/mission_lines.h"
 

@@ -13,9 +13,9 @@
 #include <QStatusBar>
 #include <QTabBar>
 
+#include "formats/bmp_file.h"
 #include "geometry/geometry_painting.h"
 #include "gui/map_fixture.h"
-#include "mapview/bmp_file.h"
 #include "platform/view_zoom.h"
 #include "shared/view_preferences.h"
 

@@ -10,8 +10,8 @@
 
 #include "compose/compose_window.h"
 #include "compose/composition_view.h"
+#include "formats/bmp_file.h"
 #include "gui/map_fixture.h"
-#include "mapview/bmp_file.h"
 
 namespace vesk::test {
 namespace {

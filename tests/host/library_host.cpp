@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "renderer/map_shot_api.h"
+#include "map_shot_api/map_shot_api.h"
 
 namespace {
 

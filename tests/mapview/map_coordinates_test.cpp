@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "mapview/map_bounds.h"
+#include "formats/map_bounds.h"
 #include "mapview/map_overview.h"
 #include "mapview/map_snapshot.h"
 #include "mapview/picture_fixtures.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mapview/picture_fixtures.h"
 #include "mapview/snapshot_call.h"
 #include "platform/errors.h"

@@ -9,7 +9,7 @@
 #include <future>
 #include <memory>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"

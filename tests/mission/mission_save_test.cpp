@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <cstdio>
 
-#include "mapview/tile_export.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
+#include "mission/tile_export.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"
 #include "test_support.h"

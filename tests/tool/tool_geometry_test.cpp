@@ -4,8 +4,8 @@
 
 #include <QDir>
 
+#include "formats/bmp_file.h"
 #include "geometry/geometry_painting.h"
-#include "mapview/bmp_file.h"
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
 

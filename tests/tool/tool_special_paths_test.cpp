@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 #include "mapview/picture_fixtures.h"
 #include "test_support.h"
 

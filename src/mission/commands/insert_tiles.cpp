@@ -1,7 +1,7 @@
 #include "mission/commands/insert_tiles.h"
 
-#include "mapview/tile_export.h"
 #include "mission/mission_text.h"
+#include "mission/tile_export.h"
 #include "platform/errors.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "mapview/tile_export.h"
+#include "mission/tile_export.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "mapview/in_place_bmp.h"
+#include "formats/in_place_bmp.h"
 
 #include <algorithm>
 #include <cstring>

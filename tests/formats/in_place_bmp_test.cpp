@@ -1,4 +1,4 @@
-#include "mapview/in_place_bmp.h"
+#include "formats/in_place_bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compose/object_picture.h"
-#include "picture_fixtures.h"
+#include "mapview/picture_fixtures.h"
 #include "platform/errors.h"
 
 namespace vesk::test {

@@ -1,4 +1,4 @@
-#include "mapview/bmp_file.h"
+#include "formats/bmp_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,4 @@
+#include <vector>
+
+#include "base/b.h"
+#include "local.h"

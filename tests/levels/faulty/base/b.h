@@ -1,0 +1,5 @@
+#pragma once
+
+#include "base/b.h"
+#include "peer/p.h"
+#include "top/t.h"
