@@ -20,9 +20,9 @@ def main():
     problems = check_levels.check(faulty_tree)
     expected = [
         # an include of a higher level, named by file and line
-        (os.path.join(faulty_tree, "base", "b.h") + ":4:", "includes 'top' (a higher level"),
+        (os.path.join(faulty_tree, "base", "b.h") + ":5:", "includes 'top' (a higher level"),
         # an include of the same level
-        (os.path.join(faulty_tree, "base", "b.h") + ":5:", "includes 'peer' (its own level"),
+        (os.path.join(faulty_tree, "base", "b.h") + ":4:", "includes 'peer' (its own level"),
         # two folders including each other, each through an allowed exception
         ("folders include each other in a circle", "mid -> side"),
         ("folders include each other in a circle", "side -> mid"),
