@@ -11,8 +11,8 @@
 #include "app/app_start.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
-#include "platform/dialogs.h"
 #include "platform/large_pages.h"
+#include "widgets/dialogs.h"
 
 namespace vesk::bench {
 

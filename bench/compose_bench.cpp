@@ -21,6 +21,7 @@
 #include "compose/composition.h"
 #include "compose/composition_view.h"
 #include "formats/bmp_file.h"
+#include "platform/atomic_write.h"
 #include "platform/file_access.h"
 
 namespace vesk::bench {

@@ -23,7 +23,7 @@
 #include "bench_support.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 
 namespace vesk::bench {
 namespace {

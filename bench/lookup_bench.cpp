@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 
 namespace vesk::bench {
 namespace {

@@ -20,7 +20,7 @@
 #include "bench_dialogs.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace vesk::bench {
 namespace {

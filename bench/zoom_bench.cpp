@@ -17,7 +17,7 @@
 #include "bench_dialogs.h"
 #include "bench_support.h"
 #include "mapview/map_surface.h"
-#include "platform/view_zoom.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::bench {
 namespace {

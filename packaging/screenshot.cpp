@@ -12,8 +12,8 @@
 
 #include "app/app_start.h"
 #include "app/command_line.h"
-#include "platform/dialogs.h"
 #include "shared/ui_texts.h"
+#include "widgets/dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

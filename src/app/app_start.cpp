@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "platform/window_fit.h"
 #include "shared/settings.h"
+#include "widgets/window_fit.h"
 
 namespace vesk {
 

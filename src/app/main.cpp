@@ -7,10 +7,10 @@
 
 #include "app/app_start.h"
 #include "app/command_line.h"
-#include "platform/dialogs.h"
 #include "platform/large_pages.h"
 #include "shared/ui_texts.h"
 #include "veskvol_build.h"
+#include "widgets/dialogs.h"
 
 namespace {
 

@@ -22,14 +22,15 @@
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
 #include "mission/tile_table_model.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/line_memo.h"
-#include "platform/qt_translation.h"
-#include "platform/window_title.h"
 #include "shared/captions.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/dialogs.h"
+#include "widgets/line_memo.h"
+#include "widgets/qt_translation.h"
+#include "widgets/window_title.h"
 
 namespace vesk {
 

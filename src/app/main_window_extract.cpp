@@ -9,10 +9,10 @@
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/mission_text.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/shown_text.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 namespace {

@@ -30,13 +30,14 @@
 #include "mapview/tile_refresh_plan.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
+#include "platform/atomic_write.h"
 #include "platform/file_access.h"
 #include "platform/file_watcher.h"
-#include "platform/line_memo.h"
 #include "platform/shown_text.h"
-#include "platform/window_title.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/dialogs.h"
+#include "widgets/line_memo.h"
+#include "widgets/window_title.h"
 
 namespace vesk {
 namespace {

@@ -16,9 +16,9 @@
 #include "extract/extraction_choice.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
-#include "platform/dialogs.h"
 #include "platform/shown_text.h"
 #include "shared/view_preferences.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 namespace {

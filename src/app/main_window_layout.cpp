@@ -21,13 +21,13 @@
 #include "app/main_window.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
-#include "platform/line_memo.h"
-#include "platform/named_widget.h"
-#include "platform/one_line_cells.h"
-#include "platform/undo.h"
-#include "platform/view_zoom.h"
-#include "platform/window_title.h"
 #include "shared/captions.h"
+#include "widgets/line_memo.h"
+#include "widgets/named_widget.h"
+#include "widgets/one_line_cells.h"
+#include "widgets/undo.h"
+#include "widgets/view_zoom.h"
+#include "widgets/window_title.h"
 
 namespace vesk {
 namespace {

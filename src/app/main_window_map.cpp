@@ -17,13 +17,14 @@
 #include "mapview/tile_refresh_plan.h"
 #include "mission/tile_export.h"
 #include "mission/tile_table_model.h"
-#include "platform/busy_cursor.h"
+#include "platform/atomic_write.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
 #include "platform/file_access.h"
-#include "platform/line_memo.h"
-#include "platform/progress.h"
-#include "platform/window_title.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/dialogs.h"
+#include "widgets/line_memo.h"
+#include "widgets/progress.h"
+#include "widgets/window_title.h"
 
 namespace vesk {
 namespace {

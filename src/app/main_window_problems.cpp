@@ -17,8 +17,8 @@
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 

@@ -8,9 +8,9 @@
 #include "app/main_window.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
-#include "platform/line_memo.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/dialogs.h"
+#include "widgets/line_memo.h"
 
 namespace vesk {
 

@@ -7,12 +7,12 @@
 #include "compose/compose_window.h"
 #include "geometry/geometry_bmp.h"
 #include "mapview/snapshot_call.h"
-#include "platform/busy_cursor.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/progress.h"
 #include "platform/renderer_library.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/dialogs.h"
+#include "widgets/progress.h"
 
 namespace vesk {
 

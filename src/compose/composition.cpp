@@ -8,7 +8,7 @@
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "platform/native_files.h"
 #include "platform/text_lines.h"
 

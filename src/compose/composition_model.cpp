@@ -1,7 +1,7 @@
 #include "compose/composition_model.h"
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
 
 namespace vesk {
 

@@ -19,9 +19,9 @@
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
 #include "shared/captions.h"
 #include "shared/settings.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 namespace {

@@ -20,7 +20,7 @@
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 namespace {

@@ -23,10 +23,10 @@
 #include "create/creation_window.h"
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
-#include "platform/named_widget.h"
-#include "platform/undo.h"
-#include "platform/view_zoom.h"
 #include "shared/captions.h"
+#include "widgets/named_widget.h"
+#include "widgets/undo.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk {
 namespace {

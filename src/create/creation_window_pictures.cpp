@@ -19,11 +19,11 @@
 #include "create/creation_window.h"
 #include "create/object_code.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/pause.h"
 #include "shared/settings.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 namespace {

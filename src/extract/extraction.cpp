@@ -8,6 +8,7 @@
 
 #include "extract/package_text.h"
 #include "extract/picture_copy.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/native_files.h"

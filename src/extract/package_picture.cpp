@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
 
 namespace vesk {
 namespace {

@@ -9,9 +9,11 @@
 
 #include "mapview/imagery.h"
 #include "mission/mission_text.h"
+#include "platform/atomic_write.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "platform/native_files.h"
 
 namespace vesk {

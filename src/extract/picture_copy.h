@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mission/tile_table.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 
 namespace vesk {
 

@@ -11,8 +11,8 @@
 #include "formats/bmp_file.h"
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
 #include "platform/native_files.h"
 
 namespace vesk {

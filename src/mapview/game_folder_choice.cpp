@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "platform/native_files.h"
 
 namespace vesk {

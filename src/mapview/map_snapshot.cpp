@@ -33,8 +33,8 @@
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
 #include "platform/large_pages.h"
 #include "platform/native_files.h"
 

@@ -8,6 +8,7 @@
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "platform/large_pages.h"
 
 namespace vesk {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "mapview/imagery.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 
 namespace vesk {
 

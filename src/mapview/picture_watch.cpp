@@ -10,7 +10,7 @@
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
-#include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "platform/native_files.h"
 
 namespace vesk {

@@ -2,6 +2,7 @@
 
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 

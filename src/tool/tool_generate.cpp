@@ -6,6 +6,7 @@
 
 #include "compose/code_generation.h"
 #include "compose/composition.h"
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "tool/tool_commands.h"

@@ -5,7 +5,7 @@
 #include "mapview/map_snapshot.h"
 #include "mapview/picture_store.h"
 #include "mapview/tile_load_plan.h"
-#include "platform/file_access.h"
+#include "platform/atomic_write.h"
 #include "tool/tool_commands.h"
 
 namespace vesk::tool {

@@ -19,8 +19,8 @@
 #include "gui/pointer.h"
 #include "mapview/picture_fixtures.h"
 #include "platform/pause.h"
-#include "platform/view_zoom.h"
 #include "shared/settings.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

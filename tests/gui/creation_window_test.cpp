@@ -18,8 +18,8 @@
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
 #include "platform/pause.h"
-#include "platform/view_zoom.h"
 #include "shared/settings.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "formats/bmp_file.h"
 #include "geometry/geometry_painting.h"
 #include "gui/map_fixture.h"
-#include "platform/view_zoom.h"
 #include "shared/view_preferences.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/line_memo.h"
+#include "widgets/line_memo.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "gui/map_fixture.h"
-#include "platform/view_zoom.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "gui/map_fixture.h"
-#include "platform/line_memo.h"
+#include "widgets/line_memo.h"
 
 namespace vesk::test {
 namespace {

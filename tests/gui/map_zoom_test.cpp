@@ -13,7 +13,7 @@
 
 #include "gui/map_fixture.h"
 #include "gui/pointer.h"
-#include "platform/view_zoom.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

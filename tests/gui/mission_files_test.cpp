@@ -21,8 +21,8 @@
 #include <QUrl>
 
 #include "gui/map_fixture.h"
-#include "platform/file_access.h"
-#include "platform/line_memo.h"
+#include "platform/atomic_write.h"
+#include "widgets/line_memo.h"
 
 namespace vesk::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "gui/gui_fixture.h"
 #include "mapview/picture_fixtures.h"
-#include "platform/line_memo.h"
+#include "widgets/line_memo.h"
 
 namespace vesk::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "geometry/geometry_painting.h"
 #include "geometry/mission_geometry.h"
 #include "gui/map_fixture.h"
-#include "platform/view_zoom.h"
 #include "shared/view_preferences.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "gui/gui_fixture.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace vesk::test {
 namespace {

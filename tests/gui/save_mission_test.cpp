@@ -11,8 +11,8 @@
 #include "gui/map_fixture.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
-#include "platform/file_access.h"
-#include "platform/line_memo.h"
+#include "platform/atomic_write.h"
+#include "widgets/line_memo.h"
 
 namespace vesk::test {
 namespace {

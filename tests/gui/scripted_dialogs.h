@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace vesk::test {
 

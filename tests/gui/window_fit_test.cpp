@@ -1,6 +1,6 @@
 // The windows' first size: the designed one where the screen holds it, the screen's otherwise.
 
-#include "platform/window_fit.h"
+#include "widgets/window_fit.h"
 
 #include <QStatusBar>
 

@@ -2,6 +2,8 @@
 // the error names the system's reason. The disk is a small memory file system mounted for the test;
 // where mounting is not allowed (no root, no mount namespace) the tests skip.
 
+#include "platform/atomic_write.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

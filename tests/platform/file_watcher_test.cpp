@@ -8,7 +8,7 @@
 #include <QThread>
 #include <memory>
 
-#include "platform/file_access.h"
+#include "platform/atomic_write.h"
 #include "test_support.h"
 
 namespace vesk {

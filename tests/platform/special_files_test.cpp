@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The "Edit" menu that offers undo and redo of a document's QUndoStack (the documents' commands live
-// beside their documents).
+// The "Edit" menu that offers undo and redo of a document's QUndoStack (the documents' commands
+// live beside their documents).
 
 class QMenuBar;
 class QUndoStack;

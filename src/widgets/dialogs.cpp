@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
-#include <vector>
 #include <new>
+#include <vector>
 
 #include "platform/errors.h"
 

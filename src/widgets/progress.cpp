@@ -1,4 +1,4 @@
-#include "platform/progress.h"
+#include "widgets/progress.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

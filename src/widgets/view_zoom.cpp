@@ -1,4 +1,4 @@
-#include "platform/view_zoom.h"
+#include "widgets/view_zoom.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/named_widget.h"
+#include "widgets/named_widget.h"
 
 namespace vesk {
 namespace {
@@ -18,10 +18,9 @@ namespace {
 // Whole ratios both ways, with a step between each pair that keeps a notch of the wheel from
 // doubling or halving at once.
 constexpr std::array<double, 25> kSteps = {
-    1.0 / 256, 1.0 / 192, 1.0 / 128, 1.0 / 96, 1.0 / 64, 1.0 / 48, 1.0 / 32,
-    1.0 / 24,  1.0 / 16,  1.0 / 12,  1.0 / 8,  1.0 / 6,  1.0 / 4,  1.0 / 3,
-    1.0 / 2,   2.0 / 3,   1,         3.0 / 2,  2,        3,        4,
-    6,         8,         12,        16};
+    1.0 / 256, 1.0 / 192, 1.0 / 128, 1.0 / 96, 1.0 / 64, 1.0 / 48, 1.0 / 32, 1.0 / 24, 1.0 / 16,
+    1.0 / 12,  1.0 / 8,   1.0 / 6,   1.0 / 4,  1.0 / 3,  1.0 / 2,  2.0 / 3,  1,        3.0 / 2,
+    2,         3,         4,         6,        8,        12,       16};
 static_assert(kSteps.front() == ViewZoom::kMinScale && kSteps.back() == ViewZoom::kMaxScale);
 
 // One notch of a mouse wheel.

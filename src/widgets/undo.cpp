@@ -1,4 +1,4 @@
-#include "platform/undo.h"
+#include "widgets/undo.h"
 
 #include <QAction>
 #include <QMenu>

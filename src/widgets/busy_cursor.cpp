@@ -1,4 +1,4 @@
-#include "platform/busy_cursor.h"
+#include "widgets/busy_cursor.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "platform/qt_translation.h"
+#include "widgets/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "platform/one_line_cells.h"
+#include "widgets/one_line_cells.h"
 
 #include <QLineEdit>
 
