@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES create check extract compose mapview geometry mission shared widgets platform)
 list(APPEND VESK_UI_SOURCES
   src/app/main_window.cpp
   src/app/main_window_layout.cpp
@@ -10,5 +12,4 @@ list(APPEND VESK_UI_SOURCES
   src/app/app_start.cpp
   src/app/command_line.cpp
   src/app/main_window_files.cpp
-  src/mission/tile_table_model.cpp
 )

@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES geometry mission formats platform)
 list(APPEND VESK_CORE_SOURCES
   src/mapview/game_folder_choice.cpp
   src/mapview/imagery.cpp

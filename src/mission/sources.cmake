@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES platform)
 list(APPEND VESK_CORE_SOURCES
   src/mission/commands/change_lines.cpp
   src/mission/commands/edit_tile_cells.cpp
@@ -15,4 +17,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/opened_mission_statements.cpp
   src/mission/tile_table.cpp
   src/mission/tile_export.cpp
+)
+list(APPEND VESK_UI_SOURCES
+  src/mission/tile_table_model.cpp
 )

@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES map_shot_api)
 list(APPEND VESK_CORE_SOURCES
   src/platform/code_page.cpp
   src/platform/shown_text.cpp

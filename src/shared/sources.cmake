@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES platform)
 # What the three windows share, below all of them: the settings slots and their file, the interface
 # texts of both languages, and the switch that applies them to a window's controls.
 list(APPEND VESK_CORE_SOURCES

@@ -1,3 +1,5 @@
+# The folders this one includes, as the level table of src/README.md allows.
+set(VESK_FOLDER_USES platform)
 # The widgets and dialogs every window uses, above platform and below the windows.
 list(APPEND VESK_UI_SOURCES
   src/widgets/dialogs.cpp
