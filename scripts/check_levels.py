@@ -13,7 +13,9 @@ own. An include at its own level or above is allowed only when a bullet of the R
 
 Every `#include "folder/..."` of every file under the tree is read. The check fails, naming file
 and line, on an include the table does not allow, on a folder missing from the table, and on
-folders that include each other in a circle (possible only through allowed exceptions).
+folders that include each other in a circle (possible only through allowed exceptions). Where a
+folder's sources.cmake names the folders it links (set(VESK_FOLDER_USES ...)), that list must be
+the folders it includes, no more and no fewer, or a library would miss another it needs.
 
 Usage: check_levels.py [SOURCE_TREE]   (default: the src folder beside this script's folder)
 Exit status 0 when the tree keeps to its table, 1 otherwise.
@@ -28,6 +30,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]*"')
 TABLE_ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|")
 ALLOWED = re.compile(r"^\s*[-*]\s*`([A-Za-z0-9_]+)`\s+may include\s+`([A-Za-z0-9_]+)`")
 NAME = re.compile(r"`([A-Za-z0-9_]+)`")
+FOLDER_USES = re.compile(r"set\(\s*VESK_FOLDER_USES\b([^)]*)\)")
 
 
 def read_table(readme):
@@ -97,6 +100,28 @@ def find_circle(edges):
     return None
 
 
+def check_folder_uses(tree, folders, first_at):
+    """Problems where a folder's VESK_FOLDER_USES differs from the folders it includes."""
+    problems = []
+    for folder in sorted(folders):
+        listing = os.path.join(tree, folder, "sources.cmake")
+        if not os.path.isfile(listing):
+            continue
+        with open(listing, encoding="utf-8") as f:
+            match = FOLDER_USES.search(f.read())
+        if not match:
+            continue
+        named = set(match.group(1).split())
+        included = {target for source, target in first_at if source == folder}
+        for target in sorted(included - named):
+            problems.append(f"{first_at[(folder, target)]}: '{folder}' includes '{target}', which "
+                            f"{listing} does not name in VESK_FOLDER_USES")
+        for target in sorted(named - included):
+            problems.append(f"{listing}: VESK_FOLDER_USES names '{target}', which '{folder}' "
+                            "does not include")
+    return problems
+
+
 def check(tree):
     readme = os.path.join(tree, "README.md")
     if not os.path.isfile(readme):
@@ -125,6 +150,7 @@ def check(tree):
     if circle:
         steps = ", ".join(f"{a} -> {b} ({first_at[(a, b)]})" for a, b in zip(circle, circle[1:]))
         problems.append(f"folders include each other in a circle: {steps}")
+    problems += check_folder_uses(tree, folders, first_at)
     for source, target in sorted(allowed):
         if (source, target) not in first_at:
             problems.append(f"{readme}: '{source}' may include '{target}', but no longer does: "

@@ -29,6 +29,10 @@ def main():
         ("'stray'", "has no level in the table"),
         ("'gone'", "which is no folder"),
         ("'top' may include 'base'", "no longer does"),
+        # a folder's library list that misses a folder it includes, and one that names too many
+        (os.path.join(faulty_tree, "side", "s.h") + ":2:", "which " + os.path.join(
+            faulty_tree, "side", "sources.cmake") + " does not name in VESK_FOLDER_USES"),
+        ("VESK_FOLDER_USES names 'base'", "which 'mid' does not include"),
     ]
     for first, second in expected:
         if not any(first in p and second in p for p in problems):

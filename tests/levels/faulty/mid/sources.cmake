@@ -1,0 +1,1 @@
+set(VESK_FOLDER_USES side base)
