@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mapview/imagery.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
-#include "mapview/tile_refresh_plan.h"
+#include "imagery/imagery.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
+#include "imagery/tile_refresh_plan.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 #include "mission/tile_export.h"

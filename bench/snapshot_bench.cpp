@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mapview/map_snapshot.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
-#include "mapview/tile_placing.h"
+#include "imagery/map_snapshot.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
+#include "imagery/tile_placing.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "platform/large_pages.h"

@@ -7,7 +7,7 @@
 
 #include "formats/bmp_file.h"
 #include "fuzz_input.h"
-#include "mapview/imagery.h"
+#include "imagery/imagery.h"
 
 using vesk::fuzz::Check;
 

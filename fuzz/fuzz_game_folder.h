@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "mapview/imagery.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/imagery.h"
+#include "imagery/tile_load_plan.h"
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"

@@ -18,9 +18,9 @@
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "mapview/map_surface.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
 #include "mission/tile_table_model.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"

@@ -15,8 +15,8 @@
 
 #include "app/command_line.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/mission_session.h"
-#include "mapview/picture_watch.h"
+#include "imagery/mission_session.h"
+#include "imagery/picture_watch.h"
 #include "mission/mission_document.h"
 #include "mission/opened_mission.h"
 #include "mission/tile_table.h"

@@ -11,10 +11,10 @@
 
 #include "app/main_window.h"
 #include "extract/extraction_choice.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
+#include "imagery/tile_refresh_plan.h"
 #include "mapview/map_surface.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
-#include "mapview/tile_refresh_plan.h"
 #include "mission/tile_export.h"
 #include "mission/tile_table_model.h"
 #include "platform/atomic_write.h"

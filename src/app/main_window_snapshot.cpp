@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "compose/compose_window.h"
 #include "geometry/geometry_bmp.h"
-#include "mapview/snapshot_call.h"
+#include "imagery/snapshot_call.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/renderer_library.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "mapview/imagery.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/imagery.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"

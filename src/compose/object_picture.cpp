@@ -7,7 +7,7 @@
 
 #include "compose/composition.h"
 #include "formats/bmp_file.h"
-#include "mapview/imagery.h"
+#include "imagery/imagery.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mapview/imagery.h"
+#include "imagery/imagery.h"
 
 namespace vesk {
 namespace {

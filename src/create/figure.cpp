@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "geometry/projection.h"
-#include "mapview/stacking.h"
+#include "imagery/stacking.h"
 #include "mission/mission_text.h"
 #include "platform/code_page.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "mapview/tile_load_plan.h"
+#include "imagery/tile_load_plan.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <utility>
 
-#include "mapview/imagery.h"
+#include "imagery/imagery.h"
 #include "mission/mission_text.h"
 #include "platform/atomic_write.h"
 #include "platform/code_page.h"

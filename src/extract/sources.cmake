@@ -1,5 +1,5 @@
 # The folders this one includes, as the level table of src/README.md allows.
-set(VESK_FOLDER_USES mapview mission platform)
+set(VESK_FOLDER_USES imagery mission platform)
 list(APPEND VESK_CORE_SOURCES
   src/extract/extraction.cpp
   src/extract/extraction_choice.cpp

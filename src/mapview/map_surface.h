@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "imagery/map_overview.h"
+#include "imagery/tile_stack.h"
 #include "mapview/geometry_layer.h"
-#include "mapview/map_overview.h"
-#include "mapview/tile_stack.h"
 
 namespace vesk {
 

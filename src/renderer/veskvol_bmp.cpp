@@ -7,8 +7,8 @@
 #include <exception>
 #include <new>
 
+#include "imagery/map_snapshot.h"
 #include "map_shot_api/map_shot_api.h"
-#include "mapview/map_snapshot.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "mapview/mission_session.h"
+#include "imagery/mission_session.h"
 #include "mission/mission_document.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "mission/tile_export.h"
 #include "platform/atomic_write.h"
 #include "tool/tool_commands.h"

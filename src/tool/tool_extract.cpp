@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "extract/extraction.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
 #include "platform/errors.h"

@@ -2,9 +2,9 @@
 
 #include "geometry/geometry_svg.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/map_snapshot.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/map_snapshot.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "platform/atomic_write.h"
 #include "tool/tool_commands.h"
 

@@ -10,7 +10,7 @@
 
 #include "geometry/geometry_bmp.h"
 #include "geometry/mission_geometry.h"
-#include "mapview/snapshot_call.h"
+#include "imagery/snapshot_call.h"
 #include "mission/mission_document.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "mapview/picture_fixtures.h"
-#include "mapview/picture_store.h"
+#include "imagery/picture_fixtures.h"
+#include "imagery/picture_store.h"
 #include "platform/errors.h"
 #include "test_support.h"
 

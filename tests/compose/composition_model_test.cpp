@@ -12,7 +12,7 @@
 #include "compose/commands/move_object.h"
 #include "compose/commands/remove_object.h"
 #include "compose/commands/set_background.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "platform/errors.h"
 #include "test_support.h"
 

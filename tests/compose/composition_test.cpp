@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/object_picture.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "platform/errors.h"
 #include "test_support.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "mission/mission_document.h"
 #include "platform/errors.h"
 #include "test_support.h"

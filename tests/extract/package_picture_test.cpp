@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mapview/imagery.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/imagery.h"
+#include "imagery/picture_fixtures.h"
 
 namespace vesk {
 namespace {

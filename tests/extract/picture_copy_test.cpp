@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "platform/errors.h"
 #include "test_support.h"
 

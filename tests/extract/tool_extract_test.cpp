@@ -9,7 +9,7 @@
 #include <QtEndian>
 #include <string>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compose/object_picture.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "platform/errors.h"
 
 namespace vesk::test {

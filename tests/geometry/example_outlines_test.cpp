@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/mission_geometry.h"
-#include "mapview/picture_store.h"
-#include "mapview/tile_load_plan.h"
+#include "imagery/picture_store.h"
+#include "imagery/tile_load_plan.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table.h"

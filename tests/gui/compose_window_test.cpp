@@ -17,7 +17,7 @@
 #include "compose/object_picture.h"
 #include "gui/gui_fixture.h"
 #include "gui/pointer.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "platform/pause.h"
 #include "shared/settings.h"
 #include "widgets/view_zoom.h"

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "gui/gui_fixture.h"
+#include "imagery/picture_fixtures.h"
 #include "mapview/map_surface.h"
-#include "mapview/picture_fixtures.h"
 
 namespace vesk::test {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "gui/gui_fixture.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "widgets/line_memo.h"
 
 namespace vesk::test {

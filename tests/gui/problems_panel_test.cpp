@@ -9,8 +9,8 @@
 
 #include "app/main_window.h"
 #include "gui/gui_fixture.h"
+#include "imagery/picture_fixtures.h"
 #include "mapview/map_surface.h"
-#include "mapview/picture_fixtures.h"
 
 namespace vesk::test {
 namespace {

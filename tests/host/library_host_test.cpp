@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 
 namespace vesk {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "formats/bmp_file.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 namespace vesk {

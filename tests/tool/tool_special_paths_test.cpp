@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "formats/bmp_file.h"
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "test_support.h"
 
 extern char** environ;

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "mapview/picture_fixtures.h"
+#include "imagery/picture_fixtures.h"
 #include "mission/tile_table.h"
 #include "test_support.h"
 

@@ -1,0 +1,643 @@
+#include "imagery/tile_stack.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "imagery/imagery.h"
+
+namespace vesk {
+namespace {
+
+const char* Prefix(TilePicture::Role role) {
+  switch (role) {
+    case TilePicture::Role::kImage:
+      return "Image";
+    case TilePicture::Role::kImageM:
+      return "ImageM";
+    case TilePicture::Role::kMaskM:
+      return "MaskM";
+  }
+  return "";
+}
+
+// At most this many grid cells a side: a tile picture far away makes cells larger, never more of
+// them.
+constexpr int kGridSide = 256;
+
+int64_t FloorDiv(int64_t a, int64_t d) {
+  int64_t q = a / d;
+  if (a % d != 0 && a < 0) --q;
+  return q;
+}
+
+}  // namespace
+
+TilePicture::TilePicture(CreationKey, TileStack* stack, Role role, int tile, int32_t sequence)
+    : stack_(stack), tile_(tile), sequence_(sequence), role_(role) {}
+
+QString TilePicture::Name() const {
+  return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
+}
+
+void TilePicture::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible_) MirrorNow();
+  if (visible_ && periodic_ && !brushed_) {
+    stack_->BrushIn(picture_slot_);
+    brushed_ = true;
+  }
+  stack_->Changed(Bounds(), Bounds(), false);
+}
+
+void TilePicture::SetGeometry(int x, int y, int width, int height) {
+  const MapBounds old_rect = Bounds();
+  x_ = x;
+  y_ = y;
+  width_ = width;
+  height_ = height;
+  if (!(Bounds() == old_rect)) stack_->Changed(old_rect, Bounds(), true);
+}
+
+void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
+                             std::optional<qint64> key) {
+  // A refresh mostly hands a tile picture the picture it already shows: the brush stays. A tile
+  // picture with a brush is shown, so its picture is mirrored already and is the brush's.
+  const QImage& shown = stack_->PictureIn(picture_slot_);
+  const bool same_picture =
+      !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
+  mirror_pending_ = false;
+  if (!same_picture) {
+    // Taken before the old one is dropped: the picture may be the old one's own copy.
+    const uint32_t slot = stack_->TakePicture(picture, key);
+    stack_->DropPicture(picture_slot_);
+    picture_slot_ = slot;
+  }
+  start_x_ = start_x;
+  start_y_ = start_y;
+  step_ = step;
+  // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
+  // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
+  periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
+  brushed_ = periodic_ && visible_;
+  if (brushed_) stack_->BrushIn(picture_slot_);
+  if (visible_) stack_->Changed(Bounds(), Bounds(), false);
+}
+
+void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
+                                          int64_t start_y, QSize step) {
+  SetPicture(visible_ ? stack_->MirroredOf(picture, mirror) : picture, start_x, start_y, step);
+  pending_mirror_ = mirror;
+  mirror_pending_ = !visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom);
+}
+
+void TilePicture::MirrorNow() const {
+  if (!mirror_pending_) return;
+  mirror_pending_ = false;
+  const uint32_t slot =
+      stack_->TakePicture(stack_->MirroredOf(stack_->PictureIn(picture_slot_), pending_mirror_));
+  stack_->DropPicture(picture_slot_);
+  picture_slot_ = slot;
+}
+
+const QImage& TilePicture::Picture() const {
+  MirrorNow();
+  return stack_->PictureIn(picture_slot_);
+}
+
+void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
+  SetKey(key);
+  stack_->own_opaque_.erase(this);
+  // Most copies show their opaque picture itself: it is not held twice.
+  if (opaque.isNull()) {
+    opaque_source_ = OpaqueSource::kNone;
+  } else if (!mirror_pending_ && opaque.cacheKey() == stack_->PictureIn(picture_slot_).cacheKey()) {
+    opaque_source_ = OpaqueSource::kPicture;
+  } else {
+    opaque_source_ = OpaqueSource::kOwn;
+    stack_->own_opaque_[this] = opaque;
+  }
+}
+
+void TilePicture::SetOpaqueFromKey(QRgb key) {
+  SetKey(key);
+  stack_->own_opaque_.erase(this);
+  opaque_source_ = OpaqueSource::kFromKey;
+}
+
+QImage TilePicture::Opaque() const {
+  switch (opaque_source_) {
+    case OpaqueSource::kNone:
+      return QImage();
+    case OpaqueSource::kPicture:
+      return stack_->PictureIn(picture_slot_);
+    case OpaqueSource::kFromKey:
+      return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(Picture(), key_);
+    case OpaqueSource::kOwn:
+      return stack_->own_opaque_.at(this);
+  }
+  return QImage();
+}
+
+QImage TilePicture::Render() const {
+  QImage out(std::max(width_, 0), std::max(height_, 0), QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  out.fill(Qt::black);
+  const QImage opaque = Opaque();
+  const QImage& source = opaque.isNull() ? Picture() : opaque;
+  if (source.isNull()) return out;
+  const QSize step = step_.isValid() ? step_ : source.size();
+  TileInto(out, source, start_x_, start_y_, step.width(), step.height());
+  return out;
+}
+
+void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
+  if (brushed_) {
+    DrawTiled(target, area, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    return;
+  }
+  if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
+  if (periodic_) {
+    // A hidden tile picture drawn all the same: its brush is made for the occasion.
+    DrawTiled(target, area, Rect(), start_x_, start_y_,
+              TileBrush(Picture(), stack_->TargetFormat()));
+    return;
+  }
+  // Only a shown mask copy comes here: its bitmap is made for the occasion.
+  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  DrawTiled(target, area, Rect(), 0, 0, bitmap);
+}
+
+void TilePicture::DrawScaled(const ScaledTarget& target) const {
+  if (brushed_) {
+    DrawTiledScaled(target, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    return;
+  }
+  if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
+  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  DrawTiledScaled(target, Rect(), 0, 0, bitmap);
+}
+
+TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
+    : target_format_(target_format), changed_(std::move(changed)) {}
+
+TileStack::~TileStack() = default;
+
+TilePicture* TileStack::Create(Role role, int tile) {
+  return CreateAt(role, tile, top_z_, static_cast<int32_t>(pictures_.size()));
+}
+
+TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequence) {
+  TilePicture* picture =
+      &pictures_.emplace_back(TilePicture::CreationKey(), this, role, tile, sequence);
+  picture->z_ = z;
+  index_dirty_ = true;
+  auto& items = by_role_[static_cast<int>(role)];
+  if (tile >= static_cast<int>(items.size())) items.resize(tile + 1, nullptr);
+  items[tile] = picture;
+  return picture;
+}
+
+void TileStack::ReserveTilePictures(int tiles) {
+  if (tiles > 0) by_role_[static_cast<int>(Role::kImage)].reserve(static_cast<size_t>(tiles));
+}
+
+void TileStack::Clear() {
+  const MapBounds old_extent = pictures_.empty() ? MapBounds() : Extent();
+  // Swapped with empty containers, so that their memory goes back now, not at the next growth.
+  std::deque<TilePicture>().swap(pictures_);
+  for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
+  top_z_ = 0;
+  copy_records_prepared_.Wait();
+  std::vector<CopyRecord>().swap(copy_records_);
+  std::vector<CopyLook>().swap(copy_looks_);
+  look_of_key_.Clear();
+  std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
+  std::deque<SharedPicture>().swap(shared_);
+  std::vector<uint32_t>().swap(free_slots_);
+  slot_of_key_.Clear();
+  std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
+  std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
+  {
+    const std::lock_guard<std::mutex> lock(index_mutex_);
+    index_dirty_ = true;
+    std::vector<uint32_t>().swap(cell_starts_);
+    std::vector<TilePicture*>().swap(cell_items_);
+  }
+  Changed(old_extent, MapBounds(), true);
+}
+
+TilePicture* TileStack::Find(Role role, int tile) const {
+  const auto& items = by_role_[static_cast<int>(role)];
+  return tile >= 0 && tile < static_cast<int>(items.size()) ? items[tile] : nullptr;
+}
+
+const std::vector<TilePicture*>& TileStack::All(Role role) const {
+  return by_role_[static_cast<int>(role)];
+}
+
+int TileStack::Count(Role role) const {
+  const auto& items = by_role_[static_cast<int>(role)];
+  if (role == Role::kImage || copy_records_.empty()) {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](auto* i) { return i; }));
+  }
+  int count = 0;
+  for (size_t tile = 0; tile < std::max(items.size(), copy_records_.size()); ++tile) {
+    const bool made = tile < items.size() && items[tile];
+    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].look : 0;
+    // Copies are made in pairs: a tile whose extraction copy is made has all it will have.
+    const bool recorded = look && !Find(Role::kImageM, static_cast<int>(tile)) &&
+                          (role == Role::kImageM || copy_looks_[look - 1].has_mask);
+    if (made || recorded) ++count;
+  }
+  return count;
+}
+
+void TileStack::BringToFront(TilePicture* picture) {
+  top_z_ += 1;
+  picture->z_ = top_z_;
+  if (picture->visible_) Changed(picture->Bounds(), picture->Bounds(), false);
+}
+
+void TileStack::HoldChanges() { ++held_; }
+
+void TileStack::ReleaseChanges() {
+  if (--held_ > 0) return;
+  const MapBounds area = std::exchange(held_area_, MapBounds());
+  if (changed_) Report(area);
+}
+
+void TileStack::Changed(const MapBounds& old_rect, const MapBounds& new_rect, bool moved) {
+  if (moved) index_dirty_ = true;
+  if (!changed_) return;
+  if (held_ > 0) {
+    held_area_ = held_area_.United(old_rect).United(new_rect);
+    return;
+  }
+  Report(old_rect);
+  if (!(new_rect == old_rect)) Report(new_rect);
+}
+
+void TileStack::Report(const MapBounds& area) const {
+  // What lies past the 32-bit range is never shown; a part wider than a QRect goes in pieces.
+  if (area.Shown().IsEmpty()) return;
+  if (area.FitsRect()) {
+    changed_(area.ToRect());
+  } else {
+    area.ForEachRect([this](const QRect& rect) { changed_(rect); });
+  }
+}
+
+uint32_t TileStack::TakePicture(const QImage& picture, std::optional<qint64> known_key) {
+  if (picture.isNull()) return 0;
+  const qint64 key = known_key ? *known_key : picture.cacheKey();
+  uint32_t slot = slot_of_key_.Find(key);
+  if (slot == 0) {
+    if (free_slots_.empty()) {
+      shared_.emplace_back();
+      slot = static_cast<uint32_t>(shared_.size());
+    } else {
+      slot = free_slots_.back();
+      free_slots_.pop_back();
+    }
+    shared_[slot - 1].picture = picture;
+    shared_[slot - 1].key = key;
+    slot_of_key_.Set(key, slot);
+  }
+  ++shared_[slot - 1].users;
+  return slot;
+}
+
+void TileStack::DropPicture(uint32_t slot) {
+  if (slot == 0) return;
+  SharedPicture& shared = shared_[slot - 1];
+  if (--shared.users > 0) return;
+  // Replaced by a refresh and shown by no tile picture any more: its memory goes back now.
+  slot_of_key_.Erase(shared.key);
+  shared.picture = QImage();
+  shared.brush.reset();
+  free_slots_.push_back(slot);
+}
+
+const QImage& TileStack::PictureIn(uint32_t slot) const {
+  static const QImage kNone;
+  return slot == 0 ? kNone : shared_[slot - 1].picture;
+}
+
+const TileBrush& TileStack::BrushIn(uint32_t slot) {
+  SharedPicture& shared = shared_[slot - 1];
+  if (!shared.brush) {
+    shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    // A stack that only draws needs the brush alone.
+    if (brushes_only_) shared.picture = QImage();
+  }
+  return *shared.brush;
+}
+
+const QImage& TileStack::MirroredOf(const QImage& picture, Mirror mirror) {
+  const int ways = (mirror.left_right ? 1 : 0) + (mirror.top_bottom ? 2 : 0);
+  auto [it, made] = mirrored_.try_emplace({picture.cacheKey(), ways});
+  if (made) it->second = Mirrored(picture, mirror);
+  return it->second;
+}
+
+const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {
+  auto [it, made] = opaque_.try_emplace({keyed.cacheKey(), key});
+  if (made) it->second = RestoreKeyColour(keyed, key);
+  return it->second;
+}
+
+MapBounds TileStack::Extent() const {
+  MapBounds extent{0, 0, 1, 1};
+  for (const TilePicture& picture : pictures_)
+    extent = extent.United(MapBounds::Of(picture.Rect()));
+  return extent;
+}
+
+MapBounds TileStack::ShownExtent() const {
+  MapBounds extent{0, 0, 1, 1};
+  for (const TilePicture& picture : pictures_) {
+    if (picture.isVisible()) extent = extent.United(MapBounds::Of(picture.Rect()));
+  }
+  return extent;
+}
+
+void TileStack::BuildIndex() const {
+  index_dirty_ = false;
+  cell_starts_.clear();
+  cell_items_.clear();
+  MapBounds extent;
+  for (const TilePicture& picture : pictures_)
+    extent = extent.United(MapBounds::Of(picture.Rect()));
+  if (extent.IsEmpty()) {
+    columns_ = rows_ = 0;
+    return;
+  }
+  grid_left_ = extent.left;
+  grid_top_ = extent.top;
+  const int64_t side = std::max(extent.Width(), extent.Height());
+  cell_ = static_cast<int>(std::max<int64_t>(256, (side + kGridSide - 1) / kGridSide));
+  columns_ = static_cast<int>((extent.Width() + cell_ - 1) / cell_);
+  rows_ = static_cast<int>((extent.Height() + cell_ - 1) / cell_);
+  // Two passes, counting and then filling, lay every cell's list out in one array: 100k tile
+  // pictures cost two allocations instead of one per cell and growth step.
+  const auto for_each_cell = [this](const TilePicture& picture, const auto& visit) {
+    const QRect rect = picture.Rect();
+    if (rect.isEmpty()) return;
+    const auto c0 = static_cast<int>((rect.left() - grid_left_) / cell_);
+    const auto c1 = static_cast<int>((rect.right() - grid_left_) / cell_);
+    const auto r0 = static_cast<int>((rect.top() - grid_top_) / cell_);
+    const auto r1 = static_cast<int>((rect.bottom() - grid_top_) / cell_);
+    picture.index_column_ = static_cast<uint16_t>(c0);
+    picture.index_row_ = static_cast<uint16_t>(r0);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) visit(static_cast<size_t>(r) * columns_ + c);
+    }
+  };
+  const size_t cells = static_cast<size_t>(columns_) * rows_;
+  cell_starts_.assign(cells + 1, 0);
+  for (const TilePicture& picture : pictures_) {
+    for_each_cell(picture, [this](size_t cell) { ++cell_starts_[cell + 1]; });
+  }
+  for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
+  cell_items_.resize(cell_starts_[cells]);
+  std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
+  // The stack's tile pictures are its callers' to change; the index only lists them.
+  for (TilePicture& picture : const_cast<std::deque<TilePicture>&>(pictures_)) {
+    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = &picture; });
+  }
+}
+
+void TileStack::PrepareIndex() const {
+  const std::lock_guard<std::mutex> lock(index_mutex_);
+  if (index_dirty_) BuildIndex();
+}
+
+std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
+  return VisibleIn(MapBounds::Of(area));
+}
+
+std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
+  PrepareIndex();
+  std::vector<TilePicture*> found;
+  if (columns_ == 0 || area.IsEmpty()) return found;
+  const auto column = [this](int64_t x) {
+    return static_cast<int>(std::clamp<int64_t>(FloorDiv(x - grid_left_, cell_), 0, columns_ - 1));
+  };
+  const auto row = [this](int64_t y) {
+    return static_cast<int>(std::clamp<int64_t>(FloorDiv(y - grid_top_, cell_), 0, rows_ - 1));
+  };
+  const int c0 = column(area.left);
+  const int c1 = column(area.right - 1);
+  const int r0 = row(area.top);
+  const int r1 = row(area.bottom - 1);
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const size_t cell = static_cast<size_t>(r) * columns_ + c;
+      for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
+        TilePicture* picture = cell_items_[i];
+        // A tile picture listed in several cells is taken in the first of them that the area meets.
+        if (c != std::max<int>(c0, picture->index_column_) ||
+            r != std::max<int>(r0, picture->index_row_)) {
+          continue;
+        }
+        if (picture->visible_ && MapBounds::Of(picture->Rect()).Intersects(area)) {
+          found.push_back(picture);
+        }
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const TilePicture* a, const TilePicture* b) {
+    return a->z_ != b->z_ ? a->z_ < b->z_ : a->sequence_ < b->sequence_;
+  });
+  return found;
+}
+
+void TileStack::Draw(QImage& target, QPoint origin, const QRect& area) const {
+  Draw(DrawTarget::Of(target, origin), area);
+}
+
+void TileStack::Draw(const DrawTarget& target, const QRect& area) const {
+  for (const TilePicture* picture : VisibleIn(area)) picture->Draw(target, area);
+}
+
+namespace {
+
+// A tile picture's part of a drawn area: the columns [left, right) of the rows [top, bottom), map
+// coordinates, that its brush draws from the start point on, as DrawTiled cuts them.
+struct DrawnPart {
+  const TileBrush* brush;
+  int64_t left, right, top, bottom;
+  int phase;  // the brush's column at `left`
+  int py;     // the brush's row at `top`
+  // Whether the part's pixels cover what lies below: always, never, or on the brush's rows drawn
+  // whole.
+  enum class Covers : uint8_t { kAlways, kNever, kSomeRows } covers;
+};
+
+// A piece of one row to draw: columns [left, right) of row `row` of the part `part`, the
+// columns and the row counted from the area's left and top edges.
+struct RowPiece {
+  uint32_t part;
+  int32_t row;
+  int32_t left, right;
+};
+
+// The columns of one row that opaque pixels already cover, a bit each from the area's left edge.
+class CoveredColumns {
+ public:
+  void Reset(int64_t columns) { words_.assign(static_cast<size_t>((columns + 63) / 64), 0); }
+
+  // Adds the runs of [left, right) that no opaque pixel covers yet to `pieces`, left to right.
+  void AddUncovered(uint32_t part, int32_t row, int64_t left, int64_t right,
+                    std::vector<RowPiece>& pieces) const {
+    for (int64_t x = Next(left, right, true); x < right;) {
+      const int64_t end = Next(x, right, false);
+      pieces.push_back({part, row, static_cast<int32_t>(x), static_cast<int32_t>(end)});
+      x = Next(end, right, true);
+    }
+  }
+
+  void Cover(int64_t left, int64_t right) {
+    while (left < right) {
+      const int64_t word_end = std::min(right, (left | 63) + 1);
+      const int bits = static_cast<int>(word_end - left);
+      const uint64_t mask = bits == 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1) << (left & 63);
+      words_[static_cast<size_t>(left >> 6)] |= mask;
+      left = word_end;
+    }
+  }
+
+ private:
+  // The first column from `x` on, before `right`, that is uncovered (or covered); `right` if none.
+  int64_t Next(int64_t x, int64_t right, bool uncovered) const {
+    while (x < right) {
+      uint64_t word = words_[static_cast<size_t>(x >> 6)];
+      if (uncovered) word = ~word;
+      word >>= (x & 63);
+      if (word != 0) return std::min(right, x + std::countr_zero(word));
+      x = (x | 63) + 1;
+    }
+    return right;
+  }
+
+  std::vector<uint64_t> words_;
+};
+
+int64_t FloorMod(int64_t a, int64_t d) {
+  const int64_t r = a % d;
+  return r < 0 ? r + d : r;
+}
+
+// What DrawOnce works in, kept from one call to the next on each thread.
+struct DrawOnceScratch {
+  CoveredColumns covered;
+  std::vector<RowPiece> pieces;
+  std::vector<RowPiece> by_part;
+  std::vector<uint32_t> part_starts;
+};
+
+// Not inlined: the caller keeps the address it returns, where a thread-local of a shared library
+// used in place would be looked up through the loader at every use.
+[[gnu::noinline]] DrawOnceScratch& ThreadScratch() {
+  thread_local DrawOnceScratch scratch;
+  return scratch;
+}
+
+// The brush's row that the part draws on the map row `y`.
+int BrushRow(const DrawnPart& part, int64_t y) {
+  const int64_t py = part.py + (y - part.top);
+  return static_cast<int>(py < part.brush->Height() ? py : py % part.brush->Height());
+}
+
+}  // namespace
+
+void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
+  const std::vector<TilePicture*> pictures = VisibleIn(area);
+  const QPoint origin = target.origin;
+  const int64_t area_left = std::max<int64_t>(area.x(), origin.x());
+  const int64_t area_right =
+      std::min<int64_t>(int64_t{area.x()} + area.width(), int64_t{origin.x()} + target.width);
+  const int64_t area_top = std::max<int64_t>(area.y(), origin.y());
+  const int64_t area_bottom =
+      std::min<int64_t>(int64_t{area.y()} + area.height(), int64_t{origin.y()} + target.height);
+  if (area_left >= area_right || area_top >= area_bottom) return;
+  std::vector<DrawnPart> parts;
+  parts.reserve(pictures.size());
+  for (const TilePicture* picture : pictures) {
+    if (!picture->brushed_) {
+      // Drawn from a picture made for the occasion: the whole area the plain way.
+      Draw(target, area);
+      return;
+    }
+    const TileBrush* brush = shared_[picture->picture_slot_ - 1].brush.get();
+    const QRect tile = picture->Rect();
+    if (brush->IsNull() || brush->BytesPerPixel() != target.bytes_per_pixel || tile.isEmpty()) {
+      continue;
+    }
+    const int64_t start_x = picture->start_x_;
+    const int64_t start_y = picture->start_y_;
+    DrawnPart part{brush, 0, 0, 0, 0, 0, 0, DrawnPart::Covers::kNever};
+    part.left = std::max(area_left, tile.x() + std::max<int64_t>(start_x, 0));
+    part.right = std::min(area_right, int64_t{tile.x()} + tile.width());
+    part.top = std::max(area_top, tile.y() + std::max<int64_t>(start_y, 0));
+    part.bottom = std::min(area_bottom, int64_t{tile.y()} + tile.height());
+    if (part.left >= part.right || part.top >= part.bottom) continue;
+    part.phase = static_cast<int>(FloorMod(part.left - tile.x() - start_x, brush->Width()));
+    part.py = static_cast<int>(FloorMod(part.top - tile.y() - start_y, brush->Height()));
+    if (brush->IsOpaque()) {
+      part.covers = DrawnPart::Covers::kAlways;
+    } else if (brush->HasOpaqueRows()) {
+      part.covers = DrawnPart::Covers::kSomeRows;
+    }
+    parts.push_back(part);
+  }
+  // First, row by row from the top tile picture down, the pieces of each part that no opaque row
+  // above it covers; then the pieces drawn part by part, bottom first, as Draw draws: a part's
+  // rows follow one another in its brush, which stays in the processor's cache meanwhile.
+  DrawOnceScratch& scratch = ThreadScratch();
+  CoveredColumns& covered = scratch.covered;
+  std::vector<RowPiece>& pieces = scratch.pieces;
+  std::vector<RowPiece>& by_part = scratch.by_part;
+  std::vector<uint32_t>& part_starts = scratch.part_starts;
+  pieces.clear();
+  for (int64_t y = area_top; y < area_bottom; ++y) {
+    covered.Reset(area_right - area_left);
+    const auto row = static_cast<int32_t>(y - area_top);
+    for (auto i = static_cast<uint32_t>(parts.size()); i-- > 0;) {
+      const DrawnPart& part = parts[i];
+      if (y < part.top || y >= part.bottom) continue;
+      covered.AddUncovered(i, row, part.left - area_left, part.right - area_left, pieces);
+      if (part.covers == DrawnPart::Covers::kAlways ||
+          (part.covers == DrawnPart::Covers::kSomeRows &&
+           part.brush->RowIsOpaque(BrushRow(part, y)))) {
+        covered.Cover(part.left - area_left, part.right - area_left);
+      }
+    }
+  }
+  // Sorted by part, each part's pieces staying in row order.
+  part_starts.assign(parts.size() + 1, 0);
+  for (const RowPiece& piece : pieces) ++part_starts[piece.part + 1];
+  for (size_t i = 0; i < parts.size(); ++i) part_starts[i + 1] += part_starts[i];
+  by_part.resize(pieces.size());
+  for (const RowPiece& piece : pieces) by_part[part_starts[piece.part]++] = piece;
+  const int bpp = target.bytes_per_pixel;
+  uchar* const first_row =
+      target.bits + (area_top - origin.y()) * target.stride + (area_left - origin.x()) * bpp;
+  for (const RowPiece& piece : by_part) {
+    const DrawnPart& part = parts[piece.part];
+    const TileBrush& brush = *part.brush;
+    int64_t phase = part.phase + (area_left + piece.left - part.left);
+    if (phase >= brush.Width()) phase %= brush.Width();
+    brush.DrawRow(first_row + piece.row * target.stride + int64_t{piece.left} * bpp,
+                  BrushRow(part, area_top + piece.row), static_cast<int>(phase),
+                  piece.right - piece.left);
+  }
+}
+
+void TileStack::DrawScaled(const ScaledTarget& target) const {
+  for (const TilePicture* picture : VisibleIn(target.MapArea())) picture->DrawScaled(target);
+}
+
+}  // namespace vesk

@@ -1,0 +1,164 @@
+// The extraction copies a stack records at a load and makes only when one is asked for.
+
+#include <limits>
+
+#include "imagery/tile_stack.h"
+
+namespace vesk {
+namespace {
+
+enum LookFlag : uint8_t {
+  kHasKey = 1,
+  kOpaqueFromKey = 2,
+  kHasMask = 4,
+  kMaskLeftRight = 8,
+  kMaskTopBottom = 16,
+};
+
+// Equal stacking places keep the order in which a load would have made the copies: tile by tile,
+// the extraction copy first. Tile numbers past this share the last place.
+int32_t CopySequence(int tile, bool mask) {
+  const int64_t sequence = int64_t{tile} * 2 + (mask ? 1 : 0);
+  return static_cast<int32_t>(std::min<int64_t>(sequence, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+size_t TileStack::CopyLookHash::operator()(const CopyLookKey& key) const {
+  size_t hash = std::hash<qint64>()(key.picture);
+  const auto mix = [&hash](size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  };
+  mix(std::hash<qint64>()(key.opaque));
+  mix(std::hash<qint64>()(key.mask));
+  mix(key.key);
+  mix(static_cast<uint32_t>(key.mask_z));
+  mix(key.flags);
+  return hash;
+}
+
+uint32_t TileStack::LookOf(const CopySource& source) {
+  static const QImage kNone;
+  const QImage& picture = source.picture ? *source.picture : kNone;
+  const QImage& opaque = source.opaque ? *source.opaque : kNone;
+  const QImage& mask = source.mask && source.has_mask ? *source.mask : kNone;
+  CopyLookKey key;
+  key.picture = source.keys ? (*source.keys)[0] : picture.cacheKey();
+  key.opaque = source.keys ? (*source.keys)[1] : opaque.cacheKey();
+  key.key = source.key.value_or(0);
+  key.flags = (source.key ? kHasKey : 0) | (source.opaque_from_key ? kOpaqueFromKey : 0);
+  if (source.has_mask) {
+    key.mask = source.keys ? (*source.keys)[2] : mask.cacheKey();
+    key.mask_z = top_z_;
+    key.flags |= kHasMask | (source.mask_mirror.left_right ? kMaskLeftRight : 0) |
+                 (source.mask_mirror.top_bottom ? kMaskTopBottom : 0);
+  }
+  uint32_t found = look_of_key_.Find(key);
+  if (found == 0) {
+    CopyLook& look = copy_looks_.emplace_back();
+    look.picture = picture;
+    look.opaque = opaque;
+    look.key = key.key;
+    look.has_key = source.key.has_value();
+    look.opaque_from_key = source.opaque_from_key;
+    look.has_mask = source.has_mask;
+    if (source.has_mask) {
+      look.mask = mask;
+      look.mask_mirror = source.mask_mirror;
+      look.mask_z = top_z_;
+    }
+    found = static_cast<uint32_t>(copy_looks_.size());
+    look_of_key_.Set(key, found);
+  }
+  return found;
+}
+
+void TileStack::ReserveCopies(int tiles) {
+  if (tiles <= 0 || static_cast<size_t>(tiles) <= copy_records_.capacity()) return;
+  copy_records_prepared_.Wait();
+  copy_records_.reserve(static_cast<size_t>(tiles));
+  // A million records are 40 MB that the load writes from front to back.
+  copy_records_prepared_.Start(
+      copy_records_.data() + copy_records_.size(),
+      (copy_records_.capacity() - copy_records_.size()) * sizeof(CopyRecord));
+}
+
+void TileStack::RecordCopies(int tile, const CopySource& source) {
+  if (tile < 0) return;
+  if (tile >= static_cast<int>(copy_records_.capacity())) copy_records_prepared_.Wait();
+  if (tile >= static_cast<int>(copy_records_.size())) copy_records_.resize(tile + 1);
+  // Copies made from an earlier record are replaced, as Create replaces.
+  for (const Role role : {Role::kImageM, Role::kMaskM}) {
+    auto& items = by_role_[static_cast<int>(role)];
+    if (tile < static_cast<int>(items.size())) items[tile] = nullptr;
+  }
+  CopyRecord& record = copy_records_[tile];
+  record.place = source.place;
+  record.look = LookOf(source);
+  record.z = top_z_;
+}
+
+bool TileStack::HasCopies(int tile) const {
+  if (Find(Role::kImageM, tile)) return true;
+  return tile >= 0 && tile < static_cast<int>(copy_records_.size()) && copy_records_[tile].look;
+}
+
+void TileStack::BringCopiesToFront(int tile) {
+  if (TilePicture* copy = Find(Role::kImageM, tile)) {
+    BringToFront(copy);
+  } else if (HasCopies(tile)) {
+    top_z_ += 1;
+    copy_records_[tile].z = top_z_;
+  }
+}
+
+void TileStack::BringTilesToFront(std::span<const int32_t> rank_of_tile, int32_t count,
+                                  bool copies) {
+  const int32_t base = top_z_;
+  for (size_t tile = 0; tile < rank_of_tile.size(); ++tile) {
+    const int32_t rank = rank_of_tile[tile];
+    if (rank < 0) continue;
+    const int32_t z = base + 1 + rank;
+    TilePicture* picture = Find(copies ? Role::kImageM : Role::kImage, static_cast<int>(tile));
+    if (!picture) {
+      if (copies) copy_records_[tile].z = z;  // copies only recorded
+      continue;
+    }
+    picture->z_ = z;
+    if (picture->visible_) Changed(picture->Bounds(), picture->Bounds(), false);
+  }
+  top_z_ = base + count;
+}
+
+TilePicture* TileStack::Copy(Role role, int tile) {
+  if (TilePicture* made = Find(role, tile)) return made;
+  if (role == Role::kImage || Find(Role::kImageM, tile) || !HasCopies(tile)) return nullptr;
+  MakeCopies(tile);
+  return Find(role, tile);
+}
+
+void TileStack::MakeCopies(int tile) {
+  const CopyPlace& place = copy_records_[tile].place;
+  const CopyLook& look = copy_looks_[copy_records_[tile].look - 1];
+  const HeldChanges hold(this);
+  TilePicture* copy =
+      CreateAt(Role::kImageM, tile, copy_records_[tile].z, CopySequence(tile, false));
+  copy->hide();
+  copy->SetGeometry(place.x, place.y, place.width, place.height);
+  copy->SetPicture(look.picture, place.start_x, place.start_y);
+  const std::optional<QRgb> key = look.has_key ? std::optional<QRgb>(look.key) : std::nullopt;
+  if (look.opaque_from_key) {
+    copy->SetOpaqueFromKey(look.key);
+  } else {
+    copy->SetOpaque(look.opaque, key);
+  }
+  if (!look.has_mask) return;
+  TilePicture* mask = CreateAt(Role::kMaskM, tile, look.mask_z, CopySequence(tile, true));
+  mask->hide();
+  mask->SetGeometry(place.x, place.y, place.width, place.height);
+  // The picture's size is the mask's step.
+  mask->SetPictureMirroredLater(look.mask, look.mask_mirror, place.start_x, place.start_y,
+                                look.picture.size());
+}
+
+}  // namespace vesk
