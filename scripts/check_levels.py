@@ -12,10 +12,11 @@ own. An include at its own level or above is allowed only when a bullet of the R
     - `mapview` may include `geometry`: why ...
 
 Every `#include "folder/..."` of every file under the tree is read. The check fails, naming file
-and line, on an include the table does not allow, on a folder missing from the table, and on
-folders that include each other in a circle (possible only through allowed exceptions). Where a
-folder's sources.cmake names the folders it links (set(VESK_FOLDER_USES ...)), that list must be
-the folders it includes, no more and no fewer, or a library would miss another it needs.
+and line, on an include the table does not allow, on a folder missing from the table or without a
+README.md of its own, and on folders that include each other in a circle (possible only through
+allowed exceptions). Where a folder's sources.cmake names the folders it links
+(set(VESK_FOLDER_USES ...)), that list must be the folders it includes, no more and no fewer, or a
+library would miss another it needs.
 
 Usage: check_levels.py [SOURCE_TREE]   (default: the src folder beside this script's folder)
 Exit status 0 when the tree keeps to its table, 1 otherwise.
@@ -130,6 +131,10 @@ def check(tree):
     folders = {d for d in os.listdir(tree) if os.path.isdir(os.path.join(tree, d))}
     for folder in sorted(folders - set(levels)):
         problems.append(f"{readme}: folder '{folder}' has no level in the table")
+    for folder in sorted(folders):
+        if not os.path.isfile(os.path.join(tree, folder, "README.md")):
+            problems.append(f"{os.path.join(tree, folder)}: no README.md saying what the folder "
+                            "owns and what it uses")
     for folder in sorted(set(levels) - folders):
         problems.append(f"{readme}: the table names '{folder}', which is no folder of {tree}")
 

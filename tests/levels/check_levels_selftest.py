@@ -27,6 +27,7 @@ def main():
         ("folders include each other in a circle", "mid -> side"),
         ("folders include each other in a circle", "side -> mid"),
         ("'stray'", "has no level in the table"),
+        (os.path.join(faulty_tree, "stray") + ":", "no README.md"),
         ("'gone'", "which is no folder"),
         ("'top' may include 'base'", "no longer does"),
         # a folder's library list that misses a folder it includes, and one that names too many
