@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <fstream>
+#include <iterator>
 
 namespace vesk::test {
 
@@ -99,6 +101,13 @@ std::vector<QByteArray> RawFolderEntries(const QString& folder) {
   }
   closedir(dir);
   return names;
+}
+
+bool SystemOffersHugePages() {
+  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+  const std::string setting{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return setting.find("[always]") != std::string::npos ||
+         setting.find("[madvise]") != std::string::npos;
 }
 
 }  // namespace vesk::test

@@ -58,4 +58,7 @@ class FifoReader {
   std::string read_;
 };
 
+// Whether the system gives transparent huge pages on request ("always" or "madvise").
+bool SystemOffersHugePages();
+
 }  // namespace vesk::test

@@ -21,12 +21,7 @@ TEST(RendererLibraryHostTest, TheSnapshotLeavesTheHostsHeapSettingsAlone) {
   GTEST_SKIP() << "the heap is the sanitizer's or not the C library's";
 #else
   // Where the system offers no huge pages the tuning never took place: nothing to see.
-  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
-  const std::string setting{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (setting.find("[always]") == std::string::npos &&
-      setting.find("[madvise]") == std::string::npos) {
-    GTEST_SKIP() << "the system offers no huge pages on request";
-  }
+  if (!test::SystemOffersHugePages()) GTEST_SKIP() << "the system offers no huge pages on request";
   test::TempFolder folder;
   test::SaveBmp(folder, "game/G.BMP", test::DistinctPicture(6, 5));
   const QString mission =

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace vesk {
 namespace {
 
@@ -49,15 +51,10 @@ TEST(LargeHeapPagesTest, TheGrownHeapIsAdvisedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__) || !defined(__linux__) || !defined(__GLIBC__)
   GTEST_SKIP() << "the heap is the sanitizer's or not the C library's";
 #else
-  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
-  const std::string setting{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (setting.find("[always]") == std::string::npos &&
-      setting.find("[madvise]") == std::string::npos) {
-    GTEST_SKIP() << "the system offers no huge pages on request";
-  }
+  if (!test::SystemOffersHugePages()) GTEST_SKIP() << "the system offers no huge pages on request";
   StartLargeHeapPages();
   // 48 MiB in blocks of 1 KiB, as the controls of a big map are taken.
-  std::vector<std::unique_ptr<char[]>> blocks;
+  std::vector<std::unique_ptr<char[]> > blocks;
   for (int i = 0; i < 48 * 1024; ++i) blocks.push_back(std::make_unique<char[]>(1024));
   AdviseHeapGrowth();
   const Mapping mapping = MappingOf(blocks.back().get());
