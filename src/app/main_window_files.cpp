@@ -64,7 +64,7 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 void MainWindow::BuildFileControls() {
   // The File menu stands first on the menu bar, before Edit and whatever follows it.
   auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
-  auto* file_menu = new QMenu(QStringLiteral("Файл"), bar);
+  auto* file_menu = new QMenu(DesignedText("MainWindow", "FileMenu"), bar);
   file_menu->setObjectName(QStringLiteral("FileMenu"));
   bar->insertMenu(bar->actions().isEmpty() ? nullptr : bar->actions().front(), file_menu);
 

@@ -50,6 +50,9 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
+  // The language box names each language in itself, whichever the interface speaks.
+  {"MainWindow", "ComboBox1", 0, "English", "English", "English"},
+  {"MainWindow", "ComboBox1", 1, "Русский", "Русский", "Русский"},
   {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
   {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
   {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
