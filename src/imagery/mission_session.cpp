@@ -42,6 +42,14 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
       table, tile_count, store, [](int) { return false; }, progress, mode);
 }
 
+std::optional<Error> FillPictureSizes(TileTable& table, int tile_count,
+                                      const QString& game_folder) {
+  TileLoadMode mode;
+  mode.sizes_only = true;
+  mode.place = [](const TilePlacement&) {};
+  return PlanMissionPictures(table, tile_count, game_folder, mode).error;
+}
+
 MissionSession::MissionSession(QObject* parent) : QObject(parent) {}
 
 // The threads still running end before what they read goes.

@@ -51,6 +51,12 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
                                    const TileLoadMode& mode = {},
                                    const std::function<void(int tile)>& progress = {});
 
+// The Width and Height cells left empty or "0" of tiles 0 .. tile_count - 1 filled in with the
+// sizes of their pictures in `game_folder`, read from the files' headers (TileLoadMode::sizes_only;
+// no placement is kept): for an answer that needs the sizes and no pixels. The error that stopped
+// the walk, as PlanMissionPictures gives it.
+std::optional<Error> FillPictureSizes(TileTable& table, int tile_count, const QString& game_folder);
+
 class MissionSession : public QObject {
   Q_OBJECT
 
