@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -434,6 +435,33 @@ std::optional<MapPictureSize> PromisedPictureSize(const TileTable& table, int ti
   return size;
 }
 
+// The picture files the rows of the table name, each once, in the order the load meets them.
+std::vector<std::string> PictureFilesOfTable(const TileTable& table, int tile_count) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string, CellTextHash, std::equal_to<>> cells;
+  std::unordered_set<std::string> named;
+  const auto add = [&](std::string_view cell) {
+    if (cell.starts_with('-') || cell.size() > kMaxPathBytes || cells.contains(cell)) return;
+    cells.emplace(cell);
+    const PictureFiles files = PictureFilesOfTile(cell);
+    if (files.kind == PictureKind::kNone) return;
+    for (const std::string* name : {&files.picture, &files.mask}) {
+      if (!name->empty() && named.insert(*name).second) names.push_back(*name);
+    }
+  };
+  const int rows = std::min(tile_count, table.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) {
+    TileFieldViews fields;
+    int32_t object = 0;
+    if (table.LineFields(row, fields, object)) {
+      add(fields.file);
+    } else {
+      add(table.Row(row)[kColFile]);
+    }
+  }
+  return names;
+}
+
 // Parts of the progress scale: the mission and its pictures, then the drawing.
 constexpr int kProgressTotal = 1000;
 constexpr int kProgressPlanned = 400;
@@ -548,7 +576,8 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned);
+      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned,
+                                 PictureFilesOfTable(table, tile_count));
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();
