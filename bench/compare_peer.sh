@@ -11,7 +11,7 @@
 #     0.3 s; the rest is not counted), against the reading floor (the mission's lines and its
 #     picture files read once, `cat`).
 # Each figure runs in a process of its own, pinned with taskset to the cores given, three times
-# (best of three, and the peak resident size of the best run). A table in Markdown is printed and
+# (best of three, and the peak resident size of the best run), each after a `sync`. A table in Markdown is printed and
 # kept in bench-results/<date>/compare_peer.md.
 #
 #   bash bench/compare_peer.sh [--cores "0,1 0-4"] [--runs 3] [--no-peer-window]
@@ -114,22 +114,29 @@ EOF
 # One timed run: prints "<seconds> <peak KB>".
 timed() {
   local cores="$1"; shift
+  # The dirty pages of the runs before are written back first: past the system's limit a writer
+  # is made to wait for the disk, which would count for whichever run comes next.
+  sync
   QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%e %M" -o "$work/time.txt" taskset -c "$cores" "$@" \
     >/dev/null 2>&1 || true
   tail -n 1 "$work/time.txt"
 }
 
 # A window program started under Xvfb: prints "<seconds to shown and at rest> <peak KB>".
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
+# A display of its own: the first number no other X server holds.
+number=90
+while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+display=":$number"
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
+kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; exit 1; }
 windowed() {
   local cores="$1" title="$2"; shift 2
   local start now pid ticks last_ticks=-1 rest_since="" shown=""
   start=$(date +%s.%N)
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb taskset -c "$cores" "$@" >/dev/null 2>&1 &
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb taskset -c "$cores" "$@" >"$work/window.log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     now=$(date +%s.%N)
@@ -210,7 +217,7 @@ mkdir -p "$out"
     for cores in $cores_list; do
       local key="$2|$cores"
       if [ -n "${best[$key]:-}" ] && [ -n "${peak[$key]:-}" ]; then
-        printf ' %s s, %s MB |' "${best[$key]}" "$(( ${peak[$key]} / 1024 ))"
+        printf ' %.3f s, %s MB |' "${best[$key]}" "$(( ${peak[$key]} / 1024 ))"
       else
         printf ' – |'
       fi
@@ -225,14 +232,14 @@ mkdir -p "$out"
   row "Peer: its window opening the equivalent map" peer_open
   printf '| Snapshot ÷ writing floor / ÷ peer |'
   for cores in $cores_list; do
-    printf ' %s / %s |' "$(echo "scale=2; ${best[snapshot|$cores]} / ${best[floor_write|$cores]}" | bc)" \
-      "$(echo "scale=3; ${best[snapshot|$cores]} / ${best[peer_raster|$cores]}" | bc)"
+    printf ' %.2f / %.3f |' "$(echo "scale=4; ${best[snapshot|$cores]} / ${best[floor_write|$cores]}" | bc)" \
+      "$(echo "scale=4; ${best[snapshot|$cores]} / ${best[peer_raster|$cores]}" | bc)"
   done
   echo
   if [ "$peer_window" -eq 1 ]; then
     printf '| Open ÷ peer |'
     for cores in $cores_list; do
-      printf ' %s |' "$(echo "scale=3; ${best[open|$cores]} / ${best[peer_open|$cores]}" | bc)"
+      printf ' %.3f |' "$(echo "scale=4; ${best[open|$cores]} / ${best[peer_open|$cores]}" | bc)"
     done
     echo
   fi
