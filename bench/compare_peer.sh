@@ -182,12 +182,13 @@ for cores in $cores_list; do
   for ((run = 1; run <= runs; run++)); do
     echo "== cores $cores, run $run" >&2
     rm -f "$work/ours.bmp" "$work/floor.bmp" "$work/peer.bmp"
-    record floor_write "$cores" "$(timed "$cores" dd if=/dev/zero of="$work/floor.bmp" bs=1M \
-      count="$floor_mib" status=none)"
-    rm -f "$work/floor.bmp"
+    # The snapshot and its floor back to back, in turns, the file of each gone before the next.
     record snapshot "$cores" "$(timed "$cores" "$tool" snapshot --game "$data/game" \
       "$data/mission.vol" "$work/ours.bmp")"
     rm -f "$work/ours.bmp"
+    record floor_write "$cores" "$(timed "$cores" dd if=/dev/zero of="$work/floor.bmp" bs=1M \
+      count="$floor_mib" status=none)"
+    rm -f "$work/floor.bmp"
     record peer_raster "$cores" "$(timed "$cores" tmxrasterizer "$work/map.tmx" "$work/peer.bmp")"
     rm -f "$work/peer.bmp"
     record floor_read "$cores" "$(timed "$cores" sh -c "cat '$data/mission.vol' '$data'/game/* >/dev/null")"
@@ -202,7 +203,7 @@ done
 out="bench-results/$(date -u +%Y-%m-%d)"
 mkdir -p "$out"
 {
-  echo "Run on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git rev-parse --short HEAD), $(nproc) cores" \
+  echo "Run on $(date -u '+%Y-%m-%d %H:%M UTC') on $(hostname), commit $(git rev-parse --short HEAD), $(nproc) cores" \
     "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), load before" \
     "$(cut -d' ' -f1-3 /proc/loadavg); best of $runs, pinned with taskset."
   echo
