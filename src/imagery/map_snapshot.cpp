@@ -28,6 +28,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "formats/bmp_file.h"
 #include "imagery/mission_session.h"
 #include "imagery/tile_load_plan.h"
 #include "imagery/tile_placing.h"
@@ -371,8 +372,8 @@ void DrawIntoFile(const TileStack& stack, MapPictureSize size, AtomicFileWriter&
           .arg(QString::fromStdString(SnapshotFileBytesText(size.width, size.height))));
 }
 
-// Whether the game folder holds the files a tile's file cell names (or it names none, as a cell of
-// no picture kind), asked once per distinct cell.
+// Whether the game folder holds readable files for a tile's file cell (or it names none, as a cell
+// of no picture kind), asked once per distinct cell.
 class FilesFound {
  public:
   explicit FilesFound(const QString& game_folder) : folder_(game_folder) {}
@@ -381,9 +382,13 @@ class FilesFound {
     const auto known = found_.find(cell);
     if (known != found_.end()) return known->second;
     const PictureFiles files = PictureFilesOfTile(cell);
+    // Found, and its headers read as the decoder reads them: a file the load would leave out for
+    // that promises nothing.
     const auto holds = [this](const std::string& name) {
-      return !name.empty() && name.size() <= kMaxPathBytes &&
-             FindInFolder(folder_, name, listings_).has_value();
+      if (name.empty() || name.size() > kMaxPathBytes) return false;
+      const std::optional<QString> path = FindInFolder(folder_, name, listings_);
+      QString reason;
+      return path && ReadBmpFileSize(*path, kMaxBmpPixels, reason).has_value();
     };
     // A cell of no picture kind names no file to read: its tile is placed without a picture.
     const bool found =

@@ -170,6 +170,7 @@ TEST_F(MapSnapshotTest, FailuresWriteNothingAndLeaveTheOldPictureWhole) {
 TEST_F(MapSnapshotTest, RefusesAMapTooLargeForABmpFromTheTableBeforeAPictureIsRead) {
   SaveBmp(game_, "P.BMP", p_);
   SaveBmp(game_, "ONE.BMP", DistinctPicture(1, 1));
+  game_.Write("BAD.BMP", "not a picture");
   struct Case {
     const char* name;
     const char* tiles;
@@ -183,6 +184,10 @@ TEST_F(MapSnapshotTest, RefusesAMapTooLargeForABmpFromTheTableBeforeAPictureIsRe
        "The map is 70000 x 70000 pixels: its BMP picture would take 14700000054 bytes", 0},
       {"the large tile's file missing",
        "TILE 0, 0, 70000, 70000, 0, 0, 0, \"GONE.BMP\",\"   \"\n"
+       "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "", 0},
+      {"the large tile's file no picture",
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"BAD.BMP\",\"   \"\n"
        "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
        "", 0},
       {"a cell no number after it",
