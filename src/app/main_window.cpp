@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
@@ -26,6 +25,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "shared/captions.h"
+#include "shared/translation.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_memo.h"
@@ -72,8 +72,6 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { ExportTiles(); }); });
   connect(save_mission_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
-  auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
-  connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(snapshot_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { TakeSnapshot(); }); });
   connect(reset_choice_button_, &QPushButton::clicked, this, [this] { ResetChoice(); });
@@ -212,17 +210,34 @@ void MainWindow::ChangeLanguage() {
   const int index = LanguageIndex();
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
-    ApplyCaptions(this, "MainWindow", language);
+    language_ = language;
+    // tr() everywhere and Qt's own texts follow; the windows take the texts at once.
+    InstallCatalogue(language);
+    UseQtTranslation(language == Language::kRussian);
+    ApplyLanguageTexts();
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
-    messages_ = MessagesFor(language);
-    UseQtTranslation(language == Language::kRussian);
-    ApplyFileLanguage(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();
   if (compose_window_) compose_window_->HideSpareColumns();
   if (creation_window_) creation_window_->SetArrowCaptions();
+}
+
+void MainWindow::ApplyLanguageTexts() {
+  if (!language_) return;
+  ApplyCaptions(this, "MainWindow", *language_);
+  messages_ = MessagesFor(*language_);
+  ApplyFileLanguage(*language_);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed (another language's, Qt's own): the texts are taken again.
+  if (event->type() == QEvent::LanguageChange) {
+    ApplyLanguageTexts();
+    ShowProblemsTitle();
+  }
+  QWidget::changeEvent(event);
 }
 
 void MainWindow::ShowTileRow(int tile) {

@@ -27,6 +27,7 @@
 #include "shared/settings.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -92,6 +93,7 @@ ComposeWindow::~ComposeWindow() {
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
+  setWindowIcon(ProgramIcon());
   SetTitleWithModifiedMarker(this, QString());
   resize(1121, 655);
   setMinimumSize(850, 550);
@@ -188,7 +190,9 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  layout->setMenuBar(MakeEditMenuBar(this, composition_.UndoStack()));
+  layout->setMenuBar(MakeWindowMenuBar(this, composition_.UndoStack(), zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  }));
   // Every change of the composition is a step of undo, and so is every undo of one; a save and an
   // opening set what counts as saved.
   connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
@@ -200,8 +204,15 @@ void ComposeWindow::BuildControls() {
 }
 
 void ComposeWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
+}
+
+void ComposeWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void ComposeWindow::HideSpareColumns() {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "compose/composition.h"
@@ -80,6 +81,9 @@ class ComposeWindow : public QWidget {
   void OpenProject();
   void GenerateCode();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void BuildControls();
   // Shows in the title whether there is unsaved work.
@@ -97,6 +101,7 @@ class ComposeWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  std::optional<Language> language_;  // none until the first language switch
   CompositionModel composition_;  // what the grid and the view show
 
   // The drag in progress.

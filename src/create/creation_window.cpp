@@ -141,8 +141,15 @@ void CreationWindow::ConnectControls() {
 }
 
 void CreationWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "CreationWindow", language);
   messages_ = MessagesFor(language);
+}
+
+void CreationWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void CreationWindow::SetArrowCaptions() {

@@ -98,6 +98,9 @@ class CreationWindow : public QWidget {
   // "Write": the object's code into the text box.
   void WriteCode();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void BuildControls();
   void ConnectControls();
@@ -221,6 +224,7 @@ class CreationWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  std::optional<Language> language_;  // none until the first language switch
   CreationModel* model_ = nullptr;
   CreationState state_;
   QUndoStack* undo_stack_ = nullptr;  // the model's: figure, handle, picture and area edits

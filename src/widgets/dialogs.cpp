@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "widgets/menu_items.h"
 
 namespace vesk {
 namespace {
@@ -123,7 +124,7 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
                   QMessageBox::NoButton, parent);
   std::vector<QAbstractButton*> buttons;
-  for (const QString& choice : choices) {
+  for (const QString& choice : WithMnemonics(choices)) {
     buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
   }
   // The last choice is the cautious one: Escape and Enter take it.
@@ -137,10 +138,15 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
 }
 
 SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
-  // Qt's own buttons, so that their captions follow the translation the language switch loads.
-  const QMessageBox::StandardButton answer = ShowStandardBox(
-      parent, QMessageBox::Warning, text,
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  // Qt's own buttons, with mnemonics (Alt+S, Alt+D, Alt+C in English), in the language chosen.
+  box.button(QMessageBox::Save)->setText(QCoreApplication::translate("Dialogs", "&Save"));
+  box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("Dialogs", "&Discard"));
+  box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("Dialogs", "&Cancel"));
+  ShowBox(box);
+  const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
   switch (answer) {
     case QMessageBox::Save:
       return SaveChoice::kSave;
@@ -149,6 +155,13 @@ SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
     default:
       return SaveChoice::kCancel;
   }
+}
+
+void QtDialogs::About(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.setIconPixmap(ProgramIcon().pixmap(64, 64));
+  ShowBox(box);
 }
 
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {
