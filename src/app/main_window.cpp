@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <QWindow>
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
@@ -26,6 +28,7 @@
 #include "platform/file_access.h"
 #include "shared/captions.h"
 #include "shared/translation.h"
+#include "shared/view_preferences.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_memo.h"
@@ -176,7 +179,26 @@ void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
 void MainWindow::SaveSettingsOnClose() {
   // The program ends even when the settings cannot be written; the user has seen the error box.
   SaveSettings();
+  SaveWindowPlaces();
   mission_.Clear();
+}
+
+void MainWindow::SaveWindowPlaces() {
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(compose_window_),
+                          static_cast<QWidget*>(creation_window_)}) {
+    // A window never shown has no place of its own yet.
+    if (!window || !window->windowHandle()) continue;
+    SetWindowStatePreference(window->objectName(), kPlacePart, window->saveGeometry());
+  }
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("ProblemsSplitter"))) {
+    SetWindowStatePreference(objectName(), splitter->objectName(), splitter->saveState());
+  }
+}
+
+void MainWindow::RestorePanelSizes() {
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("ProblemsSplitter"))) {
+    splitter->restoreState(WindowStatePreference(objectName(), splitter->objectName()));
+  }
 }
 
 void MainWindow::LoadSettings() {

@@ -88,6 +88,11 @@ class MainWindow : public QWidget {
   // closes.
   void LoadSettingsOnFirstShow();
   void SaveSettingsOnClose();
+  // The places and sizes of the windows shown in this run and the division between the table
+  // and the Problems panel, kept per user at the close for the next run; and the division taken
+  // back.
+  void SaveWindowPlaces();
+  void RestorePanelSizes();
   // The mode tabs: main mode, extraction, and the two other windows.
   void SwitchMode(int index);
   void ChangeLanguage();

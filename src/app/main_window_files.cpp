@@ -84,7 +84,8 @@ void MainWindow::BuildFileControls() {
   connect(&mission_, &OpenedMission::ModifiedChanged, save,
           [this, save] { save->setEnabled(HasUnsavedMissionEdits()); });
   file_menu->addSeparator();
-  QAction* quit = AddMenuItem(this, file_menu, "QuitAction", QKeySequence::Quit);
+  QAction* quit = AddMenuItem(this, file_menu, "QuitAction", QKeySequence::Quit,
+                              {QKeySequence(Qt::CTRL | Qt::Key_Q)});
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
   // A .vol file dropped anywhere on the window opens; the maps pass drops on to the window.
@@ -374,13 +375,13 @@ void MainWindow::ReloadFromDisk() {
   const QString name = FileNameOf(doc_.path);
   TakeTypedCell();
   if (HasUnsavedMissionEdits()) {
-    const int choice = dialogs_.Choose(this, file_texts_.reload_question.arg(name),
+    const int choice = dialogs_.Choose(this, file_texts_.reload_edits_question.arg(name),
                                        {file_texts_.reload_choice, file_texts_.keep_choice});
     if (choice != 0) return;
   }
   // Asked for: what stops it is said in the error box.
   ReloadMission();
-  ShowStatus(file_texts_.mission_reloaded.arg(name));
+  ShowStatus(file_texts_.reloaded.arg(name));
 }
 
 bool MainWindow::ReloadMissionChangedOnDisk() {
