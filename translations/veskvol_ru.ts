@@ -111,6 +111,10 @@
         <source>Compositing field</source>
         <translation>Поле компоновки</translation>
     </message>
+    <message>
+        <source>Map compositing</source>
+        <translation>Компоновка карты</translation>
+    </message>
 </context>
 <context>
     <name>CreationWindow</name>
@@ -277,6 +281,10 @@
     <message>
         <source>Object surface</source>
         <translation>Поле объекта</translation>
+    </message>
+    <message>
+        <source>Object creating</source>
+        <translation>Создание объектов</translation>
     </message>
 </context>
 <context>

@@ -94,7 +94,7 @@ ComposeWindow::~ComposeWindow() {
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
   setWindowIcon(ProgramIcon());
-  SetTitleWithModifiedMarker(this, QString());
+  ShowTitle();
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -207,6 +207,13 @@ void ComposeWindow::ApplyLanguage(Language language) {
   language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
+  ShowTitle();
+}
+
+void ComposeWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("ComposeWindow", "Form2", *language_)
+                                 : DesignedText("ComposeWindow", "Form2");
+  SetTitleWithModifiedMarker(this, TitleWithReadout(name, readout_));
 }
 
 void ComposeWindow::changeEvent(QEvent* event) {
@@ -388,8 +395,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  ShowTitle();
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
   // step of undo when the button goes up.

@@ -85,6 +85,10 @@ class ComposeWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The title: the window's name and the pointer's readout.
+  void ShowTitle();
+
+ private:
   void BuildControls();
   // Shows in the title whether there is unsaved work.
   void ShowModified();
@@ -102,6 +106,7 @@ class ComposeWindow : public QWidget {
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
   std::optional<Language> language_;  // none until the first language switch
+  QString readout_;                   // the pointer's place, once it has been over the surface
   CompositionModel composition_;  // what the grid and the view show
 
   // The drag in progress.

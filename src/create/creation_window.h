@@ -102,6 +102,10 @@ class CreationWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The title: the window's name and the pointer's readout.
+  void ShowTitle();
+
+ private:
   void BuildControls();
   void ConnectControls();
   void Guarded(const std::function<void()>& work);
@@ -225,6 +229,7 @@ class CreationWindow : public QWidget {
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
   std::optional<Language> language_;  // none until the first language switch
+  QString readout_;                   // the pointer's place, once it has been over the surface
   CreationModel* model_ = nullptr;
   CreationState state_;
   QUndoStack* undo_stack_ = nullptr;  // the model's: figure, handle, picture and area edits

@@ -52,7 +52,7 @@ constexpr int kPanelWidth = 201;
 void CreationWindow::BuildControls() {
   setObjectName(QStringLiteral("Form3"));
   setWindowIcon(ProgramIcon());
-  setWindowTitle(QString());
+  ShowTitle();
   resize(1017, 655);
   setMinimumSize(800, 550);
   QFont form_font = font();

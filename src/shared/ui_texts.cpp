@@ -88,6 +88,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "Button6", -1, "Удалить объект", QT_TRANSLATE_NOOP("ComposeWindow", "Delete object")},
   {"ComposeWindow", "ZoomTitle", -1, "Увеличение:", QT_TRANSLATE_NOOP("ComposeWindow", "Zoom:")},
   {"ComposeWindow", "ZoomFit", -1, "Целиком", QT_TRANSLATE_NOOP("ComposeWindow", "Fit")},
+  {"ComposeWindow", "Form2", -1, "Компоновка карты", QT_TRANSLATE_NOOP("ComposeWindow", "Map compositing")},
   // The compositing window's menus.
   {"ComposeWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("ComposeWindow", "&Edit")},
   {"ComposeWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("ComposeWindow", "&Undo")},
@@ -135,6 +136,7 @@ constexpr CaptionRow kRows[] = {
   {"CreationWindow", "Label9", -1, "Фаза:", QT_TRANSLATE_NOOP("CreationWindow", "Phase:")},
   {"CreationWindow", "ZoomTitle", -1, "Увеличение:", QT_TRANSLATE_NOOP("CreationWindow", "Zoom:")},
   {"CreationWindow", "ZoomFit", -1, "Целиком", QT_TRANSLATE_NOOP("CreationWindow", "Fit")},
+  {"CreationWindow", "Form3", -1, "Создание объектов", QT_TRANSLATE_NOOP("CreationWindow", "Object creating")},
   // The creation window's menus.
   {"CreationWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("CreationWindow", "&Edit")},
   {"CreationWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("CreationWindow", "&Undo")},

@@ -173,6 +173,8 @@ TEST_F(DesktopTest, HelpListsTheKeysAndAboutShowsTheVersionAndTheLicence) {
       << redo_line.toStdString();
 
   SelectLanguage(1);
+  EXPECT_EQ(compose()->windowTitle(), "[*]Компоновка карты");
+  EXPECT_EQ(creation()->windowTitle(), "Создание объектов");
   ActionOf(compose(), "AboutAction")->trigger();
   EXPECT_TRUE(dialogs_.Messages().back().startsWith(QStringLiteral("VeskVOL " VESK_VERSION)));
   EXPECT_TRUE(dialogs_.Messages().back().contains(QStringLiteral("лицензии MIT")));

@@ -120,6 +120,7 @@ TEST_F(TranslationTest, APseudoTranslationMarksEveryTextShownAndEveryMessage) {
     EXPECT_TRUE(text.startsWith('[') && text.endsWith(']')) << where << ": " << text.toStdString();
   }
   EXPECT_EQ(Find<QPushButton>("Button1")->text(), "[Open]");
+  EXPECT_EQ(creation()->windowTitle(), "[Object creating]");
 
   // The messages too, with their placeholders filled after the translation.
   main_window()->findChild<QAction*>("AboutAction")->trigger();
