@@ -91,11 +91,13 @@ LineMemo::LineMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   copy_action_->setShortcut(QKeySequence::Copy);
   // The memo's own key handling copies; the shortcut is shown in the menu only.
   copy_action_->setShortcutContext(Qt::WidgetShortcut);
+  copy_action_->setShortcutVisibleInContextMenu(true);
   connect(copy_action_, &QAction::triggered, this, [this] { Copy(); });
   select_all_action_ = new QAction(this);
   select_all_action_->setObjectName(QStringLiteral("SelectAllAction"));
   select_all_action_->setShortcut(QKeySequence::SelectAll);
   select_all_action_->setShortcutContext(Qt::WidgetShortcut);
+  select_all_action_->setShortcutVisibleInContextMenu(true);
   connect(select_all_action_, &QAction::triggered, this, [this] { SelectAll(); });
   MeasureFont();
   UpdateScrollBars();

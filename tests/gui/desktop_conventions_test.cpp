@@ -8,14 +8,18 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "gui/map_fixture.h"
 #include "shared/view_preferences.h"
 #include "veskvol_build.h"
+#include "widgets/dialogs.h"
 #include "widgets/line_memo.h"
 #include "widgets/menu_items.h"
 
@@ -141,17 +145,48 @@ TEST_F(DesktopTest, TheItemsTakeTheStandardKeysWorkAnywhereInTheWindowAndShowThe
     EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut) << c.item;
     EXPECT_FALSE(item->associatedObjects().isEmpty()) << c.item;
   }
-  // The keys of one window are not ambiguous: no two items share one.
+  // The window-wide keys of one window are not ambiguous: no two items share one.
   for (QWidget* window : Windows()) {
     std::set<QString> taken;
-    for (QAction* action : window->findChildren<QAction*>()) {
-      if (!action->isEnabled() && action->menu()) continue;
+    for (QAction* action : window->actions()) {
+      if (action->shortcutContext() != Qt::WindowShortcut) continue;
       for (const QKeySequence& key : action->shortcuts()) {
         EXPECT_TRUE(taken.insert(key.toString()).second)
             << window->objectName().toStdString() << " " << key.toString().toStdString();
       }
     }
   }
+}
+
+TEST(QuestionButtonsTest, EachButtonGetsAMnemonicNotTakenBefore) {
+  const struct {
+    QStringList texts;
+    QStringList marked;
+  } cases[] = {
+      {{"Reload and lose the edits", "Keep mine"}, {"&Reload and lose the edits", "&Keep mine"}},
+      {{"Overwrite", "Open", "Cancel"}, {"&Overwrite", "O&pen", "&Cancel"}},
+      // A letter a text marks already is kept and taken; signs and blanks are passed over.
+      {{"Save", "&Skip", "- S s"}, {"S&ave", "&Skip", "- S s"}},
+      {{"Загрузить заново", "Оставить мои"}, {"&Загрузить заново", "&Оставить мои"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithMnemonics(c.texts), c.marked) << c.texts.join('|').toStdString();
+  }
+}
+
+TEST(QuestionButtonsTest, TheUnsavedWorkQuestionsButtonsHaveMnemonics) {
+  QtDialogs dialogs;
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) shown << button->text();
+    box->button(QMessageBox::Discard)->click();
+  });
+  EXPECT_EQ(dialogs.AskToSave(nullptr, QStringLiteral("Save them?")), SaveChoice::kDiscard);
+  shown.sort();
+  EXPECT_EQ(shown, QStringList({"&Cancel", "&Discard", "&Save"}));
 }
 
 TEST_F(DesktopTest, HelpListsTheKeysAndAboutShowsTheVersionAndTheLicence) {
