@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include <set>
 
 #include "gui/map_fixture.h"
+#include "shared/translation.h"
 #include "shared/view_preferences.h"
 #include "veskvol_build.h"
 #include "widgets/dialogs.h"
@@ -176,6 +179,7 @@ TEST(QuestionButtonsTest, EachButtonGetsAMnemonicNotTakenBefore) {
 }
 
 TEST(QuestionButtonsTest, TheUnsavedWorkQuestionsButtonsHaveMnemonics) {
+  InstallCatalogue(Language::kEnglish);  // whatever an earlier test of this run chose
   QtDialogs dialogs;
   QStringList shown;
   QTimer::singleShot(0, [&shown] {
@@ -249,6 +253,7 @@ TEST_F(DesktopTest, ReloadReadsTheFileAgainAndAsksFirstWhenTheTableHoldsEdits) {
 }
 
 TEST_F(DesktopTest, TheWindowsCarryTheIconAndTheirPlacesAreKeptFittedToTheScreen) {
+  QFile::remove(PreferencesPath());  // what earlier tests of this run left
   Start();
   for (QWidget* window : Windows()) {
     EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
