@@ -301,6 +301,10 @@
         <source>&amp;Cancel</source>
         <translation>&amp;Отмена</translation>
     </message>
+    <message>
+        <source>Bitmaps (*.bmp);;All files (*)</source>
+        <translation>Рисунки BMP (*.bmp);;Все файлы (*)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -26,8 +26,9 @@ std::optional<QString> Answer(const QString& path) {
 
 // The picture dialogs offer bitmaps when the caller names no filter of its own.
 QString PictureFilter(const FileRequest& request) {
-  return request.filter.isEmpty() ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
-                                  : ToQtFilter(request.filter);
+  return request.filter.isEmpty()
+             ? QCoreApplication::translate("Dialogs", "Bitmaps (*.bmp);;All files (*)")
+             : ToQtFilter(request.filter);
 }
 
 // Every message box is made here: its text is shown as written, never as rich text, since it may
