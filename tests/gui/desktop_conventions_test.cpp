@@ -336,6 +336,13 @@ TEST_F(DesktopTest, TheMapsAndTheTileLinesBoxHaveNamesForScreenReaders) {
       EXPECT_NE(shown->role(), QAccessible::NoRole) << c.control;
     }
   }
+  // The TILE lines box reads as a read-only text, its value the line the cursor is on.
+  auto* memo = Find<LineMemo>("Memo1");
+  memo->SetLines({"TILE 1, 2, 3", "TILE 4, 5, 6"});
+  QAccessibleInterface* lines = QAccessible::queryAccessibleInterface(memo);
+  EXPECT_EQ(lines->role(), QAccessible::EditableText);
+  EXPECT_TRUE(lines->state().readOnly);
+  EXPECT_EQ(lines->text(QAccessible::Value), "TILE 1, 2, 3");
 }
 
 }  // namespace
