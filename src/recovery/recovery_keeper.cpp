@@ -41,6 +41,8 @@ RecoveryKeeper::RecoveryKeeper(RecoveryHost host, const QString& root, QObject* 
     connect(mission, &OpenedMission::TableReset, this, changed);
     connect(&mission->UndoStack(), &QUndoStack::indexChanged, this, changed);
   }
+  // A mission open already is the base from here on.
+  if (host_.mission) TakeBase();
   if (CompositionModel* composition = host_.composition) {
     connect(composition, &CompositionModel::ObjectInserted, this, changed);
     connect(composition, &CompositionModel::ObjectRemoved, this, changed);
