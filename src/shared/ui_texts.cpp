@@ -303,14 +303,14 @@ RecoveryTexts RecoveryTextsFor(Language language) {
   return {
       QStringLiteral("The editor did not close normally. Its journal of %1 holds unsaved "
                      "work:\n%2"),
-      QStringLiteral("mission %1: %2 tiles and %3 lines changed"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3"),
       QStringLiteral("the mission file changed on disk since: the edits will be restored onto the "
                      "version they were made on, into a new file %1"),
       QStringLiteral("the mission file %1 no longer exists: its edits cannot be restored"),
       QStringLiteral("the mission file %1 changed on disk, and the version the edits were made "
                      "on is nowhere any more: the mission's edits cannot be restored"),
-      QStringLiteral("composition: %1 objects"),
-      QStringLiteral("object creation: %1 figures"),
+      QStringLiteral("composition objects: %1"),
+      QStringLiteral("object creation figures: %1"),
       QStringLiteral("cannot be read: %1"),
       QStringLiteral("The journal was written by a newer version of the program and cannot be "
                      "read."),
@@ -319,8 +319,9 @@ RecoveryTexts RecoveryTextsFor(Language language) {
       QStringLiteral("Discard"),
       QStringLiteral("Later"),
       QStringLiteral("Restored:\n%1"),
-      QStringLiteral("mission %1: %2 tiles, %3 lines (unsaved)"),
-      QStringLiteral("mission into the new file %1: %2 tiles, %3 lines (unsaved)"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3 (unsaved)"),
+      QStringLiteral("mission into the new file %1: tiles changed: %2, lines changed: %3 "
+                     "(unsaved)"),
       QStringLiteral("not restored: %1: %2"),
       QStringLiteral("The recovery journal cannot be written: %1"),
       QStringLiteral("mission"),
