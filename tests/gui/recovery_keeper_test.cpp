@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
@@ -159,6 +160,42 @@ TEST_F(RecoveryKeeperTest, AGoneEditorsJournalIsOfferedAndTheAnswerFollowed) {
       EXPECT_NE(ReadAllBytes(path_).find("TILE 150, 60, 10, 6"), std::string::npos);
     }
   }
+  dialogs_.AnswerSave(SaveChoice::kDiscard);
+}
+
+TEST_F(RecoveryKeeperTest, AMissionThatIsGoneIsSaidAndTheRestComesBack) {
+  const RecoveryTexts texts = Texts();
+  const QString gone = game_.Write("gone.vol", ReadAllBytes(path_));
+  journals_.Write("recovery/1-gone/journal", LeftJournalBytes(gone));
+  ASSERT_TRUE(QFile::remove(gone));
+  Keep(Root());
+  dialogs_.Answer(Kind::kChoice, texts.restore_choice);
+  Keeper().OfferLeftJournals();
+  ASSERT_TRUE(dialogs_.Last(Kind::kChoice));
+  EXPECT_TRUE(dialogs_.Last(Kind::kChoice)->text.contains(texts.mission_gone.arg(gone)));
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_TRUE(dialogs_.Messages().back().contains(
+      texts.not_restored.arg(texts.part_mission, texts.mission_gone.arg(gone))));
+  EXPECT_EQ(compose()->Composition().ObjectCount(), 2);
+  EXPECT_EQ(main_window()->Mission().Path(), path_);  // the mission open stays
+  dialogs_.AnswerSave(SaveChoice::kDiscard);
+}
+
+TEST_F(RecoveryKeeperTest, AChangedMissionWhoseBaseIsGoneIsSaidHonestly) {
+  const RecoveryTexts texts = Texts();
+  journals_.Write("recovery/1-gone/journal", LeftJournalBytes(path_));  // no copy of the base
+  game_.Write("m.vol", ReadAllBytes(path_) + "TILE 1, 1, 0, 0, 0, 0, 0, \"G.BMP\",\"   \"\r\n");
+  const std::string changed = ReadAllBytes(path_);
+  Keep(Root());
+  dialogs_.Answer(Kind::kChoice, texts.restore_choice);
+  Keeper().OfferLeftJournals();
+  ASSERT_TRUE(dialogs_.Last(Kind::kChoice));
+  EXPECT_TRUE(dialogs_.Last(Kind::kChoice)->text.contains(texts.base_gone.arg("m.vol")));
+  ASSERT_FALSE(dialogs_.Messages().empty());
+  EXPECT_TRUE(dialogs_.Messages().back().contains(texts.base_gone.arg(path_)));
+  EXPECT_FALSE(QFileInfo::exists(game_.File("m.recovered.vol")));
+  EXPECT_EQ(ReadAllBytes(path_), changed);
+  EXPECT_EQ(compose()->Composition().ObjectCount(), 2);
   dialogs_.AnswerSave(SaveChoice::kDiscard);
 }
 

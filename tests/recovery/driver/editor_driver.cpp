@@ -12,6 +12,7 @@
 // what the windows hold ("CELL", "MODIFIED", "MISSION", "OBJECT", "FIGURES") and "REPORTED".
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
 #include <QGenericPlugin>
@@ -97,7 +98,11 @@ class EditorDriver : public QObject {
   }
 
   void Edit(vesk::MainWindow& main) {
-    main.Mission().EditCell(2, vesk::kColX, "77");
+    // The table's cell typed into, editing switched on first, as a user does it.
+    auto* editing = main.findChild<QAbstractButton*>(QStringLiteral("CheckBox3"));
+    if (!editing->isChecked()) editing->click();
+    auto* table = main.findChild<QAbstractItemModel*>(QStringLiteral("StringGrid1Model"));
+    table->setData(table->index(1, vesk::kColX), QStringLiteral("77"));
     auto* compose = FindWindow<vesk::ComposeWindow>("Form2");
     vesk::CompositionModel& composition = compose->Composition();
     vesk::ComposedObject object;
