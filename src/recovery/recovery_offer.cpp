@@ -136,12 +136,11 @@ void RecoveryKeeper::RestoreJournal(const LeftJournal& left) {
     if (host_.figures->Deserialise(contents.figures->bytes)) {
       said << Bullet(texts.figures_part.arg(host_.figures->FigureCount()));
     } else {
-      said << Bullet(texts.not_restored.arg(texts.part_figures, texts.damaged_part.arg(QString())));
+      said << Bullet(texts.damaged_part.arg(texts.part_figures));
     }
   }
   for (const QString& part : left.reading.damaged) {
-    said << Bullet(
-        texts.not_restored.arg(PartName(texts, part), texts.damaged_part.arg(QString())));
+    said << Bullet(texts.damaged_part.arg(PartName(texts, part)));
   }
   host_.dialogs->Message(host_.window, texts.restored.arg(said.join(QLatin1Char('\n'))));
 }
