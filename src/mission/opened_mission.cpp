@@ -173,6 +173,12 @@ int64_t OpenedMission::DiskLineOf(int32_t line) const {
   return id < static_cast<int64_t>(disk_line_.size()) ? disk_line_[static_cast<size_t>(id)] : -1;
 }
 
+std::optional<size_t> OpenedMission::HeldLineOf(int32_t line) const {
+  const int64_t on_disk = DiskLineOf(line);
+  if (on_disk < 0) return std::nullopt;
+  return static_cast<size_t>(on_disk);
+}
+
 std::string_view OpenedMission::ShownLine(int32_t line) const {
   if (origin_.empty()) return HeldLine(static_cast<size_t>(line));
   const int64_t on_disk = DiskLineOf(line);
