@@ -868,4 +868,99 @@ Copyright © 2027 разработчики VeskVOL.</translation>
         <translation>Миссия %1 загружена заново с диска.</translation>
     </message>
 </context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <source>The editor did not close normally. Its journal of %1 holds unsaved work:
+%2</source>
+        <translation>Редактор не был закрыт как обычно. Журнал от %1 хранит несохранённую работу:
+%2</translation>
+    </message>
+    <message>
+        <source>mission %1: tiles changed: %2, lines changed: %3</source>
+        <translation>миссия %1: изменено тайлов %2, строк %3</translation>
+    </message>
+    <message>
+        <source>the mission file changed on disk since: the edits will be restored onto the version they were made on, into a new file %1</source>
+        <translation>файл миссии изменился на диске после журнала: правки будут восстановлены на ту версию, к которой они сделаны, в новый файл %1</translation>
+    </message>
+    <message>
+        <source>the mission file %1 no longer exists: its edits cannot be restored</source>
+        <translation>файла миссии %1 больше нет: её правки восстановить нельзя</translation>
+    </message>
+    <message>
+        <source>the mission file %1 changed on disk, and the version the edits were made on is nowhere any more: the mission&apos;s edits cannot be restored</source>
+        <translation>файл миссии %1 изменился на диске, а версии, к которой сделаны правки, больше нигде нет: правки миссии восстановить нельзя</translation>
+    </message>
+    <message>
+        <source>composition objects: %1</source>
+        <translation>компоновка: объектов %1</translation>
+    </message>
+    <message>
+        <source>object creation figures: %1</source>
+        <translation>создание объектов: фигур %1</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>не читается: %1</translation>
+    </message>
+    <message>
+        <source>The journal was written by a newer version of the program and cannot be read.</source>
+        <translation>Журнал записан более новой версией программы и не может быть прочитан.</translation>
+    </message>
+    <message>
+        <source>Nothing of the journal can be restored.</source>
+        <translation>Из журнала ничего нельзя восстановить.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Отбросить</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Restored:
+%1</source>
+        <translation>Восстановлено:
+%1</translation>
+    </message>
+    <message>
+        <source>mission %1: tiles changed: %2, lines changed: %3 (unsaved)</source>
+        <translation>миссия %1: тайлов %2, строк %3 (не сохранено)</translation>
+    </message>
+    <message>
+        <source>mission into the new file %1: tiles changed: %2, lines changed: %3 (unsaved)</source>
+        <translation>миссия в новом файле %1: тайлов %2, строк %3 (не сохранено)</translation>
+    </message>
+    <message>
+        <source>not restored: %1: %2</source>
+        <translation>не восстановлено: %1: %2</translation>
+    </message>
+    <message>
+        <source>The recovery journal cannot be written: %1</source>
+        <translation>Журнал восстановления не записывается: %1</translation>
+    </message>
+    <message>
+        <source>mission</source>
+        <translation>миссия</translation>
+    </message>
+    <message>
+        <source>composition</source>
+        <translation>компоновка</translation>
+    </message>
+    <message>
+        <source>figures</source>
+        <translation>фигуры</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s end</source>
+        <translation>конец журнала</translation>
+    </message>
+</context>
 </TS>

@@ -86,6 +86,8 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  // The designed texts, also of the menus made after the controls, until the first switch.
+  ApplyDesignedCaptions(this, "MainWindow");
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();

@@ -80,6 +80,8 @@ class MainWindow : public QWidget {
   const Settings& CurrentSettings() const { return settings_; }
   Settings& CurrentSettings() { return settings_; }
   const MissionDocument& Document() const { return doc_; }
+  // The open mission, for the recovery journal that observes it.
+  OpenedMission& Mission() { return mission_; }
   const TileTable& Table() const { return table_; }
   const MessageTexts& Messages() const { return messages_; }
   QString SettingsFilePath() const;

@@ -66,7 +66,8 @@ void MainWindow::BuildControls() {
   language_box_ = Named<QComboBox>(this, "ComboBox1");
   language_box_->setEditable(true);
   language_box_->setInsertPolicy(QComboBox::NoInsert);
-  language_box_->addItems({QStringLiteral("English"), QStringLiteral("Русский")});
+  language_box_->addItems(
+      {DesignedText("MainWindow", "ComboBox1", 0), DesignedText("MainWindow", "ComboBox1", 1)});
   language_box_->setCurrentIndex(0);
   language_box_->setFixedWidth(81);
 
@@ -233,8 +234,6 @@ void MainWindow::BuildControls() {
   AnswerHelp(help, this, findChild<QMenuBar*>(QStringLiteral("MenuBar")), dialogs_, [this] {
     return HelpTexts{messages_.shortcuts_title, messages_.about};
   });
-
-  ApplyDesignedCaptions(this, "MainWindow");
 }
 
 }  // namespace vesk

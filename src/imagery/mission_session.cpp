@@ -18,14 +18,28 @@ void IndexAndFillTable(MissionDocument& doc, TileTable& table) {
   FillTileTable(doc, table);
 }
 
+void ReadMissionTable(MissionDocument& doc, const QString& path, std::string bytes,
+                      TileTable& table) {
+  doc.path = path;
+  doc.lines = {};
+  doc.lines = SplitMissionLines(std::move(bytes));
+  IndexAndFillTable(doc, table);
+}
+
 TileTable ReadMissionTable(const QString& path, int& tile_count) {
   MissionDocument doc;
-  doc.path = path;
-  doc.lines = SplitMissionLines(ReadFileOrOpenError(path));
   TileTable table;
-  IndexAndFillTable(doc, table);
+  ReadMissionTable(doc, path, ReadFileOrOpenError(path), table);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
+}
+
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QString& game_folder,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress) {
+  PictureStore store(game_folder);
+  return PlanTileLoad(
+      table, tile_count, store, [](int) { return false; }, progress, mode);
 }
 
 MissionSession::MissionSession(QObject* parent) : QObject(parent) {}

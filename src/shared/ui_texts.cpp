@@ -45,6 +45,10 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", QT_TRANSLATE_NOOP("MainWindow", "Fit")},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
+  // The language box names each language in itself, whichever the interface speaks: no catalogue
+  // translates these.
+  {"MainWindow", "ComboBox1", 0, "English", "English"},
+  {"MainWindow", "ComboBox1", 1, "Русский", "Русский"},
   // The main window's menus.
   {"MainWindow", "FileMenu", -1, "&Файл", QT_TRANSLATE_NOOP("MainWindow", "&File")},
   {"MainWindow", "OpenAction", -1, "&Открыть...", QT_TRANSLATE_NOOP("MainWindow", "&Open...")},
@@ -329,6 +333,51 @@ MissionFileTexts MissionFileTextsFor(Language language) {
                              "The table of the mission %1 has unsaved edits. Reload "
                              "the file and lose them?")),
       said(QT_TRANSLATE_NOOP("MissionFiles", "The mission %1 was loaded again from disk.")),
+  };
+}
+
+RecoveryTexts RecoveryTextsFor(Language language) {
+  const auto said = [language](const char* source) {
+    return Translate(language, "Recovery", source);
+  };
+  return {
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "The editor did not close normally. Its journal of %1 holds unsaved "
+                             "work:\n%2")),
+      said(QT_TRANSLATE_NOOP("Recovery", "mission %1: tiles changed: %2, lines changed: %3")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "the mission file changed on disk since: the edits will be restored onto the "
+          "version they were made on, into a new file %1")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "the mission file %1 no longer exists: its edits cannot be restored")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "the mission file %1 changed on disk, and the version the edits were made "
+          "on is nowhere any more: the mission's edits cannot be restored")),
+      said(QT_TRANSLATE_NOOP("Recovery", "composition objects: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "object creation figures: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "cannot be read: %1")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "The journal was written by a newer version of the program and cannot be "
+          "read.")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Nothing of the journal can be restored.")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Restore")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Discard")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Later")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Restored:\n%1")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "mission %1: tiles changed: %2, lines changed: %3 (unsaved)")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "mission into the new file %1: tiles changed: %2, lines changed: %3 "
+                             "(unsaved)")),
+      said(QT_TRANSLATE_NOOP("Recovery", "not restored: %1: %2")),
+      said(QT_TRANSLATE_NOOP("Recovery", "The recovery journal cannot be written: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "mission")),
+      said(QT_TRANSLATE_NOOP("Recovery", "composition")),
+      said(QT_TRANSLATE_NOOP("Recovery", "figures")),
+      said(QT_TRANSLATE_NOOP("Recovery", "the journal's end")),
   };
 }
 

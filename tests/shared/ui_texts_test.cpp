@@ -11,7 +11,8 @@ namespace vesk::test {
 namespace {
 
 // Texts that read the same in both languages.
-const std::set<QString> kSameInBoth = {"X", "Y", "Z", "h", "POLY:", "%1, %2"};
+// The language box names each language in itself.
+const std::set<QString> kSameInBoth = {"X", "Y", "Z", "h", "POLY:", "%1, %2", "English", "Русский"};
 
 template <typename Texts>
 void ExpectEveryFieldTranslated(const Texts& english, const Texts& russian, const char* what) {
