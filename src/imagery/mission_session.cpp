@@ -47,16 +47,9 @@ void MissionSession::Open(const MissionDocument& doc, const QString& path,
       [lines = doc.lines] { return PicturesOfMission(lines, true); }));
   AdviseHeapGrowth();
   if (steps.index) steps.index();
-  // Outlines that are not shown are indexed once the tiles are placed, however the load ends.
+  // Outlines that are not shown are indexed where they are first wanted (shown, or drawn into a
+  // snapshot), not during the open: a map of a million tiles may never need them.
   IndexOutlines(doc, outlines_later);
-  const auto index_outlines = qScopeGuard([this] {
-    // This also runs while an error of the load goes up to be shown, where nothing more may be
-    // thrown: whatever keeps the build from starting, the outlines are indexed when first wanted.
-    try {
-      StartOutlinesLeftForLater();
-    } catch (...) {
-    }
-  });
   AdviseHeapGrowth();
   if (steps.fill) steps.fill();
   // The load waits for the first tiles' pictures: the files are looked up for following once they
