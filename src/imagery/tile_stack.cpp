@@ -52,6 +52,7 @@ void TilePicture::setVisible(bool visible) {
 }
 
 void TilePicture::SetGeometry(int x, int y, int width, int height) {
+  if (x != x_ || y != y_ || width != width_ || height != height_) stack_->PlaceChanging(*this);
   const MapBounds old_rect = Bounds();
   x_ = x;
   y_ = y;
@@ -67,6 +68,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
+  if (start_x != start_x_ || start_y != start_y_) stack_->PlaceChanging(*this);
   mirror_pending_ = false;
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
@@ -182,7 +184,10 @@ void TilePicture::DrawScaled(const ScaledTarget& target) const {
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
     : target_format_(target_format), changed_(std::move(changed)) {}
 
-TileStack::~TileStack() = default;
+TileStack::~TileStack() {
+  AllPlacesChanging();
+  ReadCopyPlacesFrom(nullptr);
+}
 
 TilePicture* TileStack::Create(Role role, int tile) {
   return CreateAt(role, tile, top_z_, static_cast<int32_t>(pictures_.size()));
@@ -195,6 +200,7 @@ TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequenc
   index_dirty_ = true;
   auto& items = by_role_[static_cast<int>(role)];
   if (tile >= static_cast<int>(items.size())) items.resize(tile + 1, nullptr);
+  if (items[tile]) PlaceChanging(*items[tile]);
   items[tile] = picture;
   return picture;
 }
@@ -204,6 +210,7 @@ void TileStack::ReserveTilePictures(int tiles) {
 }
 
 void TileStack::Clear() {
+  AllPlacesChanging();
   const MapBounds old_extent = pictures_.empty() ? MapBounds() : Extent();
   // Swapped with empty containers, so that their memory goes back now, not at the next growth.
   std::deque<TilePicture>().swap(pictures_);
@@ -211,6 +218,7 @@ void TileStack::Clear() {
   top_z_ = 0;
   copy_records_prepared_.Wait();
   std::vector<CopyRecord>().swap(copy_records_);
+  std::unordered_map<int, CopyPlace>().swap(own_places_);
   std::vector<CopyLook>().swap(copy_looks_);
   look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);

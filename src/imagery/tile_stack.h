@@ -224,6 +224,11 @@ class TileStack {
   // Records the copies of `tile`; copies made for it before are no longer found. They stack as
   // though they were made now, until BringCopiesToFront.
   void RecordCopies(int tile, const CopySource& source);
+  // The stack whose "Image" tile pictures stand where this stack's recorded copies do (the map of
+  // these copies; null for none): a record whose place is its tile picture's keeps no place of its
+  // own, and takes it once that tile picture moves, gets another start point, is replaced or goes.
+  // A map of a million tiles then records its copies in 8 MB instead of 40.
+  void ReadCopyPlacesFrom(TileStack* map);
   // Room for the records of tiles 0 .. tiles - 1, so that a load's records grow in one step.
   void ReserveCopies(int tiles);
   // Room for the tile pictures of tiles 0 .. tiles - 1 in the list by tile.
@@ -306,6 +311,18 @@ class TileStack {
   const QImage& MirroredOf(const QImage& picture, Mirror mirror);
   const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
+  // Before the place of `picture`, a tile picture of this stack, changes or the tile picture goes:
+  // the recorded copies that share its place take it (ReadCopyPlacesFrom).
+  void PlaceChanging(const TilePicture& picture);
+  // The same for every tile picture of this stack.
+  void AllPlacesChanging();
+  // The stack that reads its copies' places from this one, and the other way round.
+  TileStack* places_read_by_ = nullptr;
+  TileStack* places_from_ = nullptr;
+  // Where a recorded copy stands: its own place when it keeps one, else its tile picture's.
+  CopyPlace RecordedPlace(int tile) const;
+  // The recorded copy of `tile` takes the place of `picture` as its own, unless it keeps one.
+  void KeepCopyPlace(int tile, const TilePicture& picture);
 
   QImage::Format target_format_;
   bool brushes_only_ = false;
@@ -324,14 +341,15 @@ class TileStack {
   // cache key and the mirror or key colour: only those of tile pictures that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
-  // The recorded copies (RecordCopies): the place of each tile's, by tile number, and what
-  // they show, each different one once (a map of a million tiles shows some thousand pictures).
-  // 40 bytes a tile, where the two tile pictures took 160 and their lists and index entries more.
+  // The recorded copies (RecordCopies): by tile number, what each shows, each different one once
+  // (a map of a million tiles shows some thousand pictures), and its stacking place; the places
+  // are the map's tile pictures' (ReadCopyPlacesFrom), or kept in own_places_. 8 bytes a tile,
+  // where the two tile pictures took 160 and their lists and index entries more.
   struct CopyRecord {
-    CopyPlace place;
     uint32_t look = 0;  // copy_looks_[look - 1]; 0 for a tile without copies
     int32_t z = 0;      // the extraction copy's stacking place
   };
+  std::unordered_map<int, CopyPlace> own_places_;
   struct CopyLook {
     QImage picture;
     QImage opaque;

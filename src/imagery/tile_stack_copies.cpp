@@ -22,6 +22,16 @@ int32_t CopySequence(int tile, bool mask) {
   return static_cast<int32_t>(std::min<int64_t>(sequence, std::numeric_limits<int32_t>::max()));
 }
 
+TileStack::CopyPlace PlaceOf(const TilePicture& picture) {
+  return {picture.Left(),   picture.Top(),    picture.Width(),
+          picture.Height(), picture.StartX(), picture.StartY()};
+}
+
+bool SamePlace(const TileStack::CopyPlace& a, const TileStack::CopyPlace& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+         a.start_x == b.start_x && a.start_y == b.start_y;
+}
+
 }  // namespace
 
 size_t TileStack::CopyLookHash::operator()(const CopyLookKey& key) const {
@@ -93,9 +103,59 @@ void TileStack::RecordCopies(int tile, const CopySource& source) {
     if (tile < static_cast<int>(items.size())) items[tile] = nullptr;
   }
   CopyRecord& record = copy_records_[tile];
-  record.place = source.place;
   record.look = LookOf(source);
   record.z = top_z_;
+  const TilePicture* image = places_from_ ? places_from_->Find(Role::kImage, tile) : nullptr;
+  if (image && SamePlace(PlaceOf(*image), source.place)) {
+    if (!own_places_.empty()) own_places_.erase(tile);
+  } else {
+    own_places_[tile] = source.place;
+  }
+}
+
+void TileStack::ReadCopyPlacesFrom(TileStack* map) {
+  if (map == places_from_) return;
+  if (places_from_) {
+    // The records that shared the old map's places keep them from now on.
+    for (size_t tile = 0; tile < copy_records_.size(); ++tile) {
+      if (!copy_records_[tile].look || own_places_.contains(static_cast<int>(tile))) continue;
+      if (const TilePicture* image = places_from_->Find(Role::kImage, static_cast<int>(tile))) {
+        own_places_[static_cast<int>(tile)] = PlaceOf(*image);
+      }
+    }
+    places_from_->places_read_by_ = nullptr;
+  }
+  places_from_ = map;
+  if (!map) return;
+  if (map->places_read_by_) map->places_read_by_->ReadCopyPlacesFrom(nullptr);
+  map->places_read_by_ = this;
+}
+
+void TileStack::PlaceChanging(const TilePicture& picture) {
+  if (!places_read_by_ || picture.role_ != Role::kImage ||
+      Find(Role::kImage, picture.tile_) != &picture) {
+    return;
+  }
+  places_read_by_->KeepCopyPlace(picture.tile_, picture);
+}
+
+void TileStack::AllPlacesChanging() {
+  if (places_read_by_) places_read_by_->ReadCopyPlacesFrom(nullptr);
+}
+
+void TileStack::KeepCopyPlace(int tile, const TilePicture& picture) {
+  if (tile < 0 || tile >= static_cast<int>(copy_records_.size()) || !copy_records_[tile].look) {
+    return;
+  }
+  // A copy that is made stands where it was made.
+  if (Find(Role::kImageM, tile)) return;
+  own_places_.try_emplace(tile, PlaceOf(picture));
+}
+
+TileStack::CopyPlace TileStack::RecordedPlace(int tile) const {
+  if (const auto own = own_places_.find(tile); own != own_places_.end()) return own->second;
+  const TilePicture* image = places_from_ ? places_from_->Find(Role::kImage, tile) : nullptr;
+  return image ? PlaceOf(*image) : CopyPlace();
 }
 
 bool TileStack::HasCopies(int tile) const {
@@ -138,7 +198,7 @@ TilePicture* TileStack::Copy(Role role, int tile) {
 }
 
 void TileStack::MakeCopies(int tile) {
-  const CopyPlace& place = copy_records_[tile].place;
+  const CopyPlace place = RecordedPlace(tile);
   const CopyLook& look = copy_looks_[copy_records_[tile].look - 1];
   const HeldChanges hold(this);
   TilePicture* copy =
@@ -152,6 +212,7 @@ void TileStack::MakeCopies(int tile) {
   } else {
     copy->SetOpaque(look.opaque, key);
   }
+  own_places_.erase(tile);
   if (!look.has_mask) return;
   TilePicture* mask = CreateAt(Role::kMaskM, tile, look.mask_z, CopySequence(tile, true));
   mask->hide();

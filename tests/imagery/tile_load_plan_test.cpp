@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -405,6 +407,56 @@ TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
     EXPECT_FALSE(copies.HasCopies(0));
     EXPECT_EQ(copies.Copy(Role::kImageM, 0), nullptr);
     EXPECT_EQ(copies.Count(Role::kImageM), 0);
+  }
+}
+
+// The recorded copies stand where the load placed the tiles, whatever then becomes of the map's
+// tile pictures whose places they share: moved, given another start point, replaced, cleared,
+// destroyed, or the copies told to read another map's places.
+TEST_F(LoadPlanTest, RecordedCopiesKeepTheLoadsPlacesWhateverTheMapDoes) {
+  using Role = TilePicture::Role;
+  const std::vector<
+      std::pair<const char*, std::function<void(std::unique_ptr<TileStack>&, TileStack&)>>>
+      cases = {
+          {"moved", [](auto& map, auto&) { map->Find(Role::kImage, 1)->SetGeometry(9, 9, 1, 1); }},
+          {"new start point",
+           [](auto& map, auto&) {
+             TilePicture* image = map->Find(Role::kImage, 1);
+             image->SetPicture(image->Picture(), 7, 7);
+           }},
+          {"replaced", [](auto& map, auto&) { map->Create(Role::kImage, 1); }},
+          {"cleared", [](auto& map, auto&) { map->Clear(); }},
+          {"destroyed", [](auto& map, auto&) { map.reset(); }},
+          {"another map",
+           [](auto&, TileStack& copies) {
+             static TileStack other(QImage::Format_ARGB32_Premultiplied);
+             copies.ReadCopyPlacesFrom(&other);
+           }},
+      };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    TileTable table = MakeTable({
+        Row({"0", "0", "6", "0", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+        Row({"2", "1", "0", "3", "-1", "0", "0", "B.RLE", "X ", "RLE", "1"}),
+    });
+    const TileLoadResult load = LoadForWindow(table);
+    ASSERT_FALSE(load.error);
+    auto map = std::make_unique<TileStack>(QImage::Format_ARGB32_Premultiplied);
+    TileStack copies(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, *map, &copies);
+    TileStack expected(QImage::Format_ARGB32_Premultiplied);
+    TileStack expected_map(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, expected_map, &expected);
+    change(map, copies);
+    for (const Role role : {Role::kImageM, Role::kMaskM}) {
+      const TilePicture* copy = copies.Copy(role, 1);
+      const TilePicture* want = expected.Copy(role, 1);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->Bounds(), want->Bounds());
+      EXPECT_EQ(std::pair(copy->StartX(), copy->StartY()),
+                std::pair(want->StartX(), want->StartY()));
+      EXPECT_EQ(copy->Render(), want->Render());
+    }
   }
 }
 
