@@ -115,17 +115,16 @@ void MissionSession::PlanFollowing(const MissionDocument& doc, const QString& pa
                                    const QString& game_folder, std::shared_future<void> after) {
   if (path.isEmpty()) return;
   // The table has just been filled from these lines; the load changes no cell that names a file.
-  follow_plan_ =
-      std::async(std::launch::async, [lines = doc.lines, tiles = doc.tiles, folder = game_folder,
-                                      mission = path, after = std::move(after)] {
-        after.wait();
-        FollowPlan plan;
-        plan.files = FindMapPictureFiles(lines, tiles, folder);
-        QStringList files = {QFileInfo(mission).absoluteFilePath()};
-        files += plan.files.paths;
-        plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
-        return plan;
-      });
+  follow_plan_ = std::async(std::launch::async, [lines = doc.lines, folder = game_folder,
+                                                 mission = path, after = std::move(after)] {
+    after.wait();
+    FollowPlan plan;
+    plan.files = FindMapPictureFiles(lines, folder);
+    QStringList files = {QFileInfo(mission).absoluteFilePath()};
+    files += plan.files.paths;
+    plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
+    return plan;
+  });
 }
 
 std::optional<MissionSession::FollowPlan> MissionSession::TakeFollowPlan() {

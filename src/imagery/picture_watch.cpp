@@ -86,8 +86,7 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
   });
 }
 
-MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
-                                    const QString& game_folder) {
+MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const QString& game_folder) {
   return CollectPictureFiles(game_folder, [&](const auto& add) {
     // The lists of tiles of the names of each file cell text met: the many tiles of a cell met
     // before join them without the names being made and looked up again.
@@ -95,7 +94,7 @@ MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector
                        std::equal_to<>>
         tiles_of_cell;
     // A row read from its line has its X cell, and its format cell made from the file cell.
-    VisitTileFiles(lines, tiles, [&](const TileFieldViews& fields, int32_t tile) {
+    VisitTileFiles(lines, [&](const TileFieldViews& fields, int32_t tile) {
       const auto known = tiles_of_cell.find(fields.file);
       if (known == tiles_of_cell.end()) {
         tiles_of_cell.emplace(std::string(fields.file),
