@@ -40,6 +40,19 @@ QString TilePicture::Name() const {
   return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
 }
 
+// A map of a million tiles holds a million of these and more.
+static_assert(sizeof(TilePicture) <= 64);
+
+int64_t TilePicture::StartX() const {
+  return far_start_ ? stack_->far_starts_.at(this).first : start_x_;
+}
+
+int64_t TilePicture::StartY() const {
+  return far_start_ ? stack_->far_starts_.at(this).second : start_y_;
+}
+
+QSize TilePicture::Step() const { return own_step_ ? stack_->steps_.at(this) : QSize(); }
+
 void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
@@ -68,7 +81,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
-  if (start_x != start_x_ || start_y != start_y_) stack_->PlaceChanging(*this);
+  if (start_x != StartX() || start_y != StartY()) stack_->PlaceChanging(*this);
   mirror_pending_ = false;
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
@@ -76,9 +89,17 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
     stack_->DropPicture(picture_slot_);
     picture_slot_ = slot;
   }
-  start_x_ = start_x;
-  start_y_ = start_y;
-  step_ = step;
+  const bool near =
+      start_x == static_cast<int32_t>(start_x) && start_y == static_cast<int32_t>(start_y);
+  if (far_start_ && near) stack_->far_starts_.erase(this);
+  if (!near) stack_->far_starts_[this] = {start_x, start_y};
+  far_start_ = !near;
+  start_x_ = near ? static_cast<int32_t>(start_x) : 0;
+  start_y_ = near ? static_cast<int32_t>(start_y) : 0;
+  const bool own_step = step.isValid();
+  if (own_step_ && !own_step) stack_->steps_.erase(this);
+  if (own_step) stack_->steps_[this] = step;
+  own_step_ = own_step;
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
@@ -149,20 +170,20 @@ QImage TilePicture::Render() const {
   const QImage opaque = Opaque();
   const QImage& source = opaque.isNull() ? Picture() : opaque;
   if (source.isNull()) return out;
-  const QSize step = step_.isValid() ? step_ : source.size();
-  TileInto(out, source, start_x_, start_y_, step.width(), step.height());
+  const QSize step = own_step_ ? Step() : source.size();
+  TileInto(out, source, StartX(), StartY(), step.width(), step.height());
   return out;
 }
 
 void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   if (brushed_) {
-    DrawTiled(target, area, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiled(target, area, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   if (periodic_) {
     // A hidden tile picture drawn all the same: its brush is made for the occasion.
-    DrawTiled(target, area, Rect(), start_x_, start_y_,
+    DrawTiled(target, area, Rect(), StartX(), StartY(),
               TileBrush(Picture(), stack_->TargetFormat()));
     return;
   }
@@ -173,7 +194,7 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
 
 void TilePicture::DrawScaled(const ScaledTarget& target) const {
   if (brushed_) {
-    DrawTiledScaled(target, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiledScaled(target, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
@@ -222,6 +243,8 @@ void TileStack::Clear() {
   std::vector<CopyLook>().swap(copy_looks_);
   look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
+  std::unordered_map<const TilePicture*, std::pair<int64_t, int64_t>>().swap(far_starts_);
+  std::unordered_map<const TilePicture*, QSize>().swap(steps_);
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   slot_of_key_.Clear();
@@ -584,8 +607,8 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
     if (brush->IsNull() || brush->BytesPerPixel() != target.bytes_per_pixel || tile.isEmpty()) {
       continue;
     }
-    const int64_t start_x = picture->start_x_;
-    const int64_t start_y = picture->start_y_;
+    const int64_t start_x = picture->StartX();
+    const int64_t start_y = picture->StartY();
     DrawnPart part{brush, 0, 0, 0, 0, 0, 0, DrawnPart::Covers::kNever};
     part.left = std::max(area_left, tile.x() + std::max<int64_t>(start_x, 0));
     part.right = std::min(area_right, int64_t{tile.x()} + tile.width());

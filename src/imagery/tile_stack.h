@@ -45,8 +45,8 @@ class TilePicture {
   QPointF pos() const { return QPointF(x_, y_); }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int64_t StartX() const { return start_x_; }
-  int64_t StartY() const { return start_y_; }
+  int64_t StartX() const;
+  int64_t StartY() const;
   // The rectangle in map coordinates, which may reach past the 32-bit range (empty for a
   // negative size).
   MapBounds Bounds() const {
@@ -113,10 +113,14 @@ class TilePicture {
   enum class OpaqueSource : uint8_t { kNone, kPicture, kFromKey, kOwn };
 
   void MirrorNow() const;
+  // The distance between copies of the picture when it differs from the picture's size (invalid
+  // otherwise).
+  QSize Step() const;
 
-  // The fields are packed into 80 bytes, six to a block of the stack's deque: a map of a million
-  // tiles has some 2.5 million tile pictures. The picture and its brush are the stack's, shared by
-  // every tile picture that shows the same picture.
+  // The fields are packed into 64 bytes, eight to a block of the stack's deque: a map of a million
+  // tiles has a million tile pictures and more. The picture and its brush are the stack's, shared
+  // by every tile picture that shows the same picture; a start point past the 32-bit range and a
+  // step of its own (a mask copy's) are kept by the stack too, for the few that have one.
   TileStack* stack_;
   int tile_;
   int32_t sequence_;  // creation order, for equal stacking values
@@ -124,9 +128,8 @@ class TilePicture {
   int y_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int64_t start_x_ = 0;
-  int64_t start_y_ = 0;
-  QSize step_;
+  int32_t start_x_ = 0;  // see far_start_
+  int32_t start_y_ = 0;
   // The stack's shared picture shown (see TileStack::SharedPicture); 0 for none.
   mutable uint32_t picture_slot_ = 0;
   // The first grid cell of the stack's index that the tile picture meets (at most 256 a side).
@@ -142,6 +145,8 @@ class TilePicture {
   // Drawn from the shared picture's brush. False when the picture is drawn from its bitmap, and for
   // a hidden tile picture until it is shown: most extraction copies are never shown.
   bool brushed_ : 1 = false;
+  bool far_start_ : 1 = false;  // the start point is the stack's far_starts_ entry
+  bool own_step_ : 1 = false;   // the step is the stack's steps_ entry
   mutable bool mirror_pending_ = false;
   mutable Mirror pending_mirror_;  // what MirrorNow still has to do to the picture
 
@@ -332,6 +337,9 @@ class TileStack {
   int32_t top_z_ = 0;
   // The opaque pictures of the tile pictures that were given one of their own (OpaqueSource::kOwn).
   std::unordered_map<const TilePicture*, QImage> own_opaque_;
+  // The start points past the 32-bit range and the steps of the tile pictures that have one.
+  std::unordered_map<const TilePicture*, std::pair<int64_t, int64_t>> far_starts_;
+  std::unordered_map<const TilePicture*, QSize> steps_;
   // The pictures the tile pictures show, each once: a deque, so that references to them stay valid.
   // Slot n is shared_[n - 1]; a slot no tile picture uses any more is taken again.
   std::deque<SharedPicture> shared_;

@@ -685,6 +685,48 @@ TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
   EXPECT_EQ(reported.back(), QRect(0, 0, 4, 4)) << "unheld changes are reported at once";
 }
 
+// A start point past the 32-bit range and a step of its own are kept as given, through every
+// change of them, and drawn with: a far start point draws as the near one a whole number of
+// picture sizes away.
+TEST(TileStackTest, FarStartPointsAndOwnStepsAreKeptAndDrawn) {
+  using Role = TilePicture::Role;
+  QImage picture(2, 3, QImage::Format_RGB32);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, qRgb(40 * x, 50 * y, 7));
+  }
+  TileStack far_stack(QImage::Format_ARGB32_Premultiplied);
+  TileStack near_stack(QImage::Format_ARGB32_Premultiplied);
+  TilePicture* far = far_stack.Create(Role::kImage, 0);
+  TilePicture* near = near_stack.Create(Role::kImage, 0);
+  const auto drawn = [](const TileStack& stack) {
+    QImage out(9, 11, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    stack.Draw(out, QPoint(0, 0), out.rect());
+    return out;
+  };
+  const int64_t far_x = -(int64_t{1} << 40) - 1;  // -1 and a multiple of 2
+  const int64_t far_y = -(int64_t{3} << 33) - 1;  // -1 and a multiple of 3
+  for (const QSize step : {QSize(), QSize(3, 4)}) {
+    SCOPED_TRACE(step.width());
+    for (TilePicture* tile : {far, near}) tile->SetGeometry(0, 0, 9, 11);
+    far->SetPicture(picture, far_x, far_y, step);
+    EXPECT_EQ(std::pair(far->StartX(), far->StartY()), std::pair(far_x, far_y));
+    near->SetPicture(picture, step.isValid() ? far_x : -1, -1, step);
+    EXPECT_EQ(far->Render(), near->Render());
+    EXPECT_EQ(drawn(far_stack), drawn(near_stack));
+    far->SetPicture(picture, 5, -1, step);
+    near->SetPicture(picture, 5, -1, step);
+    EXPECT_EQ(std::pair(far->StartX(), far->StartY()), std::pair(int64_t{5}, int64_t{-1}));
+    EXPECT_EQ(far->Render(), near->Render());
+  }
+  // A step of its own is drawn with, and goes when none is given.
+  far->SetPicture(picture, 0, 0, QSize(3, 4));
+  near->SetPicture(picture, 0, 0);
+  EXPECT_NE(far->Render(), near->Render());
+  far->SetPicture(picture, 0, 0);
+  EXPECT_EQ(far->Render(), near->Render());
+}
+
 // The files read ahead are those the load asks for, in the order it first meets them: a file cell
 // beginning with "-", a name without "." and a kind other than "BMP" or "RLE" (in capitals) read
 // nothing, an RLE tile reads its picture and then
