@@ -254,7 +254,7 @@ void TileStack::Clear() {
     const std::lock_guard<std::mutex> lock(index_mutex_);
     index_dirty_ = true;
     std::vector<uint32_t>().swap(cell_starts_);
-    std::vector<TilePicture*>().swap(cell_items_);
+    std::vector<uint32_t>().swap(cell_items_);
   }
   Changed(old_extent, MapBounds(), true);
 }
@@ -434,9 +434,10 @@ void TileStack::BuildIndex() const {
   for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
   cell_items_.resize(cell_starts_[cells]);
   std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
-  // The stack's tile pictures are its callers' to change; the index only lists them.
-  for (TilePicture& picture : const_cast<std::deque<TilePicture>&>(pictures_)) {
-    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = &picture; });
+  uint32_t place = 0;
+  for (const TilePicture& picture : pictures_) {
+    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = place; });
+    ++place;
   }
 }
 
@@ -467,7 +468,8 @@ std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
     for (int c = c0; c <= c1; ++c) {
       const size_t cell = static_cast<size_t>(r) * columns_ + c;
       for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
-        TilePicture* picture = cell_items_[i];
+        // The stack's tile pictures are its callers' to change; the index only lists them.
+        TilePicture* picture = const_cast<TilePicture*>(&pictures_[cell_items_[i]]);
         // A tile picture listed in several cells is taken in the first of them that the area meets.
         if (c != std::max<int>(c0, picture->index_column_) ||
             r != std::max<int>(r0, picture->index_row_)) {

@@ -391,7 +391,9 @@ class TileStack {
   int held_ = 0;
   MapBounds held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the tile pictures
-  // that meet it: cell i's tile pictures are cell_items_[cell_starts_[i] .. cell_starts_[i + 1]).
+  // that meet it: cell i's tile pictures are those at the places in pictures_ listed in
+  // cell_items_[cell_starts_[i] .. cell_starts_[i + 1]) (four bytes an entry, not a pointer's
+  // eight: a million tiles meet some two million cells).
   // Rebuilt on the first query after a tile picture has moved or grown.
   mutable std::mutex index_mutex_;
   mutable bool index_dirty_ = true;
@@ -401,7 +403,7 @@ class TileStack {
   mutable int columns_ = 0;
   mutable int rows_ = 0;
   mutable std::vector<uint32_t> cell_starts_;
-  mutable std::vector<TilePicture*> cell_items_;
+  mutable std::vector<uint32_t> cell_items_;
 };
 
 // Holds a stack's changes for a scope (TileStack::HoldChanges); a null stack holds nothing.
