@@ -75,6 +75,9 @@ MapPictureFiles CollectPictureFiles(const QString& game_folder, ForEachTile for_
     return std::array<std::vector<int32_t>*, 2>{add(tile_files.picture, tile),
                                                 add(tile_files.mask, tile)};
   });
+  // The lists grew by doubling: kept for the mission's whole time open, they give the unused part
+  // back (some 4 MB at a million tiles).
+  for (auto& [name, tiles] : files.tiles_of_name) tiles.shrink_to_fit();
   return files;
 }
 
