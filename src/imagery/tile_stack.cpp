@@ -207,7 +207,7 @@ TileStack::TileStack(QImage::Format target_format, std::function<void(const QRec
 
 TileStack::~TileStack() {
   AllPlacesChanging();
-  ReadCopyPlacesFrom(nullptr);
+  if (places_from_) places_from_->places_read_by_ = nullptr;
 }
 
 TilePicture* TileStack::Create(Role role, int tile) {
@@ -240,6 +240,7 @@ void TileStack::Clear() {
   copy_records_prepared_.Wait();
   std::vector<CopyRecord>().swap(copy_records_);
   std::unordered_map<int, CopyPlace>().swap(own_places_);
+  std::vector<CopyPlace>().swap(detached_places_);
   std::vector<CopyLook>().swap(copy_looks_);
   look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
@@ -276,7 +277,7 @@ int TileStack::Count(Role role) const {
   int count = 0;
   for (size_t tile = 0; tile < std::max(items.size(), copy_records_.size()); ++tile) {
     const bool made = tile < items.size() && items[tile];
-    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].look : 0;
+    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].Look() : 0;
     // Copies are made in pairs: a tile whose extraction copy is made has all it will have.
     const bool recorded = look && !Find(Role::kImageM, static_cast<int>(tile)) &&
                           (role == Role::kImageM || copy_looks_[look - 1].has_mask);

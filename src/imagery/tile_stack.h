@@ -351,13 +351,20 @@ class TileStack {
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
   // The recorded copies (RecordCopies): by tile number, what each shows, each different one once
   // (a map of a million tiles shows some thousand pictures), and its stacking place; the places
-  // are the map's tile pictures' (ReadCopyPlacesFrom), or kept in own_places_. 8 bytes a tile,
-  // where the two tile pictures took 160 and their lists and index entries more.
+  // are the map's tile pictures' (ReadCopyPlacesFrom), or kept here. 8 bytes a tile, where the
+  // two tile pictures took 160 and their lists and index entries more.
   struct CopyRecord {
-    uint32_t look = 0;  // copy_looks_[look - 1]; 0 for a tile without copies
+    static constexpr uint32_t kOwnPlace = 0x80000000u;
+    uint32_t look = 0;  // copy_looks_[Look() - 1], and kOwnPlace; 0 for a tile without copies
     int32_t z = 0;      // the extraction copy's stacking place
+    uint32_t Look() const { return look & ~kOwnPlace; }
+    // The place is the record's own: in own_places_, else in detached_places_.
+    bool OwnPlace() const { return (look & kOwnPlace) != 0; }
   };
+  // The places records took one by one, and those every record took at once when its map went
+  // (by tile, a place for every record then).
   std::unordered_map<int, CopyPlace> own_places_;
+  std::vector<CopyPlace> detached_places_;
   struct CopyLook {
     QImage picture;
     QImage opaque;

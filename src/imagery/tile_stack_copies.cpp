@@ -110,18 +110,23 @@ void TileStack::RecordCopies(int tile, const CopySource& source) {
     if (!own_places_.empty()) own_places_.erase(tile);
   } else {
     own_places_[tile] = source.place;
+    record.look |= CopyRecord::kOwnPlace;
   }
 }
 
 void TileStack::ReadCopyPlacesFrom(TileStack* map) {
   if (map == places_from_) return;
   if (places_from_) {
-    // The records that shared the old map's places keep them from now on.
+    // The records that shared the old map's places keep them from now on, in one pass.
     for (size_t tile = 0; tile < copy_records_.size(); ++tile) {
-      if (!copy_records_[tile].look || own_places_.contains(static_cast<int>(tile))) continue;
-      if (const TilePicture* image = places_from_->Find(Role::kImage, static_cast<int>(tile))) {
-        own_places_[static_cast<int>(tile)] = PlaceOf(*image);
+      CopyRecord& record = copy_records_[tile];
+      if (!record.Look() || record.OwnPlace()) continue;
+      if (detached_places_.size() < copy_records_.size()) {
+        detached_places_.resize(copy_records_.size());
       }
+      const TilePicture* image = places_from_->Find(Role::kImage, static_cast<int>(tile));
+      detached_places_[tile] = image ? PlaceOf(*image) : CopyPlace();
+      record.look |= CopyRecord::kOwnPlace;
     }
     places_from_->places_read_by_ = nullptr;
   }
@@ -144,23 +149,27 @@ void TileStack::AllPlacesChanging() {
 }
 
 void TileStack::KeepCopyPlace(int tile, const TilePicture& picture) {
-  if (tile < 0 || tile >= static_cast<int>(copy_records_.size()) || !copy_records_[tile].look) {
-    return;
-  }
+  if (tile < 0 || tile >= static_cast<int>(copy_records_.size())) return;
+  CopyRecord& record = copy_records_[tile];
   // A copy that is made stands where it was made.
-  if (Find(Role::kImageM, tile)) return;
-  own_places_.try_emplace(tile, PlaceOf(picture));
+  if (!record.Look() || record.OwnPlace() || Find(Role::kImageM, tile)) return;
+  own_places_[tile] = PlaceOf(picture);
+  record.look |= CopyRecord::kOwnPlace;
 }
 
 TileStack::CopyPlace TileStack::RecordedPlace(int tile) const {
-  if (const auto own = own_places_.find(tile); own != own_places_.end()) return own->second;
+  if (copy_records_[tile].OwnPlace()) {
+    if (const auto own = own_places_.find(tile); own != own_places_.end()) return own->second;
+    return static_cast<size_t>(tile) < detached_places_.size() ? detached_places_[tile]
+                                                               : CopyPlace();
+  }
   const TilePicture* image = places_from_ ? places_from_->Find(Role::kImage, tile) : nullptr;
   return image ? PlaceOf(*image) : CopyPlace();
 }
 
 bool TileStack::HasCopies(int tile) const {
   if (Find(Role::kImageM, tile)) return true;
-  return tile >= 0 && tile < static_cast<int>(copy_records_.size()) && copy_records_[tile].look;
+  return tile >= 0 && tile < static_cast<int>(copy_records_.size()) && copy_records_[tile].Look();
 }
 
 void TileStack::BringCopiesToFront(int tile) {
@@ -199,7 +208,7 @@ TilePicture* TileStack::Copy(Role role, int tile) {
 
 void TileStack::MakeCopies(int tile) {
   const CopyPlace place = RecordedPlace(tile);
-  const CopyLook& look = copy_looks_[copy_records_[tile].look - 1];
+  const CopyLook& look = copy_looks_[copy_records_[tile].Look() - 1];
   const HeldChanges hold(this);
   TilePicture* copy =
       CreateAt(Role::kImageM, tile, copy_records_[tile].z, CopySequence(tile, false));

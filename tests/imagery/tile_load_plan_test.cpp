@@ -458,6 +458,17 @@ TEST_F(LoadPlanTest, RecordedCopiesKeepTheLoadsPlacesWhateverTheMapDoes) {
       EXPECT_EQ(copy->Render(), want->Render());
     }
   }
+  // Recorded again from a load onto the map cleared before, a tile's copy stands where that load
+  // placed it, not where the map's tile stood when cleared.
+  TileTable first = MakeTable({Row({"2", "1", "0", "3", "0", "0", "0", "A.BMP", "", "BMP", "1"})});
+  TileTable second = MakeTable({Row({"7", "5", "0", "3", "0", "0", "0", "A.BMP", "", "BMP", "1"})});
+  TileStack map(QImage::Format_ARGB32_Premultiplied);
+  TileStack copies(QImage::Format_ARGB32_Premultiplied);
+  PlaceTilePictures(LoadForWindow(first).placements, map, &copies);
+  map.Clear();
+  PlaceTilePictures(LoadForWindow(second).placements, map, &copies);
+  EXPECT_EQ(copies.Copy(Role::kImageM, 0)->Rect(), map.Find(Role::kImage, 0)->Rect());
+  EXPECT_EQ(copies.Copy(Role::kImageM, 0)->Rect().topLeft(), QPoint(7, 5));
 }
 
 // Stacking brings the tiles forward as BringToFront and BringCopiesToFront called entry by entry
