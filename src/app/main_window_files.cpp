@@ -193,9 +193,10 @@ void MainWindow::ClearMission() {
 
 void MainWindow::MissionReplaced() {
   // The pictures go with the controls that show them, before anything of the next mission is
-  // made, so that the two never take memory together.
-  map_view_->Clear();
+  // made, so that the two never take memory together. The extraction copies go first: their
+  // records read their places from the map's tile pictures.
   extraction_view_->Clear();
+  map_view_->Clear();
   session_.ReleasePictures();
   poly_choice_list_->clear();
   tile_choice_list_->clear();
