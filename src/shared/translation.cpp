@@ -19,7 +19,8 @@ struct Catalogues {
   std::shared_mutex mutex;
   std::array<std::unique_ptr<QTranslator>, kLanguageCount> set;
   std::array<bool, kLanguageCount> loaded = {};
-  QTranslator* installed = nullptr;
+  int installed_language = -1;       // the language InstallCatalogue made the application's
+  QTranslator* installed = nullptr;  // its catalogue, when it has one
 };
 
 Catalogues& TheCatalogues() {
@@ -31,8 +32,14 @@ std::atomic<int> generation{0};
 
 int IndexOf(Language language) { return language == Language::kRussian ? 1 : 0; }
 
-// The language's own catalogue, loaded once; called with the lock held for writing.
-void LoadOwnCatalogue(Catalogues& catalogues, int index) {
+// Loads the language's own catalogue the first time it is needed.
+void EnsureLoaded(Catalogues& catalogues, int index) {
+  {
+    std::shared_lock read(catalogues.mutex);
+    if (catalogues.loaded[index]) return;
+  }
+  std::unique_lock write(catalogues.mutex);
+  if (catalogues.loaded[index]) return;
   catalogues.loaded[index] = true;
   if (!kCatalogueNames[index]) return;
   auto catalogue = std::make_unique<QTranslator>();
@@ -48,48 +55,36 @@ QString Translate(Language language, const char* context, const char* source,
                   const char* disambiguation) {
   Catalogues& catalogues = TheCatalogues();
   const int index = IndexOf(language);
-  {
-    std::shared_lock read(catalogues.mutex);
-    if (catalogues.loaded[index]) {
-      if (const QTranslator* catalogue = catalogues.set[index].get()) {
-        QString text = catalogue->translate(context, source, disambiguation);
-        if (!text.isEmpty()) return text;
-      }
-      return QString::fromUtf8(source);
-    }
+  EnsureLoaded(catalogues, index);
+  std::shared_lock read(catalogues.mutex);
+  if (const QTranslator* catalogue = catalogues.set[index].get()) {
+    QString text = catalogue->translate(context, source, disambiguation);
+    if (!text.isEmpty()) return text;
   }
-  {
-    std::unique_lock write(catalogues.mutex);
-    if (!catalogues.loaded[index]) LoadOwnCatalogue(catalogues, index);
-  }
-  return Translate(language, context, source, disambiguation);
+  return QString::fromUtf8(source);
 }
 
 void SetCatalogue(Language language, std::unique_ptr<QTranslator> catalogue) {
   Catalogues& catalogues = TheCatalogues();
   const int index = IndexOf(language);
   std::unique_ptr<QTranslator> replaced;
-  bool was_installed = false;
+  bool installed_language = false;
   {
     std::unique_lock write(catalogues.mutex);
-    was_installed = catalogues.installed && catalogues.installed == catalogues.set[index].get();
+    installed_language = catalogues.installed_language == index;
     replaced = std::move(catalogues.set[index]);
     catalogues.set[index] = std::move(catalogue);
     catalogues.loaded[index] = catalogues.set[index] != nullptr;
   }
   ++generation;
   // The language installed takes its new catalogue at once.
-  if (was_installed) {
-    QCoreApplication::removeTranslator(replaced.get());
-    TheCatalogues().installed = nullptr;
-    InstallCatalogue(language);
-  }
+  if (installed_language) InstallCatalogue(language);
 }
 
 void InstallCatalogue(Language language) {
   Catalogues& catalogues = TheCatalogues();
   const int index = IndexOf(language);
-  Translate(language, "", "");  // loads the language's own catalogue
+  EnsureLoaded(catalogues, index);
   QTranslator* wanted = nullptr;
   QTranslator* installed = nullptr;
   {
@@ -97,6 +92,7 @@ void InstallCatalogue(Language language) {
     wanted = catalogues.set[index].get();
     installed = catalogues.installed;
     catalogues.installed = wanted;
+    catalogues.installed_language = index;
   }
   if (wanted == installed) return;
   // Both send LanguageChange to every window.

@@ -109,8 +109,11 @@ class TranslationTest : public WindowsTest {
 
 TEST_F(TranslationTest, APseudoTranslationMarksEveryTextShownAndEveryMessage) {
   Start();
-  SetCatalogue(Language::kEnglish, std::make_unique<PseudoTranslator>("[", "]"));
   SelectEnglish();
+  // A catalogue for the language chosen: every window takes its texts again from Qt's
+  // LanguageChange, with no switch of the language box.
+  SetCatalogue(Language::kEnglish, std::make_unique<PseudoTranslator>("[", "]"));
+  QApplication::processEvents();
   const auto texts = ShownTexts();
   EXPECT_GT(texts.size(), 150u);
   for (const auto& [where, text] : texts) {
@@ -129,8 +132,7 @@ TEST_F(TranslationTest, APseudoTranslationMarksEveryTextShownAndEveryMessage) {
   QTest::mouseClick(compose()->findChild<QPushButton*>("Button6"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.Messages().back(), "[Object is not selected!]");
 
-  // A catalogue that changes while its language is chosen: every window takes its texts again
-  // from Qt's LanguageChange, with no switch of the language box.
+  // Another catalogue in its place, the same way.
   SetCatalogue(Language::kEnglish, std::make_unique<PseudoTranslator>("<", ">"));
   QApplication::processEvents();
   EXPECT_EQ(Find<QPushButton>("Button1")->text(), "<Open>");
