@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "mission/commands/duplicate_tiles.h"
 #include "mission/commands/edit_poly_fields.h"
@@ -285,6 +286,50 @@ TEST(MissionEditsRulesTest, NewTilesAndTheirPlaces) {
   EXPECT_EQ(PolyAboveLine(doc, 2), 0);
   EXPECT_EQ(PolyAboveLine(doc, 5), 1);
   EXPECT_EQ(FigureLines(doc, 1), (std::vector<int32_t>{3, 4}));
+}
+
+// Tiles removed or copied in many places at once change the table in one pass and tell it as one
+// replacement; the rows' edits move with their rows and come back with an undo.
+TEST(MissionEditsRulesTest, ManyPlacesAtOnceKeepEveryRowsEdits) {
+  std::string bytes = "POLY \"A\",1,2,3,7,0\n";
+  for (int i = 0; i < 60; ++i) {
+    bytes += "TILE " + std::to_string(i) + ", 0, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\n";
+  }
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, bytes);
+  for (const int row : {2, 3, 30, 59}) mission.EditCell(row, kColY, std::to_string(row));
+  const State edited(mission);
+  int resets = 0;
+  int one_by_one = 0;
+  QObject::connect(&mission, &OpenedMission::TableReset, [&] { ++resets; });
+  QObject::connect(&mission, &OpenedMission::TilesRemoved, [&] { ++one_by_one; });
+  QObject::connect(&mission, &OpenedMission::TilesInserted, [&] { ++one_by_one; });
+  std::vector<int32_t> odd;
+  for (int32_t tile = 1; tile < 60; tile += 2) odd.push_back(tile);
+  mission.UndoStack().push(new RemoveTiles(mission, odd));
+  ASSERT_EQ(mission.Table().RowCount(), 31);
+  // Row 3 (tile 2, edited) is now row 2; rows 2 and 30 (tiles 1 and 29) went.
+  EXPECT_EQ(mission.Table().Cell(2, kColY), "3");
+  EXPECT_EQ(mission.EditedRows(), (std::set<int>{2, 30}));  // tile 58 is now row 30
+  mission.UndoStack().push(new DuplicateTiles(
+      mission, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 16, 16));
+  ASSERT_EQ(mission.Table().RowCount(), 51);
+  EXPECT_EQ(mission.Table().Cell(3, kColY), "3");
+  EXPECT_EQ(mission.Table().Cell(4, kColY), "19");
+  EXPECT_EQ(mission.EditedRows(), (std::set<int>{3, 50}));
+  EXPECT_EQ(one_by_one, 0);
+  EXPECT_EQ(resets, 2);
+  mission.UndoStack().undo();
+  mission.UndoStack().undo();
+  EXPECT_EQ(State(mission), edited);
+  EXPECT_EQ(mission.EditedRows(), (std::set<int>{2, 3, 30, 59}));
+  // Every tile going and others coming in one change leaves no empty row behind.
+  mission.UndoStack().push(new RemoveFigures(mission, {0}, {}));
+  mission.UndoStack().push(new InsertStatements(
+      mission, -1, {"POLY \"B\",1,2,3,4,5", "TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \""}));
+  EXPECT_EQ(mission.Table().RowCount(), 2);
+  EXPECT_EQ(mission.Table().Cell(1, kColX), "1");
 }
 
 TEST(MissionEditsRulesTest, AnActionThatFailsMidwayKeepsWhatItDidAsOneStep) {
