@@ -379,7 +379,7 @@ EditTexts EditTextsFor(Language language) {
   }
   return {
       QStringLiteral("The clipboard holds no TILE line: nothing is pasted."),
-      QStringLiteral("%1 tiles pasted."),
+      QStringLiteral("Tiles pasted: %1."),
       QStringLiteral("The mission is not open whole: its open stopped at line %1 of the file. "
                      "Nothing can be put into it until it opens whole."),
       QStringLiteral("No mission is open."),

@@ -162,7 +162,7 @@ TEST_F(EditActionsTest, CopyAndPasteMoveTheTileLinesToThePointer) {
   EXPECT_EQ(Cell(4, kColX), "310");
   EXPECT_EQ(Cell(4, kColObject), "10");
   EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3}));
-  EXPECT_EQ(main_window()->StatusText(), "2 tiles pasted.");
+  EXPECT_EQ(main_window()->StatusText(), "Tiles pasted: 2.");
 
   // Text without a TILE line pastes nothing and says so.
   QApplication::clipboard()->setText(QStringLiteral("POLY \"X\",1,2,3,4,5\nhello"));
