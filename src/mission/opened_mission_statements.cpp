@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <type_traits>
 
 #include "mission/mission_text.h"
 #include "mission/opened_mission.h"
@@ -101,6 +103,41 @@ void OpenedMission::InsertRowStates(int first_row, std::vector<TileRowState> sta
   saved_cells_ = std::move(saved);
 }
 
+namespace {
+
+// The row a key of the rows' edit state names: the key itself, or a cell's row.
+int& RowOfKey(int& key) { return key; }
+int& RowOfKey(std::pair<int, int>& key) { return key.first; }
+
+// Gives every key of an ordered container (keyed by row, or by row and column) its row's new
+// number, or drops it, moving the nodes over so that no value is copied: `renumbered(row)` gives
+// the new row or nothing. The new numbers keep the order.
+template <typename Container, typename Renumber>
+void RenumberRows(Container& container, Renumber renumbered) {
+  Container out;
+  while (!container.empty()) {
+    auto node = container.extract(container.begin());
+    auto& key = [&node]() -> auto& {
+      if constexpr (requires { node.key(); }) {
+        return node.key();
+      } else {
+        return node.value();
+      }
+    }
+    ();
+    using Key = std::remove_cvref_t<decltype(key)>;
+    Key changed = key;
+    const std::optional<int> to = renumbered(RowOfKey(changed));
+    if (!to) continue;
+    RowOfKey(changed) = *to;
+    key = changed;
+    out.insert(out.end(), std::move(node));
+  }
+  container = std::move(out);
+}
+
+}  // namespace
+
 void OpenedMission::EraseRowStateSet(const std::vector<int>& rows) {
   if (rows.empty()) return;
   // A row's new number: its number less the rows removed above it; nothing for a removed row.
@@ -109,35 +146,20 @@ void OpenedMission::EraseRowStateSet(const std::vector<int>& rows) {
     if (at != rows.end() && *at == row) return std::nullopt;
     return row - static_cast<int>(at - rows.begin());
   };
-  std::set<int> edited;
-  for (const int row : edited_rows_) {
-    if (const auto to = renumbered(row)) edited.insert(edited.end(), *to);
-  }
-  edited_rows_ = std::move(edited);
-  std::map<int, TileRow> before;
-  for (auto& [row, cells] : rows_before_edits_) {
-    if (const auto to = renumbered(row)) before.emplace_hint(before.end(), *to, std::move(cells));
-  }
-  rows_before_edits_ = std::move(before);
-  std::map<std::pair<int, int>, std::string> saved;
-  for (auto& [cell, text] : saved_cells_) {
-    if (const auto to = renumbered(cell.first)) {
-      saved.emplace_hint(saved.end(), std::make_pair(*to, cell.second), std::move(text));
-    }
-  }
-  saved_cells_ = std::move(saved);
+  RenumberRows(edited_rows_, renumbered);
+  RenumberRows(rows_before_edits_, renumbered);
+  RenumberRows(saved_cells_, renumbered);
 }
 
 void OpenedMission::InsertRowStateSet(const std::vector<int>& rows,
                                       std::vector<TileRowState> states) {
   if (rows.empty()) return;
-  // An old row's new number: its number plus the new rows that come before it once inserted.
-  const auto renumbered = [&rows](int row) {
-    int before = 0;
+  // An old row's new number: its number plus the new rows that come before it once inserted,
+  // the largest k with rows[k - 1] - (k - 1) <= row, found by halving (rows[k] - k never
+  // decreases).
+  const auto renumbered = [&rows](int row) -> std::optional<int> {
     int low = 0;
     int high = static_cast<int>(rows.size());
-    // The new rows before it are those at a place below row + their count: the count is the
-    // largest k with rows[k - 1] < row + k, found by halving (rows[k] - k never decreases).
     while (low < high) {
       const int mid = (low + high) / 2;
       if (rows[static_cast<size_t>(mid)] - mid <= row) {
@@ -146,34 +168,22 @@ void OpenedMission::InsertRowStateSet(const std::vector<int>& rows,
         high = mid;
       }
     }
-    before = low;
-    return row + before;
+    return row + low;
   };
-  std::set<int> edited;
-  for (const int row : edited_rows_) edited.insert(edited.end(), renumbered(row));
-  std::map<int, TileRow> before;
-  for (auto& [row, cells] : rows_before_edits_) {
-    before.emplace_hint(before.end(), renumbered(row), std::move(cells));
-  }
-  std::map<std::pair<int, int>, std::string> saved;
-  for (auto& [cell, text] : saved_cells_) {
-    saved.emplace_hint(saved.end(), std::make_pair(renumbered(cell.first), cell.second),
-                       std::move(text));
-  }
+  RenumberRows(edited_rows_, renumbered);
+  RenumberRows(rows_before_edits_, renumbered);
+  RenumberRows(saved_cells_, renumbered);
   for (size_t i = 0; i < rows.size(); ++i) {
     TileRowState& state = states[i];
     const int row = rows[i];
     if (state.before_edits) {
-      edited.insert(row);
-      before.emplace(row, std::move(*state.before_edits));
+      edited_rows_.insert(row);
+      rows_before_edits_.emplace(row, std::move(*state.before_edits));
     }
     for (auto& [column, text] : state.saved_cells) {
-      saved.emplace(std::make_pair(row, column), std::move(text));
+      saved_cells_.emplace(std::make_pair(row, column), std::move(text));
     }
   }
-  edited_rows_ = std::move(edited);
-  rows_before_edits_ = std::move(before);
-  saved_cells_ = std::move(saved);
 }
 
 LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
