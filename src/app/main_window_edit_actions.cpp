@@ -34,6 +34,7 @@
 #include "mission/commands/remove_figures.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/mission_edits.h"
+#include "mission/mission_text.h"
 #include "mission/tile_table_model.h"
 #include "platform/code_page.h"
 #include "platform/file_access.h"
@@ -202,6 +203,11 @@ bool MainWindow::PolyNameTaken(std::string_view name) const {
 
 void MainWindow::InsertAndSelect(int32_t at, std::vector<std::string> statements,
                                  const QString& step) {
+  // Nothing to put in (an empty composition) is no step of undo.
+  if (std::all_of(statements.begin(), statements.end(),
+                  [](const std::string& text) { return TrimView(text).empty(); })) {
+    return;
+  }
   const int32_t line = at < 0 ? static_cast<int32_t>(doc_.lines.size()) : at;
   // The first new tile takes the place of the first tile at or after the line.
   const auto first = std::lower_bound(doc_.tiles.begin(), doc_.tiles.end(), line,

@@ -293,6 +293,25 @@ TEST_F(EditActionsTest, AMissionOpenedShortOfAConversionErrorTakesNothingIn) {
   EXPECT_EQ(main_window()->Document().tiles.size(), 2u);
 }
 
+// Insert into mission asks for an open mission and for table editing, and changes nothing without.
+TEST_F(EditActionsTest, InsertIntoMissionWaitsForAMissionAndTableEditing) {
+  Start();
+  compose()->show();
+  auto* insert = compose()->findChild<QPushButton*>("InsertIntoMission");
+  QTest::mouseClick(insert, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Messages().back(), "No mission is open.");
+  OpenMission(game_.Path(), game_.Write("m.vol", Crlf(kMission)));
+  QTest::mouseClick(insert, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Messages().back(),
+            "Tick \"table editing\" in the main window to change the mission.");
+  Find<QCheckBox>("CheckBox3")->click();
+  // An empty composition puts nothing in.
+  QTest::mouseClick(insert, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Messages().size(), 2u);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(main_window()->Document().lines.size(), 7u);
+}
+
 // With table editing off, the keys change nothing.
 TEST_F(EditActionsTest, TheActionsWaitForTableEditing) {
   OpenGame(kMission);
