@@ -79,7 +79,7 @@ void Act(vesk::OpenedMission& mission, const Action& action) {
   const auto tiles = static_cast<int32_t>(doc.tiles.size());
   const auto polys = static_cast<int32_t>(doc.polys.size());
   QUndoStack& undo = mission.UndoStack();
-  switch (action.kind % 9) {
+  switch (action.kind % 11) {
     case 0:
     case 1:
       if (tiles > 0) {
@@ -118,20 +118,40 @@ void Act(vesk::OpenedMission& mission, const Action& action) {
       }
       break;
     case 7:
+    case 9:
       undo.undo();
       break;
     case 8:
       undo.redo();
       break;
+    case 10: {
+      // Every few tiles at once: more runs than are told one by one.
+      std::vector<int32_t> every;
+      for (int32_t tile = action.a % 3; tile < tiles; tile += 2 + action.b % 3)
+        every.push_back(tile);
+      if (every.empty()) break;
+      if (action.c % 2 == 0) {
+        undo.push(new vesk::RemoveTiles(mission, every));
+      } else {
+        undo.push(new vesk::DuplicateTiles(mission, every, -3, 5));
+      }
+      break;
+    }
   }
 }
 
-// Whether the rows read back are the rows as edited, leaving out the file cell of a row whose
-// file cell holds a double quote.
+// Whether the rows read back are the rows as edited, leaving out the file cell of a row whose file
+// cell the export's form of the file field (the cell up to its first "." and the format cell)
+// does not give back.
 bool SameRows(std::vector<vesk::TileRow> read, std::vector<vesk::TileRow> edited) {
   if (read.size() != edited.size()) return false;
   for (size_t r = 0; r < read.size(); ++r) {
-    if (edited[r][vesk::kColFile].find('"') != std::string::npos) {
+    const std::string& file = edited[r][vesk::kColFile];
+    const size_t dot = file.find('.');
+    const std::string exported =
+        (dot == std::string::npos ? std::string() : file.substr(0, dot + 1)) +
+        edited[r][vesk::kColFormat];
+    if (exported != file || file.find('"') != std::string::npos) {
       edited[r][vesk::kColFile].clear();
       read[r][vesk::kColFile].clear();
     }
@@ -191,8 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(read_back.lines == done.lines, "the file read back gives the mission's lines");
   Check(read_back.tiles == done.tiles, "the file read back gives the mission's index");
   // A statement Save cannot edit in place (its fields misplaced) is written whole as the export
-  // writes a row, which cannot write a file cell holding a double quote: such a row reads back
-  // without it.
+  // writes a row, which writes the file field as the cell up to its first "." and the format cell:
+  // a file cell of another form (a longer ending, a double quote) reads back as that.
   Check(SameRows(read_back.rows, done.rows), "the file read back gives the mission's table");
   return 0;
 }
