@@ -38,6 +38,7 @@
 #include "mission/tile_table_model.h"
 #include "platform/code_page.h"
 #include "platform/file_access.h"
+#include "platform/file_lookup.h"
 #include "widgets/dialogs.h"
 
 namespace vesk {
@@ -333,6 +334,16 @@ void MainWindow::AddTile() {
   }
   QString field = relative;
   field.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  // A picture with its mask beside it (or the mask itself) is an RLE tile, as the load reads one:
+  // NAME.BMP with NAME.MASK.BMP.
+  const QString mask_ending = QStringLiteral(".MASK.BMP");
+  const QString bmp_ending = QStringLiteral(".BMP");
+  if (field.endsWith(mask_ending, Qt::CaseInsensitive)) {
+    field = field.chopped(mask_ending.size()) + QStringLiteral(".RLE");
+  } else if (field.endsWith(bmp_ending, Qt::CaseInsensitive) &&
+             FindInFolder(game_folder, field.chopped(bmp_ending.size()) + mask_ending)) {
+    field = field.chopped(bmp_ending.size()) + QStringLiteral(".RLE");
+  }
   const std::optional<std::string> bytes = EncodeCp1251(field);
   if (!bytes || bytes->find_first_of("\",") != std::string::npos) {
     dialogs_.Message(this, messages_.picture_name_refused.arg(field));

@@ -191,6 +191,16 @@ TEST_F(EditActionsTest, AddATileTakesAPictureOfTheGameFolder) {
   EXPECT_EQ(Cell(6, kColObject), "1");
   EXPECT_EQ(dialogs_.Last(Kind::kOpenPicture)->start_folder, game_.Path());
 
+  // A picture with its mask beside it is an RLE tile, picked as the picture or as the mask.
+  const std::pair<const char*, const char*> rle[] = {{"r.bmp", "r.RLE"}, {"R.MASK.BMP", "R.RLE"}};
+  for (const auto& [picked, file] : rle) {
+    dialogs_.Answer(Kind::kOpenPicture, game_.File(picked));
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Cell(7, kColFile), file);
+    EXPECT_EQ(Cell(7, kColFormat), "RLE");
+    Undo();
+  }
+
   // A picture outside the game folder is refused.
   TempFolder elsewhere;
   SaveBmp(elsewhere, "B.BMP", DistinctPicture(4, 4, 3));
