@@ -115,6 +115,10 @@
         <source>Map compositing</source>
         <translation>Компоновка карты</translation>
     </message>
+    <message>
+        <source>Insert into mission</source>
+        <translation>Вставить в миссию</translation>
+    </message>
 </context>
 <context>
     <name>CreationWindow</name>
@@ -304,6 +308,65 @@
     <message>
         <source>Bitmaps (*.bmp);;All files (*)</source>
         <translation>Рисунки BMP (*.bmp);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>Edits</name>
+    <message>
+        <source>The clipboard holds no TILE line: nothing is pasted.</source>
+        <translation>В буфере обмена нет строк TILE: ничего не вставлено.</translation>
+    </message>
+    <message>
+        <source>Tiles pasted: %1.</source>
+        <translation>Вставлено тайлов: %1.</translation>
+    </message>
+    <message>
+        <source>The mission is not open whole: its open stopped at line %1 of the file. Nothing can be put into it until it opens whole.</source>
+        <translation>Миссия открыта не целиком: открытие остановилось на строке %1 файла. Вставить в неё нельзя, пока она не откроется целиком.</translation>
+    </message>
+    <message>
+        <source>No mission is open.</source>
+        <translation>Не открыта ни одна миссия.</translation>
+    </message>
+    <message>
+        <source>Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO lines and their tiles?</source>
+        <translation>Удалить фигуры (%1) со строками POLY, POINT, RADIO, EXTRAINFO и их тайлами?</translation>
+    </message>
+    <message>
+        <source>Delete the figures</source>
+        <translation>Удалить фигуры</translation>
+    </message>
+    <message>
+        <source>Only the tiles</source>
+        <translation>Только тайлы</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The picture %1 is not in the game folder: a tile can take its pictures only from there.</source>
+        <translation>Изображение %1 лежит не в папке игры: тайл может брать изображения только из неё.</translation>
+    </message>
+    <message>
+        <source>Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*</source>
+        <translation>Изображения|*.bmp;*.BMP;*.rle;*.RLE|Все файлы|*</translation>
+    </message>
+    <message>
+        <source>Object packages|*.txt;*.TXT|All files|*</source>
+        <translation>Пакеты объектов|*.txt;*.TXT|Все файлы|*</translation>
+    </message>
+    <message>
+        <source>Put into the mission: %1 POLY, %2 tiles.</source>
+        <translation>В миссию вставлено: POLY %1, тайлов %2.</translation>
+    </message>
+    <message>
+        <source>The object package was not read; the mission is unchanged: %1</source>
+        <translation>Пакет объекта не прочитан, миссия не изменилась: %1</translation>
+    </message>
+    <message>
+        <source>Tick &quot;table editing&quot; in the main window to change the mission.</source>
+        <translation>Чтобы менять миссию, отметьте «редактировать табло» в главном окне.</translation>
     </message>
 </context>
 <context>
@@ -523,6 +586,42 @@
     <message>
         <source>Tile table</source>
         <translation>Таблица тайлов</translation>
+    </message>
+    <message>
+        <source>Figure (POLY)</source>
+        <translation>Фигура (POLY)</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate</source>
+        <translation>&amp;Дублировать</translation>
+    </message>
+    <message>
+        <source>De&amp;lete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Вставить</translation>
+    </message>
+    <message>
+        <source>&amp;Add a tile…</source>
+        <translation>Добавить &amp;тайл…</translation>
+    </message>
+    <message>
+        <source>&amp;Insert object package…</source>
+        <translation>Вставить пакет о&amp;бъекта…</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
     </message>
 </context>
 <context>

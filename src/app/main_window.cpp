@@ -86,6 +86,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  BuildEditActions();
   // The designed texts, also of the menus made after the controls, until the first switch.
   ApplyDesignedCaptions(this, "MainWindow");
   FollowRefresh();
@@ -109,6 +110,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  ConnectMissionInsert();
 }
 
 QString MainWindow::SettingsFilePath() const {
@@ -252,6 +254,7 @@ void MainWindow::ApplyLanguageTexts() {
   if (!language_) return;
   ApplyCaptions(this, "MainWindow", *language_);
   messages_ = MessagesFor(*language_);
+  edit_texts_ = EditTextsFor(*language_);
   ApplyFileLanguage(*language_);
 }
 

@@ -45,6 +45,12 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", QT_TRANSLATE_NOOP("MainWindow", "Fit")},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
+  {"MainWindow", "FigurePanel", -1, "Фигура (POLY)", QT_TRANSLATE_NOOP("MainWindow", "Figure (POLY)")},
+  {"MainWindow", "FigureNameLabel", -1, "имя", QT_TRANSLATE_NOOP("MainWindow", "name")},
+  {"MainWindow", "FigureXLabel", -1, "X", QT_TRANSLATE_NOOP("MainWindow", "X")},
+  {"MainWindow", "FigureYLabel", -1, "Y", QT_TRANSLATE_NOOP("MainWindow", "Y")},
+  {"MainWindow", "FigureZLabel", -1, "Z", QT_TRANSLATE_NOOP("MainWindow", "Z")},
+  {"MainWindow", "FigureHLabel", -1, "h", QT_TRANSLATE_NOOP("MainWindow", "h")},
   // The language box names each language in itself, whichever the interface speaks: no catalogue
   // translates these.
   {"MainWindow", "ComboBox1", 0, "English", "English"},
@@ -61,6 +67,12 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("MainWindow", "&Edit")},
   {"MainWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("MainWindow", "&Undo")},
   {"MainWindow", "RedoAction", -1, "&Повторить", QT_TRANSLATE_NOOP("MainWindow", "&Redo")},
+  {"MainWindow", "DuplicateAction", -1, "&Дублировать", QT_TRANSLATE_NOOP("MainWindow", "&Duplicate")},
+  {"MainWindow", "DeleteAction", -1, "&Удалить", QT_TRANSLATE_NOOP("MainWindow", "De&lete")},
+  {"MainWindow", "CopyTilesAction", -1, "&Копировать", QT_TRANSLATE_NOOP("MainWindow", "&Copy")},
+  {"MainWindow", "PasteTilesAction", -1, "&Вставить", QT_TRANSLATE_NOOP("MainWindow", "&Paste")},
+  {"MainWindow", "AddTileAction", -1, "Добавить &тайл…", QT_TRANSLATE_NOOP("MainWindow", "&Add a tile…")},
+  {"MainWindow", "InsertPackageAction", -1, "Вставить пакет о&бъекта…", QT_TRANSLATE_NOOP("MainWindow", "&Insert object package…")},
   {"MainWindow", "CopyAction", -1, "&Копировать", QT_TRANSLATE_NOOP("MainWindow", "&Copy")},
   {"MainWindow", "SelectAllAction", -1, "Выделить &все", QT_TRANSLATE_NOOP("MainWindow", "Select &All")},
   {"MainWindow", "ViewMenu", -1, "&Вид", QT_TRANSLATE_NOOP("MainWindow", "&View")},
@@ -83,6 +95,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "StringGrid1", 3, nullptr, QT_TRANSLATE_NOOP("ComposeWindow", "Z")},
   {"ComposeWindow", "Button1", -1, "Добавить объект", QT_TRANSLATE_NOOP("ComposeWindow", "Add object")},
   {"ComposeWindow", "Button2", -1, "Сгенерировать VOL код", QT_TRANSLATE_NOOP("ComposeWindow", "Generate VOL code")},
+  {"ComposeWindow", "InsertIntoMission", -1, "Вставить в миссию", QT_TRANSLATE_NOOP("ComposeWindow", "Insert into mission")},
   {"ComposeWindow", "Button3", -1, "Фон", QT_TRANSLATE_NOOP("ComposeWindow", "Background")},
   {"ComposeWindow", "Label3", -1, "Высота:", QT_TRANSLATE_NOOP("ComposeWindow", "Altitude:")},
   {"ComposeWindow", "Label1", -1, "одиночные TILE:", QT_TRANSLATE_NOOP("ComposeWindow", "Single TILE:")},
@@ -471,6 +484,34 @@ CheckTexts CheckTextsFor(Language language) {
     entry.generation = CatalogueGeneration();
   }
   return entry.texts;
+}
+
+EditTexts EditTextsFor(Language language) {
+  const auto said = [language](const char* source) { return Translate(language, "Edits", source); };
+  return {
+      said(QT_TRANSLATE_NOOP("Edits", "The clipboard holds no TILE line: nothing is pasted.")),
+      said(QT_TRANSLATE_NOOP("Edits", "Tiles pasted: %1.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The mission is not open whole: its open stopped at line %1 of the "
+                             "file. Nothing can be put into it until it opens whole.")),
+      said(QT_TRANSLATE_NOOP("Edits", "No mission is open.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO "
+                             "lines and their tiles?")),
+      said(QT_TRANSLATE_NOOP("Edits", "Delete the figures")),
+      said(QT_TRANSLATE_NOOP("Edits", "Only the tiles")),
+      said(QT_TRANSLATE_NOOP("Edits", "Cancel")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The picture %1 is not in the game folder: a tile can take its "
+                             "pictures only from there.")),
+      said(QT_TRANSLATE_NOOP("Edits", "Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*")),
+      said(QT_TRANSLATE_NOOP("Edits", "Object packages|*.txt;*.TXT|All files|*")),
+      said(QT_TRANSLATE_NOOP("Edits", "Put into the mission: %1 POLY, %2 tiles.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The object package was not read; the mission is unchanged: %1")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "Tick \"table editing\" in the main window to change the mission.")),
+  };
 }
 
 QString MissingLibraryMessage() {

@@ -34,7 +34,7 @@ class PseudoTranslator : public QTranslator {
   QString translate(const char* context, const char* source, const char*, int) const override {
     static const std::set<QString> contexts = {"MainWindow", "ComposeWindow", "CreationWindow",
                                                "Messages",   "MissionFiles",  "MissionCheck",
-                                               "Dialogs"};
+                                               "Edits",      "Dialogs"};
     if (!contexts.contains(QString::fromLatin1(context))) return {};
     return open_ + QString::fromUtf8(source) + close_;
   }
@@ -131,6 +131,8 @@ TEST_F(TranslationTest, APseudoTranslationMarksEveryTextShownAndEveryMessage) {
       << dialogs_.Messages().back().toStdString();
   QTest::mouseClick(compose()->findChild<QPushButton*>("Button6"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.Messages().back(), "[Object is not selected!]");
+  QTest::mouseClick(compose()->findChild<QPushButton*>("InsertIntoMission"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Messages().back(), "[No mission is open.]");
 
   // Another catalogue in its place, the same way.
   SetCatalogue(Language::kEnglish, std::make_unique<PseudoTranslator>("<", ">"));

@@ -38,6 +38,10 @@ TEST(UiTextsTest, TheRussianCatalogueTranslatesEveryCaptionAndMessage) {
                              MissionFileTextsFor(Language::kRussian), "mission file texts");
   ExpectEveryFieldTranslated(CheckTextsFor(Language::kEnglish), CheckTextsFor(Language::kRussian),
                              "check texts");
+  ExpectEveryFieldTranslated(EditTextsFor(Language::kEnglish), EditTextsFor(Language::kRussian),
+                             "edit texts");
+  EXPECT_EQ(EditTextsFor(Language::kRussian).editing_off,
+            "Чтобы менять миссию, отметьте «редактировать табло» в главном окне.");
   // The designed texts stay what the windows are built with, apart from any catalogue.
   EXPECT_EQ(DesignedText("MainWindow", "Button8"), "Сброс 2");
   EXPECT_EQ(CaptionText("MainWindow", "Button8", Language::kRussian), "Сброс");
