@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStatusBar>
 
 #include "shared/settings.h"
+#include "shared/view_preferences.h"
 #include "widgets/window_fit.h"
 
 namespace vesk {
@@ -18,12 +20,40 @@ Windows CreateWindows(const AppEnvironment& environment) {
   return windows;
 }
 
+void KeepRecoveryJournal(Windows& windows, Dialogs& dialogs, const QString& root) {
+  MainWindow* main = windows.main_window.get();
+  RecoveryHost host;
+  host.window = main;
+  host.dialogs = &dialogs;
+  host.mission = &main->Mission();
+  host.composition = windows.compose ? &windows.compose->Composition() : nullptr;
+  host.figures = windows.creation ? &windows.creation->Model() : nullptr;
+  host.game_folder = [main] { return main->CurrentSettings().Folder(kGameFolder); };
+  host.language = [main] {
+    return main->Messages() == MessagesFor(Language::kEnglish) ? Language::kEnglish
+                                                               : Language::kRussian;
+  };
+  host.open_mission = [main](const QString& path, const QString& game_folder) {
+    main->OpenMissionFile(path, game_folder);
+  };
+  host.refresh_map = [main] { main->RefreshMap(); };
+  host.show_status = [main](const QString& text) {
+    if (auto* bar = main->findChild<QStatusBar*>()) bar->showMessage(text);
+  };
+  windows.recovery = std::make_unique<RecoveryKeeper>(std::move(host), root);
+  QObject::connect(main, &MainWindow::Closed, windows.recovery.get(), &RecoveryKeeper::EndNormally);
+}
+
 void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available) {
   for (QWidget* window : {static_cast<QWidget*>(windows.main_window.get()),
                           static_cast<QWidget*>(windows.compose.get()),
                           static_cast<QWidget*>(windows.creation.get())}) {
-    if (window) FitToScreen(window, available);
+    if (!window) continue;
+    // Where the user left it, else its designed size; fitted to the screen either way.
+    const QByteArray place = WindowStatePreference(window->objectName(), kPlacePart);
+    if (!RestoreWindowPlace(window, place, available)) FitToScreen(window, available);
   }
+  if (windows.main_window) windows.main_window->RestorePanelSizes();
 }
 
 AppEnvironment ProgramEnvironment(Dialogs* dialogs) {

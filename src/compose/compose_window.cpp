@@ -27,6 +27,7 @@
 #include "shared/settings.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -78,6 +79,7 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
   connect(save_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::SaveProject));
   connect(open_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::OpenProject));
   connect(generate_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::GenerateCode));
+  connect(insert_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::InsertIntoMission));
   connect(view_, &CompositionView::Pressed, this, &ComposeWindow::PointerPressed);
   connect(view_, &CompositionView::Moved, this, &ComposeWindow::PointerMoved);
   connect(view_, &CompositionView::Released, this, [this](QPoint map_point) {
@@ -92,7 +94,8 @@ ComposeWindow::~ComposeWindow() {
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
-  SetTitleWithModifiedMarker(this, QString());
+  setWindowIcon(ProgramIcon());
+  ShowTitle();
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -118,6 +121,8 @@ void ComposeWindow::BuildControls() {
   template_picture_->hide();
   generate_button_ = Named<QPushButton>(this, "Button2");
   generate_button_->setMinimumWidth(145);
+  insert_button_ = Named<QPushButton>(this, "InsertIntoMission");
+  insert_button_->setMinimumWidth(145);
   view_ = new CompositionView(this);
   view_->setBackgroundBrush(palette().window());
   zoom_ = new ViewZoom(view_);
@@ -168,7 +173,11 @@ void ComposeWindow::BuildControls() {
   top_row->addLayout(object_column);
   top_row->addStretch();
   top_row->addWidget(template_picture_, 0, Qt::AlignTop);
-  top_row->addWidget(generate_button_, 0, Qt::AlignTop);
+  auto* code_column = new QVBoxLayout;
+  code_column->addWidget(generate_button_);
+  code_column->addWidget(insert_button_);
+  code_column->addStretch();
+  top_row->addLayout(code_column);
   auto* left = new QVBoxLayout;
   left->addLayout(top_row);
   left->addWidget(view_, 1);
@@ -188,7 +197,9 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  layout->setMenuBar(MakeEditMenuBar(this, composition_.UndoStack()));
+  layout->setMenuBar(MakeWindowMenuBar(this, composition_.UndoStack(), zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  }));
   // Every change of the composition is a step of undo, and so is every undo of one; a save and an
   // opening set what counts as saved.
   connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
@@ -200,8 +211,22 @@ void ComposeWindow::BuildControls() {
 }
 
 void ComposeWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
+  ShowTitle();
+}
+
+void ComposeWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("ComposeWindow", "Form2", *language_)
+                                 : DesignedText("ComposeWindow", "Form2");
+  SetTitleWithModifiedMarker(this, TitleWithReadout(name, readout_));
+}
+
+void ComposeWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void ComposeWindow::HideSpareColumns() {
@@ -357,15 +382,30 @@ void ComposeWindow::OpenProject() {
 
 void ComposeWindow::GenerateCode() {
   GeneratedCode code;
+  GenerateIntoMemos(code, {});
+}
+
+bool ComposeWindow::GenerateIntoMemos(GeneratedCode& code, const PolyNameTaken& name_taken) {
   QString failure;
   try {
-    GenerateMissionCode(composition_, ReadPackageText, code);
+    GenerateMissionCode(composition_, ReadPackageText, code, name_taken);
   } catch (const Error& error) {
     failure = GenerationFailureText(messages_.compositing_error, error.KindName(), error.Text());
   }
   ShowLines(single_tiles_memo_, code.single_tiles);
   ShowLines(poly_memo_, code.poly);
   if (!failure.isEmpty()) dialogs_.Message(this, failure);
+  return failure.isEmpty();
+}
+
+void ComposeWindow::InsertIntoMission() {
+  if (!mission_insert_.insert) return;
+  if (const std::optional<QString> refusal = mission_insert_.refusal()) {
+    dialogs_.Message(this, *refusal);
+    return;
+  }
+  GeneratedCode code;
+  if (GenerateIntoMemos(code, mission_insert_.name_taken)) mission_insert_.insert(code);
 }
 
 void ComposeWindow::PointerPressed(QPoint map_point) {
@@ -377,8 +417,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  ShowTitle();
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
   // step of undo when the button goes up.

@@ -90,8 +90,8 @@ class MissionSession : public QObject {
 
   // Opens the mission `doc` (read from `path`, its pictures in `game_folder`): the pictures are
   // read ahead, then the steps run with the heap advised before each; the outlines are indexed
-  // after the index step, their build left until the tiles are placed when `outlines_later`
-  // (started however the open ends); the picture files are looked up for following once the
+  // after the index step, their build left until they are first wanted when `outlines_later`
+  // (Outlines); the picture files are looked up for following once the
   // pictures are read. What a step throws ends the open and goes up; Opened is told in any case.
   void Open(const MissionDocument& doc, const QString& path, const QString& game_folder,
             bool outlines_later, const OpenSteps& steps);
@@ -126,6 +126,8 @@ class MissionSession : public QObject {
   // `doc` must outlive the index; its lines are copied for the build. Tells OutlinesIndexed.
   void IndexOutlines(const MissionDocument& doc, bool later = false);
   void StartOutlinesLeftForLater();
+  // Whether the outlines were left for later and their build has not started yet.
+  bool OutlinesLeftForLater() const { return outlines_later_; }
   // The outlines, waited for (or built here when wanted before their build started). Without the
   // memory for them, none.
   const MissionGeometry& Outlines();

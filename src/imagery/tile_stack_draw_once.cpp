@@ -138,8 +138,8 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
     if (brush->IsNull() || brush->BytesPerPixel() != target.bytes_per_pixel || tile.isEmpty()) {
       continue;
     }
-    const int64_t start_x = picture->start_x_;
-    const int64_t start_y = picture->start_y_;
+    const int64_t start_x = picture->StartX();
+    const int64_t start_y = picture->StartY();
     DrawnPart part{brush, 0, 0, 0, 0, 0, 0, DrawnPart::Covers::kNever};
     part.left = std::max(area_left, tile.x() + std::max<int64_t>(start_x, 0));
     part.right = std::min(area_right, int64_t{tile.x()} + tile.width());

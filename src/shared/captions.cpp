@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -16,6 +17,10 @@ void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
                         ? form
                         : form->findChild<QObject*>(QString::fromLatin1(row.control));
   if (!target) return;
+  if (row.index == kAccessibleName) {
+    if (auto* widget = qobject_cast<QWidget*>(target)) widget->setAccessibleName(text);
+    return;
+  }
   if (auto* tabs = qobject_cast<QTabBar*>(target)) {
     if (row.index >= 0 && row.index < tabs->count()) tabs->setTabText(row.index, text);
   } else if (auto* view = qobject_cast<QAbstractItemView*>(target)) {
@@ -26,6 +31,8 @@ void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
     button->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(target)) {
     label->setText(text);
+  } else if (auto* box = qobject_cast<QGroupBox*>(target)) {
+    box->setTitle(text);
   } else if (auto* menu = qobject_cast<QMenu*>(target)) {
     menu->setTitle(text);
   } else if (auto* action = qobject_cast<QAction*>(target)) {

@@ -1,28 +1,32 @@
 #pragma once
 
-// The interface's vocabulary in both languages. The windows apply these rows by control name; no
-// text of the interface is spelled anywhere else.
+// The interface's vocabulary. The windows apply these rows by control name; no text of the
+// interface is spelled anywhere else. Texts are written in English and translated by the
+// language's catalogue (shared/translation.h); the designed texts, which hold before the first
+// language switch, stay here as the windows are designed with them.
 
 #include <QString>
 #include <span>
 
+#include "shared/translation.h"
+
 namespace vesk {
 
-enum class Language { kEnglish = 0, kRussian = 1 };
+// The index of a row that names a control for screen readers (its accessible name).
+inline constexpr int kAccessibleName = -2;
 
 // Where a text goes: the control's own caption (index -1), a tab of a tab strip, a column header
-// of a grid, or an item of a combo box (index = tab, column or item).
+// of a grid, or an item of a combo box (index = tab, column or item), or the control's accessible
+// name (kAccessibleName).
 struct CaptionRow {
-  const char* form;     // the window: "MainWindow", "ComposeWindow" or "CreationWindow"
+  const char* form;     // the window: "MainWindow", "ComposeWindow" or "CreationWindow", also
+                        // the translation context of its texts
   const char* control;  // object name of the control
   int index;
   const char* designed;  // the text the window is built with; nullptr: none
-  const char* russian;
-  const char* english;
+  const char* english;   // the text in the sources' language, which the catalogues translate
 
-  QString Text(Language language) const {
-    return QString::fromUtf8(language == Language::kRussian ? russian : english);
-  }
+  QString Text(Language language) const { return Translate(language, form, english); }
   QString Designed() const { return designed ? QString::fromUtf8(designed) : QString(); }
 };
 
@@ -78,6 +82,9 @@ struct MessageTexts {
   QString project_line_break;
   QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
   QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
+  // Help: the title line over the keyboard shortcuts, and the About box (%1: the version).
+  QString shortcuts_title;
+  QString about;
 
   bool operator==(const MessageTexts&) const = default;
 };
@@ -98,8 +105,40 @@ struct MissionFileTexts {
   QString pictures_failed;   // status bar; %1: the error's text
   QString reload_failed;     // status bar; %1: the file's name, %2: the error's text
   QString reload_failed_at;  // the same; %2: the file's line, %3: the error's text
+  // "Reload" asked for while the table has unsaved edits (%1: the file's name), and its status
+  // bar message once done.
+  QString reload_edits_question;
+  QString reloaded;
 };
 MissionFileTexts MissionFileTextsFor(Language language);
+
+// The texts of the recovery journal: the offer at start, what a restore brought back, and a
+// journal that cannot be written.
+struct RecoveryTexts {
+  QString offer;             // %1: when the journal was written, %2: the list of what it holds
+  QString mission_part;      // %1: the mission's name, %2: tiles changed, %3: lines changed
+  QString mission_changed;   // the mission changed on disk; %1: the new file's name
+  QString mission_gone;      // %1: the mission's path
+  QString base_gone;         // changed on disk and the base's bytes are nowhere; %1: the name
+  QString composition_part;  // %1: the objects
+  QString figures_part;      // %1: the figures
+  QString damaged_part;      // %1: the parts that cannot be read
+  QString newer_version;     // a journal of a later version of the program
+  QString nothing_whole;     // nothing of the journal can be restored
+  QString restore_choice;
+  QString discard_choice;
+  QString later_choice;
+  QString restored;          // %1: the list of what came back
+  QString restored_mission;  // %1: the mission's name, %2: tiles, %3: lines
+  QString restored_into;     // %1: the new file's name, %2: tiles, %3: lines
+  QString not_restored;      // %1: the part, %2: why
+  QString cannot_write;      // status bar; %1: why
+  QString part_mission;      // the parts' names, as the damaged list names them
+  QString part_composition;
+  QString part_figures;
+  QString part_journal;
+};
+RecoveryTexts RecoveryTextsFor(Language language);
 
 // The mission check's texts: the names of the integer fields of POLY and TILE, as the table's
 // headers name them, the message of each kind of problem (its placeholders as noted) and the
@@ -107,8 +146,8 @@ MissionFileTexts MissionFileTextsFor(Language language);
 struct CheckTexts {
   static constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
   static constexpr int kTileIntegers = 7;  // X, Y, Width, Height, sh.left, sh.up, light
-  const char* poly_fields[kPolyIntegers];
-  const char* tile_fields[kTileIntegers];
+  QString poly_fields[kPolyIntegers];
+  QString tile_fields[kTileIntegers];
   // %1: the field's name; %2: the field's text (Russian) or the reader's own message (English).
   QString field_not_integer;
   QString picture_not_read;  // %1: the picture load's message
@@ -144,7 +183,27 @@ struct CheckTexts {
   QString error_kind;
   QString warning_kind;
 };
-const CheckTexts& CheckTextsFor(Language language);
+CheckTexts CheckTextsFor(Language language);
+
+// The texts of editing the map: pasting, deleting figures, adding tiles and putting objects into
+// the mission.
+struct EditTexts {
+  QString nothing_to_paste;  // status bar: the clipboard holds no TILE line
+  QString tiles_pasted;      // status bar; %1: the number of tiles
+  QString open_stopped;      // a paste or insert refused; %1: the file line the open stopped at
+  QString no_mission;        // a paste or insert with no mission open
+  QString delete_figures;    // the question before figures go; %1: their names
+  QString delete_figures_choice;
+  QString delete_tiles_choice;
+  QString cancel_choice;
+  QString picture_outside_game_folder;  // %1: the picture file
+  QString picture_filter;               // the picture dialog of Add a tile
+  QString package_filter;               // the package dialog of Insert object package
+  QString inserted;        // status bar; %1: the number of POLY statements, %2: of tiles
+  QString package_unread;  // %1: the failure's text (it names the file)
+  QString editing_off;     // an insert from the compositing window while table editing is off
+};
+EditTexts EditTextsFor(Language language);
 
 // Texts that no language changes.
 inline constexpr const char* kApplicationTitle = "VeskVOL";
