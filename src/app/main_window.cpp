@@ -20,6 +20,7 @@
 #include "create/creation_window.h"
 #include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
+#include "library/package_library_panel.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/atomic_write.h"
@@ -106,6 +107,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  UsePackagesOf(compose_window);
 }
 
 QString MainWindow::SettingsFilePath() const {
@@ -193,6 +195,8 @@ void MainWindow::LoadSettings() {
     SelectLanguage(language == 0 || language == 1 ? language : -1);
   });
   ChangeLanguage();
+  // The package library lists the object folder the settings name.
+  if (compose_window_) compose_window_->FollowObjectFolder();
 }
 
 void MainWindow::SaveSettings() {
@@ -213,6 +217,7 @@ void MainWindow::ChangeLanguage() {
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
     ApplyCaptions(this, "MainWindow", language);
+    package_panel_->ApplyLanguage(language);
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
     messages_ = MessagesFor(language);
@@ -235,6 +240,7 @@ void MainWindow::SwitchMode(int index) {
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
   extraction_mode_ = extraction;
+  ShowPackagePanel();
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

@@ -53,6 +53,7 @@ class ViewZoom;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
+class PackageLibraryPanel;
 class TileTableModel;
 class PictureStore;
 class ProblemListModel;
@@ -172,6 +173,11 @@ class MainWindow : public QWidget {
   // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
   // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
   void OutlineClicked(int32_t outline);
+  // The Packages panel (main_window_packages.cpp): shown in the main mode while View → Packages is
+  // ticked.
+  PackageLibraryPanel* PackagePanel() const { return package_panel_; }
+  // A package the extraction wrote under `base_path`: the library shows it at once.
+  void PackageExtracted(const QString& base_path);
 
  signals:
   // The main window has closed: the program ends.
@@ -247,6 +253,11 @@ class MainWindow : public QWidget {
   void ShowProblemsTitle();
   // The View menu and the Geometry check boxes beside the zoom rows.
   void BuildGeometryControls();
+  // The Packages panel, hidden until View → Packages; its menu item; the packages it shows.
+  QWidget* BuildPackagePanel();
+  void AddPackageMenuItem();
+  void UsePackagesOf(ComposeWindow* compose_window);
+  void ShowPackagePanel();
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -346,6 +357,8 @@ class MainWindow : public QWidget {
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
   QAction* show_geometry_action_ = nullptr;
+  PackageLibraryPanel* package_panel_ = nullptr;
+  QAction* show_packages_action_ = nullptr;
   QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
 };

@@ -208,6 +208,7 @@ void MainWindow::BuildControls() {
   right->setContentsMargins(0, 8, 0, 0);
   right->addWidget(table_panel_, 1);
   right->addWidget(extraction_panel_, 1);
+  right->addWidget(BuildPackagePanel(), 1);
 
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +225,7 @@ void MainWindow::BuildControls() {
   status_bar_->setSizeGripEnabled(false);
   window->addWidget(status_bar_);
   BuildGeometryControls();
+  AddPackageMenuItem();
 
   ApplyDesignedCaptions(this, "MainWindow");
 }

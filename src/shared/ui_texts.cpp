@@ -50,6 +50,7 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "ShowPackagesAction", -1, "Пакеты", "Пакеты", "Packages"},
   {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
   {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
   {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
@@ -73,6 +74,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "EditMenu", -1, "Правка", "Правка", "Edit"},
   {"ComposeWindow", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
   {"ComposeWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
+  {"ComposeWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
   {"ComposeWindow", "Button6", -1, "Удалить объект", "Удалить объект", "Delete object"},
   {"ComposeWindow", "ZoomTitle", -1, "Увеличение:", "Увеличение:", "Zoom:"},
   {"ComposeWindow", "ZoomFit", -1, "Целиком", "Целиком", "Fit"},
@@ -348,6 +350,37 @@ const CheckTexts& CheckTextsFor(Language language) {
 
 QString MissingLibraryMessage() {
   return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
+}
+
+PackageLibraryTexts PackageLibraryTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("Пакеты"),
+        QStringLiteral("Фильтр по имени"),
+        QStringLiteral("По имени"),
+        QStringLiteral("По дате"),
+        QStringLiteral("Папка..."),
+        QStringLiteral("Папка объектов"),
+        QStringLiteral("Выберите папку объектов кнопкой «Папка...»."),
+        QStringLiteral("%1 × %2, фигур: %3, тайлов: %4"),
+        QStringLiteral("Чтение..."),
+        QStringLiteral("Первая строка текста пакета не заголовок «;X,Y,Z»."),
+        QStringLiteral("У пакета нет изображения %1."),
+    };
+  }
+  return {
+      QStringLiteral("Packages"),
+      QStringLiteral("Filter by name"),
+      QStringLiteral("By name"),
+      QStringLiteral("By date"),
+      QStringLiteral("Folder..."),
+      QStringLiteral("Object folder"),
+      QStringLiteral("Choose the object folder with \"Folder...\"."),
+      QStringLiteral("%1 × %2, %3 figures, %4 tiles"),
+      QStringLiteral("Reading..."),
+      QStringLiteral("The package text's first line is no header \";X,Y,Z\"."),
+      QStringLiteral("The package has no picture %1."),
+  };
 }
 
 }  // namespace vesk

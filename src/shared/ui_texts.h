@@ -146,6 +146,22 @@ struct CheckTexts {
 };
 const CheckTexts& CheckTextsFor(Language language);
 
+// The Packages panel of the compositing window and the main window.
+struct PackageLibraryTexts {
+  QString title;               // the panel's title and the View menu's item
+  QString filter_placeholder;  // the filter box when empty
+  QString by_name;             // the orders of the list
+  QString by_date;
+  QString choose_folder;  // the folder chooser's button
+  QString folder_title;   // the folder browser's title
+  QString no_folder;      // the list's note when no folder is chosen
+  QString summary;        // %1 × %2: picture size; %3 figures; %4 tiles
+  QString reading;        // a package not read yet
+  QString no_header;      // a text whose first line is no package header
+  QString no_picture;     // a package without picture; %1: the picture's name
+};
+PackageLibraryTexts PackageLibraryTextsFor(Language language);
+
 // Texts that no language changes.
 inline constexpr const char* kApplicationTitle = "VeskVOL";
 inline constexpr const char* kMainCaption = "VeskardVOL";

@@ -1,0 +1,57 @@
+// The main window's Packages panel: the package library of the compositing window, shown in the
+// main mode beside the tile table (View → Packages).
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/main_window.h"
+#include "compose/compose_window.h"
+#include "library/package_library_panel.h"
+#include "library/package_list_model.h"
+#include "platform/file_access.h"
+
+namespace vesk {
+
+QWidget* MainWindow::BuildPackagePanel() {
+  package_panel_ = new PackageLibraryPanel(dialogs_, this);
+  package_panel_->hide();
+  show_packages_action_ = new QAction(this);
+  show_packages_action_->setObjectName(QStringLiteral("ShowPackagesAction"));
+  show_packages_action_->setCheckable(true);
+  connect(show_packages_action_, &QAction::toggled, this, [this] { ShowPackagePanel(); });
+  // The panel's close button is the menu item's unticking.
+  connect(package_panel_, &PackageLibraryPanel::Closed, show_packages_action_,
+          [this] { show_packages_action_->setChecked(false); });
+  return package_panel_;
+}
+
+void MainWindow::AddPackageMenuItem() {
+  if (QMenu* view = findChild<QMenu*>(QStringLiteral("ViewMenu"))) {
+    view->addAction(show_packages_action_);
+  }
+}
+
+void MainWindow::UsePackagesOf(ComposeWindow* compose_window) {
+  if (!compose_window) return;
+  package_panel_->SetModel(&compose_window->Packages());
+  connect(package_panel_, &PackageLibraryPanel::FolderChosen, compose_window,
+          &ComposeWindow::SetObjectFolder);
+}
+
+void MainWindow::ShowPackagePanel() {
+  package_panel_->setVisible(show_packages_action_->isChecked() && !extraction_mode_);
+}
+
+void MainWindow::PackageExtracted(const QString& base_path) {
+  if (!compose_window_) return;
+  // Before any object folder is chosen, the first package extracted names it: the library shows
+  // what the user has just made.
+  if (settings_.Folder(kObjectFolder).isEmpty()) {
+    compose_window_->SetObjectFolder(FolderOfFile(base_path));
+  } else {
+    compose_window_->Packages().PackageWritten(base_path);
+  }
+}
+
+}  // namespace vesk
