@@ -27,10 +27,17 @@ PackageFailureTexts DefaultFailureTexts() {
   return {texts.no_header, texts.no_picture};
 }
 
-PackageListModel::PackageListModel(QObject* parent)
-    : QAbstractListModel(parent), watcher_(new FileWatcher(this)) {
+PackageListModel::PackageListModel(QObject* parent) : QAbstractListModel(parent) {
   // Reading pictures is the work: as many threads as the machine has cores.
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+  // The watch of thousands of files is set up on a thread of its own, sparing the window's; the
+  // watcher is made there, so that all of it lives there.
+  watch_thread_.setObjectName(QStringLiteral("PackageWatch"));
+  watch_thread_.start();
+  QObject maker;
+  maker.moveToThread(&watch_thread_);
+  QMetaObject::invokeMethod(
+      &maker, [this] { watcher_ = new FileWatcher; }, Qt::BlockingQueuedConnection);
   connect(watcher_, &FileWatcher::FilesChanged, this, [this](const QStringList& files) {
     for (const QString& file : files) changed_files_.insert(file);
     Rescan();
@@ -42,6 +49,10 @@ PackageListModel::~PackageListModel() {
   generation_->fetch_add(1);
   pool_.clear();
   pool_.waitForDone();
+  FileWatcher* watcher = watcher_;
+  QMetaObject::invokeMethod(watcher, [watcher] { delete watcher; });
+  watch_thread_.quit();
+  watch_thread_.wait();
 }
 
 void PackageListModel::SetFolder(const QString& folder) {
@@ -50,12 +61,14 @@ void PackageListModel::SetFolder(const QString& folder) {
   folder_ = cleaned;
   // What was under way for the folder before is not wanted any more.
   generation_->fetch_add(1);
+  latest_scan_->store(0);
   pool_.clear();
   pending_reads_ = 0;
   scanning_ = false;
   scan_again_ = false;
   changed_files_.clear();
-  watcher_->Stop();
+  FileWatcher* watcher = watcher_;
+  QMetaObject::invokeMethod(watcher, [watcher] { watcher->Stop(); });
   if (!entries_.empty()) {
     beginResetModel();
     entries_.clear();
@@ -85,12 +98,14 @@ void PackageListModel::PackageWritten(const QString& base_path) {
 
 void PackageListModel::StartScan() {
   scanning_ = true;
+  watch_pending_ = true;
   scan_again_ = false;
   forced_files_ = std::move(changed_files_);
   changed_files_.clear();
   const quint64 serial = ++scan_serial_;
   const QString folder = folder_;
-  pool_.start([this, serial, folder] {
+  latest_scan_->store(serial);
+  pool_.start([this, serial, folder, latest = latest_scan_, watcher = watcher_] {
     PackageScan scan = ScanPackageFolder(folder);
     QStringList files;
     files.reserve(static_cast<qsizetype>(scan.packages.size()) * 2);
@@ -98,17 +113,41 @@ void PackageListModel::StartScan() {
       files.push_back(package.text_path);
       if (!package.picture_path.isEmpty()) files.push_back(package.picture_path);
     }
-    FileWatcher::Plan plan = FileWatcher::PlanWatch(files, scan.folders);
+    const QStringList folders = scan.folders;
+    std::vector<FoundPackage> seen = scan.packages;
+    // The list first, then the watch: the packages show before their files are looked at again.
     QMetaObject::invokeMethod(
         this,
-        [this, serial, scan = std::move(scan), plan = std::move(plan)]() mutable {
-          TakeScan(serial, std::move(scan), std::move(plan));
-        },
+        [this, serial, scan = std::move(scan)]() mutable { TakeScan(serial, std::move(scan)); },
         Qt::QueuedConnection);
+    FileWatcher::Plan plan = FileWatcher::PlanWatch(files, folders);
+    // A file changed between the scan and the plan counts as changed.
+    QStringList changed;
+    for (const FoundPackage& package : seen) {
+      const auto differs = [&](const QString& path, qint64 size) {
+        const auto state = plan.states.constFind(QFileInfo(path).absoluteFilePath());
+        return state != plan.states.constEnd() &&
+               (state->size != size || state->modified > package.modified);
+      };
+      if (differs(package.text_path, package.text_size)) changed << package.text_path;
+      if (!package.picture_path.isEmpty() && differs(package.picture_path, package.picture_size)) {
+        changed << package.picture_path;
+      }
+    }
+    QMetaObject::invokeMethod(
+        watcher, [this, watcher, serial, latest, changed, plan = std::move(plan)]() mutable {
+          // A later scan, or another folder, has its own watch.
+          if (latest->load() != serial) return;
+          watcher->Watch(std::move(plan));
+          QMetaObject::invokeMethod(
+              this, [this, serial, changed] { TakeWatch(serial, changed); }, Qt::QueuedConnection);
+          // A file changed between the plan and the watch is told now.
+          watcher->CheckNow();
+        });
   });
 }
 
-void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan, FileWatcher::Plan plan) {
+void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan) {
   if (scan_serial != scan_serial_) return;  // a scan of a folder set before
   scanning_ = false;
   QHash<QString, const FoundPackage*> found;
@@ -153,13 +192,22 @@ void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan, FileWatch
     }
   }
   forced_files_.clear();
-  watcher_->Watch(std::move(plan));
   emit Scanned();
   if (scan_again_) {
     StartScan();
-  } else if (pending_reads_ == 0) {
+  } else if (!IsBusy()) {
     emit Idle();
   }
+}
+
+void PackageListModel::TakeWatch(quint64 scan_serial, const QStringList& changed) {
+  if (scan_serial != scan_serial_) return;
+  watch_pending_ = false;
+  if (!changed.isEmpty()) {
+    for (const QString& file : changed) changed_files_.insert(file);
+    Rescan();
+  }
+  if (!IsBusy()) emit Idle();
 }
 
 void PackageListModel::StartRead(Entry& entry) {
@@ -193,7 +241,7 @@ void PackageListModel::TakeRead(quint64 generation, const QString& text_path, qu
       emit dataChanged(changed, changed);
     }
   }
-  if (pending_reads_ == 0 && !scanning_) emit Idle();
+  if (!IsBusy()) emit Idle();
 }
 
 int PackageListModel::RowOf(const QString& text_path) const { return rows_.value(text_path, -1); }

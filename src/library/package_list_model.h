@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
@@ -62,8 +63,8 @@ class PackageListModel : public QAbstractListModel {
   // it lies in the tree, without waiting for the watch.
   void PackageWritten(const QString& base_path);
 
-  // Whether a scan or a read is under way.
-  bool IsBusy() const { return scanning_ || pending_reads_ > 0; }
+  // Whether a scan, the watch it sets up or a read is under way.
+  bool IsBusy() const { return scanning_ || watch_pending_ || pending_reads_ > 0; }
   // The row of a package text, or -1.
   int RowOf(const QString& text_path) const;
   const FoundPackage& Package(int row) const { return entries_.at(static_cast<size_t>(row)).found; }
@@ -89,7 +90,8 @@ class PackageListModel : public QAbstractListModel {
     quint64 read_serial = 0;  // the read whose result counts
   };
   void StartScan();
-  void TakeScan(quint64 scan_serial, PackageScan scan, FileWatcher::Plan plan);
+  void TakeScan(quint64 scan_serial, PackageScan scan);
+  void TakeWatch(quint64 scan_serial, const QStringList& changed);
   void StartRead(Entry& entry);
   void TakeRead(quint64 generation, const QString& text_path, quint64 read_serial,
                 PackageSummary summary);
@@ -98,16 +100,20 @@ class PackageListModel : public QAbstractListModel {
   PackageFailureTexts failure_texts_ = DefaultFailureTexts();
   std::vector<Entry> entries_;
   QHash<QString, int> rows_;  // by text path
-  FileWatcher* watcher_ = nullptr;
+  FileWatcher* watcher_ = nullptr;  // lives on watch_thread_; deleted there
   QSet<QString> changed_files_;  // named by the watch since the last scan began
   QSet<QString> forced_files_;   // named before the scan under way began: read again
   bool scanning_ = false;
+  bool watch_pending_ = false;
   bool scan_again_ = false;
   quint64 scan_serial_ = 0;
   quint64 read_serial_ = 0;
   int pending_reads_ = 0;
   // Counts the folders set: a task of an earlier folder does nothing.
   std::shared_ptr<std::atomic<quint64>> generation_ = std::make_shared<std::atomic<quint64>>(0);
+  // The scan whose watch counts, as the watch's thread sees it.
+  std::shared_ptr<std::atomic<quint64>> latest_scan_ = std::make_shared<std::atomic<quint64>>(0);
+  QThread watch_thread_;  // where the watcher lives
   QThreadPool pool_;
 };
 
