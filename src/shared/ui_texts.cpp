@@ -376,7 +376,7 @@ PackageLibraryTexts PackageLibraryTextsFor(Language language) {
       QStringLiteral("Folder..."),
       QStringLiteral("Object folder"),
       QStringLiteral("Choose the object folder with \"Folder...\"."),
-      QStringLiteral("%1 × %2, %3 figures, %4 tiles"),
+      QStringLiteral("%1 × %2, figures: %3, tiles: %4"),
       QStringLiteral("Reading..."),
       QStringLiteral("The package text's first line is no header \";X,Y,Z\"."),
       QStringLiteral("The package has no picture %1."),

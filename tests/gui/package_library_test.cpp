@@ -109,9 +109,9 @@ TEST_F(PackageLibraryTest,
   EXPECT_EQ(panel()->objectName(), "PackageLibrary");
   EXPECT_TRUE(panel()->isVisible());
   EXPECT_EQ(ShownNames(), QStringList({"damaged", "house", "HOUSE_big", "wall"}));
-  EXPECT_EQ(Detail("house"), "40 × 30, 2 figures, 3 tiles");
-  EXPECT_EQ(Detail("HOUSE_big"), "300 × 150, 1 figures, 0 tiles");
-  EXPECT_EQ(Detail("wall"), "20 × 20, 0 figures, 4 tiles");
+  EXPECT_EQ(Detail("house"), "40 × 30, figures: 2, tiles: 3");
+  EXPECT_EQ(Detail("HOUSE_big"), "300 × 150, figures: 1, tiles: 0");
+  EXPECT_EQ(Detail("wall"), "20 × 20, figures: 0, tiles: 4");
   EXPECT_EQ(Shown("wall").data(PackageListModel::kRelativeFolderRole).toString(), "walls");
 
   // The damaged package: its reason as its tooltip and in its entry, a placeholder for a picture.
@@ -153,7 +153,7 @@ TEST_F(PackageLibraryTest, TheFilterBoxShowsTheNamesHoldingWhatIsTypedInAnyCase)
 TEST_F(PackageLibraryTest, FollowsAPackageWrittenIntoTheFolder) {
   const QString tower = WritePackage(packages_, "walls/tower", 5, 1, 30, 60);
   ASSERT_TRUE(WaitFor([&] { return Shown("tower").isValid(); }, 1000));
-  ASSERT_TRUE(WaitFor([&] { return Detail("tower") == "30 × 60, 5 figures, 1 tiles"; }, 1000));
+  ASSERT_TRUE(WaitFor([&] { return Detail("tower") == "30 × 60, figures: 5, tiles: 1"; }, 1000));
 }
 
 TEST_F(PackageLibraryTest, ADragOntoTheCompositionAddsTheObjectWhereItIsDropped) {
