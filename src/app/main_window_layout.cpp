@@ -206,8 +206,9 @@ void MainWindow::BuildControls() {
 
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 8, 0, 0);
-  right->addWidget(table_panel_, 1);
-  right->addWidget(extraction_panel_, 1);
+  // The Packages panel, when shown, under the table panel, which keeps two thirds of the height.
+  right->addWidget(table_panel_, 2);
+  right->addWidget(extraction_panel_, 2);
   right->addWidget(BuildPackagePanel(), 1);
 
   auto* window = new QVBoxLayout(this);

@@ -50,7 +50,9 @@ PackageListModel::~PackageListModel() {
   pool_.clear();
   pool_.waitForDone();
   FileWatcher* watcher = watcher_;
-  QMetaObject::invokeMethod(watcher, [watcher] { delete watcher; });
+  // Deleted on its thread, after what was queued for it there.
+  QMetaObject::invokeMethod(
+      watcher, [watcher] { delete watcher; }, Qt::BlockingQueuedConnection);
   watch_thread_.quit();
   watch_thread_.wait();
 }

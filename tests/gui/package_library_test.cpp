@@ -132,6 +132,15 @@ TEST_F(PackageLibraryTest,
   EXPECT_EQ(drawn.pixelColor(house.topLeft() + QPoint(4 + 48 - 18, 4 + 48 + 13)),
             list()->viewport()->palette().color(QPalette::Base));
 
+  // View → Packages closes and opens it again.
+  auto* show = compose()->findChild<QAction*>("ShowPackagesAction");
+  ASSERT_NE(show, nullptr);
+  EXPECT_EQ(show->text(), "Packages");
+  show->trigger();
+  EXPECT_FALSE(panel()->isVisible());
+  show->trigger();
+  EXPECT_TRUE(panel()->isVisible());
+
   // The Russian texts.
   main_window()->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);
   main_window()->ChangeLanguage();
