@@ -9,6 +9,13 @@
 #include "shared/ui_texts.h"
 
 namespace vesk {
+namespace {
+
+// The priorities of the pool's tasks.
+constexpr int kInTurn = 0;
+constexpr int kFirst = 1;
+
+}  // namespace
 
 QMimeData* PackageMimeData(const QStringList& text_paths) {
   auto* data = new QMimeData;
@@ -107,37 +114,40 @@ void PackageListModel::StartScan() {
   const quint64 serial = ++scan_serial_;
   const QString folder = folder_;
   latest_scan_->store(serial);
-  pool_.start([this, serial, folder, latest = latest_scan_, watcher = watcher_] {
-    PackageScan scan = ScanPackageFolder(folder);
-    QStringList files;
-    files.reserve(static_cast<qsizetype>(scan.packages.size()) * 2);
-    for (const FoundPackage& package : scan.packages) {
-      files.push_back(package.text_path);
-      if (!package.picture_path.isEmpty()) files.push_back(package.picture_path);
-    }
-    const QStringList folders = scan.folders;
-    std::vector<FoundPackage> seen = scan.packages;
-    // The list first, then the watch: the packages show before their files are looked at again.
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial, scan = std::move(scan)]() mutable { TakeScan(serial, std::move(scan)); },
-        Qt::QueuedConnection);
-    FileWatcher::Plan plan = FileWatcher::PlanWatch(files, folders);
-    // A file changed between the scan and the plan counts as changed.
-    QStringList changed;
-    for (const FoundPackage& package : seen) {
-      const auto differs = [&](const QString& path, qint64 size) {
-        const auto state = plan.states.constFind(QFileInfo(path).absoluteFilePath());
-        return state != plan.states.constEnd() &&
-               (state->size != size || state->modified > package.modified);
-      };
-      if (differs(package.text_path, package.text_size)) changed << package.text_path;
-      if (!package.picture_path.isEmpty() && differs(package.picture_path, package.picture_size)) {
-        changed << package.picture_path;
-      }
-    }
-    QMetaObject::invokeMethod(
-        watcher, [this, watcher, serial, latest, changed, plan = std::move(plan)]() mutable {
+  // A scan goes before the reads waiting: a package written now shows without waiting for them.
+  pool_.start(
+      [this, serial, folder, latest = latest_scan_, watcher = watcher_] {
+        PackageScan scan = ScanPackageFolder(folder);
+        QStringList files;
+        files.reserve(static_cast<qsizetype>(scan.packages.size()) * 2);
+        for (const FoundPackage& package : scan.packages) {
+          files.push_back(package.text_path);
+          if (!package.picture_path.isEmpty()) files.push_back(package.picture_path);
+        }
+        const QStringList folders = scan.folders;
+        std::vector<FoundPackage> seen = scan.packages;
+        // The list first, then the watch: the packages show before their files are looked at again.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial, scan = std::move(scan)]() mutable { TakeScan(serial, std::move(scan)); },
+            Qt::QueuedConnection);
+        FileWatcher::Plan plan = FileWatcher::PlanWatch(files, folders);
+        // A file changed between the scan and the plan counts as changed.
+        QStringList changed;
+        for (const FoundPackage& package : seen) {
+          const auto differs = [&](const QString& path, qint64 size) {
+            const auto state = plan.states.constFind(QFileInfo(path).absoluteFilePath());
+            return state != plan.states.constEnd() &&
+                   (state->size != size || state->modified > package.modified);
+          };
+          if (differs(package.text_path, package.text_size)) changed << package.text_path;
+          if (!package.picture_path.isEmpty() &&
+              differs(package.picture_path, package.picture_size)) {
+            changed << package.picture_path;
+          }
+        }
+        QMetaObject::invokeMethod(watcher, [this, watcher, serial, latest, changed,
+                                            plan = std::move(plan)]() mutable {
           // A later scan, or another folder, has its own watch.
           if (latest->load() != serial) return;
           watcher->Watch(std::move(plan));
@@ -146,12 +156,15 @@ void PackageListModel::StartScan() {
           // A file changed between the plan and the watch is told now.
           watcher->CheckNow();
         });
-  });
+      },
+      kFirst);
 }
 
 void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan) {
   if (scan_serial != scan_serial_) return;  // a scan of a folder set before
   scanning_ = false;
+  // After the folder's first scan, what changed is read before what is still waiting.
+  const int read_priority = entries_.empty() ? kInTurn : kFirst;
   QHash<QString, const FoundPackage*> found;
   found.reserve(static_cast<qsizetype>(scan.packages.size()));
   for (const FoundPackage& package : scan.packages) found.insert(package.text_path, &package);
@@ -174,7 +187,7 @@ void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan) {
                         (!now.picture_path.isEmpty() && forced_files_.contains(now.picture_path));
     const bool changed = !now.SameFilesAs(entry.found) || forced;
     entry.found = now;
-    if (changed) StartRead(entry);
+    if (changed) StartRead(entry, read_priority);
   }
   // New packages come at the end, pending, and are read.
   std::vector<const FoundPackage*> added;
@@ -190,7 +203,7 @@ void PackageListModel::TakeScan(quint64 scan_serial, PackageScan scan) {
     }
     endInsertRows();
     for (size_t row = static_cast<size_t>(first); row < entries_.size(); ++row) {
-      StartRead(entries_[row]);
+      StartRead(entries_[row], read_priority);
     }
   }
   forced_files_.clear();
@@ -212,21 +225,24 @@ void PackageListModel::TakeWatch(quint64 scan_serial, const QStringList& changed
   if (!IsBusy()) emit Idle();
 }
 
-void PackageListModel::StartRead(Entry& entry) {
+void PackageListModel::StartRead(Entry& entry, int priority) {
   entry.read_serial = ++read_serial_;
   ++pending_reads_;
   const quint64 generation = generation_->load();
-  pool_.start([this, generation, found = entry.found, serial = entry.read_serial,
-               texts = failure_texts_, current = generation_] {
-    if (current->load() != generation) return;
-    PackageSummary summary = ReadPackageSummary(found, texts);
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, path = found.text_path, serial, summary = std::move(summary)]() mutable {
-          TakeRead(generation, path, serial, std::move(summary));
-        },
-        Qt::QueuedConnection);
-  });
+  pool_.start(
+      [this, generation, found = entry.found, serial = entry.read_serial, texts = failure_texts_,
+       current = generation_] {
+        if (current->load() != generation) return;
+        PackageSummary summary = ReadPackageSummary(found, texts);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, path = found.text_path, serial,
+             summary = std::move(summary)]() mutable {
+              TakeRead(generation, path, serial, std::move(summary));
+            },
+            Qt::QueuedConnection);
+      },
+      priority);
 }
 
 void PackageListModel::TakeRead(quint64 generation, const QString& text_path, quint64 read_serial,

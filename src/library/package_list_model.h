@@ -92,7 +92,7 @@ class PackageListModel : public QAbstractListModel {
   void StartScan();
   void TakeScan(quint64 scan_serial, PackageScan scan);
   void TakeWatch(quint64 scan_serial, const QStringList& changed);
-  void StartRead(Entry& entry);
+  void StartRead(Entry& entry, int priority);
   void TakeRead(quint64 generation, const QString& text_path, quint64 read_serial,
                 PackageSummary summary);
 
