@@ -86,6 +86,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  BuildEditActions();
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
@@ -108,6 +109,7 @@ void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* 
   compose_window_ = compose_window;
   creation_window_ = creation_window;
   UsePackagesOf(compose_window);
+  ConnectMissionInsert();
 }
 
 QString MainWindow::SettingsFilePath() const {
@@ -223,6 +225,7 @@ void MainWindow::ChangeLanguage() {
     messages_ = MessagesFor(language);
     UseQtTranslation(language == Language::kRussian);
     ApplyFileLanguage(language);
+    edit_texts_ = EditTextsFor(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();

@@ -158,6 +158,12 @@ class OpenedMission : public QObject {
   // A line of the file on disk (numbered as the file was opened or last saved with lines inserted
   // or removed): as the last save wrote it, else as it was opened.
   std::string_view HeldLine(size_t line) const;
+  // How many lines the file on disk holds (as HeldLine numbers them), and which of them mission
+  // line `line` is: none for a line not in the file. Whether the mission's lines are no longer the
+  // file's in their order (lines inserted, removed or moved).
+  size_t HeldLineCount() const { return disk_.size(); }
+  std::optional<size_t> HeldLineOf(int32_t line) const;
+  bool LinesDiffer() const { return lines_differ_; }
 
   // Save mission. First row (from 1) of the edited rows holding a byte that would break its line;
   // 0 when there is none (the save refuses such a row).
@@ -214,6 +220,10 @@ class OpenedMission : public QObject {
   TileRowState RowState(int row) const;
   void EraseRowStates(int first_row, int count);
   void InsertRowStates(int first_row, std::vector<TileRowState> states);
+  // The same for rows anywhere (ascending; inserted ones numbered as after the insert), in one
+  // pass.
+  void EraseRowStateSet(const std::vector<int>& rows);
+  void InsertRowStateSet(const std::vector<int>& rows, std::vector<TileRowState> states);
   void StartOver();  // a new document: the file's lines are its lines, identities from scratch
   void NoteEdit(int row);
   void NoteCellChange(int row, int column, const std::string& before, const std::string& after);

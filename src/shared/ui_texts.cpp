@@ -48,9 +48,20 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
   {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "DuplicateAction", -1, "Дублировать", "Дублировать", "Duplicate"},
+  {"MainWindow", "DeleteAction", -1, "Удалить", "Удалить", "Delete"},
+  {"MainWindow", "CopyTilesAction", -1, "Копировать", "Копировать", "Copy"},
+  {"MainWindow", "PasteTilesAction", -1, "Вставить", "Вставить", "Paste"},
+  {"MainWindow", "AddTileAction", -1, "Добавить тайл…", "Добавить тайл…", "Add a tile…"},
+  {"MainWindow", "InsertPackageAction", -1, "Вставить пакет объекта…", "Вставить пакет объекта…", "Insert object package…"},
+  {"MainWindow", "FigurePanel", -1, "Фигура (POLY)", "Фигура (POLY)", "Figure (POLY)"},
+  {"MainWindow", "FigureNameLabel", -1, "имя", "имя", "name"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowPackagesAction", -1, "Пакеты", "Пакеты", "Packages"},
+  // The language box names each language in itself, whichever the interface speaks.
+  {"MainWindow", "ComboBox1", 0, "English", "English", "English"},
+  {"MainWindow", "ComboBox1", 1, "Русский", "Русский", "Русский"},
   {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
   {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
   {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
@@ -65,6 +76,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "StringGrid1", 3, nullptr, "Z", "Z"},
   {"ComposeWindow", "Button1", -1, "Добавить объект", "Добавить объект", "Add object"},
   {"ComposeWindow", "Button2", -1, "Сгенерировать VOL код", "Сгенерировать VOL код", "Generate VOL code"},
+  {"ComposeWindow", "InsertIntoMission", -1, "Вставить в миссию", "Вставить в миссию", "Insert into mission"},
   {"ComposeWindow", "Button3", -1, "Фон", "Фон", "Background"},
   {"ComposeWindow", "Label3", -1, "Высота:", "Высота:", "Altitude:"},
   {"ComposeWindow", "Label1", -1, "одиночные TILE:", "Одиночные TILE:", "Single TILE:"},
@@ -272,6 +284,67 @@ MissionFileTexts MissionFileTextsFor(Language language) {
   };
 }
 
+RecoveryTexts RecoveryTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("Редактор не был закрыт как обычно. Журнал от %1 хранит несохранённую "
+                       "работу:\n%2"),
+        QStringLiteral("миссия %1: изменено тайлов %2, строк %3"),
+        QStringLiteral("файл миссии изменился на диске после журнала: правки будут восстановлены "
+                       "на ту версию, к которой они сделаны, в новый файл %1"),
+        QStringLiteral("файла миссии %1 больше нет: её правки восстановить нельзя"),
+        QStringLiteral("файл миссии %1 изменился на диске, а версии, к которой сделаны правки, "
+                       "больше нигде нет: правки миссии восстановить нельзя"),
+        QStringLiteral("компоновка: объектов %1"),
+        QStringLiteral("создание объектов: фигур %1"),
+        QStringLiteral("не читается: %1"),
+        QStringLiteral("Журнал записан более новой версией программы и не может быть прочитан."),
+        QStringLiteral("Из журнала ничего нельзя восстановить."),
+        QStringLiteral("Восстановить"),
+        QStringLiteral("Отбросить"),
+        QStringLiteral("Позже"),
+        QStringLiteral("Восстановлено:\n%1"),
+        QStringLiteral("миссия %1: тайлов %2, строк %3 (не сохранено)"),
+        QStringLiteral("миссия в новом файле %1: тайлов %2, строк %3 (не сохранено)"),
+        QStringLiteral("не восстановлено: %1: %2"),
+        QStringLiteral("Журнал восстановления не записывается: %1"),
+        QStringLiteral("миссия"),
+        QStringLiteral("компоновка"),
+        QStringLiteral("фигуры"),
+        QStringLiteral("конец журнала"),
+    };
+  }
+  return {
+      QStringLiteral("The editor did not close normally. Its journal of %1 holds unsaved "
+                     "work:\n%2"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3"),
+      QStringLiteral("the mission file changed on disk since: the edits will be restored onto the "
+                     "version they were made on, into a new file %1"),
+      QStringLiteral("the mission file %1 no longer exists: its edits cannot be restored"),
+      QStringLiteral("the mission file %1 changed on disk, and the version the edits were made "
+                     "on is nowhere any more: the mission's edits cannot be restored"),
+      QStringLiteral("composition objects: %1"),
+      QStringLiteral("object creation figures: %1"),
+      QStringLiteral("cannot be read: %1"),
+      QStringLiteral("The journal was written by a newer version of the program and cannot be "
+                     "read."),
+      QStringLiteral("Nothing of the journal can be restored."),
+      QStringLiteral("Restore"),
+      QStringLiteral("Discard"),
+      QStringLiteral("Later"),
+      QStringLiteral("Restored:\n%1"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3 (unsaved)"),
+      QStringLiteral("mission into the new file %1: tiles changed: %2, lines changed: %3 "
+                     "(unsaved)"),
+      QStringLiteral("not restored: %1: %2"),
+      QStringLiteral("The recovery journal cannot be written: %1"),
+      QStringLiteral("mission"),
+      QStringLiteral("composition"),
+      QStringLiteral("figures"),
+      QStringLiteral("the journal's end"),
+  };
+}
+
 const CheckTexts& CheckTextsFor(Language language) {
   static const CheckTexts english{
       {"X", "Y", "Z", "h", "corner count"},
@@ -346,6 +419,49 @@ const CheckTexts& CheckTextsFor(Language language) {
       QStringLiteral("предупреждение"),
   };
   return language == Language::kRussian ? russian : english;
+}
+
+EditTexts EditTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("В буфере обмена нет строк TILE: ничего не вставлено."),
+        QStringLiteral("Вставлено тайлов: %1."),
+        QStringLiteral("Миссия открыта не целиком: открытие остановилось на строке %1 файла. "
+                       "Вставить в неё нельзя, пока она не откроется целиком."),
+        QStringLiteral("Не открыта ни одна миссия."),
+        QStringLiteral("Удалить фигуры (%1) со строками POLY, POINT, RADIO, EXTRAINFO и их "
+                       "тайлами?"),
+        QStringLiteral("Удалить фигуры"),
+        QStringLiteral("Только тайлы"),
+        QStringLiteral("Отмена"),
+        QStringLiteral("Изображение %1 лежит не в папке игры: тайл может брать изображения "
+                       "только из неё."),
+        QStringLiteral("Изображения|*.bmp;*.BMP;*.rle;*.RLE|Все файлы|*"),
+        QStringLiteral("Пакеты объектов|*.txt;*.TXT|Все файлы|*"),
+        QStringLiteral("В миссию вставлено: POLY %1, тайлов %2."),
+        QStringLiteral("Пакет объекта не прочитан, миссия не изменилась: %1"),
+        QStringLiteral("Чтобы менять миссию, отметьте «редактировать табло» в главном окне."),
+    };
+  }
+  return {
+      QStringLiteral("The clipboard holds no TILE line: nothing is pasted."),
+      QStringLiteral("Tiles pasted: %1."),
+      QStringLiteral("The mission is not open whole: its open stopped at line %1 of the file. "
+                     "Nothing can be put into it until it opens whole."),
+      QStringLiteral("No mission is open."),
+      QStringLiteral("Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO lines "
+                     "and their tiles?"),
+      QStringLiteral("Delete the figures"),
+      QStringLiteral("Only the tiles"),
+      QStringLiteral("Cancel"),
+      QStringLiteral("The picture %1 is not in the game folder: a tile can take its pictures "
+                     "only from there."),
+      QStringLiteral("Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*"),
+      QStringLiteral("Object packages|*.txt;*.TXT|All files|*"),
+      QStringLiteral("Put into the mission: %1 POLY, %2 tiles."),
+      QStringLiteral("The object package was not read; the mission is unchanged: %1"),
+      QStringLiteral("Tick \"table editing\" in the main window to change the mission."),
+  };
 }
 
 QString MissingLibraryMessage() {
