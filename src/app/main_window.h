@@ -198,6 +198,9 @@ class MainWindow : public QWidget {
   void PasteTiles();
   void AddTile();
   void InsertObjectPackage();
+  // Inserts the code of the package whose text or picture is `file` at the map point `at`, as
+  // Insert object package does (a package dropped from the Packages panel onto the map).
+  void InsertPackageAt(const QString& file, QPoint at);
   // The compositing window's code appended to the mission (its single TILE statements, then its
   // POLY code), selected and shown; refused (with the reason) while the mission cannot take it.
   void InsertGeneratedCode(const GeneratedCode& code);
@@ -218,6 +221,7 @@ class MainWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -287,6 +291,10 @@ class MainWindow : public QWidget {
   void AddPackageMenuItem();
   void UsePackagesOf(ComposeWindow* compose_window);
   void ShowPackagePanel();
+  // A package of the Packages panel dragged over the window (a drag entering, moving or dropped):
+  // taken over the map while table editing is on, its drop inserted at the drop point. True when
+  // `event` carries a package.
+  bool TakePackageDrag(QDropEvent* event);
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);

@@ -2,14 +2,18 @@
 // main mode beside the tile table (View → Packages).
 
 #include <QAction>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <cmath>
 
 #include "app/main_window.h"
 #include "compose/compose_window.h"
 #include "library/package_library_panel.h"
 #include "library/package_list_model.h"
+#include "mapview/map_surface.h"
 #include "platform/file_access.h"
+#include "widgets/dialogs.h"
 
 namespace vesk {
 
@@ -52,6 +56,30 @@ void MainWindow::PackageExtracted(const QString& base_path) {
   } else {
     compose_window_->Packages().PackageWritten(base_path);
   }
+}
+
+bool MainWindow::TakePackageDrag(QDropEvent* event) {
+  const QStringList packages = PackagesOfMimeData(event->mimeData());
+  if (packages.isEmpty()) return false;  // a mission file dropped on the window, say
+  // The map passes drops on to the window: only over the map, and only while the mission is
+  // being edited, is a package taken.
+  QWidget* map = map_view_->viewport();
+  const QPoint on_map = map->mapFrom(this, event->position().toPoint());
+  if (!EditingOn() || !map->isVisible() || !map->rect().contains(on_map)) {
+    event->ignore();
+    return true;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (event->type() == QEvent::Drop) {
+    const QPointF scene = map_view_->mapToScene(on_map);
+    const QPoint at(static_cast<int>(std::floor(scene.x())),
+                    static_cast<int>(std::floor(scene.y())));
+    RunGuarded(dialogs_, this, [&] {
+      for (const QString& package : packages) InsertPackageAt(package, at);
+    });
+  }
+  return true;
 }
 
 }  // namespace vesk
