@@ -14,26 +14,24 @@
 #include "mapview/map_surface.h"
 #include "platform/file_access.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 
 namespace vesk {
 
 QWidget* MainWindow::BuildPackagePanel() {
   package_panel_ = new PackageLibraryPanel(dialogs_, this);
   package_panel_->hide();
-  show_packages_action_ = new QAction(this);
-  show_packages_action_->setObjectName(QStringLiteral("ShowPackagesAction"));
+  return package_panel_;
+}
+
+void MainWindow::AddPackageMenuItem() {
+  auto* view = findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  show_packages_action_ = AddMenuItem(this, view, "ShowPackagesAction");
   show_packages_action_->setCheckable(true);
   connect(show_packages_action_, &QAction::toggled, this, [this] { ShowPackagePanel(); });
   // The panel's close button is the menu item's unticking.
   connect(package_panel_, &PackageLibraryPanel::Closed, show_packages_action_,
           [this] { show_packages_action_->setChecked(false); });
-  return package_panel_;
-}
-
-void MainWindow::AddPackageMenuItem() {
-  if (QMenu* view = findChild<QMenu*>(QStringLiteral("ViewMenu"))) {
-    view->addAction(show_packages_action_);
-  }
 }
 
 void MainWindow::UsePackagesOf(ComposeWindow* compose_window) {

@@ -29,6 +29,7 @@
 #include "shared/settings.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -105,7 +106,8 @@ ComposeWindow::~ComposeWindow() {
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
-  SetTitleWithModifiedMarker(this, QString());
+  setWindowIcon(ProgramIcon());
+  ShowTitle();
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -209,13 +211,19 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  QMenuBar* menu_bar = MakeEditMenuBar(this, composition_.UndoStack());
+  QMenuBar* menu_bar = MakeWindowMenuBar(this, composition_.UndoStack(), zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  });
   layout->setMenuBar(menu_bar);
-  QMenu* view_menu = menu_bar->addMenu(QString());
-  view_menu->setObjectName(QStringLiteral("ViewMenu"));
-  QAction* show_packages = package_panel_->toggleViewAction();
-  show_packages->setObjectName(QStringLiteral("ShowPackagesAction"));
-  view_menu->addAction(show_packages);
+  auto* view_menu = menu_bar->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  view_menu->addSeparator();
+  QAction* show_packages = AddMenuItem(this, view_menu, "ShowPackagesAction");
+  show_packages->setCheckable(true);
+  show_packages->setChecked(true);
+  connect(show_packages, &QAction::toggled, package_panel_, &QWidget::setVisible);
+  // The panel's close button is the menu item's unticking.
+  connect(package_panel_, &PackageLibraryPanel::Closed, show_packages,
+          [show_packages] { show_packages->setChecked(false); });
   // Every change of the composition is a step of undo, and so is every undo of one; a save and an
   // opening set what counts as saved.
   connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
@@ -230,11 +238,25 @@ void ComposeWindow::BuildControls() {
 }
 
 void ComposeWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
   package_panel_->ApplyLanguage(language);
   const PackageLibraryTexts texts = PackageLibraryTextsFor(language);
   packages_.SetFailureTexts({texts.no_header, texts.no_picture});
+  ShowTitle();
+}
+
+void ComposeWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("ComposeWindow", "Form2", *language_)
+                                 : DesignedText("ComposeWindow", "Form2");
+  SetTitleWithModifiedMarker(this, TitleWithReadout(name, readout_));
+}
+
+void ComposeWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void ComposeWindow::HideSpareColumns() {
@@ -465,8 +487,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  ShowTitle();
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
   // step of undo when the button goes up.

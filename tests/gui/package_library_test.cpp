@@ -135,7 +135,7 @@ TEST_F(PackageLibraryTest,
   // View → Packages closes and opens it again.
   auto* show = compose()->findChild<QAction*>("ShowPackagesAction");
   ASSERT_NE(show, nullptr);
-  EXPECT_EQ(show->text(), "Packages");
+  EXPECT_EQ(show->text(), "&Packages");
   show->trigger();
   EXPECT_FALSE(panel()->isVisible());
   show->trigger();
@@ -146,6 +146,7 @@ TEST_F(PackageLibraryTest,
   main_window()->ChangeLanguage();
   EXPECT_EQ(Detail("house"), "40 × 30, фигур: 2, тайлов: 3");
   EXPECT_EQ(panel()->windowTitle(), "Пакеты");
+  EXPECT_EQ(show->text(), "&Пакеты");
 }
 
 TEST_F(PackageLibraryTest, TheFilterBoxShowsTheNamesHoldingWhatIsTypedInAnyCase) {
@@ -256,10 +257,15 @@ TEST_F(PackageLibraryTest, TheMainWindowShowsTheSamePackagesInItsMainModeThrough
   EXPECT_FALSE(main_panel->isVisible());
   auto* action = main_window()->findChild<QAction*>("ShowPackagesAction");
   ASSERT_NE(action, nullptr);
-  EXPECT_EQ(action->text(), "Packages");
+  EXPECT_EQ(action->text(), "&Packages");
   EXPECT_TRUE(main_window()->findChild<QMenu*>("ViewMenu")->actions().contains(action));
   action->trigger();
   EXPECT_TRUE(main_panel->isVisible());
+  // The tile table, under the figure panel, keeps more room than the Packages panel takes.
+  QApplication::processEvents();
+  const auto* tile_table = main_window()->findChild<QWidget*>("StringGrid1");
+  EXPECT_GT(tile_table->height(), main_panel->height())
+      << tile_table->height() << " " << main_panel->height();
   auto* main_list = main_panel->findChild<QListView*>("PackageList");
   EXPECT_EQ(main_list->model()->rowCount(), 4);
   // Only in the main mode.
