@@ -119,6 +119,10 @@
         <source>Insert into mission</source>
         <translation>Вставить в миссию</translation>
     </message>
+    <message>
+        <source>&amp;Packages</source>
+        <translation>&amp;Пакеты</translation>
+    </message>
 </context>
 <context>
     <name>CreationWindow</name>
@@ -623,6 +627,10 @@
         <source>h</source>
         <translation>h</translation>
     </message>
+    <message>
+        <source>&amp;Packages</source>
+        <translation>&amp;Пакеты</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -965,6 +973,53 @@ Copyright © 2027 разработчики VeskVOL.</translation>
     <message>
         <source>The mission %1 was loaded again from disk.</source>
         <translation>Миссия %1 загружена заново с диска.</translation>
+    </message>
+</context>
+<context>
+    <name>Packages</name>
+    <message>
+        <source>Packages</source>
+        <translation>Пакеты</translation>
+    </message>
+    <message>
+        <source>Filter by name</source>
+        <translation>Фильтр по имени</translation>
+    </message>
+    <message>
+        <source>By name</source>
+        <translation>По имени</translation>
+    </message>
+    <message>
+        <source>By date</source>
+        <translation>По дате</translation>
+    </message>
+    <message>
+        <source>Folder...</source>
+        <translation>Папка...</translation>
+    </message>
+    <message>
+        <source>Object folder</source>
+        <translation>Папка объектов</translation>
+    </message>
+    <message>
+        <source>Choose the object folder with &quot;Folder...&quot;.</source>
+        <translation>Выберите папку объектов кнопкой «Папка...».</translation>
+    </message>
+    <message>
+        <source>%1 × %2, figures: %3, tiles: %4</source>
+        <translation>%1 × %2, фигур: %3, тайлов: %4</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Чтение...</translation>
+    </message>
+    <message>
+        <source>The package text&apos;s first line is no header &quot;;X,Y,Z&quot;.</source>
+        <translation>Первая строка текста пакета не заголовок «;X,Y,Z».</translation>
+    </message>
+    <message>
+        <source>The package has no picture %1.</source>
+        <translation>У пакета нет изображения %1.</translation>
     </message>
 </context>
 <context>

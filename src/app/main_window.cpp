@@ -21,6 +21,7 @@
 #include "create/creation_window.h"
 #include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
+#include "library/package_library_panel.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/atomic_write.h"
@@ -110,6 +111,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  UsePackagesOf(compose_window);
   ConnectMissionInsert();
 }
 
@@ -217,6 +219,8 @@ void MainWindow::LoadSettings() {
     SelectLanguage(language == 0 || language == 1 ? language : -1);
   });
   ChangeLanguage();
+  // The package library lists the object folder the settings name.
+  if (compose_window_) compose_window_->FollowObjectFolder();
 }
 
 void MainWindow::SaveSettings() {
@@ -256,6 +260,7 @@ void MainWindow::ApplyLanguageTexts() {
   messages_ = MessagesFor(*language_);
   edit_texts_ = EditTextsFor(*language_);
   ApplyFileLanguage(*language_);
+  package_panel_->ApplyLanguage(*language_);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -277,6 +282,7 @@ void MainWindow::SwitchMode(int index) {
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
   extraction_mode_ = extraction;
+  ShowPackagePanel();
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

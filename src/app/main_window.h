@@ -56,6 +56,7 @@ class ViewZoom;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
+class PackageLibraryPanel;
 class TileTableModel;
 class PictureStore;
 class ProblemListModel;
@@ -182,6 +183,11 @@ class MainWindow : public QWidget {
   // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
   // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
   void OutlineClicked(int32_t outline);
+  // The Packages panel (main_window_packages.cpp): shown in the main mode while View → Packages is
+  // ticked.
+  PackageLibraryPanel* PackagePanel() const { return package_panel_; }
+  // A package the extraction wrote under `base_path`: the library shows it at once.
+  void PackageExtracted(const QString& base_path);
 
   // Editing the map (main_window_edit_actions.cpp): in the main mode with "table editing" ticked,
   // each action is one step of undo on the mission. Duplicate (Ctrl+D) copies the selected tiles
@@ -197,6 +203,9 @@ class MainWindow : public QWidget {
   void PasteTiles();
   void AddTile();
   void InsertObjectPackage();
+  // Inserts the code of the package whose text or picture is `file` at the map point `at`, as
+  // Insert object package does (a package dropped from the Packages panel onto the map).
+  void InsertPackageAt(const QString& file, QPoint at);
   // The compositing window's code appended to the mission (its single TILE statements, then its
   // POLY code), selected and shown; refused (with the reason) while the mission cannot take it.
   void InsertGeneratedCode(const GeneratedCode& code);
@@ -218,6 +227,7 @@ class MainWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -288,6 +298,15 @@ class MainWindow : public QWidget {
   void ShowProblemsTitle();
   // The View menu and the Geometry check boxes beside the zoom rows.
   void BuildGeometryControls();
+  // The Packages panel, hidden until View → Packages; its menu item; the packages it shows.
+  QWidget* BuildPackagePanel();
+  void AddPackageMenuItem();
+  void UsePackagesOf(ComposeWindow* compose_window);
+  void ShowPackagePanel();
+  // A package of the Packages panel dragged over the window (a drag entering, moving or dropped):
+  // taken over the map while table editing is on, its drop inserted at the drop point. True when
+  // `event` carries a package.
+  bool TakePackageDrag(QDropEvent* event);
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -406,6 +425,8 @@ class MainWindow : public QWidget {
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
   QAction* show_geometry_action_ = nullptr;
+  PackageLibraryPanel* package_panel_ = nullptr;
+  QAction* show_packages_action_ = nullptr;
   QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
 

@@ -368,10 +368,18 @@ void MainWindow::InsertObjectPackage() {
   const std::optional<QString> file = dialogs_.OpenFile(this, request);
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  InsertPackageAt(*file, PlacePoint());
+}
+
+void MainWindow::InsertPackageAt(const QString& file, QPoint at) {
+  if (!EditingOn()) return;
+  if (const std::optional<QString> refusal = InsertRefusal()) {
+    dialogs_.Message(this, *refusal);
+    return;
+  }
   // As the compositing window adds it: the package name is the file's name without its last four
-  // characters, and the object stands at the pointer with altitude 0.
-  const QFileInfo info(*file);
-  const QPoint at = PlacePoint();
+  // characters, and the object stands at `at` with altitude 0.
+  const QFileInfo info(file);
   CompositionRow row;
   row.name = info.fileName().chopped(std::min<qsizetype>(4, info.fileName().size()));
   row.x = QString::number(at.x());

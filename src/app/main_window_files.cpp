@@ -284,10 +284,16 @@ void MainWindow::FillRecentMenu() {
 // Drops.
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (TakePackageDrag(event)) return;
   if (DraggedMission(event->mimeData())) event->acceptProposedAction();
 }
 
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakePackageDrag(event)) QWidget::dragMoveEvent(event);
+}
+
 void MainWindow::dropEvent(QDropEvent* event) {
+  if (TakePackageDrag(event)) return;
   const std::optional<QString> mission = DraggedMission(event->mimeData());
   if (!mission) return;
   event->acceptProposedAction();

@@ -212,8 +212,11 @@ void MainWindow::BuildControls() {
 
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 8, 0, 0);
-  right->addWidget(table_panel_, 1);
-  right->addWidget(extraction_panel_, 1);
+  // The Packages panel, when shown, under the table panel, which keeps four fifths of the height:
+  // the figure panel and the buttons above the tile table leave it rows enough to work with.
+  right->addWidget(table_panel_, 4);
+  right->addWidget(extraction_panel_, 4);
+  right->addWidget(BuildPackagePanel(), 1);
 
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
@@ -230,6 +233,7 @@ void MainWindow::BuildControls() {
   status_bar_->setSizeGripEnabled(false);
   window->addWidget(status_bar_);
   BuildGeometryControls();
+  AddPackageMenuItem();
   const HelpItems help = AddHelpMenu(this, findChild<QMenuBar*>(QStringLiteral("MenuBar")));
   AnswerHelp(help, this, findChild<QMenuBar*>(QStringLiteral("MenuBar")), dialogs_, [this] {
     return HelpTexts{messages_.shortcuts_title, messages_.about};

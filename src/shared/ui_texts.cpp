@@ -81,6 +81,7 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitItem", -1, "&Целиком", QT_TRANSLATE_NOOP("MainWindow", "&Fit")},
   {"MainWindow", "ZoomActualItem", -1, "&Натуральный размер (1:1)", QT_TRANSLATE_NOOP("MainWindow", "&Actual size (1:1)")},
   {"MainWindow", "ShowGeometryAction", -1, "&Геометрия", QT_TRANSLATE_NOOP("MainWindow", "&Geometry")},
+  {"MainWindow", "ShowPackagesAction", -1, "&Пакеты", QT_TRANSLATE_NOOP("MainWindow", "&Packages")},
   {"MainWindow", "HelpMenu", -1, "&Справка", QT_TRANSLATE_NOOP("MainWindow", "&Help")},
   {"MainWindow", "ShortcutsAction", -1, "&Клавиши", QT_TRANSLATE_NOOP("MainWindow", "&Keyboard shortcuts")},
   {"MainWindow", "AboutAction", -1, "&О программе VeskVOL", QT_TRANSLATE_NOOP("MainWindow", "&About VeskVOL")},
@@ -115,6 +116,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "ZoomOutItem", -1, "У&меньшить", QT_TRANSLATE_NOOP("ComposeWindow", "Zoom &out")},
   {"ComposeWindow", "ZoomFitItem", -1, "&Целиком", QT_TRANSLATE_NOOP("ComposeWindow", "&Fit")},
   {"ComposeWindow", "ZoomActualItem", -1, "&Натуральный размер (1:1)", QT_TRANSLATE_NOOP("ComposeWindow", "&Actual size (1:1)")},
+  {"ComposeWindow", "ShowPackagesAction", -1, "&Пакеты", QT_TRANSLATE_NOOP("ComposeWindow", "&Packages")},
   {"ComposeWindow", "HelpMenu", -1, "&Справка", QT_TRANSLATE_NOOP("ComposeWindow", "&Help")},
   {"ComposeWindow", "ShortcutsAction", -1, "&Клавиши", QT_TRANSLATE_NOOP("ComposeWindow", "&Keyboard shortcuts")},
   {"ComposeWindow", "AboutAction", -1, "&О программе VeskVOL", QT_TRANSLATE_NOOP("ComposeWindow", "&About VeskVOL")},
@@ -516,6 +518,25 @@ EditTexts EditTextsFor(Language language) {
 
 QString MissingLibraryMessage() {
   return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
+}
+
+PackageLibraryTexts PackageLibraryTextsFor(Language language) {
+  const auto said = [language](const char* source) {
+    return Translate(language, "Packages", source);
+  };
+  return {
+      said(QT_TRANSLATE_NOOP("Packages", "Packages")),
+      said(QT_TRANSLATE_NOOP("Packages", "Filter by name")),
+      said(QT_TRANSLATE_NOOP("Packages", "By name")),
+      said(QT_TRANSLATE_NOOP("Packages", "By date")),
+      said(QT_TRANSLATE_NOOP("Packages", "Folder...")),
+      said(QT_TRANSLATE_NOOP("Packages", "Object folder")),
+      said(QT_TRANSLATE_NOOP("Packages", "Choose the object folder with \"Folder...\".")),
+      said(QT_TRANSLATE_NOOP("Packages", "%1 × %2, figures: %3, tiles: %4")),
+      said(QT_TRANSLATE_NOOP("Packages", "Reading...")),
+      said(QT_TRANSLATE_NOOP("Packages", "The package text's first line is no header \";X,Y,Z\".")),
+      said(QT_TRANSLATE_NOOP("Packages", "The package has no picture %1.")),
+  };
 }
 
 }  // namespace vesk

@@ -185,6 +185,22 @@ struct CheckTexts {
 };
 CheckTexts CheckTextsFor(Language language);
 
+// The Packages panel of the compositing window and the main window.
+struct PackageLibraryTexts {
+  QString title;               // the panel's title
+  QString filter_placeholder;  // the filter box when empty
+  QString by_name;             // the orders of the list
+  QString by_date;
+  QString choose_folder;  // the folder chooser's button
+  QString folder_title;   // the folder browser's title
+  QString no_folder;      // the list's note when no folder is chosen
+  QString summary;        // %1 × %2: picture size; %3 figures; %4 tiles
+  QString reading;        // a package not read yet
+  QString no_header;      // a text whose first line is no package header
+  QString no_picture;     // a package without picture; %1: the picture's name
+};
+PackageLibraryTexts PackageLibraryTextsFor(Language language);
+
 // The texts of editing the map: pasting, deleting figures, adding tiles and putting objects into
 // the mission.
 struct EditTexts {

@@ -34,7 +34,7 @@ class PseudoTranslator : public QTranslator {
   QString translate(const char* context, const char* source, const char*, int) const override {
     static const std::set<QString> contexts = {"MainWindow", "ComposeWindow", "CreationWindow",
                                                "Messages",   "MissionFiles",  "MissionCheck",
-                                               "Edits",      "Dialogs"};
+                                               "Edits",      "Dialogs",       "Packages"};
     if (!contexts.contains(QString::fromLatin1(context))) return {};
     return open_ + QString::fromUtf8(source) + close_;
   }
@@ -71,10 +71,12 @@ class TranslationTest : public WindowsTest {
                             static_cast<QWidget*>(creation())}) {
       for (QWidget* widget : window->findChildren<QWidget*>()) {
         // The program's folder and the zoom's scale are not words; Qt's own parts of a control
-        // (a tab strip's scroll buttons) speak Qt's translation.
+        // (a tab strip's scroll buttons, a panel's float and close buttons) speak Qt's
+        // translation.
         const QString name = widget->objectName();
         if (name == "Label3" && window == main_window()) continue;
-        if (name.startsWith("ZoomLabel") || name.startsWith("Scroll") && name.endsWith("Button")) {
+        if (name.startsWith("ZoomLabel") || name.startsWith("Scroll") && name.endsWith("Button") ||
+            name.startsWith("qt_dockwidget_")) {
           continue;
         }
         add(widget, widget->accessibleName());
