@@ -118,6 +118,16 @@ void OpenedMission::ApplyCells(const std::vector<CellChange>& changes, bool undo
   SetModifiedState(was_modified);
 }
 
+void OpenedMission::ApplyMovedCells(const std::vector<CellChange>& changes, bool undoing) {
+  ApplyCells(changes, undoing);
+  std::vector<int32_t> tiles;
+  tiles.reserve(changes.size());
+  for (const CellChange& change : changes) {
+    if (tiles.empty() || tiles.back() != change.row - 1) tiles.push_back(change.row - 1);
+  }
+  if (!tiles.empty()) emit TilesPlaced(tiles);
+}
+
 void OpenedMission::Refresh() {
   const TileCells since = unrefreshed_;
   unrefreshed_ = {};
