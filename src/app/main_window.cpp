@@ -85,6 +85,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  BuildMapEditing();
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
@@ -235,6 +236,7 @@ void MainWindow::SwitchMode(int index) {
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
   extraction_mode_ = extraction;
+  UpdateMapEditing();
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

@@ -54,6 +54,7 @@ class TilePicture;
 class ComposeWindow;
 class CreationWindow;
 class TileTableModel;
+class TileSelection;
 class PictureStore;
 class ProblemListModel;
 class MissionCheckRun;
@@ -172,6 +173,12 @@ class MainWindow : public QWidget {
   // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
   // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
   void OutlineClicked(int32_t outline);
+  // Editing the map (main_window_selection.cpp), while "table editing" is ticked in the main mode:
+  // the tiles selected on the map and in the table, moved by dragging and by the arrow keys.
+  const TileSelection& Selection() const { return *selection_; }
+  bool EditsMap() const;
+  // Edit -> Select figure: every tile of the current row's POLY.
+  void SelectCurrentFigure();
 
  signals:
   // The main window has closed: the program ends.
@@ -188,6 +195,28 @@ class MainWindow : public QWidget {
 
  private:
   void BuildControls();
+  // Editing the map: the selection, its signals and the Edit menu's item.
+  void BuildMapEditing();
+  void UpdateMapEditing();
+  void MapEditPressed(TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  void MapEditClicked(TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  void DragSelection(QPoint offset);
+  void SelectInBand(QRect area, Qt::KeyboardModifiers modifiers);
+  void PickFromStack(QPoint map_point);
+  void NudgeSelection(int dx, int dy);
+  // Moves the selection by (dx, dy) as one step of the move run `run` (0: a step of its own);
+  // returns the offset made, cut to the 32-bit range.
+  QPoint MoveSelection(int64_t dx, int64_t dy, uint64_t run);
+  // Tile n's row current and shown, the selection as it is.
+  void MakeTileRowCurrent(int tile);
+  void ShowSelectionInTable();
+  void TakeTableSelection();
+  // The map follows the document: moved tiles' places, tiles renumbered by inserts, removals and
+  // moves, new tiles' pictures once the lines have changed.
+  void PlaceMovedTiles(const std::vector<int32_t>& tiles);
+  void RenumberMapTiles(const std::vector<int32_t>& new_number, int32_t count);
+  void FollowChangedLines();
+  void RestackMap();
   // The File menu, the status bar, drops and the following of files on disk.
   void BuildFileControls();
   void ApplyFileLanguage(Language language);
@@ -348,6 +377,24 @@ class MainWindow : public QWidget {
   QAction* show_geometry_action_ = nullptr;
   QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
+
+  // Editing the map.
+  TileSelection* selection_ = nullptr;
+  QAction* select_figure_action_ = nullptr;
+  bool showing_selection_ = false;  // the table's rows are being set from the selection
+  uint64_t next_move_run_ = 1;
+  uint64_t drag_run_ = 0;
+  QPoint dragged_;  // the offset a drag has made so far
+  // A run of arrow presses merges into one step while nothing else happens: its number, and the
+  // undo stack's index after its last step.
+  uint64_t arrow_run_ = 0;
+  int arrow_run_index_ = -1;
+  bool moving_ = false;         // a move's command is being pushed
+  bool tiles_to_load_ = false;  // tiles were inserted: their pictures come once the lines settle
+  // Alt+click: the point, the tiles stacked there (top first) and the one picked last.
+  QPoint stack_pick_point_;
+  std::vector<int32_t> stack_pick_tiles_;
+  size_t stack_pick_index_ = 0;
 };
 
 }  // namespace vesk

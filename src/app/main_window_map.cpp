@@ -89,6 +89,7 @@ void MainWindow::SetTableEditing() {
                                             QAbstractItemView::EditKeyPressed |
                                             QAbstractItemView::AnyKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
+  UpdateMapEditing();
 }
 
 void MainWindow::RefreshMap() {

@@ -25,6 +25,7 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
   {"MainWindow", "CopyAction", -1, "Копировать", "Копировать", "Copy"},
   {"MainWindow", "SelectAllAction", -1, "Выделить все", "Выделить все", "Select All"},
+  {"MainWindow", "SelectFigureAction", -1, "Выделить фигуру", "Выделить фигуру", "Select figure"},
   {"MainWindow", "SaveMission", -1, "Сохранить", "Сохранить", "Save mission"},
   {"MainWindow", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
   {"MainWindow", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
@@ -184,6 +185,7 @@ MessageTexts InitialMessages() {
                      "проекта прочёл бы её иначе."),
       QStringLiteral("POLY \"%1\": строка %2, Z %3, h %4"),
       QStringLiteral("Нарисовать геометрию (POLY)"),
+      QStringLiteral("%1 из %2 здесь: %3, строка %4, POLY \"%5\""),
   };
 }
 
@@ -237,6 +239,7 @@ MessageTexts MessagesFor(Language language) {
                      "which the project file would read differently."),
       QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
       QStringLiteral("Draw the geometry (POLY outlines)"),
+      QStringLiteral("%1 of %2 here: %3, row %4, POLY \"%5\""),
   };
 }
 

@@ -78,6 +78,9 @@ struct MessageTexts {
   QString project_line_break;
   QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
   QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
+  // Alt+click on the map: the tile picked among those stacked under the pointer (%1: its place
+  // from the top, %2: how many, %3: its file, %4: its table row, %5: its POLY's name).
+  QString stack_pick;
 
   bool operator==(const MessageTexts&) const = default;
 };
