@@ -15,9 +15,6 @@
 namespace vesk {
 namespace {
 
-// Up to this many selected tiles, the frames are found from the selection; beyond, from the
-// pictures in the exposed area.
-constexpr int32_t kFramesFromSelection = 4096;
 const QColor kFrameColour(0, 120, 215);
 
 }  // namespace
@@ -170,19 +167,13 @@ void MapSurface::drawForeground(QPainter* painter, const QRectF& rect) {
 
 void MapSurface::PaintSelectionFrames(QPainter* painter, const QRectF& exposed) {
   const MapBounds area = MapBounds::Covering(exposed);
+  // Found from the selection, not from the pictures in the area: no stacking order is needed, and
+  // zoomed far out the area holds the whole map.
   std::vector<const TilePicture*> framed;
-  if (selection_->Count() <= kFramesFromSelection) {
-    for (const int32_t tile : selection_->Tiles()) {
-      const TilePicture* picture = Find(TilePicture::Role::kImage, tile);
-      if (picture && picture->isVisible() && !picture->Bounds().Intersected(area).IsEmpty()) {
-        framed.push_back(picture);
-      }
-    }
-  } else {
-    for (const TilePicture* picture : layer_->Stack().VisibleIn(area)) {
-      if (picture->role() == TilePicture::Role::kImage && selection_->Contains(picture->Tile())) {
-        framed.push_back(picture);
-      }
+  for (const int32_t tile : selection_->Tiles()) {
+    const TilePicture* picture = Find(TilePicture::Role::kImage, tile);
+    if (picture && picture->isVisible() && !picture->Bounds().Intersected(area).IsEmpty()) {
+      framed.push_back(picture);
     }
   }
   if (framed.empty()) return;
