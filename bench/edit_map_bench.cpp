@@ -1,7 +1,8 @@
 // Editing the map in the real main window on the offscreen platform, "table editing" ticked:
 // dragging 1,000 selected tiles over the 100k map with a repaint after every pointer move (median
 // and 95th percentile of a move), selecting the whole 1M map with the rubber band and moving it by
-// one arrow press, its undo and its redo (each timed once), and Alt+click through 50 tiles stacked
+// one arrow press, its undo and its redo (each timed once, with its repaint of the whole map and
+// without, *_action_ms), and Alt+click through 50 tiles stacked
 // at one point (a click with its repaint).
 
 #include <benchmark/benchmark.h>
@@ -110,20 +111,24 @@ void BM_SelectAllMoveUndoRedo(benchmark::State& state, const MissionSize* size) 
     SendMouse(map, QEvent::MouseButtonPress, view.topLeft(), Qt::ShiftModifier, true);
     SendMouse(map, QEvent::MouseMove, view.bottomRight(), Qt::ShiftModifier, true);
     SendMouse(map, QEvent::MouseButtonRelease, view.bottomRight(), Qt::ShiftModifier, false);
+    state.counters["band_action_ms"] = MillisecondsSince(start);
     map->viewport()->repaint();
     state.counters["band_ms"] = MillisecondsSince(start);
     state.counters["selected"] = static_cast<double>(selection.Count());
     start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(map, &press);
+    state.counters["arrow_action_ms"] = MillisecondsSince(start);
     map->viewport()->repaint();
     state.counters["arrow_ms"] = MillisecondsSince(start);
     start = Clock::now();
     undo->trigger();
+    state.counters["undo_action_ms"] = MillisecondsSince(start);
     map->viewport()->repaint();
     state.counters["undo_ms"] = MillisecondsSince(start);
     start = Clock::now();
     redo->trigger();
+    state.counters["redo_action_ms"] = MillisecondsSince(start);
     map->viewport()->repaint();
     state.counters["redo_ms"] = MillisecondsSince(start);
   }

@@ -41,9 +41,41 @@ void KeepInRange(int32_t value, int64_t& low, int64_t& high) {
   high = std::min<int64_t>(high, int64_t{INT32_MAX} - value);
 }
 
-bool ReadCell(const TileTable& table, int row, int column, int32_t& value) {
-  return TryStrToInt(table.Cell(row, column), value);
+// A tile's X and Y, read once for the range and the cells: from its line's fields where the row
+// is its line's (the cells are their decimal texts), else from the cells.
+struct TilePlace {
+  int row = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  std::string x_text;
+  std::string y_text;
+};
+
+std::vector<TilePlace> ReadPlaces(const TileTable& table, std::span<const int32_t> tiles) {
+  std::vector<TilePlace> places;
+  places.reserve(tiles.size());
+  for (const int32_t tile : tiles) {
+    TilePlace place;
+    place.row = tile + 1;
+    TileFieldViews fields;
+    int32_t object = 0;
+    if (table.LineFields(place.row, fields, object)) {
+      place.x = fields.x;
+      place.y = fields.y;
+      place.x_text = std::to_string(fields.x);
+      place.y_text = std::to_string(fields.y);
+    } else {
+      place.x_text = table.Cell(place.row, kColX);
+      place.y_text = table.Cell(place.row, kColY);
+      if (!TryStrToInt(place.x_text, place.x) || !TryStrToInt(place.y_text, place.y)) continue;
+    }
+    places.push_back(std::move(place));
+  }
+  return places;
 }
+
+std::pair<int64_t, int64_t> CutPlaces(const MissionDocument& doc, std::span<const TilePlace> places,
+                                      std::span<const int32_t> polys, int64_t dx, int64_t dy);
 
 }  // namespace
 
@@ -51,19 +83,21 @@ std::pair<int64_t, int64_t> OffsetTiles::CutToRange(const OpenedMission& mission
                                                     std::span<const int32_t> tiles,
                                                     std::span<const int32_t> polys, int64_t dx,
                                                     int64_t dy) {
+  return CutPlaces(mission.Indexed(), ReadPlaces(mission.Table(), tiles), polys, dx, dy);
+}
+
+namespace {
+
+std::pair<int64_t, int64_t> CutPlaces(const MissionDocument& doc, std::span<const TilePlace> places,
+                                      std::span<const int32_t> polys, int64_t dx, int64_t dy) {
   int64_t x_low = INT64_MIN;
   int64_t x_high = INT64_MAX;
   int64_t y_low = INT64_MIN;
   int64_t y_high = INT64_MAX;
-  const TileTable& table = mission.Table();
-  for (const int32_t tile : tiles) {
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!ReadCell(table, tile + 1, kColX, x) || !ReadCell(table, tile + 1, kColY, y)) continue;
-    KeepInRange(x, x_low, x_high);
-    KeepInRange(y, y_low, y_high);
+  for (const TilePlace& place : places) {
+    KeepInRange(place.x, x_low, x_high);
+    KeepInRange(place.y, y_low, y_high);
   }
-  const MissionDocument& doc = mission.Indexed();
   for (const int32_t poly : polys) {
     int32_t x = 0;
     int32_t y = 0;
@@ -74,6 +108,8 @@ std::pair<int64_t, int64_t> OffsetTiles::CutToRange(const OpenedMission& mission
   return {std::clamp(dx, std::min<int64_t>(x_low, 0), std::max<int64_t>(x_high, 0)),
           std::clamp(dy, std::min<int64_t>(y_low, 0), std::max<int64_t>(y_high, 0))};
 }
+
+}  // namespace
 
 std::optional<std::string> OffsetTiles::MovedPolyStatement(std::string_view statement, int64_t dx,
                                                            int64_t dy) {
@@ -106,20 +142,16 @@ OffsetTiles::OffsetTiles(OpenedMission& mission, std::span<const int32_t> tiles,
   std::sort(polys_.begin(), polys_.end());
   tiles = tiles_;
   polys = polys_;
-  std::tie(dx_, dy_) = CutToRange(mission, tiles, polys, dx, dy);
+  std::vector<TilePlace> places = ReadPlaces(mission.Table(), tiles);
+  std::tie(dx_, dy_) = CutPlaces(mission.Indexed(), places, polys, dx, dy);
   if (dx_ == 0 && dy_ == 0) return;
-  const TileTable& table = mission.Table();
-  cells_.reserve(tiles.size() * 2);
-  for (const int32_t tile : tiles) {
-    const int row = tile + 1;
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!ReadCell(table, row, kColX, x) || !ReadCell(table, row, kColY, y)) continue;
+  cells_.reserve(places.size() * 2);
+  for (TilePlace& place : places) {
     if (dx_ != 0) {
-      cells_.push_back({row, kColX, table.Cell(row, kColX), std::to_string(x + dx_)});
+      cells_.push_back({place.row, kColX, std::move(place.x_text), std::to_string(place.x + dx_)});
     }
     if (dy_ != 0) {
-      cells_.push_back({row, kColY, table.Cell(row, kColY), std::to_string(y + dy_)});
+      cells_.push_back({place.row, kColY, std::move(place.y_text), std::to_string(place.y + dy_)});
     }
   }
   const MissionDocument& doc = mission.Indexed();
