@@ -145,12 +145,22 @@ const TileRow* OpenedMission::RowBeforeEdits(int row) const {
 }
 
 void OpenedMission::NoteEdit(int row) {
+  // Edits of many rows (a move of the whole map) come in ascending order: each goes at the end.
+  if (edited_rows_.empty() || row > *edited_rows_.rbegin()) {
+    edited_rows_.insert(edited_rows_.end(), row);
+    rows_before_edits_.emplace_hint(rows_before_edits_.end(), row, table_.Row(row));
+    return;
+  }
   if (edited_rows_.insert(row).second) rows_before_edits_.try_emplace(row, table_.Row(row));
 }
 
 void OpenedMission::NoteCellChange(int row, int column, const std::string& before,
                                    const std::string& after) {
   const auto key = std::make_pair(row, column);
+  if (saved_cells_.empty() || saved_cells_.rbegin()->first < key) {
+    if (before != after) saved_cells_.emplace_hint(saved_cells_.end(), key, before);
+    return;
+  }
   const auto saved = saved_cells_.find(key);
   if (saved == saved_cells_.end()) {
     if (before != after) saved_cells_.emplace(key, before);
