@@ -268,6 +268,9 @@ class TileStack {
   // long as no tile picture changes meanwhile.
   std::vector<TilePicture*> VisibleIn(const QRect& area) const;
   std::vector<TilePicture*> VisibleIn(const MapBounds& area) const;
+  // The same in no particular order, for a caller that needs no stacking order (the selection of
+  // an area of a million tiles spares their sorting).
+  std::vector<TilePicture*> VisibleInAnyOrder(const MapBounds& area) const;
   // Every tile picture's shown part (TilePicture::Rect) united with the map's origin pixel: up to
   // the whole 32-bit range, wider than a QRect holds.
   MapBounds Extent() const;

@@ -38,12 +38,18 @@ void MapSurface::BeginDrag() {
 }
 
 std::vector<int32_t> MapSurface::TilesTouching(const QRect& area) const {
-  std::vector<int32_t> tiles;
-  for (const TilePicture* picture : layer_->Stack().VisibleIn(area)) {
-    if (picture->role() == TilePicture::Role::kImage) tiles.push_back(picture->Tile());
+  // Marked by tile number and gathered in order: no sorting of what may be the whole map.
+  std::vector<uint8_t> touched(All(TilePicture::Role::kImage).size(), 0);
+  for (const TilePicture* picture : layer_->Stack().VisibleInAnyOrder(MapBounds::Of(area))) {
+    if (picture->role() == TilePicture::Role::kImage && picture->Tile() >= 0 &&
+        static_cast<size_t>(picture->Tile()) < touched.size()) {
+      touched[static_cast<size_t>(picture->Tile())] = 1;
+    }
   }
-  std::sort(tiles.begin(), tiles.end());
-  tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+  std::vector<int32_t> tiles;
+  for (size_t tile = 0; tile < touched.size(); ++tile) {
+    if (touched[tile]) tiles.push_back(static_cast<int32_t>(tile));
+  }
   return tiles;
 }
 
