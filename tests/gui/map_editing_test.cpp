@@ -12,6 +12,7 @@
 
 #include "gui/map_fixture.h"
 #include "mission/commands/insert_tiles.h"
+#include "mission/commands/move_tiles.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/tile_selection.h"
 #include "platform/file_access.h"
@@ -265,7 +266,7 @@ TEST_F(MapEditingTest, AFigureSelectedByItsOutlineMovesItsPolyWithItsTiles) {
   EXPECT_EQ(Mission().Indexed().lines[0], "POLY \"HOUSE\",100,200,0,20,4,0");
 }
 
-TEST_F(MapEditingTest, TheMapFollowsTilesInsertedAndRemoved) {
+TEST_F(MapEditingTest, TheMapFollowsTilesInsertedRemovedAndMoved) {
   OpenForEditing();
   OpenedMission& mission = const_cast<OpenedMission&>(Mission());
   Undo().push(new InsertTiles(
@@ -290,6 +291,17 @@ TEST_F(MapEditingTest, TheMapFollowsTilesInsertedAndRemoved) {
   TriggerUndo();
   EXPECT_EQ(Picture(1), QPoint(100, 50));
   EXPECT_EQ(Shown({501, 61}), qRgb(255, 255, 255));
+  // Tile 0 moved behind tile 2: the pictures keep their places under their new numbers, and the
+  // selection goes with its tile.
+  Click({11, 21});
+  Undo().push(new MoveTiles(mission, 0, 1, 3));
+  EXPECT_EQ(Picture(0), QPoint(100, 50));
+  EXPECT_EQ(Picture(1), QPoint(300, 40));
+  EXPECT_EQ(Picture(2), QPoint(10, 20));
+  EXPECT_EQ(Selected(), (Tiles{2}));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Picture(2), QPoint(11, 20));
+  EXPECT_EQ(Cell(3, kColX), "11");
   EXPECT_TRUE(dialogs_.Errors().empty());
 }
 
