@@ -98,30 +98,13 @@ auto TileTable::WithCells(int row, Read read) const {
     parsed_.mirror = fields.mirror;
     if (static_cast<size_t>(row - 1) < sizes_.size()) {
       const SizeCells& sizes = sizes_[row - 1];
-      for (const int col : {kColWidth, kColHeight, kColX, kColY}) {
-        const int which = SizeSlot(col);
-        if (sizes.set & (1 << which)) parsed_.cells[col] = std::to_string(sizes.value[which]);
-      }
+      if (sizes.set & 1) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
+      if (sizes.set & 2) parsed_.cells[kColHeight] = std::to_string(sizes.value[1]);
     }
     parsed_.version = version_;
     parsed_.row = row;
   }
   return read(CellsOfRow{parsed_.cells, parsed_.file, parsed_.mirror});
-}
-
-int TileTable::SizeSlot(int col) {
-  switch (col) {
-    case kColWidth:
-      return 0;
-    case kColHeight:
-      return 1;
-    case kColX:
-      return 2;
-    case kColY:
-      return 3;
-    default:
-      return -1;
-  }
 }
 
 TileRow& TileTable::Own(int row) {
@@ -137,18 +120,13 @@ TileRow& TileTable::Own(int row) {
 }
 
 bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
-  if ((rows_[row - 1].index & kOwned) || SizeSlot(col) < 0) return false;
-  // Only text that reads back as itself: "007", "+5" or "-0" must stay as typed.
-  const size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
-  if (value.size() == sign || value.size() > sign + 10 ||
-      (value[sign] == '0' && (value.size() > sign + 1 || sign == 1))) {
-    return false;
-  }
+  if ((rows_[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) return false;
+  // Only text that reads back as itself: "007" or "+5" must stay as typed.
   int64_t number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
   if (error != std::errc() || stop != end || number < std::numeric_limits<int32_t>::min() ||
-      number > std::numeric_limits<int32_t>::max()) {
+      number > std::numeric_limits<int32_t>::max() || std::to_string(number) != value) {
     return false;
   }
   StoreSizeCell(row, col, static_cast<int32_t>(number));
@@ -158,7 +136,7 @@ bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
 void TileTable::StoreSizeCell(int row, int col, int32_t value) {
   if (sizes_.size() < rows_.size()) sizes_.resize(rows_.size());
   SizeCells& sizes = sizes_[row - 1];
-  const int which = SizeSlot(col);
+  const int which = col == kColWidth ? 0 : 1;
   sizes.value[which] = value;
   sizes.set |= static_cast<uint8_t>(1 << which);
   version_ = NextVersion();

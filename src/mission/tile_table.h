@@ -41,9 +41,8 @@ inline constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
 // cells are read from the mission's bytes, which the table shares with the mission lines, when they
 // are asked for. A row is copied into cells of its own only when one of its cells is set (a table
 // edit) or when it is added empty. A Width or Height cell set to a plain decimal number (the sizes
-// the picture load fills in), and an X or Y cell set so (a move on the map), is kept beside such a
-// row instead. A table of a million tiles thus costs eight bytes a tile until it is edited, and
-// twenty more once the load has filled in sizes.
+// the picture load fills in) is kept beside such a row instead. A table of a million tiles thus
+// costs eight bytes a tile until it is edited, and twelve more once the load has filled in sizes.
 class TileTable {
  public:
   // The header row and one empty data row: RowCount() is 2.
@@ -97,14 +96,11 @@ class TileTable {
   };
   static constexpr uint32_t kOwned = 0x80000000u;
 
-  // The Width and Height cells of a row read from its line, where they were set to numbers, and
-  // its X and Y cells where a move on the map set them.
+  // The Width and Height cells of a row read from its line, where they were set to numbers.
   struct SizeCells {
-    int32_t value[4] = {0, 0, 0, 0};  // Width, Height, X, Y
-    uint8_t set = 0;                  // bit n: value[n]
+    int32_t value[2] = {0, 0};  // Width, Height
+    uint8_t set = 0;            // bit 0: Width, bit 1: Height
   };
-  // The place of a column among a SizeCells' values; -1 for a column kept in none.
-  static int SizeSlot(int col);
 
   // The row read from its line last: a walk over the table asks for several cells of one row in
   // turn, and reads its line once for all of them. A copy of the table starts with an empty cache.
@@ -136,9 +132,8 @@ class TileTable {
   template <typename Read>
   auto WithCells(int row, Read read) const;
   TileRow& Own(int row);
-  // Sets a size cell (Width, Height, X or Y) of a row read from its line without copying the row;
-  // false when the row is owned, the cell is none of those or the value is no plain decimal whole
-  // number.
+  // Sets a size cell of a row read from its line without copying the row; false when the row is
+  // owned, the cell is no size cell or the value is no plain decimal whole number.
   bool SetSizeCell(int row, int col, const std::string& value);
   // Sets a size cell of a row read from its line to `value`.
   void StoreSizeCell(int row, int col, int32_t value);
@@ -166,9 +161,8 @@ void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std
 // The same without the memo, for callers that show no text box.
 void FillTileTable(const MissionDocument& doc, TileTable& table);
 
-// The same, calling `tile_lines_ready` where the memo is filled (every POLY line read, no row
-// changed yet), for a caller that shows the tiles' lines (doc.lines[tile.line]) without copying
-// them.
+// The same, calling `tile_lines_ready` where the memo is filled (every POLY line read, no row changed
+// yet), for a caller that shows the tiles' lines (doc.lines[tile.line]) without copying them.
 void FillTileTable(const MissionDocument& doc, TileTable& table,
                    const std::function<void()>& tile_lines_ready);
 
