@@ -291,3 +291,39 @@ write("object_code", "explosion", b"\x02\x01\x01" + b"\x01\x03" * 4 + b"\x01\x00
       + b"\x00" * 4 + b"\x01")
 write("object_code", "edges", bytes([3] + [1, 0xff] * 60 + [1] * 30))
 write("object_code", "big_scale", b"\x01\x00\x02" + b"\x00" * 40 + b"\x01\x00\x00\x01\x00\x00\x03")
+
+# --- the recovery journal's reader --------------------------------------------------------------
+
+
+def fnv64(data):
+    value = 0xCBF29CE484222325
+    for byte in data:
+        value = ((value ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return value
+
+
+def section(name, payload):
+    return b"[%s] %d %016x\n" % (name, len(payload), fnv64(payload)) + payload + b"\n"
+
+
+def sized(data):
+    return b"%d:" % len(data) + data
+
+
+JOURNAL_MISSION = (b"path " + sized(b"/games/m.vol") + b"\nsize 120\nmodified 1767225600000\n"
+                   b"hash " + sized(b"00ff") + b"\ngame " + sized(b"/games") + b"\nheld 3\n"
+                   b"changed 3\norder 3\nk 0 1\nt " + sized(b'TILE 9, 9, 0, 0, 0, 0, 0, "A.BMP","   "')
+                   + b" " + b" ".join(sized(c) for c in [b"9", b"9", b"0", b"0", b"0", b"0", b"0",
+                                                         b"A.BMP", b"   ", b"BMP", b"7"])
+                   + b"\nk 2 1\nrows 1\nr 2 2 0 " + sized(b"77") + b" 7 " + sized(b"B.BMP") + b"\n")
+JOURNAL = (b"VESKVOL RECOVERY JOURNAL\nversion 1\n"
+           + section(b"editor", b"process 42\nwritten 1767225600000\n")
+           + section(b"mission", JOURNAL_MISSION)
+           + section(b"composition", b"VKCP\x00\x00\x00\x01")
+           + section(b"figures", b"count 2\nfigure bytes")
+           + b"end\n")
+write("journal_reader", "whole", JOURNAL)
+write("journal_reader", "cut_in_mission", JOURNAL[:JOURNAL.index(b"rows")])
+write("journal_reader", "newer_version", JOURNAL.replace(b"version 1", b"version 7", 1))
+write("journal_reader", "huge_length",
+      b"VESKVOL RECOVERY JOURNAL\nversion 1\n[mission] 99999999999999999999 0\n")

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStatusBar>
 
 #include "shared/settings.h"
 #include "widgets/window_fit.h"
@@ -16,6 +17,30 @@ Windows CreateWindows(const AppEnvironment& environment) {
   windows.creation = std::make_unique<CreationWindow>(*environment.dialogs, *windows.settings);
   windows.main_window->SetOtherWindows(windows.compose.get(), windows.creation.get());
   return windows;
+}
+
+void KeepRecoveryJournal(Windows& windows, Dialogs& dialogs, const QString& root) {
+  MainWindow* main = windows.main_window.get();
+  RecoveryHost host;
+  host.window = main;
+  host.dialogs = &dialogs;
+  host.mission = &main->Mission();
+  host.composition = windows.compose ? &windows.compose->Composition() : nullptr;
+  host.figures = windows.creation ? &windows.creation->Model() : nullptr;
+  host.game_folder = [main] { return main->CurrentSettings().Folder(kGameFolder); };
+  host.language = [main] {
+    return main->Messages() == MessagesFor(Language::kEnglish) ? Language::kEnglish
+                                                               : Language::kRussian;
+  };
+  host.open_mission = [main](const QString& path, const QString& game_folder) {
+    main->OpenMissionFile(path, game_folder);
+  };
+  host.refresh_map = [main] { main->RefreshMap(); };
+  host.show_status = [main](const QString& text) {
+    if (auto* bar = main->findChild<QStatusBar*>()) bar->showMessage(text);
+  };
+  windows.recovery = std::make_unique<RecoveryKeeper>(std::move(host), root);
+  QObject::connect(main, &MainWindow::Closed, windows.recovery.get(), &RecoveryKeeper::EndNormally);
 }
 
 void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available) {

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
+#include "recovery/recovery_keeper.h"
 #include "shared/settings.h"
 
 namespace vesk {
@@ -20,12 +21,20 @@ struct Windows {
   std::unique_ptr<MainWindow> main_window;
   std::unique_ptr<ComposeWindow> compose;
   std::unique_ptr<CreationWindow> creation;
+  // Keeps the three windows' unsaved work in the recovery journal; made by KeepRecoveryJournal.
+  std::unique_ptr<RecoveryKeeper> recovery;
 };
 
 Windows CreateWindows(const AppEnvironment& environment);
 
 // Gives the three windows, before they are first shown, their designed sizes where `available` (by
 // default the screen's available area) holds them, and sizes that fit it otherwise.
+// Starts the recovery journal of the windows' documents, under `root` (by default the per-user
+// folder): it is written while they hold unsaved work, goes at a normal close, and offers at
+// OfferLeftJournals what editors gone before left.
+void KeepRecoveryJournal(Windows& windows, Dialogs& dialogs,
+                         const QString& root = DefaultRecoveryRoot());
+
 void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available = std::nullopt);
 
 // The environment of the running program: the Qt dialogs, the executable's folder, and the folder

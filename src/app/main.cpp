@@ -54,8 +54,11 @@ int main(int argc, char* argv[]) {
   vesk::QtDialogs dialogs;
   vesk::Windows windows = vesk::CreateWindows(vesk::ProgramEnvironment(&dialogs));
   QObject::connect(windows.main_window.get(), &vesk::MainWindow::Closed, &app, &QApplication::quit);
+  vesk::KeepRecoveryJournal(windows, dialogs);
   vesk::FitWindowsToScreen(windows);
   windows.main_window->show();
+  // What an editor that died left unsaved is offered before anything else opens.
+  windows.recovery->OfferLeftJournals();
   if (!command_line.request.mission.isEmpty()) {
     windows.main_window->OpenAtStart(command_line.request);
   }

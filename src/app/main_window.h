@@ -81,6 +81,8 @@ class MainWindow : public QWidget {
   const Settings& CurrentSettings() const { return settings_; }
   Settings& CurrentSettings() { return settings_; }
   const MissionDocument& Document() const { return doc_; }
+  // The open mission, for the recovery journal that observes it.
+  OpenedMission& Mission() { return mission_; }
   const TileTable& Table() const { return table_; }
   const MessageTexts& Messages() const { return messages_; }
   QString SettingsFilePath() const;
@@ -161,9 +163,9 @@ class MainWindow : public QWidget {
   // whenever the mission is read again. The index of a mission with POLY statements is built on a
   // thread of its own, from copies of what it reads, while the window goes on with the open;
   // Geometry() waits for it the first time the outlines are needed (drawn, pointed at, clicked,
-  // drawn into a snapshot). With `later`, the build waits for the session's
-  // StartOutlinesLeftForLater (the open starts it once its tiles are placed, so that it does not
-  // take a core from them); asked for before, the index is built there and then.
+  // drawn into a snapshot). With `later` (an open with the outlines hidden), there is no build
+  // until the outlines are first wanted, and the index is built there and then: the open neither
+  // takes a core nor the index's memory for outlines that may never be shown.
   void IndexGeometry(bool later = false);
   const MissionGeometry& Geometry();
   // Shows or hides the outlines over both maps ("Geometry", Ctrl+G); remembered for the next run.

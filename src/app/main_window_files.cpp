@@ -64,7 +64,7 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 void MainWindow::BuildFileControls() {
   // The File menu stands first on the menu bar, before Edit and whatever follows it.
   auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
-  auto* file_menu = new QMenu(QStringLiteral("Файл"), bar);
+  auto* file_menu = new QMenu(DesignedText("MainWindow", "FileMenu"), bar);
   file_menu->setObjectName(QStringLiteral("FileMenu"));
   bar->insertMenu(bar->actions().isEmpty() ? nullptr : bar->actions().front(), file_menu);
 
@@ -201,9 +201,10 @@ void MainWindow::ClearMission() {
 
 void MainWindow::MissionReplaced() {
   // The pictures go with the controls that show them, before anything of the next mission is
-  // made, so that the two never take memory together.
-  map_view_->Clear();
+  // made, so that the two never take memory together. The extraction copies go first: their
+  // records read their places from the map's tile pictures.
   extraction_view_->Clear();
+  map_view_->Clear();
   session_.ReleasePictures();
   poly_choice_list_->clear();
   tile_choice_list_->clear();

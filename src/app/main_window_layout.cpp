@@ -64,7 +64,8 @@ void MainWindow::BuildControls() {
   language_box_ = Named<QComboBox>(this, "ComboBox1");
   language_box_->setEditable(true);
   language_box_->setInsertPolicy(QComboBox::NoInsert);
-  language_box_->addItems({QStringLiteral("English"), QStringLiteral("Русский")});
+  language_box_->addItems(
+      {DesignedText("MainWindow", "ComboBox1", 0), DesignedText("MainWindow", "ComboBox1", 1)});
   language_box_->setCurrentIndex(0);
   language_box_->setFixedWidth(81);
 

@@ -1,5 +1,5 @@
 # The folders this one includes, as the level table of src/README.md allows.
-set(VESK_FOLDER_USES check compose create extract mapview imagery geometry mission shared widgets platform)
+set(VESK_FOLDER_USES recovery check compose create extract mapview imagery geometry mission shared widgets platform)
 list(APPEND VESK_UI_SOURCES
   src/app/main_window.cpp
   src/app/main_window_layout.cpp

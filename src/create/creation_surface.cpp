@@ -81,8 +81,7 @@ QVariant SurfaceItem::itemChange(GraphicsItemChange change, const QVariant& valu
 }
 
 HandleItem::HandleItem(CreationSurface* surface, const QString& name, int number)
-    : SurfaceItem(surface, Kind::kHandle, name) {
-  SetTag(number);
+    : SurfaceItem(surface, Kind::kHandle, name), number_(number) {
   SetSize(QSize(kHandleSide, kHandleSide));
   setToolTip(QString::number(number));
 }
@@ -93,7 +92,7 @@ void HandleItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
   painter->setBrush(Qt::white);
   // The outline's pixels run from 0 to 8: the whole 9×9 square.
   const QRectF box(0, 0, kHandleSide - 1, kHandleSide - 1);
-  if (Tag() == 0) {
+  if (IsBase()) {
     painter->drawRect(box);
   } else {
     painter->drawEllipse(box);
@@ -238,20 +237,20 @@ HandleItem* CreationSurface::AddHandle(const QString& name, int number, QPoint t
   return handle;
 }
 
-PictureItem* CreationSurface::AddPicture(const QString& name, int tag, QPoint top_left,
+PictureItem* CreationSurface::AddPicture(const QString& name, int figure, QPoint top_left,
                                          const QImage& picture) {
   auto* item = new PictureItem(this, SurfaceItem::Kind::kPicture, name);
-  item->SetTag(tag);
+  item->SetFigure(figure);
   item->MoveTo(top_left);
   item->SetPicture(picture);
   Register(item);
   return item;
 }
 
-ExplosionItem* CreationSurface::AddExplosion(const QString& name, int tag, QPoint top_left,
+ExplosionItem* CreationSurface::AddExplosion(const QString& name, int figure, QPoint top_left,
                                              QSize size) {
   auto* item = new ExplosionItem(this, name);
-  item->SetTag(tag);
+  item->SetFigure(figure);
   item->MoveTo(top_left);
   item->SetSize(size);
   Register(item);

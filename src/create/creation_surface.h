@@ -37,8 +37,9 @@ class SurfaceItem : public QGraphicsObject {
   QString Name() const { return objectName(); }
   // Handles, explosion areas and their prototypes are shapes; the rest are pictures.
   bool IsShape() const { return kind_ == Kind::kHandle || kind_ == Kind::kExplosion; }
-  int Tag() const { return tag_; }
-  void SetTag(int tag) { tag_ = tag; }
+  // The figure a picture or an explosion area belongs to, by its place in the figure list.
+  int Figure() const { return figure_; }
+  void SetFigure(int figure) { figure_ = figure; }
   QPoint TopLeft() const { return pos().toPoint(); }
   void MoveTo(QPoint top_left) { setPos(top_left); }
   QSize Size() const { return size_; }
@@ -57,7 +58,7 @@ class SurfaceItem : public QGraphicsObject {
 
  private:
   Kind kind_;
-  int tag_ = 0;
+  int figure_ = 0;
   QSize size_;
 };
 
@@ -67,7 +68,13 @@ class HandleItem : public SurfaceItem {
 
  public:
   HandleItem(CreationSurface* surface, const QString& name, int number);
+  // The handle's number in its figure: 0 is the base handle, the corners follow it.
+  int Number() const { return number_; }
+  bool IsBase() const { return number_ == 0; }
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ private:
+  int number_;
 };
 
 // A picture or the sketch: its size is the picture's. A picture is drawn with the colour of its
@@ -140,8 +147,8 @@ class CreationSurface : public QGraphicsView {
 
   // New items, shown, above every other item. Names must be new.
   HandleItem* AddHandle(const QString& name, int number, QPoint top_left);
-  PictureItem* AddPicture(const QString& name, int tag, QPoint top_left, const QImage& picture);
-  ExplosionItem* AddExplosion(const QString& name, int tag, QPoint top_left, QSize size);
+  PictureItem* AddPicture(const QString& name, int figure, QPoint top_left, const QImage& picture);
+  ExplosionItem* AddExplosion(const QString& name, int figure, QPoint top_left, QSize size);
   void Remove(const QString& name);
 
   PictureItem* Sketch() const { return sketch_; }

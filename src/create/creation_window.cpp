@@ -172,7 +172,7 @@ void CreationWindow::ItemPressed(SurfaceItem* item, QPoint inside) {
     case SurfaceItem::Kind::kExplosion:
       // Only the current figure's items follow the pointer; others are just chosen for the
       // arrow buttons.
-      state_.dragging = item->Tag() == state_.current_figure;
+      state_.dragging = item->Figure() == state_.current_figure;
       break;
     case SurfaceItem::Kind::kOverlay:
       return;

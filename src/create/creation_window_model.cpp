@@ -51,7 +51,8 @@ void CreationWindow::ConnectModel() {
 }
 
 std::optional<std::pair<int, int>> CreationWindow::HandleOf(const SurfaceItem* item) const {
-  if (item->kind() != SurfaceItem::Kind::kHandle) return std::nullopt;
+  const auto* handle = qobject_cast<const HandleItem*>(item);
+  if (handle == nullptr) return std::nullopt;
   // "shPoint" f "_" n; the prototype Shape0 belongs to no figure.
   const QString name = item->Name();
   if (!name.startsWith(QLatin1String("shPoint"))) return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<std::pair<int, int>> CreationWindow::HandleOf(const SurfaceItem* i
   bool numbers = bar > 7;
   const int f = numbers ? name.mid(7, bar - 7).toInt(&numbers) : -1;
   if (!numbers || f < 0 || f >= model_->FigureCount()) return std::nullopt;
-  const int n = item->Tag();
+  const int n = handle->Number();
   if (n < 0 || n >= static_cast<int>(model_->FigureAt(f).handles.size())) return std::nullopt;
   return std::pair(f, n);
 }

@@ -27,7 +27,6 @@
 #endif
 
 #include "imagery/mission_session.h"
-#include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
 #include "imagery/tile_placing.h"
 #include "mission/mission_document.h"
@@ -460,7 +459,6 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileTable table = ReadMissionTable(mission_path, tile_count);
       early.Start(output_path, MapPictureSizeOfTable(table, tile_count));
       AdviseHeapGrowth();
-      PictureStore store(game_folder);
       const auto planned = [&](int tile) {
         if (tile % 1024 == 0) AdviseHeapGrowth();
         report(static_cast<int>(int64_t{kProgressPlanned} * tile / std::max(tile_count, 1)));
@@ -468,8 +466,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanTileLoad(
-          table, tile_count, store, [](int) { return false; }, planned, mode);
+      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned);
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();

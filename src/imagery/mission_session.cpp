@@ -18,14 +18,28 @@ void IndexAndFillTable(MissionDocument& doc, TileTable& table) {
   FillTileTable(doc, table);
 }
 
+void ReadMissionTable(MissionDocument& doc, const QString& path, std::string bytes,
+                      TileTable& table) {
+  doc.path = path;
+  doc.lines = {};
+  doc.lines = SplitMissionLines(std::move(bytes));
+  IndexAndFillTable(doc, table);
+}
+
 TileTable ReadMissionTable(const QString& path, int& tile_count) {
   MissionDocument doc;
-  doc.path = path;
-  doc.lines = SplitMissionLines(ReadFileOrOpenError(path));
   TileTable table;
-  IndexAndFillTable(doc, table);
+  ReadMissionTable(doc, path, ReadFileOrOpenError(path), table);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
+}
+
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QString& game_folder,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress) {
+  PictureStore store(game_folder);
+  return PlanTileLoad(
+      table, tile_count, store, [](int) { return false; }, progress, mode);
 }
 
 MissionSession::MissionSession(QObject* parent) : QObject(parent) {}
@@ -47,16 +61,9 @@ void MissionSession::Open(const MissionDocument& doc, const QString& path,
       [lines = doc.lines] { return PicturesOfMission(lines, true); }));
   AdviseHeapGrowth();
   if (steps.index) steps.index();
-  // Outlines that are not shown are indexed once the tiles are placed, however the load ends.
+  // Outlines that are not shown are indexed where they are first wanted (shown, or drawn into a
+  // snapshot), not during the open: a map of a million tiles may never need them.
   IndexOutlines(doc, outlines_later);
-  const auto index_outlines = qScopeGuard([this] {
-    // This also runs while an error of the load goes up to be shown, where nothing more may be
-    // thrown: whatever keeps the build from starting, the outlines are indexed when first wanted.
-    try {
-      StartOutlinesLeftForLater();
-    } catch (...) {
-    }
-  });
   AdviseHeapGrowth();
   if (steps.fill) steps.fill();
   // The load waits for the first tiles' pictures: the files are looked up for following once they
@@ -122,17 +129,16 @@ void MissionSession::PlanFollowing(const MissionDocument& doc, const QString& pa
                                    const QString& game_folder, std::shared_future<void> after) {
   if (path.isEmpty()) return;
   // The table has just been filled from these lines; the load changes no cell that names a file.
-  follow_plan_ =
-      std::async(std::launch::async, [lines = doc.lines, tiles = doc.tiles, folder = game_folder,
-                                      mission = path, after = std::move(after)] {
-        after.wait();
-        FollowPlan plan;
-        plan.files = FindMapPictureFiles(lines, tiles, folder);
-        QStringList files = {QFileInfo(mission).absoluteFilePath()};
-        files += plan.files.paths;
-        plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
-        return plan;
-      });
+  follow_plan_ = std::async(std::launch::async, [lines = doc.lines, folder = game_folder,
+                                                 mission = path, after = std::move(after)] {
+    after.wait();
+    FollowPlan plan;
+    plan.files = FindMapPictureFiles(lines, folder);
+    QStringList files = {QFileInfo(mission).absoluteFilePath()};
+    files += plan.files.paths;
+    plan.watch = FileWatcher::PlanWatch(files, plan.files.folders);
+    return plan;
+  });
 }
 
 std::optional<MissionSession::FollowPlan> MissionSession::TakeFollowPlan() {

@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "geometry/mission_geometry.h"
@@ -33,9 +34,22 @@ class TileStack;
 // the index or the fill throws.
 void IndexAndFillTable(MissionDocument& doc, TileTable& table);
 
+// The open of a mission without a window: `doc` takes the mission `bytes` read from `path` as its
+// lines, is indexed, and fills `table`. Throws what the index or the fill throws.
+void ReadMissionTable(MissionDocument& doc, const QString& path, std::string bytes,
+                      TileTable& table);
+
 // The tile table of the mission file at `path` (read, indexed and filled) and its number of tiles,
 // for an open without a window: the mission's lines and index are gone once the table is filled.
 TileTable ReadMissionTable(const QString& path, int& tile_count);
+
+// The pictures of tiles 0 .. tile_count - 1 of `table` planned from the picture files of
+// `game_folder`, for an open without a window (no tile has its picture yet): PlanTileLoad on this
+// thread, the Width and Height cells left empty or "0" taking the pictures' sizes. `progress`
+// hears which tile the plan has reached.
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QString& game_folder,
+                                   const TileLoadMode& mode = {},
+                                   const std::function<void(int tile)>& progress = {});
 
 class MissionSession : public QObject {
   Q_OBJECT
@@ -67,8 +81,8 @@ class MissionSession : public QObject {
 
   // Opens the mission `doc` (read from `path`, its pictures in `game_folder`): the pictures are
   // read ahead, then the steps run with the heap advised before each; the outlines are indexed
-  // after the index step, their build left until the tiles are placed when `outlines_later`
-  // (started however the open ends); the picture files are looked up for following once the
+  // after the index step, their build left until they are first wanted when `outlines_later`
+  // (Outlines); the picture files are looked up for following once the
   // pictures are read. What a step throws ends the open and goes up; Opened is told in any case.
   void Open(const MissionDocument& doc, const QString& path, const QString& game_folder,
             bool outlines_later, const OpenSteps& steps);
@@ -103,6 +117,8 @@ class MissionSession : public QObject {
   // `doc` must outlive the index; its lines are copied for the build. Tells OutlinesIndexed.
   void IndexOutlines(const MissionDocument& doc, bool later = false);
   void StartOutlinesLeftForLater();
+  // Whether the outlines were left for later and their build has not started yet.
+  bool OutlinesLeftForLater() const { return outlines_later_; }
   // The outlines, waited for (or built here when wanted before their build started). Without the
   // memory for them, none.
   const MissionGeometry& Outlines();

@@ -75,6 +75,9 @@ MapPictureFiles CollectPictureFiles(const QString& game_folder, ForEachTile for_
     return std::array<std::vector<int32_t>*, 2>{add(tile_files.picture, tile),
                                                 add(tile_files.mask, tile)};
   });
+  // The lists grew by doubling: kept for the mission's whole time open, they give the unused part
+  // back (some 4 MB at a million tiles).
+  for (auto& [name, tiles] : files.tiles_of_name) tiles.shrink_to_fit();
   return files;
 }
 
@@ -86,8 +89,7 @@ MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_
   });
 }
 
-MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
-                                    const QString& game_folder) {
+MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const QString& game_folder) {
   return CollectPictureFiles(game_folder, [&](const auto& add) {
     // The lists of tiles of the names of each file cell text met: the many tiles of a cell met
     // before join them without the names being made and looked up again.
@@ -95,7 +97,7 @@ MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector
                        std::equal_to<>>
         tiles_of_cell;
     // A row read from its line has its X cell, and its format cell made from the file cell.
-    VisitTileFiles(lines, tiles, [&](const TileFieldViews& fields, int32_t tile) {
+    VisitTileFiles(lines, [&](const TileFieldViews& fields, int32_t tile) {
       const auto known = tiles_of_cell.find(fields.file);
       if (known == tiles_of_cell.end()) {
         tiles_of_cell.emplace(std::string(fields.file),

@@ -36,10 +36,10 @@ struct MapPictureFiles {
 // as for a refresh; rows whose file cell begins with "-" or whose X cell is empty read none),
 // looked up in `game_folder` without regard to letter case.
 MapPictureFiles FindMapPictureFiles(const TileTable& table, const QString& game_folder);
-// The same for the table that FillTileTable makes of `lines` and `tiles`, without the table: for a
-// thread other than the table's.
-MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const std::vector<TATile>& tiles,
-                                    const QString& game_folder);
+// The same for the table that FillTileTable makes of the lines' TILE statements (the tiles of the
+// mission's index in their order), without the table or the index: for a thread other than the
+// table's, which holds no copy of the index.
+MapPictureFiles FindMapPictureFiles(const MissionLines& lines, const QString& game_folder);
 
 // The names (as the table writes them) of the files among `changed_paths`, and of the missing
 // names that are now found in the game folder.

@@ -32,6 +32,8 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
   // The progress lets the windows repaint; a half-placed map is not worth painting.
   const HeldChanges hold_map(&map);
   const HeldChanges hold_extraction(extraction);
+  // The copies stand where the tiles do: their records share the map's places.
+  if (extraction) extraction->ReadCopyPlacesFrom(&map);
   int done = 0;
   for (const TilePlacement& place : placements) {
     if (progress && done++ % kProgressStep == 0) progress(place.tile);

@@ -40,6 +40,19 @@ QString TilePicture::Name() const {
   return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
 }
 
+// A map of a million tiles holds a million of these and more.
+static_assert(sizeof(TilePicture) <= 64);
+
+int64_t TilePicture::StartX() const {
+  return far_start_ ? stack_->far_starts_.at(this).first : start_x_;
+}
+
+int64_t TilePicture::StartY() const {
+  return far_start_ ? stack_->far_starts_.at(this).second : start_y_;
+}
+
+QSize TilePicture::Step() const { return own_step_ ? stack_->steps_.at(this) : QSize(); }
+
 void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
@@ -52,6 +65,7 @@ void TilePicture::setVisible(bool visible) {
 }
 
 void TilePicture::SetGeometry(int x, int y, int width, int height) {
+  if (x != x_ || y != y_ || width != width_ || height != height_) stack_->PlaceChanging(*this);
   const MapBounds old_rect = Bounds();
   x_ = x;
   y_ = y;
@@ -67,6 +81,7 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
+  if (start_x != StartX() || start_y != StartY()) stack_->PlaceChanging(*this);
   mirror_pending_ = false;
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
@@ -74,9 +89,17 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
     stack_->DropPicture(picture_slot_);
     picture_slot_ = slot;
   }
-  start_x_ = start_x;
-  start_y_ = start_y;
-  step_ = step;
+  const bool near =
+      start_x == static_cast<int32_t>(start_x) && start_y == static_cast<int32_t>(start_y);
+  if (far_start_ && near) stack_->far_starts_.erase(this);
+  if (!near) stack_->far_starts_[this] = {start_x, start_y};
+  far_start_ = !near;
+  start_x_ = near ? static_cast<int32_t>(start_x) : 0;
+  start_y_ = near ? static_cast<int32_t>(start_y) : 0;
+  const bool own_step = step.isValid();
+  if (own_step_ && !own_step) stack_->steps_.erase(this);
+  if (own_step) stack_->steps_[this] = step;
+  own_step_ = own_step;
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
@@ -147,20 +170,20 @@ QImage TilePicture::Render() const {
   const QImage opaque = Opaque();
   const QImage& source = opaque.isNull() ? Picture() : opaque;
   if (source.isNull()) return out;
-  const QSize step = step_.isValid() ? step_ : source.size();
-  TileInto(out, source, start_x_, start_y_, step.width(), step.height());
+  const QSize step = own_step_ ? Step() : source.size();
+  TileInto(out, source, StartX(), StartY(), step.width(), step.height());
   return out;
 }
 
 void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   if (brushed_) {
-    DrawTiled(target, area, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiled(target, area, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   if (periodic_) {
     // A hidden tile picture drawn all the same: its brush is made for the occasion.
-    DrawTiled(target, area, Rect(), start_x_, start_y_,
+    DrawTiled(target, area, Rect(), StartX(), StartY(),
               TileBrush(Picture(), stack_->TargetFormat()));
     return;
   }
@@ -171,7 +194,7 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
 
 void TilePicture::DrawScaled(const ScaledTarget& target) const {
   if (brushed_) {
-    DrawTiledScaled(target, Rect(), start_x_, start_y_, *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiledScaled(target, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
@@ -182,7 +205,10 @@ void TilePicture::DrawScaled(const ScaledTarget& target) const {
 TileStack::TileStack(QImage::Format target_format, std::function<void(const QRect&)> changed)
     : target_format_(target_format), changed_(std::move(changed)) {}
 
-TileStack::~TileStack() = default;
+TileStack::~TileStack() {
+  AllPlacesChanging();
+  if (places_from_) places_from_->places_read_by_ = nullptr;
+}
 
 TilePicture* TileStack::Create(Role role, int tile) {
   return CreateAt(role, tile, top_z_, static_cast<int32_t>(pictures_.size()));
@@ -195,6 +221,7 @@ TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequenc
   index_dirty_ = true;
   auto& items = by_role_[static_cast<int>(role)];
   if (tile >= static_cast<int>(items.size())) items.resize(tile + 1, nullptr);
+  if (items[tile]) PlaceChanging(*items[tile]);
   items[tile] = picture;
   return picture;
 }
@@ -204,6 +231,7 @@ void TileStack::ReserveTilePictures(int tiles) {
 }
 
 void TileStack::Clear() {
+  AllPlacesChanging();
   const MapBounds old_extent = pictures_.empty() ? MapBounds() : Extent();
   // Swapped with empty containers, so that their memory goes back now, not at the next growth.
   std::deque<TilePicture>().swap(pictures_);
@@ -211,9 +239,13 @@ void TileStack::Clear() {
   top_z_ = 0;
   copy_records_prepared_.Wait();
   std::vector<CopyRecord>().swap(copy_records_);
+  std::unordered_map<int, CopyPlace>().swap(own_places_);
+  std::vector<CopyPlace>().swap(detached_places_);
   std::vector<CopyLook>().swap(copy_looks_);
   look_of_key_.Clear();
   std::unordered_map<const TilePicture*, QImage>().swap(own_opaque_);
+  std::unordered_map<const TilePicture*, std::pair<int64_t, int64_t>>().swap(far_starts_);
+  std::unordered_map<const TilePicture*, QSize>().swap(steps_);
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   slot_of_key_.Clear();
@@ -223,7 +255,7 @@ void TileStack::Clear() {
     const std::lock_guard<std::mutex> lock(index_mutex_);
     index_dirty_ = true;
     std::vector<uint32_t>().swap(cell_starts_);
-    std::vector<TilePicture*>().swap(cell_items_);
+    std::vector<uint32_t>().swap(cell_items_);
   }
   Changed(old_extent, MapBounds(), true);
 }
@@ -245,7 +277,7 @@ int TileStack::Count(Role role) const {
   int count = 0;
   for (size_t tile = 0; tile < std::max(items.size(), copy_records_.size()); ++tile) {
     const bool made = tile < items.size() && items[tile];
-    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].look : 0;
+    const uint32_t look = tile < copy_records_.size() ? copy_records_[tile].Look() : 0;
     // Copies are made in pairs: a tile whose extraction copy is made has all it will have.
     const bool recorded = look && !Find(Role::kImageM, static_cast<int>(tile)) &&
                           (role == Role::kImageM || copy_looks_[look - 1].has_mask);
@@ -403,9 +435,10 @@ void TileStack::BuildIndex() const {
   for (size_t i = 0; i < cells; ++i) cell_starts_[i + 1] += cell_starts_[i];
   cell_items_.resize(cell_starts_[cells]);
   std::vector<uint32_t> next(cell_starts_.begin(), cell_starts_.end() - 1);
-  // The stack's tile pictures are its callers' to change; the index only lists them.
-  for (TilePicture& picture : const_cast<std::deque<TilePicture>&>(pictures_)) {
-    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = &picture; });
+  uint32_t place = 0;
+  for (const TilePicture& picture : pictures_) {
+    for_each_cell(picture, [&](size_t cell) { cell_items_[next[cell]++] = place; });
+    ++place;
   }
 }
 
@@ -444,7 +477,8 @@ std::vector<TilePicture*> TileStack::VisibleInAnyOrder(const MapBounds& area) co
     for (int c = c0; c <= c1; ++c) {
       const size_t cell = static_cast<size_t>(r) * columns_ + c;
       for (uint32_t i = cell_starts_[cell]; i < cell_starts_[cell + 1]; ++i) {
-        TilePicture* picture = cell_items_[i];
+        // The stack's tile pictures are its callers' to change; the index only lists them.
+        TilePicture* picture = const_cast<TilePicture*>(&pictures_[cell_items_[i]]);
         // A tile picture listed in several cells is taken in the first of them that the area meets.
         if (c != std::max<int>(c0, picture->index_column_) ||
             r != std::max<int>(r0, picture->index_row_)) {
@@ -581,8 +615,8 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
     if (brush->IsNull() || brush->BytesPerPixel() != target.bytes_per_pixel || tile.isEmpty()) {
       continue;
     }
-    const int64_t start_x = picture->start_x_;
-    const int64_t start_y = picture->start_y_;
+    const int64_t start_x = picture->StartX();
+    const int64_t start_y = picture->StartY();
     DrawnPart part{brush, 0, 0, 0, 0, 0, 0, DrawnPart::Covers::kNever};
     part.left = std::max(area_left, tile.x() + std::max<int64_t>(start_x, 0));
     part.right = std::min(area_right, int64_t{tile.x()} + tile.width());

@@ -45,8 +45,8 @@ class TilePicture {
   QPointF pos() const { return QPointF(x_, y_); }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int64_t StartX() const { return start_x_; }
-  int64_t StartY() const { return start_y_; }
+  int64_t StartX() const;
+  int64_t StartY() const;
   // The rectangle in map coordinates, which may reach past the 32-bit range (empty for a
   // negative size).
   MapBounds Bounds() const {
@@ -113,10 +113,14 @@ class TilePicture {
   enum class OpaqueSource : uint8_t { kNone, kPicture, kFromKey, kOwn };
 
   void MirrorNow() const;
+  // The distance between copies of the picture when it differs from the picture's size (invalid
+  // otherwise).
+  QSize Step() const;
 
-  // The fields are packed into 80 bytes, six to a block of the stack's deque: a map of a million
-  // tiles has some 2.5 million tile pictures. The picture and its brush are the stack's, shared by
-  // every tile picture that shows the same picture.
+  // The fields are packed into 64 bytes, eight to a block of the stack's deque: a map of a million
+  // tiles has a million tile pictures and more. The picture and its brush are the stack's, shared
+  // by every tile picture that shows the same picture; a start point past the 32-bit range and a
+  // step of its own (a mask copy's) are kept by the stack too, for the few that have one.
   TileStack* stack_;
   int tile_;
   int32_t sequence_;  // creation order, for equal stacking values
@@ -124,9 +128,8 @@ class TilePicture {
   int y_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int64_t start_x_ = 0;
-  int64_t start_y_ = 0;
-  QSize step_;
+  int32_t start_x_ = 0;  // see far_start_
+  int32_t start_y_ = 0;
   // The stack's shared picture shown (see TileStack::SharedPicture); 0 for none.
   mutable uint32_t picture_slot_ = 0;
   // The first grid cell of the stack's index that the tile picture meets (at most 256 a side).
@@ -142,6 +145,8 @@ class TilePicture {
   // Drawn from the shared picture's brush. False when the picture is drawn from its bitmap, and for
   // a hidden tile picture until it is shown: most extraction copies are never shown.
   bool brushed_ : 1 = false;
+  bool far_start_ : 1 = false;  // the start point is the stack's far_starts_ entry
+  bool own_step_ : 1 = false;   // the step is the stack's steps_ entry
   mutable bool mirror_pending_ = false;
   mutable Mirror pending_mirror_;  // what MirrorNow still has to do to the picture
 
@@ -224,6 +229,11 @@ class TileStack {
   // Records the copies of `tile`; copies made for it before are no longer found. They stack as
   // though they were made now, until BringCopiesToFront.
   void RecordCopies(int tile, const CopySource& source);
+  // The stack whose "Image" tile pictures stand where this stack's recorded copies do (the map of
+  // these copies; null for none): a record whose place is its tile picture's keeps no place of its
+  // own, and takes it once that tile picture moves, gets another start point, is replaced or goes.
+  // A map of a million tiles then records its copies in 8 MB instead of 40.
+  void ReadCopyPlacesFrom(TileStack* map);
   // Room for the records of tiles 0 .. tiles - 1, so that a load's records grow in one step.
   void ReserveCopies(int tiles);
   // Room for the tile pictures of tiles 0 .. tiles - 1 in the list by tile.
@@ -315,6 +325,18 @@ class TileStack {
   const QImage& MirroredOf(const QImage& picture, Mirror mirror);
   const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
+  // Before the place of `picture`, a tile picture of this stack, changes or the tile picture goes:
+  // the recorded copies that share its place take it (ReadCopyPlacesFrom).
+  void PlaceChanging(const TilePicture& picture);
+  // The same for every tile picture of this stack.
+  void AllPlacesChanging();
+  // The stack that reads its copies' places from this one, and the other way round.
+  TileStack* places_read_by_ = nullptr;
+  TileStack* places_from_ = nullptr;
+  // Where a recorded copy stands: its own place when it keeps one, else its tile picture's.
+  CopyPlace RecordedPlace(int tile) const;
+  // The recorded copy of `tile` takes the place of `picture` as its own, unless it keeps one.
+  void KeepCopyPlace(int tile, const TilePicture& picture);
 
   QImage::Format target_format_;
   bool brushes_only_ = false;
@@ -324,6 +346,9 @@ class TileStack {
   int32_t top_z_ = 0;
   // The opaque pictures of the tile pictures that were given one of their own (OpaqueSource::kOwn).
   std::unordered_map<const TilePicture*, QImage> own_opaque_;
+  // The start points past the 32-bit range and the steps of the tile pictures that have one.
+  std::unordered_map<const TilePicture*, std::pair<int64_t, int64_t>> far_starts_;
+  std::unordered_map<const TilePicture*, QSize> steps_;
   // The pictures the tile pictures show, each once: a deque, so that references to them stay valid.
   // Slot n is shared_[n - 1]; a slot no tile picture uses any more is taken again.
   std::deque<SharedPicture> shared_;
@@ -333,14 +358,22 @@ class TileStack {
   // cache key and the mirror or key colour: only those of tile pictures that were needed.
   std::map<std::pair<qint64, int>, QImage> mirrored_;
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
-  // The recorded copies (RecordCopies): the place of each tile's, by tile number, and what
-  // they show, each different one once (a map of a million tiles shows some thousand pictures).
-  // 40 bytes a tile, where the two tile pictures took 160 and their lists and index entries more.
+  // The recorded copies (RecordCopies): by tile number, what each shows, each different one once
+  // (a map of a million tiles shows some thousand pictures), and its stacking place; the places
+  // are the map's tile pictures' (ReadCopyPlacesFrom), or kept here. 8 bytes a tile, where the
+  // two tile pictures took 160 and their lists and index entries more.
   struct CopyRecord {
-    CopyPlace place;
-    uint32_t look = 0;  // copy_looks_[look - 1]; 0 for a tile without copies
+    static constexpr uint32_t kOwnPlace = 0x80000000u;
+    uint32_t look = 0;  // copy_looks_[Look() - 1], and kOwnPlace; 0 for a tile without copies
     int32_t z = 0;      // the extraction copy's stacking place
+    uint32_t Look() const { return look & ~kOwnPlace; }
+    // The place is the record's own: in own_places_, else in detached_places_.
+    bool OwnPlace() const { return (look & kOwnPlace) != 0; }
   };
+  // The places records took one by one, and those every record took at once when its map went
+  // (by tile, a place for every record then).
+  std::unordered_map<int, CopyPlace> own_places_;
+  std::vector<CopyPlace> detached_places_;
   struct CopyLook {
     QImage picture;
     QImage opaque;
@@ -374,7 +407,9 @@ class TileStack {
   int held_ = 0;
   MapBounds held_area_;
   // Grid index: cells of cell_ x cell_ pixels from grid_origin_, each listing the tile pictures
-  // that meet it: cell i's tile pictures are cell_items_[cell_starts_[i] .. cell_starts_[i + 1]).
+  // that meet it: cell i's tile pictures are those at the places in pictures_ listed in
+  // cell_items_[cell_starts_[i] .. cell_starts_[i + 1]) (four bytes an entry, not a pointer's
+  // eight: a million tiles meet some two million cells).
   // Rebuilt on the first query after a tile picture has moved or grown.
   mutable std::mutex index_mutex_;
   mutable bool index_dirty_ = true;
@@ -384,7 +419,7 @@ class TileStack {
   mutable int columns_ = 0;
   mutable int rows_ = 0;
   mutable std::vector<uint32_t> cell_starts_;
-  mutable std::vector<TilePicture*> cell_items_;
+  mutable std::vector<uint32_t> cell_items_;
 };
 
 // Holds a stack's changes for a scope (TileStack::HoldChanges); a null stack holds nothing.

@@ -22,6 +22,16 @@ int32_t CopySequence(int tile, bool mask) {
   return static_cast<int32_t>(std::min<int64_t>(sequence, std::numeric_limits<int32_t>::max()));
 }
 
+TileStack::CopyPlace PlaceOf(const TilePicture& picture) {
+  return {picture.Left(),   picture.Top(),    picture.Width(),
+          picture.Height(), picture.StartX(), picture.StartY()};
+}
+
+bool SamePlace(const TileStack::CopyPlace& a, const TileStack::CopyPlace& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+         a.start_x == b.start_x && a.start_y == b.start_y;
+}
+
 }  // namespace
 
 size_t TileStack::CopyLookHash::operator()(const CopyLookKey& key) const {
@@ -93,14 +103,73 @@ void TileStack::RecordCopies(int tile, const CopySource& source) {
     if (tile < static_cast<int>(items.size())) items[tile] = nullptr;
   }
   CopyRecord& record = copy_records_[tile];
-  record.place = source.place;
   record.look = LookOf(source);
   record.z = top_z_;
+  const TilePicture* image = places_from_ ? places_from_->Find(Role::kImage, tile) : nullptr;
+  if (image && SamePlace(PlaceOf(*image), source.place)) {
+    if (!own_places_.empty()) own_places_.erase(tile);
+  } else {
+    own_places_[tile] = source.place;
+    record.look |= CopyRecord::kOwnPlace;
+  }
+}
+
+void TileStack::ReadCopyPlacesFrom(TileStack* map) {
+  if (map == places_from_) return;
+  if (places_from_) {
+    // The records that shared the old map's places keep them from now on, in one pass.
+    for (size_t tile = 0; tile < copy_records_.size(); ++tile) {
+      CopyRecord& record = copy_records_[tile];
+      if (!record.Look() || record.OwnPlace()) continue;
+      if (detached_places_.size() < copy_records_.size()) {
+        detached_places_.resize(copy_records_.size());
+      }
+      const TilePicture* image = places_from_->Find(Role::kImage, static_cast<int>(tile));
+      detached_places_[tile] = image ? PlaceOf(*image) : CopyPlace();
+      record.look |= CopyRecord::kOwnPlace;
+    }
+    places_from_->places_read_by_ = nullptr;
+  }
+  places_from_ = map;
+  if (!map) return;
+  if (map->places_read_by_) map->places_read_by_->ReadCopyPlacesFrom(nullptr);
+  map->places_read_by_ = this;
+}
+
+void TileStack::PlaceChanging(const TilePicture& picture) {
+  if (!places_read_by_ || picture.role_ != Role::kImage ||
+      Find(Role::kImage, picture.tile_) != &picture) {
+    return;
+  }
+  places_read_by_->KeepCopyPlace(picture.tile_, picture);
+}
+
+void TileStack::AllPlacesChanging() {
+  if (places_read_by_) places_read_by_->ReadCopyPlacesFrom(nullptr);
+}
+
+void TileStack::KeepCopyPlace(int tile, const TilePicture& picture) {
+  if (tile < 0 || tile >= static_cast<int>(copy_records_.size())) return;
+  CopyRecord& record = copy_records_[tile];
+  // A copy that is made stands where it was made.
+  if (!record.Look() || record.OwnPlace() || Find(Role::kImageM, tile)) return;
+  own_places_[tile] = PlaceOf(picture);
+  record.look |= CopyRecord::kOwnPlace;
+}
+
+TileStack::CopyPlace TileStack::RecordedPlace(int tile) const {
+  if (copy_records_[tile].OwnPlace()) {
+    if (const auto own = own_places_.find(tile); own != own_places_.end()) return own->second;
+    return static_cast<size_t>(tile) < detached_places_.size() ? detached_places_[tile]
+                                                               : CopyPlace();
+  }
+  const TilePicture* image = places_from_ ? places_from_->Find(Role::kImage, tile) : nullptr;
+  return image ? PlaceOf(*image) : CopyPlace();
 }
 
 bool TileStack::HasCopies(int tile) const {
   if (Find(Role::kImageM, tile)) return true;
-  return tile >= 0 && tile < static_cast<int>(copy_records_.size()) && copy_records_[tile].look;
+  return tile >= 0 && tile < static_cast<int>(copy_records_.size()) && copy_records_[tile].Look();
 }
 
 void TileStack::BringCopiesToFront(int tile) {
@@ -138,8 +207,8 @@ TilePicture* TileStack::Copy(Role role, int tile) {
 }
 
 void TileStack::MakeCopies(int tile) {
-  const CopyPlace& place = copy_records_[tile].place;
-  const CopyLook& look = copy_looks_[copy_records_[tile].look - 1];
+  const CopyPlace place = RecordedPlace(tile);
+  const CopyLook& look = copy_looks_[copy_records_[tile].Look() - 1];
   const HeldChanges hold(this);
   TilePicture* copy =
       CreateAt(Role::kImageM, tile, copy_records_[tile].z, CopySequence(tile, false));
@@ -152,6 +221,7 @@ void TileStack::MakeCopies(int tile) {
   } else {
     copy->SetOpaque(look.opaque, key);
   }
+  own_places_.erase(tile);
   if (!look.has_mask) return;
   TilePicture* mask = CreateAt(Role::kMaskM, tile, look.mask_z, CopySequence(tile, true));
   mask->hide();

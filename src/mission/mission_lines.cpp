@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "mission/mission_text.h"
 
@@ -24,7 +25,7 @@ MissionLines::MissionLines(std::initializer_list<std::string_view> lines) {
   auto storage = std::make_shared<Storage>();
   for (const std::string_view line : lines) {
     storage->bytes += line;
-    storage->ends.push_back(storage->bytes.size());
+    storage->ends.Add(storage->bytes.size());
   }
   storage_ = std::move(storage);
 }
@@ -33,14 +34,47 @@ MissionLines::MissionLines(const std::vector<std::string>& lines) {
   auto storage = std::make_shared<Storage>();
   for (const std::string& line : lines) {
     storage->bytes += line;
-    storage->ends.push_back(storage->bytes.size());
+    storage->ends.Add(storage->bytes.size());
   }
   storage_ = std::move(storage);
 }
 
 size_t MissionLines::MemoryBytes() const {
   if (!storage_) return 0;
-  return storage_->bytes.capacity() + storage_->ends.capacity() * sizeof(uint64_t);
+  return storage_->bytes.capacity() + storage_->ends.MemoryBytes();
+}
+
+void LineEnds::Add(uint64_t end) {
+  if (wide_) {
+    wide_ends_.push_back(end);
+    return;
+  }
+  if (end <= std::numeric_limits<uint32_t>::max()) {
+    ends_.push_back(static_cast<uint32_t>(end));
+    return;
+  }
+  wide_ends_.reserve(ends_.capacity());
+  wide_ends_.assign(ends_.begin(), ends_.end());
+  wide_ends_.push_back(end);
+  ends_ = {};
+  wide_ = true;
+}
+
+void LineEnds::Reserve(size_t count) {
+  if (wide_) {
+    wide_ends_.reserve(count);
+  } else {
+    ends_.reserve(count);
+  }
+}
+
+void LineEnds::ShrinkToFit() {
+  ends_.shrink_to_fit();
+  wide_ends_.shrink_to_fit();
+}
+
+size_t LineEnds::MemoryBytes() const {
+  return ends_.capacity() * sizeof(uint32_t) + wide_ends_.capacity() * sizeof(uint64_t);
 }
 
 const std::vector<MissionLines::Place>& MissionLines::UndefinedBytes() const {
@@ -55,10 +89,9 @@ std::optional<MissionLines::Place> MissionLines::TextAfterEnd() const {
 size_t MissionLines::FileLineNumber(size_t i) const {
   if (!storage_) return i + 1;
   const std::vector<Storage::Skip>& skips = storage_->skips;
-  const auto after = std::upper_bound(skips.begin(), skips.end(), i,
-                                      [](size_t line, const Storage::Skip& skip) {
-                                        return line < skip.first;
-                                      });
+  const auto after =
+      std::upper_bound(skips.begin(), skips.end(), i,
+                       [](size_t line, const Storage::Skip& skip) { return line < skip.first; });
   return i + 1 + (after == skips.begin() ? 0 : std::prev(after)->skipped);
 }
 
@@ -71,10 +104,10 @@ MissionLines MissionLines::Spliced(const std::vector<Splice>& splices) const {
     for (const std::string& line : splice.insert) bytes += line.size();
   }
   storage->bytes.reserve(bytes);
-  storage->ends.reserve(count);
+  storage->ends.Reserve(count);
   const auto add = [&](std::string_view line) {
     storage->bytes += line;
-    storage->ends.push_back(storage->bytes.size());
+    storage->ends.Add(storage->bytes.size());
   };
   size_t next = 0;
   for (const Splice& splice : splices) {
@@ -135,7 +168,7 @@ MissionLines SplitMissionLines(std::string data) {
     if (first == size) break;
     if (breaks > 0) {
       file_line += breaks;
-      const uint64_t kept = storage->ends.size();
+      const uint64_t kept = storage->ends.Size();
       storage->skips.push_back({kept, file_line - kept});
     }
     const void* found = std::memchr(base + first, '\n', size - first);
@@ -144,7 +177,7 @@ MissionLines SplitMissionLines(std::string data) {
     while (last > first && IsBlank(base[last - 1])) --last;
     if (undefined < end) {
       // Not a blank: the byte stands inside the kept text, which has not moved yet.
-      storage->undefined_bytes.push_back({storage->ends.size(), undefined - line_start + 1});
+      storage->undefined_bytes.push_back({storage->ends.Size(), undefined - line_start + 1});
       undefined = NextUndefined(base, end + 1, size);
     }
     // A CR is a blank, so none stands at either end; one inside the line is dropped.
@@ -155,13 +188,13 @@ MissionLines SplitMissionLines(std::string data) {
       out += stop - i;
       i = stop + 1;
     }
-    storage->ends.push_back(out);
+    storage->ends.Add(out);
     start = end + 1;
     ++file_line;
   }
   bytes.resize(out);
   // The line ends grew by doubling: for a million tiles, a third of them would stay unused.
-  storage->ends.shrink_to_fit();
+  storage->ends.ShrinkToFit();
   return MissionLines(std::move(storage));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The mission lines: the kept lines of a mission file, stored as one buffer of their bytes laid
-// back to back and the end of each line in it. A mission of a gigabyte costs a gigabyte and eight
-// bytes a line, not a string object and a heap block per line; copies share the bytes, so the tile
-// table can keep views of them for as long as it needs.
+// back to back and the end of each line in it. A mission of a gigabyte costs a gigabyte and four
+// bytes a line (eight past 4 GiB of bytes), not a string object and a heap block per line; copies
+// share the bytes, so the tile table can keep views of them for as long as it needs.
 
 #include <compare>
 #include <cstddef>
@@ -17,6 +17,23 @@
 #include <vector>
 
 namespace vesk {
+
+// The end of each line of a buffer (one past its last byte): four bytes a line while the bytes stay
+// under 4 GiB, eight from the first end past that on (the ends kept so far are widened then, once).
+class LineEnds {
+ public:
+  size_t Size() const { return wide_ ? wide_ends_.size() : ends_.size(); }
+  uint64_t operator[](size_t i) const { return wide_ ? wide_ends_[i] : ends_[i]; }
+  void Add(uint64_t end);
+  void Reserve(size_t count);
+  void ShrinkToFit();
+  size_t MemoryBytes() const;
+
+ private:
+  bool wide_ = false;
+  std::vector<uint32_t> ends_;
+  std::vector<uint64_t> wide_ends_;
+};
 
 class MissionLines {
  public:
@@ -69,11 +86,12 @@ class MissionLines {
   MissionLines(std::initializer_list<std::string_view> lines);
   MissionLines(const std::vector<std::string>& lines);  // NOLINT: converts as a list of lines does
 
-  size_t size() const { return storage_ ? storage_->ends.size() : 0; }
+  size_t size() const { return storage_ ? storage_->ends.Size() : 0; }
   bool empty() const { return size() == 0; }
   std::string_view operator[](size_t i) const {
-    const uint64_t begin = i == 0 ? 0 : storage_->ends[i - 1];
-    return std::string_view(storage_->bytes).substr(begin, storage_->ends[i] - begin);
+    const LineEnds& ends = storage_->ends;
+    const uint64_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(storage_->bytes).substr(begin, ends[i] - begin);
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
@@ -121,8 +139,8 @@ class MissionLines {
   MissionLines SplitMissionLines(const char* data);
 
   struct Storage {
-    std::string bytes;           // every kept line, back to back
-    std::vector<uint64_t> ends;  // one past the last byte of each line
+    std::string bytes;  // every kept line, back to back
+    LineEnds ends;
     // Where the file's empty lines push the kept lines down: from line `first` on (until the next
     // entry) a line's file line number is its number + 1 + `skipped`. Files have few runs of
     // empty lines, so this costs next to nothing.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "mission/commands/edit_tile_cells.h"
+#include "mission/lines_in_order.h"
 #include "mission/mission_text.h"
 #include "mission/tile_export.h"
 #include "platform/file_access.h"
@@ -193,6 +194,12 @@ int64_t OpenedMission::DiskLineOf(int32_t line) const {
   return id < static_cast<int64_t>(disk_line_.size()) ? disk_line_[static_cast<size_t>(id)] : -1;
 }
 
+std::optional<size_t> OpenedMission::HeldLineOf(int32_t line) const {
+  const int64_t on_disk = DiskLineOf(line);
+  if (on_disk < 0) return std::nullopt;
+  return static_cast<size_t>(on_disk);
+}
+
 std::string_view OpenedMission::ShownLine(int32_t line) const {
   if (origin_.empty()) return HeldLine(static_cast<size_t>(line));
   const int64_t on_disk = DiskLineOf(line);
@@ -267,18 +274,21 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
     }
     return out;
   }
-  // The file's lines that stay in their order are kept (and edited); the others are removed, and
-  // every other mission line is inserted where it stands.
-  std::vector<bool> kept(disk_.size(), false);
-  std::vector<std::string> pending;
-  int64_t last_kept = -1;
+  // The file's lines that stay in their order (the longest run of them) are kept (and edited); the
+  // others are removed, and every other mission line is inserted where it stands.
   const int32_t count = static_cast<int32_t>(doc_.lines.size());
+  std::vector<int64_t> sequence;
+  sequence.reserve(static_cast<size_t>(count));
+  for (int32_t line = 0; line < count; ++line) {
+    const int64_t on_disk = DiskLineOf(line);
+    if (on_disk >= 0) sequence.push_back(on_disk);
+  }
+  const std::vector<char> kept = LinesInOrder(sequence, static_cast<int64_t>(disk_.size()));
+  std::vector<std::string> pending;
   for (int32_t line = 0; line < count; ++line) {
     const int64_t on_disk = DiskLineOf(line);
     const auto edit = edits.find(line);
-    if (on_disk > last_kept) {
-      kept[static_cast<size_t>(on_disk)] = true;
-      last_kept = on_disk;
+    if (on_disk >= 0 && kept[static_cast<size_t>(on_disk)]) {
       if (!pending.empty())
         out.changes.inserted[static_cast<int32_t>(on_disk)] = std::move(pending);
       pending = {};

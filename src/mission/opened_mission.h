@@ -161,6 +161,12 @@ class OpenedMission : public QObject {
   // A line of the file on disk (numbered as the file was opened or last saved with lines inserted
   // or removed): as the last save wrote it, else as it was opened.
   std::string_view HeldLine(size_t line) const;
+  // How many lines the file on disk holds (as HeldLine numbers them), and which of them mission
+  // line `line` is: none for a line not in the file. Whether the mission's lines are no longer the
+  // file's in their order (lines inserted, removed or moved).
+  size_t HeldLineCount() const { return disk_.size(); }
+  std::optional<size_t> HeldLineOf(int32_t line) const;
+  bool LinesDiffer() const { return lines_differ_; }
 
   // Save mission. First row (from 1) of the edited rows holding a byte that would break its line;
   // 0 when there is none (the save refuses such a row).

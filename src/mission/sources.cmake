@@ -11,6 +11,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/commands/remove_polys.cpp
   src/mission/commands/remove_tiles.cpp
   src/mission/mission_document.cpp
+  src/mission/lines_in_order.cpp
   src/mission/mission_lines.cpp
   src/mission/mission_save.cpp
   src/mission/mission_text.cpp

@@ -66,7 +66,15 @@ uint64_t NextVersion() {
 
 }  // namespace
 
-TileTable::TileTable() : rows_{RowSource{kOwned, 0}}, owned_(1), version_(NextVersion()) {}
+TileTable::TileTable()
+    : rows_(std::make_shared<std::vector<RowSource>>(1, RowSource{kOwned, 0})),
+      owned_(1),
+      version_(NextVersion()) {}
+
+std::vector<TileTable::RowSource>& TileTable::ChangedRows() {
+  if (rows_.use_count() > 1) rows_ = std::make_shared<std::vector<RowSource>>(*rows_);
+  return *rows_;
+}
 
 std::string_view TileTable::CellsOfRow::Cell(int col) const {
   if (col == kColFile) return file;
@@ -83,7 +91,7 @@ TileRow TileTable::CellsOfRow::Copy() const {
 
 template <typename Read>
 auto TileTable::WithCells(int row, Read read) const {
-  const RowSource& source = rows_[row - 1];
+  const RowSource& source = (*rows_)[row - 1];
   if (source.index & kOwned) {
     const TileRow& cells = owned_[source.index & ~kOwned];
     return read(CellsOfRow{cells, cells[kColFile], cells[kColMirror]});
@@ -98,8 +106,8 @@ auto TileTable::WithCells(int row, Read read) const {
     parsed_.mirror = fields.mirror;
     if (static_cast<size_t>(row - 1) < sizes_.size()) {
       const SizeCells& sizes = sizes_[row - 1];
-      if (sizes.set & 1) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
-      if (sizes.set & 2) parsed_.cells[kColHeight] = std::to_string(sizes.value[1]);
+      if (sizes.value[0] != kUnsetSize) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
+      if (sizes.value[1] != kUnsetSize) parsed_.cells[kColHeight] = std::to_string(sizes.value[1]);
     }
     parsed_.version = version_;
     parsed_.row = row;
@@ -108,24 +116,23 @@ auto TileTable::WithCells(int row, Read read) const {
 }
 
 TileRow& TileTable::Own(int row) {
-  RowSource& source = rows_[row - 1];
-  if (!(source.index & kOwned)) {
+  if (!((*rows_)[row - 1].index & kOwned)) {
     TileRow cells = WithCells(row, [](const CellsOfRow& parsed) { return parsed.Copy(); });
     owned_.push_back(std::move(cells));
-    source.index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
+    ChangedRows()[row - 1].index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
     ClearSizeCells(row);
   }
   version_ = NextVersion();
-  return owned_[source.index & ~kOwned];
+  return owned_[(*rows_)[row - 1].index & ~kOwned];
 }
 
 bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
-  if ((rows_[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) return false;
+  if (((*rows_)[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) return false;
   // Only text that reads back as itself: "007" or "+5" must stay as typed.
   int64_t number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
-  if (error != std::errc() || stop != end || number < std::numeric_limits<int32_t>::min() ||
+  if (error != std::errc() || stop != end || number <= kUnsetSize ||
       number > std::numeric_limits<int32_t>::max() || std::to_string(number) != value) {
     return false;
   }
@@ -134,11 +141,8 @@ bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
 }
 
 void TileTable::StoreSizeCell(int row, int col, int32_t value) {
-  if (sizes_.size() < rows_.size()) sizes_.resize(rows_.size());
-  SizeCells& sizes = sizes_[row - 1];
-  const int which = col == kColWidth ? 0 : 1;
-  sizes.value[which] = value;
-  sizes.set |= static_cast<uint8_t>(1 << which);
+  if (sizes_.size() < rows_->size()) sizes_.resize(rows_->size());
+  sizes_[row - 1].value[col == kColWidth ? 0 : 1] = value;
   version_ = NextVersion();
 }
 
@@ -162,7 +166,8 @@ void TileTable::SetCell(int row, int col, std::string value) {
 }
 
 void TileTable::SetSize(int row, int col, int32_t value) {
-  if ((rows_[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) {
+  if (((*rows_)[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight) ||
+      value == kUnsetSize) {
     SetCell(row, col, std::to_string(value));
     return;
   }
@@ -170,9 +175,9 @@ void TileTable::SetSize(int row, int col, int32_t value) {
 }
 
 bool TileTable::LineFields(int row, TileFieldViews& fields, int32_t& object) const {
-  const RowSource& source = rows_[row - 1];
+  const RowSource& source = (*rows_)[row - 1];
   if (source.index & kOwned) return false;
-  if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].set != 0) return false;
+  if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].Any()) return false;
   // Only lines that read as a TILE statement become rows (SetLastRowFromLine).
   fields = ReadTileFieldViews(lines_[source.index]);
   object = source.object;
@@ -184,7 +189,7 @@ TileRow TileTable::Row(int row) const {
 }
 
 size_t TileTable::CellBytesBound(int row) const {
-  const RowSource& source = rows_[row - 1];
+  const RowSource& source = (*rows_)[row - 1];
   size_t bytes = 0;
   if (source.index & kOwned) {
     for (const std::string& cell : owned_[source.index & ~kOwned]) bytes += cell.size();
@@ -197,7 +202,7 @@ size_t TileTable::CellBytesBound(int row) const {
 
 std::vector<TileRow> TileTable::Rows() const {
   std::vector<TileRow> rows;
-  rows.reserve(rows_.size());
+  rows.reserve(rows_->size());
   for (int row = 1; row < RowCount(); ++row) rows.push_back(Row(row));
   return rows;
 }
@@ -206,18 +211,19 @@ void TileTable::Reset() { SetRows({}); }
 
 void TileTable::AddRow() {
   owned_.emplace_back();
-  rows_.push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
+  ChangedRows().push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
   version_ = NextVersion();
 }
 
 void TileTable::RemoveLastRow() {
-  if (rows_.size() <= 1) return;
+  if (rows_->size() <= 1) return;
   ClearSizeCells(RowCount() - 1);
   // Rows are only ever removed from the end, so an owned last row is the last of owned_ too.
-  if ((rows_.back().index & kOwned) && (rows_.back().index & ~kOwned) + 1 == owned_.size()) {
+  std::vector<RowSource>& rows = ChangedRows();
+  if ((rows.back().index & kOwned) && (rows.back().index & ~kOwned) + 1 == owned_.size()) {
     owned_.pop_back();
   }
-  rows_.pop_back();
+  rows.pop_back();
   version_ = NextVersion();
 }
 
@@ -229,7 +235,8 @@ void TileTable::InsertRows(int row, std::vector<TileRow> rows) {
     owned_.push_back(std::move(cells));
     sources.push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
   }
-  rows_.insert(rows_.begin() + (row - 1), sources.begin(), sources.end());
+  std::vector<RowSource>& all = ChangedRows();
+  all.insert(all.begin() + (row - 1), sources.begin(), sources.end());
   if (static_cast<size_t>(row - 1) < sizes_.size()) {
     sizes_.insert(sizes_.begin() + (row - 1), sources.size(), SizeCells{});
   }
@@ -238,16 +245,17 @@ void TileTable::InsertRows(int row, std::vector<TileRow> rows) {
 
 void TileTable::RemoveRows(int row, int count) {
   if (count <= 0) return;
-  if (static_cast<size_t>(count) >= rows_.size()) {
+  if (static_cast<size_t>(count) >= rows_->size()) {
     Reset();
     return;
   }
-  const auto first = rows_.begin() + (row - 1);
+  std::vector<RowSource>& rows = ChangedRows();
+  const auto first = rows.begin() + (row - 1);
   for (auto it = first; it != first + count; ++it) {
     // The cells of an owned row go; its place in owned_ stays unused until the table is reset.
     if (it->index & kOwned) owned_[it->index & ~kOwned] = TileRow();
   }
-  rows_.erase(first, first + count);
+  rows.erase(first, first + count);
   if (static_cast<size_t>(row - 1) < sizes_.size()) {
     const size_t end = std::min(sizes_.size(), static_cast<size_t>(row - 1 + count));
     sizes_.erase(sizes_.begin() + (row - 1), sizes_.begin() + end);
@@ -259,11 +267,12 @@ void TileTable::SetRows(std::vector<TileRow> rows) {
   if (rows.empty()) rows.emplace_back();
   owned_ = std::move(rows);
   // Fresh containers give back the memory of a big table; clear() would keep it.
-  rows_ = {};
-  rows_.reserve(owned_.size());
+  auto sources = std::make_shared<std::vector<RowSource>>();
+  sources->reserve(owned_.size());
   for (size_t i = 0; i < owned_.size(); ++i) {
-    rows_.push_back(RowSource{kOwned | static_cast<uint32_t>(i), 0});
+    sources->push_back(RowSource{kOwned | static_cast<uint32_t>(i), 0});
   }
+  rows_ = std::move(sources);
   lines_ = {};
   sizes_ = {};
   version_ = NextVersion();
@@ -273,11 +282,11 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
   if (!lines_.SharesBytesWith(lines)) {
     // Rows read from other lines keep their cells.
     for (int row = 1; row < RowCount(); ++row) {
-      if (!(rows_[row - 1].index & kOwned)) Own(row);
+      if (!((*rows_)[row - 1].index & kOwned)) Own(row);
     }
     lines_ = lines;  // shares the bytes: no copy
   }
-  RowSource& last = rows_.back();
+  RowSource& last = ChangedRows().back();
   if ((last.index & kOwned) && (last.index & ~kOwned) + 1 == owned_.size()) owned_.pop_back();
   last = RowSource{static_cast<uint32_t>(line), object};
   ClearSizeCells(RowCount() - 1);
@@ -285,7 +294,7 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
 }
 
 size_t TileTable::MemoryBytes() const {
-  size_t bytes = rows_.capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow) +
+  size_t bytes = rows_->capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow) +
                  sizes_.capacity() * sizeof(SizeCells);
   for (const TileRow& row : owned_) {
     for (const std::string& cell : row) {

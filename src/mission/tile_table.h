@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -49,7 +51,7 @@ class TileTable {
   TileTable();
 
   // There is always at least one data row, so RowCount() is at least 2.
-  int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
+  int RowCount() const { return static_cast<int>(rows_->size()) + 1; }
   // The text of a cell; row >= 1 and < RowCount(), col 0..10.
   std::string Cell(int row, int col) const;
   // The first `most` bytes of a cell (all of a shorter one), without copying the rest.
@@ -96,10 +98,12 @@ class TileTable {
   };
   static constexpr uint32_t kOwned = 0x80000000u;
 
-  // The Width and Height cells of a row read from its line, where they were set to numbers.
+  // The Width and Height cells of a row read from its line, where they were set to numbers; a
+  // cell set to kUnsetSize is kept in a row of its own instead.
+  static constexpr int32_t kUnsetSize = std::numeric_limits<int32_t>::min();
   struct SizeCells {
-    int32_t value[2] = {0, 0};  // Width, Height
-    uint8_t set = 0;            // bit 0: Width, bit 1: Height
+    int32_t value[2] = {kUnsetSize, kUnsetSize};  // Width, Height
+    bool Any() const { return value[0] != kUnsetSize || value[1] != kUnsetSize; }
   };
 
   // The row read from its line last: a walk over the table asks for several cells of one row in
@@ -132,6 +136,8 @@ class TileTable {
   template <typename Read>
   auto WithCells(int row, Read read) const;
   TileRow& Own(int row);
+  // The rows to change: shared with no copy of the table any more.
+  std::vector<RowSource>& ChangedRows();
   // Sets a size cell of a row read from its line without copying the row; false when the row is
   // owned, the cell is no size cell or the value is no plain decimal whole number.
   bool SetSizeCell(int row, int col, const std::string& value);
@@ -140,7 +146,9 @@ class TileTable {
   void ClearSizeCells(int row);
 
   MissionLines lines_;
-  std::vector<RowSource> rows_;
+  // Shared by the copies of the table until one of them changes its rows: the picture load's
+  // thread reads a copy while the size cells are filled in here, with no second list of rows.
+  std::shared_ptr<std::vector<RowSource>> rows_;
   std::vector<TileRow> owned_;
   std::vector<SizeCells> sizes_;  // by row - 1; empty until a size cell is set
   uint64_t version_;              // changes with every change of a row, for the cache
@@ -161,8 +169,9 @@ void FillTileTable(const MissionDocument& doc, TileTable& table, std::vector<std
 // The same without the memo, for callers that show no text box.
 void FillTileTable(const MissionDocument& doc, TileTable& table);
 
-// The same, calling `tile_lines_ready` where the memo is filled (every POLY line read, no row changed
-// yet), for a caller that shows the tiles' lines (doc.lines[tile.line]) without copying them.
+// The same, calling `tile_lines_ready` where the memo is filled (every POLY line read, no row
+// changed yet), for a caller that shows the tiles' lines (doc.lines[tile.line]) without copying
+// them.
 void FillTileTable(const MissionDocument& doc, TileTable& table,
                    const std::function<void()>& tile_lines_ready);
 

@@ -51,6 +51,9 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
+  // The language box names each language in itself, whichever the interface speaks.
+  {"MainWindow", "ComboBox1", 0, "English", "English", "English"},
+  {"MainWindow", "ComboBox1", 1, "Русский", "Русский", "Русский"},
   {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
   {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
   {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
@@ -270,6 +273,67 @@ MissionFileTexts MissionFileTextsFor(Language language) {
       QStringLiteral("Pictures changed on disk but were not redrawn: %1"),
       QStringLiteral("The mission %1 changed on disk but could not be loaded again: %2"),
       QStringLiteral("The mission %1 changed on disk but could not be loaded again: line %2: %3"),
+  };
+}
+
+RecoveryTexts RecoveryTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("Редактор не был закрыт как обычно. Журнал от %1 хранит несохранённую "
+                       "работу:\n%2"),
+        QStringLiteral("миссия %1: изменено тайлов %2, строк %3"),
+        QStringLiteral("файл миссии изменился на диске после журнала: правки будут восстановлены "
+                       "на ту версию, к которой они сделаны, в новый файл %1"),
+        QStringLiteral("файла миссии %1 больше нет: её правки восстановить нельзя"),
+        QStringLiteral("файл миссии %1 изменился на диске, а версии, к которой сделаны правки, "
+                       "больше нигде нет: правки миссии восстановить нельзя"),
+        QStringLiteral("компоновка: объектов %1"),
+        QStringLiteral("создание объектов: фигур %1"),
+        QStringLiteral("не читается: %1"),
+        QStringLiteral("Журнал записан более новой версией программы и не может быть прочитан."),
+        QStringLiteral("Из журнала ничего нельзя восстановить."),
+        QStringLiteral("Восстановить"),
+        QStringLiteral("Отбросить"),
+        QStringLiteral("Позже"),
+        QStringLiteral("Восстановлено:\n%1"),
+        QStringLiteral("миссия %1: тайлов %2, строк %3 (не сохранено)"),
+        QStringLiteral("миссия в новом файле %1: тайлов %2, строк %3 (не сохранено)"),
+        QStringLiteral("не восстановлено: %1: %2"),
+        QStringLiteral("Журнал восстановления не записывается: %1"),
+        QStringLiteral("миссия"),
+        QStringLiteral("компоновка"),
+        QStringLiteral("фигуры"),
+        QStringLiteral("конец журнала"),
+    };
+  }
+  return {
+      QStringLiteral("The editor did not close normally. Its journal of %1 holds unsaved "
+                     "work:\n%2"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3"),
+      QStringLiteral("the mission file changed on disk since: the edits will be restored onto the "
+                     "version they were made on, into a new file %1"),
+      QStringLiteral("the mission file %1 no longer exists: its edits cannot be restored"),
+      QStringLiteral("the mission file %1 changed on disk, and the version the edits were made "
+                     "on is nowhere any more: the mission's edits cannot be restored"),
+      QStringLiteral("composition objects: %1"),
+      QStringLiteral("object creation figures: %1"),
+      QStringLiteral("cannot be read: %1"),
+      QStringLiteral("The journal was written by a newer version of the program and cannot be "
+                     "read."),
+      QStringLiteral("Nothing of the journal can be restored."),
+      QStringLiteral("Restore"),
+      QStringLiteral("Discard"),
+      QStringLiteral("Later"),
+      QStringLiteral("Restored:\n%1"),
+      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3 (unsaved)"),
+      QStringLiteral("mission into the new file %1: tiles changed: %2, lines changed: %3 "
+                     "(unsaved)"),
+      QStringLiteral("not restored: %1: %2"),
+      QStringLiteral("The recovery journal cannot be written: %1"),
+      QStringLiteral("mission"),
+      QStringLiteral("composition"),
+      QStringLiteral("figures"),
+      QStringLiteral("the journal's end"),
   };
 }
 

@@ -104,6 +104,34 @@ struct MissionFileTexts {
 };
 MissionFileTexts MissionFileTextsFor(Language language);
 
+// The texts of the recovery journal: the offer at start, what a restore brought back, and a
+// journal that cannot be written.
+struct RecoveryTexts {
+  QString offer;             // %1: when the journal was written, %2: the list of what it holds
+  QString mission_part;      // %1: the mission's name, %2: tiles changed, %3: lines changed
+  QString mission_changed;   // the mission changed on disk; %1: the new file's name
+  QString mission_gone;      // %1: the mission's path
+  QString base_gone;         // changed on disk and the base's bytes are nowhere; %1: the name
+  QString composition_part;  // %1: the objects
+  QString figures_part;      // %1: the figures
+  QString damaged_part;      // %1: the parts that cannot be read
+  QString newer_version;     // a journal of a later version of the program
+  QString nothing_whole;     // nothing of the journal can be restored
+  QString restore_choice;
+  QString discard_choice;
+  QString later_choice;
+  QString restored;          // %1: the list of what came back
+  QString restored_mission;  // %1: the mission's name, %2: tiles, %3: lines
+  QString restored_into;     // %1: the new file's name, %2: tiles, %3: lines
+  QString not_restored;      // %1: the part, %2: why
+  QString cannot_write;      // status bar; %1: why
+  QString part_mission;      // the parts' names, as the damaged list names them
+  QString part_composition;
+  QString part_figures;
+  QString part_journal;
+};
+RecoveryTexts RecoveryTextsFor(Language language);
+
 // The mission check's texts: the names of the integer fields of POLY and TILE, as the table's
 // headers name them, the message of each kind of problem (its placeholders as noted) and the
 // counts of a check.

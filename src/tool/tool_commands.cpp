@@ -371,10 +371,9 @@ void RefuseOutputOverInput(const std::string& output, std::initializer_list<std:
 }
 
 void OpenMissionTable(const std::string& path, MissionDocument& doc, TileTable& table) {
-  doc.path = path == "-" ? QStringLiteral("-") : PathArgument(path);
-  doc.lines = {};
-  doc.lines = SplitMissionLines(MissionBytes(path));
-  ForFile(path, [&] { IndexAndFillTable(doc, table); });
+  const QString doc_path = path == "-" ? QStringLiteral("-") : PathArgument(path);
+  std::string bytes = MissionBytes(path);
+  ForFile(path, [&] { ReadMissionTable(doc, doc_path, std::move(bytes), table); });
 }
 
 int RunTable(const ParsedArgs& args, std::ostream& out, std::ostream& /*err*/) {

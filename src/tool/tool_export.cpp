@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "imagery/picture_store.h"
+#include "imagery/mission_session.h"
 #include "imagery/tile_load_plan.h"
 #include "mission/tile_export.h"
 #include "platform/atomic_write.h"
@@ -22,9 +22,8 @@ int RunExport(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*err
   if (game) {
     // The picture load writes the pictures' sizes into Width and Height cells left empty or "0";
     // a load that stops leaves the export unwritten.
-    PictureStore store(PathArgument(*game));
     const TileLoadResult load =
-        PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
+        PlanMissionPictures(table, static_cast<int>(doc.tiles.size()), PathArgument(*game));
     if (load.error) throw FileFailure(*game, *load.error);
   }
   const std::string bytes = TileExportFileBytes(ExportTileLines(table));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "extract/extraction.h"
-#include "imagery/picture_store.h"
+#include "imagery/mission_session.h"
 #include "imagery/tile_load_plan.h"
 #include "mission/mission_document.h"
 #include "mission/tile_table.h"
@@ -116,9 +116,8 @@ int RunExtract(const ParsedArgs& args, std::ostream& out, std::ostream& /*err*/)
   CheckChoice(doc, options);
 
   const QString game_folder = PathArgument(*options.game);
-  PictureStore store(game_folder);
   const TileLoadResult load =
-      PlanTileLoad(table, static_cast<int>(doc.tiles.size()), store, [](int) { return false; });
+      PlanMissionPictures(table, static_cast<int>(doc.tiles.size()), game_folder);
   // A load that stopped leaves the editor with part of the map; a script gets the error instead
   // of a package cut from an unfinished map.
   if (load.error) throw FileFailure(*options.game, *load.error);

@@ -3,7 +3,7 @@
 #include "geometry/geometry_svg.h"
 #include "geometry/mission_geometry.h"
 #include "imagery/map_snapshot.h"
-#include "imagery/picture_store.h"
+#include "imagery/mission_session.h"
 #include "imagery/tile_load_plan.h"
 #include "platform/atomic_write.h"
 #include "tool/tool_commands.h"
@@ -22,8 +22,7 @@ int RunGeometry(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*e
   const int tile_count = static_cast<int>(doc.tiles.size());
   if (game) {
     // Width and Height cells left empty or "0" take the pictures' sizes, as in the snapshot.
-    PictureStore store(PathArgument(*game));
-    const TileLoadResult load = PlanTileLoad(table, tile_count, store, [](int) { return false; });
+    const TileLoadResult load = PlanMissionPictures(table, tile_count, PathArgument(*game));
     if (load.error) throw FileFailure(*game, *load.error);
   }
   const MissionGeometry geometry(doc);

@@ -262,7 +262,7 @@ TEST_F(CreationWindowTest, PicturesAddedOverTheSketchAreWrittenAsTheExampleShows
   auto* roof = Surface()->FindAs<PictureItem>("imgPoly1_0");
   ASSERT_NE(roof, nullptr);
   EXPECT_EQ(roof->Rect(), QRect(10, 10, 80, 60));
-  EXPECT_EQ(roof->Tag(), 1);
+  EXPECT_EQ(roof->Figure(), 1);
   EXPECT_EQ(qAlpha(roof->Picture().pixel(0, 59)), 0);
   EXPECT_EQ(qAlpha(roof->Picture().pixel(10, 10)), 255);
   EXPECT_EQ(ListTexts("ListBox2"), QStringList{"ROOF"});

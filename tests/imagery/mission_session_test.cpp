@@ -52,7 +52,7 @@ class MissionSessionTest : public testing::Test {
 
 // The steps run in their order around the session's own work, and a step that throws ends the open
 // there: the steps after it do not run, the open is told as ended, and the outlines left for later
-// are still built.
+// are not built until they are wanted, and then built there.
 TEST_F(MissionSessionTest, OpenRunsTheStepsInOrderAndEndsOnAThrowingStep) {
   struct Case {
     const char* name;
@@ -95,7 +95,9 @@ TEST_F(MissionSessionTest, OpenRunsTheStepsInOrderAndEndsOnAThrowingStep) {
     EXPECT_EQ(run, c.steps_run);
     EXPECT_EQ(opened, 1);
     const size_t outlines = c.throwing_step == "index" ? 0 : 2;
+    EXPECT_EQ(session.OutlinesLeftForLater(), outlines > 0);
     EXPECT_EQ(session.Outlines().Outlines().size(), outlines);
+    EXPECT_FALSE(session.OutlinesLeftForLater());
     // The picture files were looked up for following once the open got past the fill.
     const std::optional<MissionSession::FollowPlan> plan = session.TakeFollowPlan();
     const bool planned = c.throwing_step != "index" && c.throwing_step != "fill";

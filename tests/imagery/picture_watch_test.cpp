@@ -86,7 +86,7 @@ TEST(PictureWatchTest, TheMissionsLinesGiveTheFilesOfItsTable) {
   TileTable table;
   EXPECT_THROW(FillTileTable(doc, table), Error);  // the rows before the line that does not read
   const MapPictureFiles of_table = FindMapPictureFiles(table, game.Path());
-  const MapPictureFiles of_lines = FindMapPictureFiles(doc.lines, doc.tiles, game.Path());
+  const MapPictureFiles of_lines = FindMapPictureFiles(doc.lines, game.Path());
   EXPECT_EQ(of_lines.paths, of_table.paths);
   EXPECT_EQ(of_lines.names_of_path, of_table.names_of_path);
   EXPECT_EQ(of_lines.missing, of_table.missing);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -408,6 +410,67 @@ TEST_F(LoadPlanTest, CopiesMadeWhenAskedForStackAsTheLoadPlacedThem) {
   }
 }
 
+// The recorded copies stand where the load placed the tiles, whatever then becomes of the map's
+// tile pictures whose places they share: moved, given another start point, replaced, cleared,
+// destroyed, or the copies told to read another map's places.
+TEST_F(LoadPlanTest, RecordedCopiesKeepTheLoadsPlacesWhateverTheMapDoes) {
+  using Role = TilePicture::Role;
+  const std::vector<
+      std::pair<const char*, std::function<void(std::unique_ptr<TileStack>&, TileStack&)>>>
+      cases = {
+          {"moved", [](auto& map, auto&) { map->Find(Role::kImage, 1)->SetGeometry(9, 9, 1, 1); }},
+          {"new start point",
+           [](auto& map, auto&) {
+             TilePicture* image = map->Find(Role::kImage, 1);
+             image->SetPicture(image->Picture(), 7, 7);
+           }},
+          {"replaced", [](auto& map, auto&) { map->Create(Role::kImage, 1); }},
+          {"cleared", [](auto& map, auto&) { map->Clear(); }},
+          {"destroyed", [](auto& map, auto&) { map.reset(); }},
+          {"another map",
+           [](auto&, TileStack& copies) {
+             static TileStack other(QImage::Format_ARGB32_Premultiplied);
+             copies.ReadCopyPlacesFrom(&other);
+           }},
+      };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    TileTable table = MakeTable({
+        Row({"0", "0", "6", "0", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+        Row({"2", "1", "0", "3", "-1", "0", "0", "B.RLE", "X ", "RLE", "1"}),
+    });
+    const TileLoadResult load = LoadForWindow(table);
+    ASSERT_FALSE(load.error);
+    auto map = std::make_unique<TileStack>(QImage::Format_ARGB32_Premultiplied);
+    TileStack copies(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, *map, &copies);
+    TileStack expected(QImage::Format_ARGB32_Premultiplied);
+    TileStack expected_map(QImage::Format_ARGB32_Premultiplied);
+    PlaceTilePictures(load.placements, expected_map, &expected);
+    change(map, copies);
+    for (const Role role : {Role::kImageM, Role::kMaskM}) {
+      const TilePicture* copy = copies.Copy(role, 1);
+      const TilePicture* want = expected.Copy(role, 1);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->Bounds(), want->Bounds());
+      EXPECT_EQ(std::pair(copy->StartX(), copy->StartY()),
+                std::pair(want->StartX(), want->StartY()));
+      EXPECT_EQ(copy->Render(), want->Render());
+    }
+  }
+  // Recorded again from a load onto the map cleared before, a tile's copy stands where that load
+  // placed it, not where the map's tile stood when cleared.
+  TileTable first = MakeTable({Row({"2", "1", "0", "3", "0", "0", "0", "A.BMP", "", "BMP", "1"})});
+  TileTable second = MakeTable({Row({"7", "5", "0", "3", "0", "0", "0", "A.BMP", "", "BMP", "1"})});
+  TileStack map(QImage::Format_ARGB32_Premultiplied);
+  TileStack copies(QImage::Format_ARGB32_Premultiplied);
+  PlaceTilePictures(LoadForWindow(first).placements, map, &copies);
+  map.Clear();
+  PlaceTilePictures(LoadForWindow(second).placements, map, &copies);
+  EXPECT_EQ(copies.Copy(Role::kImageM, 0)->Rect(), map.Find(Role::kImage, 0)->Rect());
+  EXPECT_EQ(copies.Copy(Role::kImageM, 0)->Rect().topLeft(), QPoint(7, 5));
+}
+
 // Stacking brings the tiles forward as BringToFront and BringCopiesToFront called entry by entry
 // would: the same stacking places for the tile pictures, for copies made and only recorded, and
 // for what comes after; entries of tile -1 passed over, a tile listed twice brought twice, and the
@@ -631,6 +694,48 @@ TEST(TileStackTest, HeldChangesAreReportedOnceUnited) {
   EXPECT_EQ(reported, std::vector<QRect>{QRect(0, 0, 12, 22)});
   stack.Find(TilePicture::Role::kImage, 0)->hide();
   EXPECT_EQ(reported.back(), QRect(0, 0, 4, 4)) << "unheld changes are reported at once";
+}
+
+// A start point past the 32-bit range and a step of its own are kept as given, through every
+// change of them, and drawn with: a far start point draws as the near one a whole number of
+// picture sizes away.
+TEST(TileStackTest, FarStartPointsAndOwnStepsAreKeptAndDrawn) {
+  using Role = TilePicture::Role;
+  QImage picture(2, 3, QImage::Format_RGB32);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, qRgb(40 * x, 50 * y, 7));
+  }
+  TileStack far_stack(QImage::Format_ARGB32_Premultiplied);
+  TileStack near_stack(QImage::Format_ARGB32_Premultiplied);
+  TilePicture* far = far_stack.Create(Role::kImage, 0);
+  TilePicture* near = near_stack.Create(Role::kImage, 0);
+  const auto drawn = [](const TileStack& stack) {
+    QImage out(9, 11, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    stack.Draw(out, QPoint(0, 0), out.rect());
+    return out;
+  };
+  const int64_t far_x = -(int64_t{1} << 40) - 1;  // -1 and a multiple of 2
+  const int64_t far_y = -(int64_t{3} << 33) - 1;  // -1 and a multiple of 3
+  for (const QSize step : {QSize(), QSize(3, 4)}) {
+    SCOPED_TRACE(step.width());
+    for (TilePicture* tile : {far, near}) tile->SetGeometry(0, 0, 9, 11);
+    far->SetPicture(picture, far_x, far_y, step);
+    EXPECT_EQ(std::pair(far->StartX(), far->StartY()), std::pair(far_x, far_y));
+    near->SetPicture(picture, step.isValid() ? far_x : -1, -1, step);
+    EXPECT_EQ(far->Render(), near->Render());
+    EXPECT_EQ(drawn(far_stack), drawn(near_stack));
+    far->SetPicture(picture, 5, -1, step);
+    near->SetPicture(picture, 5, -1, step);
+    EXPECT_EQ(std::pair(far->StartX(), far->StartY()), std::pair(int64_t{5}, int64_t{-1}));
+    EXPECT_EQ(far->Render(), near->Render());
+  }
+  // A step of its own is drawn with, and goes when none is given.
+  far->SetPicture(picture, 0, 0, QSize(3, 4));
+  near->SetPicture(picture, 0, 0);
+  EXPECT_NE(far->Render(), near->Render());
+  far->SetPicture(picture, 0, 0);
+  EXPECT_EQ(far->Render(), near->Render());
 }
 
 // The files read ahead are those the load asks for, in the order it first meets them: a file cell

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "mission/mission_text.h"
@@ -86,6 +87,24 @@ TEST(SplitMissionLinesTest, MemoryFollowsTheLinesKeptNotTheLineBreaks) {
   const MissionLines lines = SplitMissionLines(std::move(data));
   EXPECT_EQ(lines, std::vector<std::string>{"A"});
   EXPECT_LE(lines.MemoryBytes(), held + 64);
+}
+
+// Line ends take four bytes a line; an end past 4 GiB widens them, the ends before it kept.
+TEST(LineEndsTest, NarrowUntilAnEndPastFourGibibytesThenWideKeepingEveryEnd) {
+  constexpr uint64_t kNarrowMax = std::numeric_limits<uint32_t>::max();
+  LineEnds ends;
+  for (const uint64_t end : {uint64_t{3}, kNarrowMax}) ends.Add(end);
+  ends.ShrinkToFit();
+  EXPECT_EQ(ends.MemoryBytes(), 2 * sizeof(uint32_t));
+  for (const uint64_t end : {kNarrowMax + 1, uint64_t{5} << 32, (uint64_t{5} << 32) + 7}) {
+    ends.Add(end);
+  }
+  ends.ShrinkToFit();
+  const std::vector<uint64_t> expected = {3, kNarrowMax, kNarrowMax + 1, uint64_t{5} << 32,
+                                          (uint64_t{5} << 32) + 7};
+  ASSERT_EQ(ends.Size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ends[i], expected[i]) << i;
+  EXPECT_EQ(ends.MemoryBytes(), expected.size() * sizeof(uint64_t));
 }
 
 TEST(ReadMissionFileTest, ReadsTheFileIntoTrimmedLines) {

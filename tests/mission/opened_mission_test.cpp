@@ -465,6 +465,23 @@ TEST(OpenedMissionStatementsTest, AMovedTileIsSavedAsItsLineTakenOutAndPutInElse
   EXPECT_EQ(mission.Indexed().tiles[2].poly, 1);
 }
 
+TEST(OpenedMissionStatementsTest, ATileMovedInFrontOfAllIsTheOnlyLineSavedElsewhere) {
+  // The lines it passes keep their order and so their bytes: only the moved line is taken out and
+  // put in again.
+  TempFolder folder;
+  OpenedMission mission;
+  Open(mission, folder, kTwoPolys);
+  mission.UndoStack().push(new MoveTiles(mission, 2, 1, 0));
+  ASSERT_TRUE(mission.Save());
+  EXPECT_EQ(ReadFileBytes(mission.Path()),
+            "POLY \"A\",1,2,3,7,0\r\n"
+            "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n"
+            "  TILE 1, 2, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n"
+            "\n"
+            "TILE 3, 4, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\n"
+            "POLY \"B\",1,2,3,8,0\r\n");
+}
+
 TEST(OpenedMissionStatementsTest, TheFirstTileAndTheLastReplaceTheTable) {
   TempFolder folder;
   OpenedMission mission;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "mission/mission_text.h"
@@ -205,7 +206,7 @@ TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
     std::string value;  // what the size cells are set to
   };
   for (const Case& c : {Case{"12"}, Case{"-3"}, Case{"0"}, Case{"007"}, Case{"+5"}, Case{""},
-                        Case{"2147483648"}, Case{"x"}}) {
+                        Case{"2147483648"}, Case{"-2147483648"}, Case{"x"}}) {
     SCOPED_TRACE(c.value);
     TileTable table;
     FillTileTable(doc, table);
@@ -250,6 +251,41 @@ TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
   table.SetLastRowFromLine(doc.lines, 2, 40);
   EXPECT_EQ(table.Cell(2, kColWidth), "0");
   EXPECT_EQ(table.Cell(2, kColObject), "40");
+}
+
+// A copy of a table (the picture load's thread reads one) shares the rows until one of the two
+// changes them: each change, on either side, leaves the other table as it was.
+TEST(TileTableTest, ACopyAndItsTableChangeApart) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,10,40,0",
+      "TILE 1,2,0,0,5,6,7,\"A.BMP\",\"   \"",
+      "TILE 3,4,0,0,0,0,0,\"B.BMP\",\"   \"",
+  });
+  const std::vector<std::pair<const char*, std::function<void(TileTable&)>>> changes = {
+      {"cell", [](TileTable& table) { table.SetCell(2, kColX, "9"); }},
+      {"size", [](TileTable& table) { table.SetSize(1, kColWidth, 8); }},
+      {"row added", [](TileTable& table) { table.AddRow(); }},
+      {"last row removed", [](TileTable& table) { table.RemoveLastRow(); }},
+      {"rows inserted", [](TileTable& table) { table.InsertRows(1, {TileRow{"5"}}); }},
+      {"rows removed", [](TileTable& table) { table.RemoveRows(1, 1); }},
+      {"rows set", [](TileTable& table) { table.SetRows({TileRow{"6"}}); }},
+      {"last row from a line",
+       [&doc](TileTable& table) { table.SetLastRowFromLine(doc.lines, 1, 3); }},
+  };
+  for (const auto& [name, change] : changes) {
+    for (const bool change_copy : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (change_copy ? ", the copy changed" : ""));
+      TileTable table;
+      FillTileTable(doc, table);
+      const std::vector<TileRow> before = table.Rows();
+      TileTable copy = table;
+      change(change_copy ? copy : table);
+      const TileTable& changed = change_copy ? copy : table;
+      const TileTable& kept = change_copy ? table : copy;
+      EXPECT_EQ(kept.Rows(), before);
+      EXPECT_NE(changed.Rows(), before);
+    }
+  }
 }
 
 }  // namespace
