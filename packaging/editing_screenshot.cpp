@@ -92,6 +92,6 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "veskvol_editing_screenshot: cannot write %s\n", qPrintable(arguments[3]));
     return 1;
   }
-  window->close();
+  // Not closed: the moved house is an unsaved edit, and closing would ask about it.
   return 0;
 }
