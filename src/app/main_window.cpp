@@ -85,6 +85,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  BuildEditActions();
   BuildMapEditing();
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
@@ -107,6 +108,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  ConnectMissionInsert();
 }
 
 QString MainWindow::SettingsFilePath() const {
@@ -219,6 +221,7 @@ void MainWindow::ChangeLanguage() {
     messages_ = MessagesFor(language);
     UseQtTranslation(language == Language::kRussian);
     ApplyFileLanguage(language);
+    edit_texts_ = EditTextsFor(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();

@@ -48,6 +48,7 @@ void MainWindow::LoadTilePictures() {
       });
   // The load may have filled Width and Height cells from the pictures.
   mission_.PictureSizesFilled();
+  RememberMapTiles();
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (outcome.error) throw *outcome.error;

@@ -9,10 +9,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <unordered_map>
 
 #include "app/main_window.h"
-#include "imagery/stacking.h"
-#include "imagery/tile_placing.h"
 #include "mapview/map_surface.h"
 #include "mission/commands/offset_tiles.h"
 #include "mission/tile_selection.h"
@@ -59,42 +58,14 @@ void MainWindow::BuildMapEditing() {
     if (!moving_) arrow_run_ = 0;
   });
   connect(&mission_, &OpenedMission::TilesPlaced, this, &MainWindow::PlaceMovedTiles);
-  connect(&mission_, &OpenedMission::TilesRemoved, this, [this](int32_t first, int32_t count) {
-    const auto tiles = static_cast<int32_t>(doc_.tiles.size());
-    std::vector<int32_t> new_number(static_cast<size_t>(tiles + count));
-    for (int32_t tile = 0; tile < tiles + count; ++tile) {
-      new_number[static_cast<size_t>(tile)] = tile < first           ? tile
-                                              : tile < first + count ? -1
-                                                                     : tile - count;
-    }
-    RenumberMapTiles(new_number, tiles);
-  });
-  connect(&mission_, &OpenedMission::TilesInserted, this, [this](int32_t first, int32_t count) {
-    const auto tiles = static_cast<int32_t>(doc_.tiles.size());
-    std::vector<int32_t> new_number(static_cast<size_t>(tiles - count));
-    for (int32_t tile = 0; tile < tiles - count; ++tile) {
-      new_number[static_cast<size_t>(tile)] = tile < first ? tile : tile + count;
-    }
-    RenumberMapTiles(new_number, tiles);
-    tiles_to_load_ = true;
-  });
-  connect(&mission_, &OpenedMission::TilesMoved, this,
-          [this](int32_t first, int32_t count, int32_t to) {
-            const auto tiles = static_cast<int32_t>(doc_.tiles.size());
-            // The order after the move, by the tiles' numbers before it.
-            std::vector<int32_t> order(static_cast<size_t>(tiles));
-            for (int32_t tile = 0; tile < tiles; ++tile) order[static_cast<size_t>(tile)] = tile;
-            if (to < first) {
-              std::rotate(order.begin() + to, order.begin() + first, order.begin() + first + count);
-            } else {
-              std::rotate(order.begin() + first, order.begin() + first + count, order.begin() + to);
-            }
-            std::vector<int32_t> new_number(static_cast<size_t>(tiles));
-            for (int32_t at = 0; at < tiles; ++at) {
-              new_number[static_cast<size_t>(order[static_cast<size_t>(at)])] = at;
-            }
-            RenumberMapTiles(new_number, tiles);
-          });
+  // Tiles came, went or moved (one by one, or many at once with the table reset): once the lines
+  // have settled, the map's pictures follow their tiles by identity.
+  for (const auto signal : {&OpenedMission::TilesInserted, &OpenedMission::TilesRemoved}) {
+    connect(&mission_, signal, this, [this] { map_tiles_changed_ = true; });
+  }
+  connect(&mission_, &OpenedMission::TilesMoved, this, [this] { map_tiles_changed_ = true; });
+  connect(&mission_, &OpenedMission::TableReset, this, [this] { map_tiles_changed_ = true; });
+  connect(&mission_, &OpenedMission::Replaced, this, [this] { map_tile_ids_.clear(); });
   connect(&mission_, &OpenedMission::LinesChanged, this, &MainWindow::FollowChangedLines);
 
   if (auto* edit = findChild<QMenu*>(QStringLiteral("EditMenu"))) {
@@ -314,23 +285,48 @@ void MainWindow::RenumberMapTiles(const std::vector<int32_t>& new_number, int32_
   extraction_view_->UpdateScrollRange();
 }
 
+void MainWindow::RememberMapTiles() {
+  map_tiles_changed_ = false;
+  const auto tiles = static_cast<int32_t>(doc_.tiles.size());
+  map_tile_ids_.resize(static_cast<size_t>(tiles));
+  for (int32_t tile = 0; tile < tiles; ++tile) {
+    map_tile_ids_[static_cast<size_t>(tile)] = mission_.TileId(tile);
+  }
+}
+
 void MainWindow::FollowChangedLines() {
-  // Moved figures' outlines, and those of figures that came or went.
-  IndexGeometry();
-  if (doc_.tiles.empty()) {
-    tiles_to_load_ = false;
+  // (The outlines and the TILE lines box follow the lines in main_window_files.cpp.)
+  if (!std::exchange(map_tiles_changed_, false)) return;
+  const auto tiles = static_cast<int32_t>(doc_.tiles.size());
+  if (tiles == 0) {
+    map_tile_ids_.clear();
     if (!map_view_->All(Role::kImage).empty()) {
       map_view_->Clear();
       extraction_view_->Clear();
     }
     return;
   }
-  // A mission's first tiles reset the table without telling which tiles came.
-  const bool first_tiles = map_view_->All(Role::kImage).empty();
-  if (!std::exchange(tiles_to_load_, false) && !first_tiles) return;
-  const auto tile_count = static_cast<int>(doc_.tiles.size());
+  // Each tile the map showed goes to its tile's new number, or away with it; tiles it did not
+  // know are new.
+  std::unordered_map<StatementId, int32_t> number_of_id;
+  number_of_id.reserve(static_cast<size_t>(tiles));
+  for (int32_t tile = 0; tile < tiles; ++tile) number_of_id.emplace(mission_.TileId(tile), tile);
+  std::vector<int32_t> new_number(map_tile_ids_.size(), -1);
+  bool same = map_tile_ids_.size() == static_cast<size_t>(tiles);
+  size_t known = 0;
+  for (size_t old = 0; old < map_tile_ids_.size(); ++old) {
+    const auto it = number_of_id.find(map_tile_ids_[old]);
+    if (it != number_of_id.end()) {
+      new_number[old] = it->second;
+      ++known;
+    }
+    same = same && new_number[old] == static_cast<int32_t>(old);
+  }
+  if (!same) RenumberMapTiles(new_number, tiles);
+  RememberMapTiles();
+  if (known == static_cast<size_t>(tiles)) return;
   const MissionSession::LoadOutcome outcome =
-      session_.LoadPictures(mission_.TableForPictureSizes(), tile_count, map_view_->Stack(),
+      session_.LoadPictures(mission_.TableForPictureSizes(), tiles, map_view_->Stack(),
                             extraction_view_->Stack(), settings_.Folder(kGameFolder), {});
   mission_.PictureSizesFilled();
   RestackMap();
@@ -338,21 +334,6 @@ void MainWindow::FollowChangedLines() {
   extraction_view_->UpdateScrollRange();
   // What could not be read is said without an error box: the change itself has been made.
   if (outcome.error) status_bar_->showMessage(outcome.error->Text());
-}
-
-void MainWindow::RestackMap() {
-  // The stacking of the Object values, as the load stacks, over every tile with a picture.
-  const auto tile_count = static_cast<int32_t>(doc_.tiles.size());
-  std::vector<StackEntry> entries(static_cast<size_t>(tile_count));
-  for (int32_t tile = 0; tile < tile_count; ++tile) {
-    int32_t object = 0;
-    if (map_view_->Find(Role::kImage, tile) &&
-        TryStrToInt(table_.Cell(tile + 1, kColObject), object)) {
-      entries[static_cast<size_t>(tile)] = {tile, object};
-    }
-  }
-  StackTilePictures(OrderStacking(std::move(entries)), map_view_->Stack(),
-                    &extraction_view_->Stack());
 }
 
 }  // namespace vesk
