@@ -94,6 +94,11 @@ class MainWindow : public QWidget {
   // closes.
   void LoadSettingsOnFirstShow();
   void SaveSettingsOnClose();
+  // The places and sizes of the windows shown in this run and the division between the table
+  // and the Problems panel, kept per user at the close for the next run; and the division taken
+  // back.
+  void SaveWindowPlaces();
+  void RestorePanelSizes();
   // The mode tabs: main mode, extraction, and the two other windows.
   void SwitchMode(int index);
   void ChangeLanguage();
@@ -217,6 +222,7 @@ class MainWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -251,6 +257,9 @@ class MainWindow : public QWidget {
   // The File menu, the status bar, drops and the following of files on disk.
   void BuildFileControls();
   void ApplyFileLanguage(Language language);
+  // The texts of the language chosen last (none before the first switch) on this window's
+  // controls and in its messages.
+  void ApplyLanguageTexts();
   // Reads the newest mission of `path` and opens it in place of the one open, with `game_folder`.
   // When the file cannot be read, nothing of the mission open changes. `read` holds the file's
   // lines when they were read (and indexed) already.
@@ -273,6 +282,9 @@ class MainWindow : public QWidget {
   void MissionChangedOnDisk();
   // Opens the mission again from its file, keeping the views' scroll positions and zoom.
   void ReloadMission();
+  // "Reload" (F5): ReloadMission asked for by the user, who is asked first, as for a change on
+  // disk, when the table holds unsaved edits.
+  void ReloadFromDisk();
   // ReloadMission for a change on disk, which nobody asked for: what stops it is said in the
   // status bar (and by the check in the Problems panel), not in an error box. False when it
   // stopped.
@@ -372,6 +384,7 @@ class MainWindow : public QWidget {
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one
+  std::optional<Language> language_;       // the same, for the window's texts
   // The open of the mission: its threads, the pictures of the last load or refresh (which the next
   // refresh hands out again where their files are unchanged) and the outline index.
   MissionSession session_{this};

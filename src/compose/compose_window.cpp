@@ -27,6 +27,7 @@
 #include "shared/settings.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -93,7 +94,8 @@ ComposeWindow::~ComposeWindow() {
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
-  SetTitleWithModifiedMarker(this, QString());
+  setWindowIcon(ProgramIcon());
+  ShowTitle();
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -195,7 +197,9 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  layout->setMenuBar(MakeEditMenuBar(this, composition_.UndoStack()));
+  layout->setMenuBar(MakeWindowMenuBar(this, composition_.UndoStack(), zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  }));
   // Every change of the composition is a step of undo, and so is every undo of one; a save and an
   // opening set what counts as saved.
   connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
@@ -207,8 +211,22 @@ void ComposeWindow::BuildControls() {
 }
 
 void ComposeWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
+  ShowTitle();
+}
+
+void ComposeWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("ComposeWindow", "Form2", *language_)
+                                 : DesignedText("ComposeWindow", "Form2");
+  SetTitleWithModifiedMarker(this, TitleWithReadout(name, readout_));
+}
+
+void ComposeWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void ComposeWindow::HideSpareColumns() {
@@ -399,8 +417,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  ShowTitle();
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
   // step of undo when the button goes up.

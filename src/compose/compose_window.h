@@ -95,6 +95,13 @@ class ComposeWindow : public QWidget {
   // mission's POLY names, shown in the memos and put into the mission; a failure puts nothing in.
   void InsertIntoMission();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The title: the window's name and the pointer's readout.
+  void ShowTitle();
+
  private:
   void BuildControls();
   // The generation into the two memos; a failure is shown and gives false.
@@ -114,6 +121,8 @@ class ComposeWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  std::optional<Language> language_;  // none until the first language switch
+  QString readout_;                   // the pointer's place, once it has been over the surface
   CompositionModel composition_;  // what the grid and the view show
 
   // The drag in progress.
