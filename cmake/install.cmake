@@ -9,6 +9,9 @@ target_link_libraries(veskvol_screenshot PRIVATE veskvol_ui)
 # The user guide's picture of the Packages panel (scripts/make_library_screenshot.sh).
 add_executable(veskvol_library_screenshot EXCLUDE_FROM_ALL packaging/library_screenshot.cpp)
 target_link_libraries(veskvol_library_screenshot PRIVATE veskvol_ui)
+# The user guide's picture of editing the map (scripts/make_editing_screenshot.sh); on demand too.
+add_executable(veskvol_editing_screenshot EXCLUDE_FROM_ALL packaging/editing_screenshot.cpp)
+target_link_libraries(veskvol_editing_screenshot PRIVATE veskvol_ui)
 
 install(TARGETS veskvol veskvol-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The renderer library goes to the program's own library folder, where the programs look for it

@@ -540,6 +540,10 @@
         <translation>Выделить &amp;все</translation>
     </message>
     <message>
+        <source>Select &amp;figure</source>
+        <translation>Выделить &amp;фигуру</translation>
+    </message>
+    <message>
         <source>&amp;View</source>
         <translation>&amp;Вид</translation>
     </message>
@@ -777,6 +781,10 @@ Copyright © 2027 the VeskVOL developers.</source>
 
 Программа распространяется по лицензии MIT (файл LICENSE).
 Copyright © 2027 разработчики VeskVOL.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 here: %3, row %4, POLY &quot;%5&quot;</source>
+        <translation>%1 из %2 здесь: %3, строка %4, POLY &quot;%5&quot;</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   });
   BuildFileControls();
   BuildEditActions();
+  BuildMapEditing();
   // The designed texts, also of the menus made after the controls, until the first switch.
   ApplyDesignedCaptions(this, "MainWindow");
   FollowRefresh();
@@ -283,6 +284,7 @@ void MainWindow::SwitchMode(int index) {
   extraction_panel_->setVisible(extraction);
   extraction_mode_ = extraction;
   ShowPackagePanel();
+  UpdateMapEditing();
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

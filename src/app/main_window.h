@@ -58,6 +58,7 @@ class ComposeWindow;
 class CreationWindow;
 class PackageLibraryPanel;
 class TileTableModel;
+class TileSelection;
 class PictureStore;
 class ProblemListModel;
 class MissionCheckRun;
@@ -188,6 +189,12 @@ class MainWindow : public QWidget {
   PackageLibraryPanel* PackagePanel() const { return package_panel_; }
   // A package the extraction wrote under `base_path`: the library shows it at once.
   void PackageExtracted(const QString& base_path);
+  // Editing the map (main_window_selection.cpp), while "table editing" is ticked in the main mode:
+  // the tiles selected on the map and in the table, moved by dragging and by the arrow keys.
+  const TileSelection& Selection() const { return *selection_; }
+  bool EditsMap() const;
+  // Edit -> Select figure: every tile of the current row's POLY.
+  void SelectCurrentFigure();
 
   // Editing the map (main_window_edit_actions.cpp): in the main mode with "table editing" ticked,
   // each action is one step of undo on the mission. Duplicate (Ctrl+D) copies the selected tiles
@@ -211,8 +218,8 @@ class MainWindow : public QWidget {
   void InsertGeneratedCode(const GeneratedCode& code);
   std::optional<QString> InsertRefusal() const;
   bool PolyNameTaken(std::string_view name) const;
-  // The tiles the actions work on, ascending, and the tiles an action's result selects. For now
-  // the tile table's selected rows.
+  // The tiles the actions work on, ascending, and the tiles an action's result selects: the
+  // selection shared by the map and the tile table.
   std::vector<int32_t> SelectedTiles() const;
   void SelectTiles(const std::vector<int32_t>& tiles);
 
@@ -233,6 +240,30 @@ class MainWindow : public QWidget {
 
  private:
   void BuildControls();
+  // Editing the map: the selection, its signals and the Edit menu's item.
+  void BuildMapEditing();
+  void UpdateMapEditing();
+  void MapEditPressed(TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  void MapEditClicked(TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  void DragSelection(QPoint offset);
+  void SelectInBand(QRect area, Qt::KeyboardModifiers modifiers);
+  void PickFromStack(QPoint map_point);
+  void NudgeSelection(int dx, int dy);
+  // Moves the selection by (dx, dy) as one step of the move run `run` (0: a step of its own);
+  // returns the offset made, cut to the 32-bit range.
+  QPoint MoveSelection(int64_t dx, int64_t dy, uint64_t run);
+  // Tile n's row current and shown, the selection as it is.
+  void MakeTileRowCurrent(int tile);
+  void ShowSelectionInTable();
+  void TakeTableSelection();
+  // The map follows the document: moved tiles' places, tiles renumbered by inserts, removals and
+  // moves, new tiles' pictures once the lines have changed.
+  void PlaceMovedTiles(const std::vector<int32_t>& tiles);
+  void RenumberMapTiles(const std::vector<int32_t>& new_number, int32_t count);
+  void FollowChangedLines();
+  // The identities of the tiles the map's pictures stand for, by tile number, as the map last
+  // took them (after a load, after following a change).
+  void RememberMapTiles();
   // The File menu, the status bar, drops and the following of files on disk.
   void BuildFileControls();
   void ApplyFileLanguage(Language language);
@@ -431,6 +462,23 @@ class MainWindow : public QWidget {
   QStatusBar* status_bar_ = nullptr;
 
   // Editing the map.
+  TileSelection* selection_ = nullptr;
+  QAction* select_figure_action_ = nullptr;
+  bool showing_selection_ = false;  // the table's rows are being set from the selection
+  uint64_t next_move_run_ = 1;
+  uint64_t drag_run_ = 0;
+  QPoint dragged_;  // the offset a drag has made so far
+  // A run of arrow presses merges into one step while nothing else happens: its number, and the
+  // undo stack's index after its last step.
+  uint64_t arrow_run_ = 0;
+  int arrow_run_index_ = -1;
+  bool moving_ = false;         // a move's command is being pushed
+  bool map_tiles_changed_ = false;  // tiles came, went or moved: the map follows once lines settle
+  std::vector<StatementId> map_tile_ids_;
+  // Alt+click: the point, the tiles stacked there (top first) and the one picked last.
+  QPoint stack_pick_point_;
+  std::vector<int32_t> stack_pick_tiles_;
+  size_t stack_pick_index_ = 0;
   EditTexts edit_texts_ = EditTextsFor(Language::kEnglish);
   std::optional<QPoint> pointer_on_map_;
   std::vector<QAction*> edit_actions_;

@@ -35,6 +35,7 @@
 #include "mission/commands/remove_tiles.h"
 #include "mission/mission_edits.h"
 #include "mission/mission_text.h"
+#include "mission/tile_selection.h"
 #include "mission/tile_table_model.h"
 #include "platform/code_page.h"
 #include "platform/file_access.h"
@@ -55,28 +56,12 @@ QString StepName(const char* form, const char* control) {
 
 }  // namespace
 
-std::vector<int32_t> MainWindow::SelectedTiles() const {
-  // The tile table's selected rows; row r of the view shows tile r.
-  std::vector<int32_t> tiles;
-  const int32_t count = static_cast<int32_t>(doc_.tiles.size());
-  for (const QModelIndex& index : tile_grid_->selectionModel()->selectedRows()) {
-    if (index.row() < count) tiles.push_back(index.row());
-  }
-  std::sort(tiles.begin(), tiles.end());
-  return tiles;
-}
+std::vector<int32_t> MainWindow::SelectedTiles() const { return selection_->Tiles(); }
 
 void MainWindow::SelectTiles(const std::vector<int32_t>& tiles) {
-  QItemSelection selection;
-  for (const int32_t tile : tiles) {
-    selection.select(table_model_->index(tile, 0), table_model_->index(tile, kColFormat));
-  }
-  QItemSelectionModel* model = tile_grid_->selectionModel();
-  if (!tiles.empty()) {
-    model->setCurrentIndex(table_model_->index(tiles.front(), 0), QItemSelectionModel::NoUpdate);
-    tile_grid_->scrollTo(table_model_->index(tiles.front(), 0));
-  }
-  model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  // The table's rows follow the selection.
+  selection_->Select(tiles);
+  if (!tiles.empty()) MakeTileRowCurrent(tiles.front());
 }
 
 void MainWindow::BuildEditActions() {

@@ -48,6 +48,7 @@ void MainWindow::LoadTilePictures() {
       });
   // The load may have filled Width and Height cells from the pictures.
   mission_.PictureSizesFilled();
+  RememberMapTiles();
   map_view_->UpdateScrollRange();
   extraction_view_->UpdateScrollRange();
   if (outcome.error) throw *outcome.error;
@@ -89,6 +90,7 @@ void MainWindow::SetTableEditing() {
                                             QAbstractItemView::EditKeyPressed |
                                             QAbstractItemView::AnyKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
+  UpdateMapEditing();
 }
 
 void MainWindow::RefreshMap() {

@@ -9,6 +9,7 @@ list(APPEND VESK_UI_SOURCES
   src/app/main_window_problems.cpp
   src/app/main_window_geometry.cpp
   src/app/main_window_save.cpp
+  src/app/main_window_selection.cpp
   src/app/main_window_snapshot.cpp
   src/app/app_start.cpp
   src/app/command_line.cpp

@@ -17,4 +17,5 @@ list(APPEND VESK_CORE_SOURCES
   src/imagery/tile_stack.cpp
   src/imagery/tile_stack_copies.cpp
   src/imagery/tile_stack_draw_once.cpp
+  src/imagery/tile_stack_renumber.cpp
 )

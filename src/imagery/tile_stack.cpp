@@ -451,6 +451,14 @@ std::vector<TilePicture*> TileStack::VisibleIn(const QRect& area) const {
 }
 
 std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
+  std::vector<TilePicture*> found = VisibleInAnyOrder(area);
+  std::sort(found.begin(), found.end(), [](const TilePicture* a, const TilePicture* b) {
+    return a->z_ != b->z_ ? a->z_ < b->z_ : a->sequence_ < b->sequence_;
+  });
+  return found;
+}
+
+std::vector<TilePicture*> TileStack::VisibleInAnyOrder(const MapBounds& area) const {
   PrepareIndex();
   std::vector<TilePicture*> found;
   if (columns_ == 0 || area.IsEmpty()) return found;
@@ -481,9 +489,6 @@ std::vector<TilePicture*> TileStack::VisibleIn(const MapBounds& area) const {
       }
     }
   }
-  std::sort(found.begin(), found.end(), [](const TilePicture* a, const TilePicture* b) {
-    return a->z_ != b->z_ ? a->z_ < b->z_ : a->sequence_ < b->sequence_;
-  });
   return found;
 }
 

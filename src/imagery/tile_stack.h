@@ -249,6 +249,12 @@ class TileStack {
   // copy; for kImage, the same as Find.
   TilePicture* Copy(Role role, int tile);
 
+  // The tiles numbered anew after tiles of the mission were inserted, removed or moved:
+  // `new_number[t]` is the new number of tile t (for every tile the stack may hold a picture or
+  // record of), or -1 for a tile that went: its tile pictures are hidden for good and no longer
+  // found, its record goes. `new_count` is the number of tiles after the change.
+  void RenumberTiles(std::span<const int32_t> new_number, int32_t new_count);
+
   // Puts the tile picture above all others.
   void BringToFront(TilePicture* picture);
   // The same as BringToFront on each tile's "Image" picture (or, with `copies`, BringCopiesToFront
@@ -272,6 +278,9 @@ class TileStack {
   // long as no tile picture changes meanwhile.
   std::vector<TilePicture*> VisibleIn(const QRect& area) const;
   std::vector<TilePicture*> VisibleIn(const MapBounds& area) const;
+  // The same in no particular order, for a caller that needs no stacking order (the selection of
+  // an area of a million tiles spares their sorting).
+  std::vector<TilePicture*> VisibleInAnyOrder(const MapBounds& area) const;
   // Every tile picture's shown part (TilePicture::Rect) united with the map's origin pixel: up to
   // the whole 32-bit range, wider than a QRect holds.
   MapBounds Extent() const;

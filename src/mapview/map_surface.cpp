@@ -209,6 +209,9 @@ void MapSurface::BringToFront(TilePicture* item) { layer_->Stack().BringToFront(
 
 void MapSurface::Clear() {
   pressed_ = nullptr;
+  edit_pressed_ = nullptr;
+  gesture_ = Gesture::kNone;
+  dragging_ = false;
   layer_->Stack().Clear();
   layer_->Overview().Clear();
   UpdateScrollRange();
@@ -308,7 +311,13 @@ void MapSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF scene_point = mapToScene(event->position().toPoint());
   emit PointerMoved(QPoint(MapPixel(scene_point.x()), MapPixel(scene_point.y())));
   HoverOutline(OutlineAt(event->position().toPoint()));
+  if (EditMove(event)) return;
   QGraphicsView::mouseMoveEvent(event);
+}
+
+QPoint MapSurface::MapPoint(QPointF view_point) const {
+  const QPointF scene_point = mapToScene(view_point.toPoint());
+  return QPoint(MapPixel(scene_point.x()), MapPixel(scene_point.y()));
 }
 
 void MapSurface::leaveEvent(QEvent* event) {
@@ -317,6 +326,7 @@ void MapSurface::leaveEvent(QEvent* event) {
 }
 
 void MapSurface::mousePressEvent(QMouseEvent* event) {
+  if (EditPress(event)) return;
   const bool left = event->button() == Qt::LeftButton;
   // An outline drawn over the tiles takes the click before the pictures under it.
   pressed_outline_ = left ? OutlineAt(event->position().toPoint()) : -1;
@@ -325,6 +335,7 @@ void MapSurface::mousePressEvent(QMouseEvent* event) {
 }
 
 void MapSurface::mouseReleaseEvent(QMouseEvent* event) {
+  if (EditRelease(event)) return;
   TilePicture* pressed = pressed_;
   const int32_t pressed_outline = pressed_outline_;
   pressed_ = nullptr;

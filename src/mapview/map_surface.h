@@ -9,7 +9,11 @@
 #include "imagery/tile_stack.h"
 #include "mapview/geometry_layer.h"
 
+class QRubberBand;
+
 namespace vesk {
+
+class TileSelection;
 
 // The one scene item of a surface: draws the visible tile pictures of its stack that meet the
 // exposed area, in stacking order. At 1:1 and zoomed in it draws them at full size and lets the
@@ -102,6 +106,21 @@ class MapSurface : public QGraphicsView {
   // a point of the viewport, while the outlines are shown; -1 otherwise.
   int32_t OutlineAt(const QPoint& view_point) const;
 
+  // Editing the map (map_surface_editing.cpp). While editing, a press, a drag, the rubber band
+  // (Shift+drag), Alt+click and the keys (arrows, Esc, Ctrl+A) are told by the editing signals
+  // below instead of PictureClicked and OutlineClicked.
+  void SetEditing(bool editing);
+  bool Editing() const { return editing_; }
+  // The selection whose tiles' pictures get a frame, at every zoom; null for none.
+  void SetSelection(const TileSelection* selection);
+  // Called on EditPressed: until the button is released, the pointer drags the selection.
+  void BeginDrag();
+  bool Dragging() const { return dragging_; }
+  // The tiles whose pictures the rubber band's map rectangle touches.
+  std::vector<int32_t> TilesTouching(const QRect& area) const;
+  // The tiles whose visible pictures lie under a map point, the top first.
+  std::vector<int32_t> TilesUnder(QPoint map_point) const;
+
  signals:
   // The user clicked a tile picture (the topmost one under the pointer).
   void PictureClicked(TilePicture* item);
@@ -111,6 +130,21 @@ class MapSurface : public QGraphicsView {
   void OutlineHovered(int32_t outline);
   // The user clicked an outline shown over the map; a click there reaches no tile picture below it.
   void OutlineClicked(int32_t outline);
+  // Editing: the left button went down on a picture (the topmost, or null), on an outline (-1 for
+  // none) or on neither; then released there without dragging.
+  void EditPressed(vesk::TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  void EditClicked(vesk::TilePicture* picture, int32_t outline, Qt::KeyboardModifiers modifiers);
+  // A drag begun by BeginDrag: the whole offset in map pixels since the press, as the pointer
+  // moves, and as the button is released.
+  void SelectionDragged(QPoint offset);
+  void SelectionDropped(QPoint offset);
+  // The rubber band was released over this map rectangle.
+  void BandSelected(QRect area, Qt::KeyboardModifiers modifiers);
+  // Alt+click at a map point.
+  void StackPicked(QPoint map_point);
+  void MoveKeyPressed(int dx, int dy);
+  void ClearKeyPressed();
+  void SelectAllKeyPressed();
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -118,8 +152,17 @@ class MapSurface : public QGraphicsView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void drawForeground(QPainter* painter, const QRectF& rect) override;
 
  private:
+  // The editing side of the pointer's events; true when it took the event.
+  bool EditPress(QMouseEvent* event);
+  bool EditMove(QMouseEvent* event);
+  bool EditRelease(QMouseEvent* event);
+  QPoint MapPoint(QPointF view_point) const;
+  void PaintSelectionFrames(QPainter* painter, const QRectF& exposed);
+
   void HoverOutline(int32_t outline);
   // Qt measures an item's rectangle on the screen in int pixels, which a layer as large as the
   // 32-bit range overflows: the layer covers the scroll range only so far around the visible area
@@ -131,6 +174,19 @@ class MapSurface : public QGraphicsView {
   TilePicture* pressed_ = nullptr;
   int32_t pressed_outline_ = -1;
   bool range_covers_shown_only_ = false;
+  // Editing.
+  bool editing_ = false;
+  const TileSelection* selection_ = nullptr;
+  enum class Gesture { kNone, kPress, kDrag, kBand };
+  Gesture gesture_ = Gesture::kNone;
+  bool dragging_ = false;
+  QPointF press_view_;
+  QPointF press_scene_;
+  QPoint drag_offset_;
+  TilePicture* edit_pressed_ = nullptr;
+  int32_t edit_pressed_outline_ = -1;
+  Qt::KeyboardModifiers press_modifiers_;
+  QRubberBand* band_ = nullptr;
 };
 
 }  // namespace vesk

@@ -119,6 +119,16 @@ void OpenedMission::ApplyCells(const std::vector<CellChange>& changes, bool undo
   SetModifiedState(was_modified);
 }
 
+void OpenedMission::ApplyMovedCells(const std::vector<CellChange>& changes, bool undoing) {
+  ApplyCells(changes, undoing);
+  std::vector<int32_t> tiles;
+  tiles.reserve(changes.size());
+  for (const CellChange& change : changes) {
+    if (tiles.empty() || tiles.back() != change.row - 1) tiles.push_back(change.row - 1);
+  }
+  if (!tiles.empty()) emit TilesPlaced(tiles);
+}
+
 void OpenedMission::Refresh() {
   const TileCells since = unrefreshed_;
   unrefreshed_ = {};
@@ -136,12 +146,22 @@ const TileRow* OpenedMission::RowBeforeEdits(int row) const {
 }
 
 void OpenedMission::NoteEdit(int row) {
+  // Edits of many rows (a move of the whole map) come in ascending order: each goes at the end.
+  if (edited_rows_.empty() || row > *edited_rows_.rbegin()) {
+    edited_rows_.insert(edited_rows_.end(), row);
+    rows_before_edits_.emplace_hint(rows_before_edits_.end(), row, table_.Row(row));
+    return;
+  }
   if (edited_rows_.insert(row).second) rows_before_edits_.try_emplace(row, table_.Row(row));
 }
 
 void OpenedMission::NoteCellChange(int row, int column, const std::string& before,
                                    const std::string& after) {
   const auto key = std::make_pair(row, column);
+  if (saved_cells_.empty() || saved_cells_.rbegin()->first < key) {
+    if (before != after) saved_cells_.emplace_hint(saved_cells_.end(), key, before);
+    return;
+  }
   const auto saved = saved_cells_.find(key);
   if (saved == saved_cells_.end()) {
     if (before != after) saved_cells_.emplace(key, before);

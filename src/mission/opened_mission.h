@@ -146,6 +146,9 @@ class OpenedMission : public QObject {
   void EditCell(int row, int column, std::string bytes);
   // Sets cells as an undo step does, for the commands: the rows count as edited.
   void ApplyCells(const std::vector<CellChange>& changes, bool undoing);
+  // The same for X and Y cells of tiles moved on the map: their new places are to be shown at
+  // once (TilesPlaced), without waiting for a refresh.
+  void ApplyMovedCells(const std::vector<CellChange>& changes, bool undoing);
 
   // Whether the edits made the table or the lines differ from the file as last opened or saved. A
   // cell edited back to its saved text, or a line put back, by hand or by undo, no longer counts.
@@ -183,6 +186,9 @@ class OpenedMission : public QObject {
   void TableReset();
   // Cells changed in place: an edit, its undo or redo, sizes taken from the pictures.
   void CellsChanged(vesk::TileCells cells);
+  // Tiles moved on the map: their X and Y cells changed and are to be shown now (ascending tile
+  // numbers).
+  void TilesPlaced(const std::vector<int32_t>& tiles);
   // IsModified() changed.
   void ModifiedChanged(bool modified);
   // The file was written with the edits; they are now the file's.

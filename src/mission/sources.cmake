@@ -10,6 +10,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/commands/insert_tiles.cpp
   src/mission/commands/mission_transaction.cpp
   src/mission/commands/move_tiles.cpp
+  src/mission/commands/offset_tiles.cpp
   src/mission/commands/remove_figures.cpp
   src/mission/commands/remove_polys.cpp
   src/mission/commands/remove_tiles.cpp
@@ -21,6 +22,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/mission_text.cpp
   src/mission/opened_mission.cpp
   src/mission/opened_mission_statements.cpp
+  src/mission/tile_selection.cpp
   src/mission/tile_table.cpp
   src/mission/tile_export.cpp
 )

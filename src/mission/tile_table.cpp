@@ -109,6 +109,11 @@ auto TileTable::WithCells(int row, Read read) const {
       if (sizes.value[0] != kUnsetSize) parsed_.cells[kColWidth] = std::to_string(sizes.value[0]);
       if (sizes.value[1] != kUnsetSize) parsed_.cells[kColHeight] = std::to_string(sizes.value[1]);
     }
+    if (static_cast<size_t>(row - 1) < places_.size()) {
+      const SizeCells& place = places_[row - 1];
+      if (place.value[0] != kUnsetSize) parsed_.cells[kColX] = std::to_string(place.value[0]);
+      if (place.value[1] != kUnsetSize) parsed_.cells[kColY] = std::to_string(place.value[1]);
+    }
     parsed_.version = version_;
     parsed_.row = row;
   }
@@ -127,13 +132,21 @@ TileRow& TileTable::Own(int row) {
 }
 
 bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
-  if (((*rows_)[row - 1].index & kOwned) || (col != kColWidth && col != kColHeight)) return false;
-  // Only text that reads back as itself: "007" or "+5" must stay as typed.
+  if (((*rows_)[row - 1].index & kOwned) ||
+      (col != kColWidth && col != kColHeight && col != kColX && col != kColY)) {
+    return false;
+  }
+  // Only text that reads back as itself: "007", "+5" or "-0" must stay as typed.
+  const size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (value.size() == sign || value.size() > sign + 10 ||
+      (value[sign] == '0' && (value.size() > sign + 1 || sign == 1))) {
+    return false;
+  }
   int64_t number = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
   if (error != std::errc() || stop != end || number <= kUnsetSize ||
-      number > std::numeric_limits<int32_t>::max() || std::to_string(number) != value) {
+      number > std::numeric_limits<int32_t>::max()) {
     return false;
   }
   StoreSizeCell(row, col, static_cast<int32_t>(number));
@@ -141,13 +154,15 @@ bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
 }
 
 void TileTable::StoreSizeCell(int row, int col, int32_t value) {
-  if (sizes_.size() < rows_->size()) sizes_.resize(rows_->size());
-  sizes_[row - 1].value[col == kColWidth ? 0 : 1] = value;
+  std::vector<SizeCells>& beside = col == kColX || col == kColY ? places_ : sizes_;
+  if (beside.size() < rows_->size()) beside.resize(rows_->size());
+  beside[row - 1].value[col == kColWidth || col == kColX ? 0 : 1] = value;
   version_ = NextVersion();
 }
 
 void TileTable::ClearSizeCells(int row) {
   if (static_cast<size_t>(row - 1) < sizes_.size()) sizes_[row - 1] = SizeCells();
+  if (static_cast<size_t>(row - 1) < places_.size()) places_[row - 1] = SizeCells();
 }
 
 std::string TileTable::Cell(int row, int col) const {
@@ -178,6 +193,7 @@ bool TileTable::LineFields(int row, TileFieldViews& fields, int32_t& object) con
   const RowSource& source = (*rows_)[row - 1];
   if (source.index & kOwned) return false;
   if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].Any()) return false;
+  if (static_cast<size_t>(row - 1) < places_.size() && places_[row - 1].Any()) return false;
   // Only lines that read as a TILE statement become rows (SetLastRowFromLine).
   fields = ReadTileFieldViews(lines_[source.index]);
   object = source.object;
@@ -237,8 +253,10 @@ void TileTable::InsertRows(int row, std::vector<TileRow> rows) {
   }
   std::vector<RowSource>& all = ChangedRows();
   all.insert(all.begin() + (row - 1), sources.begin(), sources.end());
-  if (static_cast<size_t>(row - 1) < sizes_.size()) {
-    sizes_.insert(sizes_.begin() + (row - 1), sources.size(), SizeCells{});
+  for (std::vector<SizeCells>* beside : {&sizes_, &places_}) {
+    if (static_cast<size_t>(row - 1) < beside->size()) {
+      beside->insert(beside->begin() + (row - 1), sources.size(), SizeCells{});
+    }
   }
   version_ = NextVersion();
 }
@@ -256,9 +274,11 @@ void TileTable::RemoveRows(int row, int count) {
     if (it->index & kOwned) owned_[it->index & ~kOwned] = TileRow();
   }
   rows.erase(first, first + count);
-  if (static_cast<size_t>(row - 1) < sizes_.size()) {
-    const size_t end = std::min(sizes_.size(), static_cast<size_t>(row - 1 + count));
-    sizes_.erase(sizes_.begin() + (row - 1), sizes_.begin() + end);
+  for (std::vector<SizeCells>* beside : {&sizes_, &places_}) {
+    if (static_cast<size_t>(row - 1) < beside->size()) {
+      const size_t end = std::min(beside->size(), static_cast<size_t>(row - 1 + count));
+      beside->erase(beside->begin() + (row - 1), beside->begin() + end);
+    }
   }
   version_ = NextVersion();
 }
@@ -280,9 +300,11 @@ void TileTable::RemoveRowSet(const std::vector<int>& rows) {
     }
     all[kept] = all[i];
     if (i < sizes_.size()) sizes_[kept] = sizes_[i];
+    if (i < places_.size()) places_[kept] = places_[i];
     ++kept;
   }
   if (!sizes_.empty()) sizes_.resize(std::min(sizes_.size(), kept));
+  if (!places_.empty()) places_.resize(std::min(places_.size(), kept));
   all.resize(kept);
   version_ = NextVersion();
 }
@@ -295,6 +317,8 @@ void TileTable::InsertRowSet(const std::vector<int>& rows, std::vector<TileRow> 
   merged.reserve(total);
   std::vector<SizeCells> sizes;
   if (!sizes_.empty()) sizes.reserve(total);
+  std::vector<SizeCells> places;
+  if (!places_.empty()) places.reserve(total);
   size_t next = 0;
   size_t old = 0;
   for (size_t i = 0; i < total; ++i) {
@@ -302,13 +326,16 @@ void TileTable::InsertRowSet(const std::vector<int>& rows, std::vector<TileRow> 
       owned_.push_back(std::move(cells[next++]));
       merged.push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
       if (!sizes_.empty()) sizes.push_back(SizeCells{});
+      if (!places_.empty()) places.push_back(SizeCells{});
       continue;
     }
     if (!sizes_.empty()) sizes.push_back(old < sizes_.size() ? sizes_[old] : SizeCells{});
+    if (!places_.empty()) places.push_back(old < places_.size() ? places_[old] : SizeCells{});
     merged.push_back(before[old++]);
   }
   rows_ = std::make_shared<std::vector<RowSource>>(std::move(merged));
   sizes_ = std::move(sizes);
+  places_ = std::move(places);
   version_ = NextVersion();
 }
 
@@ -324,6 +351,7 @@ void TileTable::SetRows(std::vector<TileRow> rows) {
   rows_ = std::move(sources);
   lines_ = {};
   sizes_ = {};
+  places_ = {};
   version_ = NextVersion();
 }
 
@@ -344,7 +372,7 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
 
 size_t TileTable::MemoryBytes() const {
   size_t bytes = rows_->capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow) +
-                 sizes_.capacity() * sizeof(SizeCells);
+                 (sizes_.capacity() + places_.capacity()) * sizeof(SizeCells);
   for (const TileRow& row : owned_) {
     for (const std::string& cell : row) {
       if (cell.capacity() > 15) bytes += cell.capacity() + 1;

@@ -43,8 +43,9 @@ inline constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
 // cells are read from the mission's bytes, which the table shares with the mission lines, when they
 // are asked for. A row is copied into cells of its own only when one of its cells is set (a table
 // edit) or when it is added empty. A Width or Height cell set to a plain decimal number (the sizes
-// the picture load fills in) is kept beside such a row instead. A table of a million tiles thus
-// costs eight bytes a tile until it is edited, and twelve more once the load has filled in sizes.
+// the picture load fills in), and an X or Y cell set so (a move on the map), is kept beside such a
+// row instead. A table of a million tiles thus costs eight bytes a tile until it is edited, and
+// twelve more once the load has filled in sizes.
 class TileTable {
  public:
   // The header row and one empty data row: RowCount() is 2.
@@ -142,8 +143,9 @@ class TileTable {
   TileRow& Own(int row);
   // The rows to change: shared with no copy of the table any more.
   std::vector<RowSource>& ChangedRows();
-  // Sets a size cell of a row read from its line without copying the row; false when the row is
-  // owned, the cell is no size cell or the value is no plain decimal whole number.
+  // Sets a size cell (or an X or Y cell, kept in places_) of a row read from its line without
+  // copying the row; false when the row is owned, the cell is none of those or the value is no
+  // plain decimal whole number.
   bool SetSizeCell(int row, int col, const std::string& value);
   // Sets a size cell of a row read from its line to `value`.
   void StoreSizeCell(int row, int col, int32_t value);
@@ -155,7 +157,10 @@ class TileTable {
   std::shared_ptr<std::vector<RowSource>> rows_;
   std::vector<TileRow> owned_;
   std::vector<SizeCells> sizes_;  // by row - 1; empty until a size cell is set
-  uint64_t version_;              // changes with every change of a row, for the cache
+  // The X and Y cells of rows read from their lines, set to numbers by a move on the map: by
+  // row - 1, empty until one is set (the open never sets one).
+  std::vector<SizeCells> places_;
+  uint64_t version_;  // changes with every change of a row, for the cache
   mutable ParsedRow parsed_;
 };
 

@@ -75,6 +75,7 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "InsertPackageAction", -1, "Вставить пакет о&бъекта…", QT_TRANSLATE_NOOP("MainWindow", "&Insert object package…")},
   {"MainWindow", "CopyAction", -1, "&Копировать", QT_TRANSLATE_NOOP("MainWindow", "&Copy")},
   {"MainWindow", "SelectAllAction", -1, "Выделить &все", QT_TRANSLATE_NOOP("MainWindow", "Select &All")},
+  {"MainWindow", "SelectFigureAction", -1, "Выделить &фигуру", QT_TRANSLATE_NOOP("MainWindow", "Select &figure")},
   {"MainWindow", "ViewMenu", -1, "&Вид", QT_TRANSLATE_NOOP("MainWindow", "&View")},
   {"MainWindow", "ZoomInItem", -1, "&Увеличить", QT_TRANSLATE_NOOP("MainWindow", "Zoom &in")},
   {"MainWindow", "ZoomOutItem", -1, "У&меньшить", QT_TRANSLATE_NOOP("MainWindow", "Zoom &out")},
@@ -243,6 +244,7 @@ MessageTexts InitialMessages() {
       QStringLiteral("Клавиши:"),
       QStringLiteral("VeskVOL %1\n\nРедактор файлов миссий игры.\n\nПрограмма распространяется "
                      "по лицензии MIT (файл LICENSE).\nCopyright © 2027 разработчики VeskVOL."),
+      QStringLiteral("%1 из %2 здесь: %3, строка %4, POLY \"%5\""),
   };
 }
 
@@ -319,6 +321,7 @@ MessageTexts MessagesFor(Language language) {
                              "VeskVOL %1\n\nAn editor for the game's mission files.\n\n"
                              "Released under the MIT licence (the file LICENSE).\n"
                              "Copyright © 2027 the VeskVOL developers.")),
+      said(QT_TRANSLATE_NOOP("Messages", "%1 of %2 here: %3, row %4, POLY \"%5\"")),
   };
 }
 

@@ -85,6 +85,9 @@ struct MessageTexts {
   // Help: the title line over the keyboard shortcuts, and the About box (%1: the version).
   QString shortcuts_title;
   QString about;
+  // Alt+click on the map: the tile picked among those stacked under the pointer (%1: its place
+  // from the top, %2: how many, %3: its file, %4: its table row, %5: its POLY's name).
+  QString stack_pick;
 
   bool operator==(const MessageTexts&) const = default;
 };

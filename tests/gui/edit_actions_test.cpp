@@ -185,7 +185,10 @@ TEST_F(EditActionsTest, AddATileTakesAPictureOfTheGameFolder) {
   Key(Qt::Key_Insert);
   ASSERT_EQ(GridRowCount(), 7);
   EXPECT_EQ(Cell(6, kColX), "70");
-  EXPECT_EQ(Cell(6, kColWidth), "0");
+  // The map shows the new tile at once; its picture gives the size, as the open fills it in.
+  EXPECT_EQ(Cell(6, kColWidth), "4");
+  ASSERT_NE(Image(5), nullptr);
+  EXPECT_EQ(Image(5)->Width(), 4);
   EXPECT_EQ(Cell(6, kColFile), "houses\\A.BMP");
   EXPECT_EQ(Cell(6, kColMirror), "   ");
   EXPECT_EQ(Cell(6, kColObject), "1");

@@ -221,7 +221,9 @@ TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
       EXPECT_LT(table.MemoryBytes(), unedited + sizeof(TileRow)) << "the row is not copied";
     }
     table.SetCell(1, kColX, "9");
+    table.SetCell(1, kColY, "-9");
     EXPECT_EQ(table.Cell(1, kColX), "9");
+    EXPECT_EQ(table.Cell(1, kColY), "-9");
     EXPECT_EQ(table.Cell(1, kColWidth), c.value) << "an edit keeps the size";
     EXPECT_EQ(table.Row(1)[kColHeight], c.value);
   }
