@@ -33,9 +33,32 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, QMenu* before) {
   return menu;
 }
 
+namespace {
+
+// A key is the window's only once: an item's first key is the one it chose, its further keys are
+// the platform's extras (some desktops bind Ctrl+D to Delete beside Del). A key another item of the
+// window chose goes from the new item's extras; a key the new item chose goes from the other's
+// extras. Two items choosing the same key keep it both, for the clash to be seen.
+void ShareKeys(QWidget* window, QList<QKeySequence>& keys) {
+  for (QAction* other : window->actions()) {
+    QList<QKeySequence> theirs = other->shortcuts();
+    if (theirs.isEmpty()) continue;
+    for (qsizetype i = keys.size() - 1; i >= 1; --i) {
+      if (theirs.contains(keys[i])) keys.removeAt(i);
+    }
+    if (!keys.isEmpty() && theirs.indexOf(keys.front()) > 0) {
+      theirs.removeAll(keys.front());
+      other->setShortcuts(theirs);
+    }
+  }
+}
+
+}  // namespace
+
 QAction* AddMenuItem(QWidget* window, QMenu* menu, const char* name, QList<QKeySequence> keys) {
   auto* action = new QAction(window);
   action->setObjectName(QString::fromLatin1(name));
+  ShareKeys(window, keys);
   if (!keys.isEmpty()) {
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);

@@ -166,6 +166,30 @@ TEST_F(DesktopTest, TheItemsTakeTheStandardKeysWorkAnywhereInTheWindowAndShowThe
   }
 }
 
+TEST(MenuItemKeysTest, AKeyAnotherItemOfTheWindowHoldsGoesToTheItemThatChoseItFirst) {
+  // Some desktops bind Ctrl+D to Delete as well as Del; an item that chose Ctrl+D keeps it, in
+  // whichever order the two items are made, and the other item keeps its first key.
+  for (const bool duplicate_first : {true, false}) {
+    QWidget window;
+    QMenu menu;
+    const QList<QKeySequence> delete_keys = {QKeySequence(Qt::Key_Delete),
+                                             QKeySequence(Qt::CTRL | Qt::Key_D)};
+    const QList<QKeySequence> duplicate_keys = {QKeySequence(Qt::CTRL | Qt::Key_D)};
+    QAction* duplicate = nullptr;
+    QAction* remove = nullptr;
+    if (duplicate_first) {
+      duplicate = AddMenuItem(&window, &menu, "DuplicateAction", duplicate_keys);
+      remove = AddMenuItem(&window, &menu, "DeleteAction", delete_keys);
+    } else {
+      remove = AddMenuItem(&window, &menu, "DeleteAction", delete_keys);
+      duplicate = AddMenuItem(&window, &menu, "DuplicateAction", duplicate_keys);
+    }
+    EXPECT_EQ(duplicate->shortcuts(), duplicate_keys) << duplicate_first;
+    EXPECT_EQ(remove->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::Key_Delete)}))
+        << duplicate_first;
+  }
+}
+
 TEST(QuestionButtonsTest, EachButtonGetsAMnemonicNotTakenBefore) {
   const struct {
     QStringList texts;
