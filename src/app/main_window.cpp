@@ -85,6 +85,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
     dialogs_.Message(this, messages_.encoding_refused.arg(text));
   });
   BuildFileControls();
+  BuildEditActions();
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
@@ -106,6 +107,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  ConnectMissionInsert();
 }
 
 QString MainWindow::SettingsFilePath() const {
@@ -218,6 +220,7 @@ void MainWindow::ChangeLanguage() {
     messages_ = MessagesFor(language);
     UseQtTranslation(language == Language::kRussian);
     ApplyFileLanguage(language);
+    edit_texts_ = EditTextsFor(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();

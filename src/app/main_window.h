@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -31,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -45,6 +47,7 @@ namespace vesk {
 
 class Dialogs;
 struct ExistingTile;
+struct GeneratedCode;
 struct TileRefresh;
 class LineMemo;
 class MapSurface;
@@ -175,6 +178,30 @@ class MainWindow : public QWidget {
   // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
   void OutlineClicked(int32_t outline);
 
+  // Editing the map (main_window_edit_actions.cpp): in the main mode with "table editing" ticked,
+  // each action is one step of undo on the mission. Duplicate (Ctrl+D) copies the selected tiles
+  // 16 px right and down and selects the copies; Delete (Del) removes them, and a figure whose
+  // every tile is selected with its lines after one question; Copy (Ctrl+C) puts their TILE lines
+  // on the clipboard; Paste (Ctrl+V) puts the clipboard's TILE lines at the end of the current
+  // POLY's tiles, the first at the pointer; Add a tile (Insert) asks for a picture of the game
+  // folder and adds its tile there; Insert object package puts a package's code, generated as the
+  // compositing window generates one object's, at the pointer.
+  void DuplicateSelection();
+  void DeleteSelection();
+  void CopySelection();
+  void PasteTiles();
+  void AddTile();
+  void InsertObjectPackage();
+  // The compositing window's code appended to the mission (its single TILE statements, then its
+  // POLY code), selected and shown; refused (with the reason) while the mission cannot take it.
+  void InsertGeneratedCode(const GeneratedCode& code);
+  std::optional<QString> InsertRefusal() const;
+  bool PolyNameTaken(std::string_view name) const;
+  // The tiles the actions work on, ascending, and the tiles an action's result selects. For now
+  // the tile table's selected rows.
+  std::vector<int32_t> SelectedTiles() const;
+  void SelectTiles(const std::vector<int32_t>& tiles);
+
  signals:
   // The main window has closed: the program ends.
   void Closed();
@@ -268,6 +295,24 @@ class MainWindow : public QWidget {
   // A choice by a click in the extraction mode: with Hide chosen its tiles leave the map, and with
   // Record its number joins `list` and its tiles' copies show on the extraction view.
   void TakeClickChoice(QListWidget* list, int32_t number, std::span<const int32_t> tiles);
+  // The editing actions, the figure panel and what they follow (main_window_edit_actions.cpp).
+  void BuildEditActions();
+  // The compositing window's Insert into mission puts its code into this window's mission.
+  void ConnectMissionInsert();
+  bool EditingOn() const;
+  void UpdateEditActions();
+  // Where pasted and added tiles go: the pointer's last place on the map, or the middle of the
+  // map's visible area when the pointer has not been over it.
+  QPoint PlacePoint() const;
+  // The POLY of the current row's tile; without one, the last POLY; -1 for a mission without POLY.
+  int32_t CurrentPoly() const;
+  // Puts trimmed statements at mission line `at` (-1: the end) as one step of undo, selects the
+  // tiles among them and shows the first on the map.
+  void InsertAndSelect(int32_t at, std::vector<std::string> statements, const QString& step);
+  void ShowCurrentFigure();
+  void ApplyFigureFields();
+  // The map's pictures stacked anew by their tiles' Object values, as the load stacks them.
+  void RestackMap();
   // The index of the language item selected, or -1 when none.
   int LanguageIndex() const;
   void SelectLanguage(int index);
@@ -350,6 +395,14 @@ class MainWindow : public QWidget {
   QAction* show_geometry_action_ = nullptr;
   QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
+
+  // Editing the map.
+  EditTexts edit_texts_ = EditTextsFor(Language::kEnglish);
+  std::optional<QPoint> pointer_on_map_;
+  std::vector<QAction*> edit_actions_;
+  QGroupBox* figure_panel_ = nullptr;
+  QLineEdit* figure_name_ = nullptr;
+  QLineEdit* figure_fields_[4] = {};  // X, Y, Z, h
 };
 
 }  // namespace vesk

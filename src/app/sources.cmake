@@ -4,6 +4,7 @@ list(APPEND VESK_UI_SOURCES
   src/app/main_window.cpp
   src/app/main_window_layout.cpp
   src/app/main_window_map.cpp
+  src/app/main_window_edit_actions.cpp
   src/app/main_window_extract.cpp
   src/app/main_window_problems.cpp
   src/app/main_window_geometry.cpp

@@ -136,8 +136,28 @@ struct MissionCodeGenerator::Package {
 };
 
 MissionCodeGenerator::MissionCodeGenerator(std::span<const CompositionRow> rows,
-                                           PackageTextReader read)
-    : rows_(rows), read_(std::move(read)) {}
+                                           PackageTextReader read, PolyNameTaken name_taken)
+    : rows_(rows), read_(std::move(read)), name_taken_(std::move(name_taken)) {}
+
+namespace {
+
+// Whether ordinal `ordinal` gives a marked POLY statement of `body` a name that is taken.
+bool OrdinalGivesTakenName(std::span<const std::string_view> body, int ordinal,
+                           const PolyNameTaken& name_taken) {
+  for (const std::string_view text : body) {
+    const size_t mark = text.find('!');
+    if (mark == std::string_view::npos) continue;
+    const size_t open = text.find('"');
+    const size_t close = open == std::string_view::npos ? open : text.find('"', open + 1);
+    if (close == std::string_view::npos || mark < open || mark > close) continue;
+    std::string line(text);
+    line.replace(mark, 1, OrdinalText(ordinal));
+    if (name_taken(ReadPolyName(line))) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 MissionCodeGenerator::~MissionCodeGenerator() = default;
 
@@ -164,7 +184,10 @@ const GeneratedObject* MissionCodeGenerator::Next() {
   shift.dy = static_cast<int32_t>(int64_t{header.y} - CellToInt(row.y));
   shift.z0 = header.z;
   shift.h = CellToInt(row.altitude);
-  const int ordinal = ++ordinals_[package->base_name];
+  int& last_ordinal = ordinals_[package->base_name];
+  int ordinal = last_ordinal + 1;
+  while (name_taken_ && OrdinalGivesTakenName(body, ordinal, name_taken_)) ++ordinal;
+  last_ordinal = ordinal;
 
   // The moved lines go into one text, so that an object of millions of lines costs its bytes and
   // not a string for each line.
@@ -215,10 +238,10 @@ void AddLines(std::string_view text, std::vector<std::string>& lines) {
 }  // namespace
 
 void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
-                         GeneratedCode& code) {
+                         GeneratedCode& code, const PolyNameTaken& name_taken) {
   code = {};
   code.single_tiles.emplace_back();
-  MissionCodeGenerator generator(rows, read);
+  MissionCodeGenerator generator(rows, read, name_taken);
   // The base names reached so far, the failing row's among them, whatever stops the generation.
   const auto take_base_names = qScopeGuard([&] {
     code.base_names.assign(generator.BaseNames().begin(), generator.BaseNames().end());
@@ -231,14 +254,14 @@ void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageT
 }
 
 void GenerateMissionCode(CompositionModel& composition, const PackageTextReader& read,
-                         GeneratedCode& code) {
+                         GeneratedCode& code, const PolyNameTaken& name_taken) {
   const auto give_base_names = qScopeGuard([&] {
     std::vector<QString> base_names;
     base_names.reserve(code.base_names.size());
     for (const std::string& name : code.base_names) base_names.push_back(DecodeCp1251(name));
     composition.SetBaseNames(base_names);
   });
-  GenerateMissionCode(composition.Rows(), read, code);
+  GenerateMissionCode(composition.Rows(), read, code, name_taken);
 }
 
 QString GenerationFailureText(const QString& error_word, const char* kind_name,

@@ -68,9 +68,15 @@ struct GeneratedObject {
 // Generates the code of the rows one object at a time, so that a caller may write each object out
 // before the next is made: it holds one object's lines and each package text the rows name (read
 // once, however many rows name it), never the whole code.
+//
+// With `name_taken`, an object's ordinal skips every number that would give one of its marked POLY
+// statements a name `name_taken` says is taken (a mission's own names, for code that goes into the
+// mission); a mark outside the name is no part of the name.
+using PolyNameTaken = std::function<bool(std::string_view name)>;
 class MissionCodeGenerator {
  public:
-  MissionCodeGenerator(std::span<const CompositionRow> rows, PackageTextReader read);
+  MissionCodeGenerator(std::span<const CompositionRow> rows, PackageTextReader read,
+                       PolyNameTaken name_taken = {});
   ~MissionCodeGenerator();
   MissionCodeGenerator(const MissionCodeGenerator&) = delete;
   MissionCodeGenerator& operator=(const MissionCodeGenerator&) = delete;
@@ -87,6 +93,7 @@ class MissionCodeGenerator {
   std::span<const CompositionRow> rows_;
   size_t next_row_ = 0;
   PackageTextReader read_;
+  PolyNameTaken name_taken_;
   std::map<std::string, int> ordinals_;
   std::map<std::pair<QString, QString>, std::unique_ptr<Package>> packages_;
   std::vector<std::string_view> base_names_;
@@ -108,12 +115,12 @@ struct GeneratedCode {
 // the editor's error and leaves in `code` what was made before it; the objects are whole: an object
 // that fails adds no lines.
 void GenerateMissionCode(const std::vector<CompositionRow>& rows, const PackageTextReader& read,
-                         GeneratedCode& code);
+                         GeneratedCode& code, const PolyNameTaken& name_taken = {});
 
 // Generates the code of the composition's objects in order, as above, and gives each object reached
 // the base name of its package (the object that failed too, once its package was read).
 void GenerateMissionCode(CompositionModel& composition, const PackageTextReader& read,
-                         GeneratedCode& code);
+                         GeneratedCode& code, const PolyNameTaken& name_taken = {});
 
 // The generation's one failure message: "<error word> <kind>: <text>".
 QString GenerationFailureText(const QString& error_word, const char* kind_name,

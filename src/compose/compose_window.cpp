@@ -78,6 +78,7 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
   connect(save_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::SaveProject));
   connect(open_project_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::OpenProject));
   connect(generate_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::GenerateCode));
+  connect(insert_button_, &QPushButton::clicked, this, guarded(&ComposeWindow::InsertIntoMission));
   connect(view_, &CompositionView::Pressed, this, &ComposeWindow::PointerPressed);
   connect(view_, &CompositionView::Moved, this, &ComposeWindow::PointerMoved);
   connect(view_, &CompositionView::Released, this, [this](QPoint map_point) {
@@ -118,6 +119,8 @@ void ComposeWindow::BuildControls() {
   template_picture_->hide();
   generate_button_ = Named<QPushButton>(this, "Button2");
   generate_button_->setMinimumWidth(145);
+  insert_button_ = Named<QPushButton>(this, "InsertIntoMission");
+  insert_button_->setMinimumWidth(145);
   view_ = new CompositionView(this);
   view_->setBackgroundBrush(palette().window());
   zoom_ = new ViewZoom(view_);
@@ -168,7 +171,11 @@ void ComposeWindow::BuildControls() {
   top_row->addLayout(object_column);
   top_row->addStretch();
   top_row->addWidget(template_picture_, 0, Qt::AlignTop);
-  top_row->addWidget(generate_button_, 0, Qt::AlignTop);
+  auto* code_column = new QVBoxLayout;
+  code_column->addWidget(generate_button_);
+  code_column->addWidget(insert_button_);
+  code_column->addStretch();
+  top_row->addLayout(code_column);
   auto* left = new QVBoxLayout;
   left->addLayout(top_row);
   left->addWidget(view_, 1);
@@ -357,15 +364,30 @@ void ComposeWindow::OpenProject() {
 
 void ComposeWindow::GenerateCode() {
   GeneratedCode code;
+  GenerateIntoMemos(code, {});
+}
+
+bool ComposeWindow::GenerateIntoMemos(GeneratedCode& code, const PolyNameTaken& name_taken) {
   QString failure;
   try {
-    GenerateMissionCode(composition_, ReadPackageText, code);
+    GenerateMissionCode(composition_, ReadPackageText, code, name_taken);
   } catch (const Error& error) {
     failure = GenerationFailureText(messages_.compositing_error, error.KindName(), error.Text());
   }
   ShowLines(single_tiles_memo_, code.single_tiles);
   ShowLines(poly_memo_, code.poly);
   if (!failure.isEmpty()) dialogs_.Message(this, failure);
+  return failure.isEmpty();
+}
+
+void ComposeWindow::InsertIntoMission() {
+  if (!mission_insert_.insert) return;
+  if (const std::optional<QString> refusal = mission_insert_.refusal()) {
+    dialogs_.Message(this, *refusal);
+    return;
+  }
+  GeneratedCode code;
+  if (GenerateIntoMemos(code, mission_insert_.name_taken)) mission_insert_.insert(code);
 }
 
 void ComposeWindow::PointerPressed(QPoint map_point) {

@@ -4,8 +4,11 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "compose/code_generation.h"
 #include "compose/composition.h"
 #include "compose/composition_model.h"
 #include "shared/ui_texts.h"
@@ -72,6 +75,15 @@ class ComposeWindow : public QWidget {
   CompositionView* View() const { return view_; }
   ViewZoom* Zoom() const { return zoom_; }
 
+  // Where "Insert into mission" puts the generated code: why it cannot take code now (nothing:
+  // it can), which POLY names it holds (the ordinals skip them), and the insert itself.
+  struct MissionInsert {
+    std::function<std::optional<QString>()> refusal;
+    PolyNameTaken name_taken;
+    std::function<void(const GeneratedCode&)> insert;
+  };
+  void SetMissionInsert(MissionInsert target) { mission_insert_ = std::move(target); }
+
   // Handlers, one per button.
   void AddObject();
   void ChooseBackground();
@@ -79,9 +91,14 @@ class ComposeWindow : public QWidget {
   void SaveProject();
   void OpenProject();
   void GenerateCode();
+  // "Insert into mission": the code generated as GenerateCode makes it, numbered around the
+  // mission's POLY names, shown in the memos and put into the mission; a failure puts nothing in.
+  void InsertIntoMission();
 
  private:
   void BuildControls();
+  // The generation into the two memos; a failure is shown and gives false.
+  bool GenerateIntoMemos(GeneratedCode& code, const PolyNameTaken& name_taken);
   // Shows in the title whether there is unsaved work.
   void ShowModified();
   // A cell holding a line break would break the project file's layout: says which row holds one
@@ -115,6 +132,8 @@ class ComposeWindow : public QWidget {
   QPushButton* delete_object_button_ = nullptr;
   QLabel* template_picture_ = nullptr;
   QPushButton* generate_button_ = nullptr;
+  QPushButton* insert_button_ = nullptr;
+  MissionInsert mission_insert_;
   CompositionView* view_ = nullptr;
   ViewZoom* zoom_ = nullptr;  // the view's zoom and the row of its controls
   QLabel* single_tiles_label_ = nullptr;

@@ -220,6 +220,10 @@ class OpenedMission : public QObject {
   TileRowState RowState(int row) const;
   void EraseRowStates(int first_row, int count);
   void InsertRowStates(int first_row, std::vector<TileRowState> states);
+  // The same for rows anywhere (ascending; inserted ones numbered as after the insert), in one
+  // pass.
+  void EraseRowStateSet(const std::vector<int>& rows);
+  void InsertRowStateSet(const std::vector<int>& rows, std::vector<TileRowState> states);
   void StartOver();  // a new document: the file's lines are its lines, identities from scratch
   void NoteEdit(int row);
   void NoteCellChange(int row, int column, const std::string& before, const std::string& after);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <type_traits>
 
 #include "mission/mission_text.h"
 #include "mission/opened_mission.h"
@@ -20,6 +22,10 @@ int32_t StatementOnLine(const Statements& statements, int32_t line) {
   return it != statements.end() && it->line == line ? static_cast<int32_t>(it - statements.begin())
                                                     : -1;
 }
+
+// Up to this many runs of tiles inserted or removed are told one by one; more, and the table is
+// replaced in one pass.
+constexpr size_t kRunsOneByOne = 16;
 
 // Calls `run(first, count)` for each run of consecutive numbers of the ascending `numbers`.
 template <typename Run>
@@ -95,6 +101,89 @@ void OpenedMission::InsertRowStates(int first_row, std::vector<TileRowState> sta
   edited_rows_ = std::move(edited);
   rows_before_edits_ = std::move(before);
   saved_cells_ = std::move(saved);
+}
+
+namespace {
+
+// The row a key of the rows' edit state names: the key itself, or a cell's row.
+int& RowOfKey(int& key) { return key; }
+int& RowOfKey(std::pair<int, int>& key) { return key.first; }
+
+// Gives every key of an ordered container (keyed by row, or by row and column) its row's new
+// number, or drops it, moving the nodes over so that no value is copied: `renumbered(row)` gives
+// the new row or nothing. The new numbers keep the order.
+template <typename Container, typename Renumber>
+void RenumberRows(Container& container, Renumber renumbered) {
+  Container out;
+  while (!container.empty()) {
+    auto node = container.extract(container.begin());
+    auto& key = [&node]() -> auto& {
+      if constexpr (requires { node.key(); }) {
+        return node.key();
+      } else {
+        return node.value();
+      }
+    }
+    ();
+    using Key = std::remove_cvref_t<decltype(key)>;
+    Key changed = key;
+    const std::optional<int> to = renumbered(RowOfKey(changed));
+    if (!to) continue;
+    RowOfKey(changed) = *to;
+    key = changed;
+    out.insert(out.end(), std::move(node));
+  }
+  container = std::move(out);
+}
+
+}  // namespace
+
+void OpenedMission::EraseRowStateSet(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  // A row's new number: its number less the rows removed above it; nothing for a removed row.
+  const auto renumbered = [&rows](int row) -> std::optional<int> {
+    const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+    if (at != rows.end() && *at == row) return std::nullopt;
+    return row - static_cast<int>(at - rows.begin());
+  };
+  RenumberRows(edited_rows_, renumbered);
+  RenumberRows(rows_before_edits_, renumbered);
+  RenumberRows(saved_cells_, renumbered);
+}
+
+void OpenedMission::InsertRowStateSet(const std::vector<int>& rows,
+                                      std::vector<TileRowState> states) {
+  if (rows.empty()) return;
+  // An old row's new number: its number plus the new rows that come before it once inserted,
+  // the largest k with rows[k - 1] - (k - 1) <= row, found by halving (rows[k] - k never
+  // decreases).
+  const auto renumbered = [&rows](int row) -> std::optional<int> {
+    int low = 0;
+    int high = static_cast<int>(rows.size());
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (rows[static_cast<size_t>(mid)] - mid <= row) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return row + low;
+  };
+  RenumberRows(edited_rows_, renumbered);
+  RenumberRows(rows_before_edits_, renumbered);
+  RenumberRows(saved_cells_, renumbered);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TileRowState& state = states[i];
+    const int row = rows[i];
+    if (state.before_edits) {
+      edited_rows_.insert(row);
+      rows_before_edits_.emplace(row, std::move(*state.before_edits));
+    }
+    for (auto& [column, text] : state.saved_cells) {
+      saved_cells_.emplace(std::make_pair(row, column), std::move(text));
+    }
+  }
 }
 
 LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
@@ -230,8 +319,13 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
   }
   const int32_t new_tiles = static_cast<int32_t>(doc_.tiles.size());
   // A table without tiles holds one empty row: its first tile or its last replaces the table.
-  const bool whole =
-      (old_tiles == 0 || new_tiles == 0) && (removed_tiles.size() + inserted_tiles.size()) > 0;
+  // So do many runs of tiles: the table is changed in one pass, not once a run.
+  size_t runs_count = 0;
+  ForEachRun(removed_tiles, [&](int32_t, int32_t, size_t) { ++runs_count; });
+  ForEachRun(inserted_tiles, [&](int32_t, int32_t, size_t) { ++runs_count; });
+  const bool many = runs_count > kRunsOneByOne;
+  const bool whole = many || ((old_tiles == 0 || new_tiles == 0) &&
+                              (removed_tiles.size() + inserted_tiles.size()) > 0);
   // Tiles that go and come back elsewhere in one piece, the same tiles in the same order, moved.
   std::vector<StatementId> removed_ids;
   for (const PlacedLine& placed : inverse.inserted) {
@@ -256,31 +350,52 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
     emit TilesAboutToBeMoved(removed_tiles.front(), static_cast<int32_t>(removed_tiles.size()),
                              moved_to);
   }
-  std::vector<std::pair<int32_t, int32_t>> runs;
-  ForEachRun(removed_tiles,
-             [&](int32_t first, int32_t count, size_t) { runs.emplace_back(first, count); });
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-    const auto [first, count] = *it;
-    if (!quiet) emit TilesAboutToBeRemoved(first, count);
-    table_.RemoveRows(first + 1, count);
-    EraseRowStates(first + 1, count);
-    if (!quiet) emit TilesRemoved(first, count);
-  }
-  if (old_tiles == 0 && !inserted_tiles.empty()) table_.Reset();
-  ForEachRun(inserted_tiles, [&](int32_t first, int32_t count, size_t at) {
-    if (!quiet) emit TilesAboutToBeInserted(first, count);
+  if (many) {
+    std::vector<int> rows;
+    rows.reserve(removed_tiles.size());
+    for (const int32_t t : removed_tiles) rows.push_back(t + 1);
+    std::sort(rows.begin(), rows.end());
+    table_.RemoveRowSet(rows);
+    EraseRowStateSet(rows);
+    if (old_tiles == 0 && !inserted_tiles.empty()) table_.Reset();
+    rows.clear();
     std::vector<TileRow> cells;
-    std::vector<TileRowState> states;
-    for (size_t i = at; i < at + static_cast<size_t>(count); ++i) {
+    for (size_t i = 0; i < inserted_tiles.size(); ++i) {
+      rows.push_back(inserted_tiles[i] + 1);
       cells.push_back(inserted_rows[i].cells);
-      states.push_back(std::move(inserted_rows[i]));
     }
-    table_.InsertRows(first + 1, std::move(cells));
-    InsertRowStates(first + 1, std::move(states));
-    if (!quiet) emit TilesInserted(first, count);
-  });
+    table_.InsertRowSet(rows, std::move(cells));
+    InsertRowStateSet(rows, std::move(inserted_rows));
+  } else {
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    ForEachRun(removed_tiles,
+               [&](int32_t first, int32_t count, size_t) { runs.emplace_back(first, count); });
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+      const auto [first, count] = *it;
+      if (!quiet) emit TilesAboutToBeRemoved(first, count);
+      table_.RemoveRows(first + 1, count);
+      EraseRowStates(first + 1, count);
+      if (!quiet) emit TilesRemoved(first, count);
+    }
+    if (old_tiles == 0 && !inserted_tiles.empty()) table_.Reset();
+    ForEachRun(inserted_tiles, [&](int32_t first, int32_t count, size_t at) {
+      if (!quiet) emit TilesAboutToBeInserted(first, count);
+      std::vector<TileRow> cells;
+      std::vector<TileRowState> states;
+      for (size_t i = at; i < at + static_cast<size_t>(count); ++i) {
+        cells.push_back(inserted_rows[i].cells);
+        states.push_back(std::move(inserted_rows[i]));
+      }
+      table_.InsertRows(first + 1, std::move(cells));
+      InsertRowStates(first + 1, std::move(states));
+      if (!quiet) emit TilesInserted(first, count);
+    });
+  }
   // The empty row that stood for no tile goes once there are tiles.
-  if (old_tiles == 0 && new_tiles > 0) table_.RemoveRows(table_.RowCount() - 1, 1);
+  // (Also when every tile went and others came: the table emptied to that row first.)
+  if (new_tiles > 0 && table_.RowCount() - 1 > new_tiles) {
+    table_.RemoveRows(table_.RowCount() - 1, 1);
+  }
   if (whole) emit TableReset();
   if (moved) {
     emit TilesMoved(removed_tiles.front(), static_cast<int32_t>(removed_tiles.size()), moved_to);

@@ -263,6 +263,55 @@ void TileTable::RemoveRows(int row, int count) {
   version_ = NextVersion();
 }
 
+void TileTable::RemoveRowSet(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  if (rows.size() >= rows_->size()) {
+    Reset();
+    return;
+  }
+  std::vector<RowSource>& all = ChangedRows();
+  size_t kept = 0;
+  size_t next = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (next < rows.size() && static_cast<size_t>(rows[next] - 1) == i) {
+      ++next;
+      if (all[i].index & kOwned) owned_[all[i].index & ~kOwned] = TileRow();
+      continue;
+    }
+    all[kept] = all[i];
+    if (i < sizes_.size()) sizes_[kept] = sizes_[i];
+    ++kept;
+  }
+  if (!sizes_.empty()) sizes_.resize(std::min(sizes_.size(), kept));
+  all.resize(kept);
+  version_ = NextVersion();
+}
+
+void TileTable::InsertRowSet(const std::vector<int>& rows, std::vector<TileRow> cells) {
+  if (rows.empty()) return;
+  const std::vector<RowSource>& before = *rows_;
+  const size_t total = before.size() + rows.size();
+  std::vector<RowSource> merged;
+  merged.reserve(total);
+  std::vector<SizeCells> sizes;
+  if (!sizes_.empty()) sizes.reserve(total);
+  size_t next = 0;
+  size_t old = 0;
+  for (size_t i = 0; i < total; ++i) {
+    if (next < rows.size() && static_cast<size_t>(rows[next] - 1) == i) {
+      owned_.push_back(std::move(cells[next++]));
+      merged.push_back(RowSource{kOwned | static_cast<uint32_t>(owned_.size() - 1), 0});
+      if (!sizes_.empty()) sizes.push_back(SizeCells{});
+      continue;
+    }
+    if (!sizes_.empty()) sizes.push_back(old < sizes_.size() ? sizes_[old] : SizeCells{});
+    merged.push_back(before[old++]);
+  }
+  rows_ = std::make_shared<std::vector<RowSource>>(std::move(merged));
+  sizes_ = std::move(sizes);
+  version_ = NextVersion();
+}
+
 void TileTable::SetRows(std::vector<TileRow> rows) {
   if (rows.empty()) rows.emplace_back();
   owned_ = std::move(rows);

@@ -81,6 +81,10 @@ class TileTable {
   void InsertRows(int row, std::vector<TileRow> rows);
   // Removes `count` data rows from `row` on; the last data row stays (emptied) when all would go.
   void RemoveRows(int row, int count);
+  // The same for rows anywhere, in one pass over the table: `rows` ascending, each once. Inserted,
+  // each row stands at its place in the table as it is after the insert.
+  void RemoveRowSet(const std::vector<int>& rows);
+  void InsertRowSet(const std::vector<int>& rows, std::vector<TileRow> cells);
   // Replaces every data row by these (at least one row stays: an empty list gives one empty row).
   void SetRows(std::vector<TileRow> rows);
   // Makes the last data row the one of TILE line `line` of `lines` (which must read as a TILE

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -26,6 +27,8 @@ void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
     button->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(target)) {
     label->setText(text);
+  } else if (auto* box = qobject_cast<QGroupBox*>(target)) {
+    box->setTitle(text);
   } else if (auto* menu = qobject_cast<QMenu*>(target)) {
     menu->setTitle(text);
   } else if (auto* action = qobject_cast<QAction*>(target)) {

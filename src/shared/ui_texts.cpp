@@ -48,6 +48,14 @@ constexpr CaptionRow kRows[] = {
   {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
   {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
   {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
+  {"MainWindow", "DuplicateAction", -1, "Дублировать", "Дублировать", "Duplicate"},
+  {"MainWindow", "DeleteAction", -1, "Удалить", "Удалить", "Delete"},
+  {"MainWindow", "CopyTilesAction", -1, "Копировать", "Копировать", "Copy"},
+  {"MainWindow", "PasteTilesAction", -1, "Вставить", "Вставить", "Paste"},
+  {"MainWindow", "AddTileAction", -1, "Добавить тайл…", "Добавить тайл…", "Add a tile…"},
+  {"MainWindow", "InsertPackageAction", -1, "Вставить пакет объекта…", "Вставить пакет объекта…", "Insert object package…"},
+  {"MainWindow", "FigurePanel", -1, "Фигура (POLY)", "Фигура (POLY)", "Figure (POLY)"},
+  {"MainWindow", "FigureNameLabel", -1, "имя", "имя", "name"},
   {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
   {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
   // The language box names each language in itself, whichever the interface speaks.
@@ -67,6 +75,7 @@ constexpr CaptionRow kRows[] = {
   {"ComposeWindow", "StringGrid1", 3, nullptr, "Z", "Z"},
   {"ComposeWindow", "Button1", -1, "Добавить объект", "Добавить объект", "Add object"},
   {"ComposeWindow", "Button2", -1, "Сгенерировать VOL код", "Сгенерировать VOL код", "Generate VOL code"},
+  {"ComposeWindow", "InsertIntoMission", -1, "Вставить в миссию", "Вставить в миссию", "Insert into mission"},
   {"ComposeWindow", "Button3", -1, "Фон", "Фон", "Background"},
   {"ComposeWindow", "Label3", -1, "Высота:", "Высота:", "Altitude:"},
   {"ComposeWindow", "Label1", -1, "одиночные TILE:", "Одиночные TILE:", "Single TILE:"},
@@ -408,6 +417,49 @@ const CheckTexts& CheckTextsFor(Language language) {
       QStringLiteral("предупреждение"),
   };
   return language == Language::kRussian ? russian : english;
+}
+
+EditTexts EditTextsFor(Language language) {
+  if (language == Language::kRussian) {
+    return {
+        QStringLiteral("В буфере обмена нет строк TILE: ничего не вставлено."),
+        QStringLiteral("Вставлено тайлов: %1."),
+        QStringLiteral("Миссия открыта не целиком: открытие остановилось на строке %1 файла. "
+                       "Вставить в неё нельзя, пока она не откроется целиком."),
+        QStringLiteral("Не открыта ни одна миссия."),
+        QStringLiteral("Удалить фигуры (%1) со строками POLY, POINT, RADIO, EXTRAINFO и их "
+                       "тайлами?"),
+        QStringLiteral("Удалить фигуры"),
+        QStringLiteral("Только тайлы"),
+        QStringLiteral("Отмена"),
+        QStringLiteral("Изображение %1 лежит не в папке игры: тайл может брать изображения "
+                       "только из неё."),
+        QStringLiteral("Изображения|*.bmp;*.BMP;*.rle;*.RLE|Все файлы|*"),
+        QStringLiteral("Пакеты объектов|*.txt;*.TXT|Все файлы|*"),
+        QStringLiteral("В миссию вставлено: POLY %1, тайлов %2."),
+        QStringLiteral("Пакет объекта не прочитан, миссия не изменилась: %1"),
+        QStringLiteral("Чтобы менять миссию, отметьте «редактировать табло» в главном окне."),
+    };
+  }
+  return {
+      QStringLiteral("The clipboard holds no TILE line: nothing is pasted."),
+      QStringLiteral("Tiles pasted: %1."),
+      QStringLiteral("The mission is not open whole: its open stopped at line %1 of the file. "
+                     "Nothing can be put into it until it opens whole."),
+      QStringLiteral("No mission is open."),
+      QStringLiteral("Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO lines "
+                     "and their tiles?"),
+      QStringLiteral("Delete the figures"),
+      QStringLiteral("Only the tiles"),
+      QStringLiteral("Cancel"),
+      QStringLiteral("The picture %1 is not in the game folder: a tile can take its pictures "
+                     "only from there."),
+      QStringLiteral("Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*"),
+      QStringLiteral("Object packages|*.txt;*.TXT|All files|*"),
+      QStringLiteral("Put into the mission: %1 POLY, %2 tiles."),
+      QStringLiteral("The object package was not read; the mission is unchanged: %1"),
+      QStringLiteral("Tick \"table editing\" in the main window to change the mission."),
+  };
 }
 
 QString MissingLibraryMessage() {

@@ -174,6 +174,26 @@ struct CheckTexts {
 };
 const CheckTexts& CheckTextsFor(Language language);
 
+// The texts of editing the map: pasting, deleting figures, adding tiles and putting objects into
+// the mission.
+struct EditTexts {
+  QString nothing_to_paste;  // status bar: the clipboard holds no TILE line
+  QString tiles_pasted;      // status bar; %1: the number of tiles
+  QString open_stopped;      // a paste or insert refused; %1: the file line the open stopped at
+  QString no_mission;        // a paste or insert with no mission open
+  QString delete_figures;    // the question before figures go; %1: their names
+  QString delete_figures_choice;
+  QString delete_tiles_choice;
+  QString cancel_choice;
+  QString picture_outside_game_folder;  // %1: the picture file
+  QString picture_filter;               // the picture dialog of Add a tile
+  QString package_filter;               // the package dialog of Insert object package
+  QString inserted;        // status bar; %1: the number of POLY statements, %2: of tiles
+  QString package_unread;  // %1: the failure's text (it names the file)
+  QString editing_off;     // an insert from the compositing window while table editing is off
+};
+EditTexts EditTextsFor(Language language);
+
 // Texts that no language changes.
 inline constexpr const char* kApplicationTitle = "VeskVOL";
 inline constexpr const char* kMainCaption = "VeskardVOL";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "platform/errors.h"
 
@@ -73,6 +74,26 @@ TEST(CodeGenerationTest, OrdinalsCountPerBaseNameAndPassNine) {
   EXPECT_EQ(code.poly[11], "POLY \"WELL09\",0,0,0,1");
   EXPECT_EQ(code.poly[12], "POLY \"WELL10\",0,0,0,1");
   EXPECT_EQ(code.base_names[3], "");
+}
+
+TEST(CodeGenerationTest, OrdinalsForAMissionSkipTheNamesItHas) {
+  Packages packages;
+  packages.texts["house"] = ";0,0,0\r\nPOLY \"HOUSE!a\",0,0,0,1\r\nPOLY \"HOUSE!b\",0,0,0,1\r\n";
+  packages.texts["rock"] = ";0,0,0\r\nPOLY \"ROCK\",0,0,0,1 ;!\r\n";
+  // HOUSE01a is taken, and HOUSE03b; a mark outside the name changes no name and skips nothing.
+  const std::set<std::string> taken = {"HOUSE01a", "HOUSE03b", "ROCK", "HOUSE04"};
+  GeneratedCode code;
+  GenerateMissionCode(
+      {Row("house", "0", "0", "0"), Row("house", "0", "0", "0"), Row("rock", "0", "0", "0")},
+      packages.Reader(), code,
+      [&](std::string_view name) { return taken.contains(std::string(name)); });
+  EXPECT_EQ(code.poly, (std::vector<std::string>{
+                           "POLY \"HOUSE02a\",0,0,0,1",
+                           "POLY \"HOUSE02b\",0,0,0,1",
+                           "POLY \"HOUSE04a\",0,0,0,1",
+                           "POLY \"HOUSE04b\",0,0,0,1",
+                           "POLY \"ROCK\",0,0,0,1 ;01",
+                       }));
 }
 
 TEST(CodeGenerationTest, EmptyCompositionAndSingleTilePackages) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "mission/commands/change_lines.h"
 
 namespace vesk {
@@ -9,8 +11,12 @@ namespace vesk {
 class RemoveTiles : public ChangeLines {
  public:
   RemoveTiles(OpenedMission& mission, int32_t first, int32_t count, QUndoCommand* parent = nullptr);
+  // Tiles anywhere in the mission, in one change: `tiles` ascending, each once.
+  RemoveTiles(OpenedMission& mission, const std::vector<int32_t>& tiles,
+              QUndoCommand* parent = nullptr);
 
   static LineChange Change(const OpenedMission& mission, int32_t first, int32_t count);
+  static LineChange Change(const OpenedMission& mission, const std::vector<int32_t>& tiles);
 };
 
 }  // namespace vesk
