@@ -92,7 +92,8 @@ void MapOverview::Redraw(const QRect& pixels, int threads) {
                    QPointF(static_cast<double>(area_.left), static_cast<double>(area_.top)) +
                        QPointF(pixels.topLeft()) / scale_,
                    scale_)
-          .MapArea());
+          .MapArea(),
+      threads);
   const int bands = (pixels.height() + kBandRows - 1) / kBandRows;
   std::atomic<int> next_band{0};
   const auto work = [&] {

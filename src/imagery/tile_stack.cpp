@@ -1,7 +1,10 @@
 #include "imagery/tile_stack.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <set>
+#include <thread>
 #include <utility>
 
 #include "imagery/imagery.h"
@@ -87,7 +90,7 @@ void TilePicture::Show(const QImage& picture, int64_t start_x, int64_t start_y, 
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
   if (start_x != StartX() || start_y != StartY()) stack_->PlaceChanging(*this);
-  mirror_pending_ = false;
+  SetPending(false);
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
     const uint32_t slot = stack_->TakePicture(picture, key);
@@ -119,7 +122,7 @@ void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, 
              start_y, step);
   pending_mirror_ = mirror;
   pending_keyed_ = false;
-  mirror_pending_ = !visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom);
+  SetPending(!visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom));
 }
 
 void TilePicture::SetPictureLater(const QImage& source, Mirror mirror, std::optional<QRgb> key,
@@ -137,14 +140,19 @@ void TilePicture::SetPictureLater(const QImage& source, Mirror mirror, std::opti
     }
   }
   Show(source, start_x, start_y, QSize(), source_key, !as_is);
-  mirror_pending_ = !as_is;
+  SetPending(!as_is);
   pending_mirror_ = mirror;
   pending_keyed_ = key.has_value();
 }
 
+void TilePicture::SetPending(bool pending) const {
+  if (pending != mirror_pending_) stack_->pending_pictures_ += pending ? 1 : -1;
+  mirror_pending_ = pending;
+}
+
 void TilePicture::MirrorNow() const {
   if (!mirror_pending_) return;
-  mirror_pending_ = false;
+  SetPending(false);
   const std::optional<QRgb> key = pending_keyed_ ? Key() : std::nullopt;
   const uint32_t slot = stack_->TakePicture(
       stack_->VariantOf(stack_->PictureIn(picture_slot_), pending_mirror_, key));
@@ -289,6 +297,7 @@ void TileStack::Clear() {
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   slot_of_key_.Clear();
+  pending_pictures_ = 0;
   std::map<VariantKey, QImage>().swap(variants_);
   std::unordered_map<qint64, VariantKey>().swap(variant_of_picture_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
@@ -406,7 +415,13 @@ const QImage& TileStack::PictureIn(uint32_t slot) const {
 const TileBrush& TileStack::BrushIn(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
   if (!shared.brush) {
-    shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    const auto ready = ready_brushes_.find(shared.key);
+    if (ready != ready_brushes_.end()) {
+      shared.brush = std::move(ready->second);
+      ready_brushes_.erase(ready);
+    } else {
+      shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    }
     // A stack that only draws needs the brush alone.
     if (brushes_only_) shared.picture = QImage();
   }
@@ -434,8 +449,54 @@ const QImage* TileStack::MadeVariant(qint64 source_key, Mirror mirror,
   return it == variants_.end() ? nullptr : &it->second;
 }
 
-void TileStack::MakePendingPictures(const MapBounds& area) const {
-  for (const TilePicture* picture : VisibleIn(area)) picture->MirrorNow();
+void TileStack::MakePendingPictures(const MapBounds& area, int threads) const {
+  if (pending_pictures_ == 0) return;
+  std::vector<const TilePicture*> shown;
+  for (const TilePicture& picture : pictures_) {
+    if (picture.mirror_pending_ && picture.visible_ && picture.Bounds().Intersects(area)) {
+      shown.push_back(&picture);
+    }
+  }
+  // The distinct variants still to be made: made side by side, then taken by their tile pictures.
+  struct Wanted {
+    VariantKey key;
+    QImage source;
+    Mirror mirror;
+    std::optional<QRgb> colour;
+    QImage made;
+    std::unique_ptr<const TileBrush> brush;
+  };
+  std::vector<Wanted> wanted;
+  std::set<VariantKey> listed;
+  for (const TilePicture* picture : shown) {
+    if (!picture->mirror_pending_) continue;
+    const QImage& source = PictureIn(picture->picture_slot_);
+    const std::optional<QRgb> colour = picture->pending_keyed_ ? picture->Key() : std::nullopt;
+    const VariantKey key = VariantKeyOf(source.cacheKey(), picture->pending_mirror_, colour);
+    if (variants_.contains(key) || !listed.insert(key).second) continue;
+    wanted.push_back({key, source, picture->pending_mirror_, colour, QImage()});
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < wanted.size(); i = next++) {
+      Wanted& one = wanted[i];
+      one.made = one.colour ? MakeKeyTransparent(one.source, one.mirror, *one.colour)
+                            : Mirrored(one.source, one.mirror);
+      one.brush = std::make_unique<const TileBrush>(one.made, target_format_);
+    }
+  };
+  const int helpers = std::min<int>(threads, static_cast<int>(wanted.size())) - 1;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < helpers; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  for (Wanted& one : wanted) {
+    variant_of_picture_[one.made.cacheKey()] = one.key;
+    ready_brushes_[one.made.cacheKey()] = std::move(one.brush);
+    variants_.emplace(one.key, std::move(one.made));
+  }
+  for (const TilePicture* picture : shown) picture->MirrorNow();
+  ready_brushes_.clear();
 }
 
 const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {

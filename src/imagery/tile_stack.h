@@ -131,6 +131,7 @@ class TilePicture {
   // Makes the picture still to be made (SetPictureMirroredLater, SetPictureLater), and its brush
   // when it is shown.
   void MirrorNow() const;
+  void SetPending(bool pending) const;
   // SetPicture; with `later`, the picture is a source whose variant is still to be made: no brush
   // is made of it.
   void Show(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
@@ -293,8 +294,9 @@ class TileStack {
   void ReleaseChanges();
 
   // Makes the pictures still to be made (TilePicture::SetPictureLater) of the visible tile pictures
-  // that meet `area`: before several threads draw the area.
-  void MakePendingPictures(const MapBounds& area) const;
+  // that meet `area`, the distinct ones shared out over `threads` threads: before several threads
+  // draw the area (a map zoomed out to fit shows every variant at once).
+  void MakePendingPictures(const MapBounds& area, int threads = 1) const;
 
   // Builds the index of where the tile pictures lie now, which the next VisibleIn or drawing would
   // build first: for a caller that has to wait anyway. Stacking keeps it; moving a tile picture
@@ -385,10 +387,15 @@ class TileStack {
   FlatIndex<qint64, std::hash<qint64>> slot_of_key_;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of tile pictures that were needed.
-  std::map<VariantKey, QImage> variants_;
+  mutable std::map<VariantKey, QImage> variants_;
+  // How many tile pictures have a picture still to be made.
+  mutable int64_t pending_pictures_ = 0;
   // Each variant's cache key to its entry in variants_: it goes with the last tile picture that
   // shows it.
-  std::unordered_map<qint64, VariantKey> variant_of_picture_;
+  mutable std::unordered_map<qint64, VariantKey> variant_of_picture_;
+  // Brushes MakePendingPictures made side by side for the variants it made, by their cache keys,
+  // until BrushIn takes them.
+  mutable std::unordered_map<qint64, std::unique_ptr<const TileBrush>> ready_brushes_;
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
   // The recorded copies (RecordCopies): by tile number, what each shows, each different one once
   // (a map of a million tiles shows some thousand pictures), and its stacking place; the places

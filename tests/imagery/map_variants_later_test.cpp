@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "imagery/picture_fixtures.h"
@@ -35,6 +36,18 @@ class MapVariantsLaterTest : public test::PictureGameTest {
     ASSERT_FALSE(PlanTileLoad(table, table.RowCount() - 1, store, NoneYet, {}, mode).error);
   }
   static bool NoneYet(int) { return false; }
+  // `table_` loaded onto `map` and `extraction` with its variants later, and onto `eager_map` and
+  // `eager_extraction` with them made at once.
+  void LoadBoth() {
+    Load(table_, *later_store_, true, map, extraction);
+    Load(table_, store_, false, eager_map, eager_extraction);
+  }
+
+  std::shared_ptr<PictureStore> later_store_ = std::make_shared<PictureStore>(game_.Path());
+  TileStack map{QImage::Format_ARGB32_Premultiplied};
+  TileStack extraction{QImage::Format_ARGB32_Premultiplied};
+  TileStack eager_map{QImage::Format_ARGB32_Premultiplied};
+  TileStack eager_extraction{QImage::Format_ARGB32_Premultiplied};
 
   // Tiles 0 and 1 show A mirrored, tile 2 B mirrored and keyed, tile 3 A as it is, tile 4 C keyed
   // (its mask gives no key: B's carries on).
@@ -49,17 +62,11 @@ class MapVariantsLaterTest : public test::PictureGameTest {
 };
 
 TEST_F(MapVariantsLaterTest, VariantsAreMadeWhenDrawnWithThePixelsOfTheLoadThatMakesThemAtOnce) {
-  TileStack map(QImage::Format_ARGB32_Premultiplied);
-  TileStack extraction(QImage::Format_ARGB32_Premultiplied);
-  PictureStore later_store(game_.Path());
-  Load(table_, later_store, true, map, extraction);
-  TileStack eager_map(QImage::Format_ARGB32_Premultiplied);
-  TileStack eager_extraction(QImage::Format_ARGB32_Premultiplied);
-  Load(table_, store_, false, eager_map, eager_extraction);
+  LoadBoth();
 
   // The store holds the files as read, none of their variants.
   const int64_t files = 5 * 4 * 4 * 4;
-  EXPECT_EQ(later_store.PixelBytes(), files);
+  EXPECT_EQ(later_store_->PixelBytes(), files);
   EXPECT_GT(store_.PixelBytes(), files);
 
   // Tile 0 drawn: its variant is made and tile 1, which shows the same, shares it.
@@ -96,20 +103,35 @@ TEST_F(MapVariantsLaterTest, VariantsAreMadeWhenDrawnWithThePixelsOfTheLoadThatM
   }
 }
 
+// Before several threads draw an area (the overview), its variants are made side by side: each
+// once, with its brush, the pixels those of the load that makes them at once.
+TEST_F(MapVariantsLaterTest, PendingVariantsOfAnAreaAreMadeSideBySide) {
+  LoadBoth();
+
+  map.MakePendingPictures(MapBounds{0, 0, 50, 10}, 3);
+  QImage scaled(25, 5, QImage::Format_ARGB32_Premultiplied);
+  scaled.fill(Qt::transparent);
+  QImage eager_scaled = scaled;
+  map.DrawScaled(ScaledTarget(scaled, scaled.rect(), QPointF(0, 0), 0.5));
+  eager_map.DrawScaled(ScaledTarget(eager_scaled, eager_scaled.rect(), QPointF(0, 0), 0.5));
+  EXPECT_EQ(scaled, eager_scaled);
+  EXPECT_EQ(map.Find(Role::kImage, 1)->Picture().cacheKey(),
+            map.Find(Role::kImage, 0)->Picture().cacheKey());
+  for (int tile = 0; tile < kTiles; ++tile) {
+    SCOPED_TRACE(tile);
+    EXPECT_EQ(map.Find(Role::kImage, tile)->Picture(),
+              eager_map.Find(Role::kImage, tile)->Picture());
+  }
+}
+
 // A refresh of unchanged files hands the tiles the pictures they show: a variant drawn before is
 // kept, and one never drawn is still not made, and is made with the same pixels when drawn.
 TEST_F(MapVariantsLaterTest, ARefreshOfUnchangedFilesKeepsTheVariantsAndMakesNoneMore) {
-  TileStack map(QImage::Format_ARGB32_Premultiplied);
-  TileStack extraction(QImage::Format_ARGB32_Premultiplied);
-  auto loaded = std::make_shared<PictureStore>(game_.Path());
-  Load(table_, *loaded, true, map, extraction);
+  LoadBoth();
   const qint64 shown = map.Find(Role::kImage, 0)->Picture().cacheKey();
-  TileStack eager_map(QImage::Format_ARGB32_Premultiplied);
-  TileStack eager_extraction(QImage::Format_ARGB32_Premultiplied);
-  Load(table_, store_, false, eager_map, eager_extraction);
 
   PictureStore store(game_.Path());
-  store.ReuseUnchanged(loaded);
+  store.ReuseUnchanged(later_store_);
   const TileRefreshResult result = PlanTileRefresh(
       table_, store,
       [&](int tile) {
