@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QBuffer>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -153,6 +155,14 @@ int RunBenchmarks(int argc, char** argv, void (*register_benchmarks)()) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+std::string BmpBytes(const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "BMP");
+  return bytes.toStdString();
 }
 
 }  // namespace vesk::bench

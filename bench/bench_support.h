@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -47,6 +48,9 @@ std::string MissionFile(const MissionSize& size);
 bool ResetPeakMemory();
 int64_t PeakMemoryBytes();
 int64_t CurrentMemoryBytes();
+
+// The bytes of a picture saved as a BMP file.
+std::string BmpBytes(const QImage& picture);
 
 inline double Megabytes(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 

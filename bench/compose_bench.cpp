@@ -32,14 +32,6 @@ constexpr int kPackageLines = 200;
 
 QString DataFolder() { return BenchDataFolder("compose"); }
 
-std::string BmpBytes(const QImage& picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "BMP");
-  return bytes.toStdString();
-}
-
 // 500 packages, each with its own text (a header, 40 single TILEs, then POLY blocks) and its own
 // 256 × 256 picture, and a project that places them over the map. Made once per run.
 QString MakeComposition() {

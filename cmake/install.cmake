@@ -6,6 +6,9 @@ set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/veskvol)
 # The screenshot the AppStream metainfo shows (scripts/make_screenshot.sh); built only on demand.
 add_executable(veskvol_screenshot EXCLUDE_FROM_ALL packaging/screenshot.cpp)
 target_link_libraries(veskvol_screenshot PRIVATE veskvol_ui)
+# The user guide's picture of the Packages panel (scripts/make_library_screenshot.sh).
+add_executable(veskvol_library_screenshot EXCLUDE_FROM_ALL packaging/library_screenshot.cpp)
+target_link_libraries(veskvol_library_screenshot PRIVATE veskvol_ui)
 
 install(TARGETS veskvol veskvol-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The renderer library goes to the program's own library folder, where the programs look for it

@@ -1,8 +1,10 @@
 # Sourced by run.sh and test.sh: makes sure the Debian packages the build needs are present.
 # As root it installs what is missing; otherwise it prints the one apt-get line that is needed.
 
+# qt6-l10n-tools holds lrelease and lupdate, which build the interface's translations; qt6-tools-dev
+# holds the CMake functions that call them (qt_add_translations).
 VESK_PACKAGES=(cmake make g++ python3 qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev qt6-translations-l10n)
+  dpkg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev)
 # What the package check (scripts/check_package.sh) needs besides: Debian's package checker, the
 # AppStream validator and man to read the man pages.
 VESK_PACKAGE_CHECK_PACKAGES=(lintian appstream man-db)

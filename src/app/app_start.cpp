@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "shared/settings.h"
+#include "shared/view_preferences.h"
 #include "widgets/window_fit.h"
 
 namespace vesk {
@@ -47,8 +48,12 @@ void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available) 
   for (QWidget* window : {static_cast<QWidget*>(windows.main_window.get()),
                           static_cast<QWidget*>(windows.compose.get()),
                           static_cast<QWidget*>(windows.creation.get())}) {
-    if (window) FitToScreen(window, available);
+    if (!window) continue;
+    // Where the user left it, else its designed size; fitted to the screen either way.
+    const QByteArray place = WindowStatePreference(window->objectName(), kPlacePart);
+    if (!RestoreWindowPlace(window, place, available)) FitToScreen(window, available);
   }
+  if (windows.main_window) windows.main_window->RestorePanelSizes();
 }
 
 AppEnvironment ProgramEnvironment(Dialogs* dialogs) {

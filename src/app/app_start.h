@@ -27,14 +27,16 @@ struct Windows {
 
 Windows CreateWindows(const AppEnvironment& environment);
 
-// Gives the three windows, before they are first shown, their designed sizes where `available` (by
-// default the screen's available area) holds them, and sizes that fit it otherwise.
 // Starts the recovery journal of the windows' documents, under `root` (by default the per-user
 // folder): it is written while they hold unsaved work, goes at a normal close, and offers at
 // OfferLeftJournals what editors gone before left.
 void KeepRecoveryJournal(Windows& windows, Dialogs& dialogs,
                          const QString& root = DefaultRecoveryRoot());
 
+// Gives the three windows, before they are first shown, the places and sizes they were left with
+// at the last close (the main window its table and Problems panel's division too), or else their
+// designed sizes, where `available` (by default the screen's available area) holds them, and sizes
+// that fit it otherwise.
 void FitWindowsToScreen(const Windows& windows, std::optional<QRect> available = std::nullopt);
 
 // The environment of the running program: the Qt dialogs, the executable's folder, and the folder

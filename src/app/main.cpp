@@ -11,6 +11,7 @@
 #include "shared/ui_texts.h"
 #include "veskvol_build.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   NameApplication();
+  // Dialogs and message boxes carry the program's icon as its windows do.
+  QApplication::setWindowIcon(vesk::ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
   // The windowing system's own options (-platform, -style) are gone from the arguments by now.
   const vesk::CommandLine command_line = vesk::ParseCommandLine(QApplication::arguments());

@@ -10,22 +10,26 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <QWindow>
 
 #include "compose/compose_window.h"
 #include "create/creation_window.h"
 #include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
+#include "library/package_library_panel.h"
 #include "mapview/map_surface.h"
 #include "mission/tile_table_model.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "shared/captions.h"
+#include "shared/translation.h"
+#include "shared/view_preferences.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_memo.h"
@@ -72,8 +76,6 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
           [this] { RunGuarded(dialogs_, this, [this] { ExportTiles(); }); });
   connect(save_mission_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { SaveMission(); }); });
-  auto* save_shortcut = new QShortcut(QKeySequence::Save, this);
-  connect(save_shortcut, &QShortcut::activated, save_mission_button_, &QPushButton::click);
   connect(snapshot_button_, &QPushButton::clicked, this,
           [this] { RunGuarded(dialogs_, this, [this] { TakeSnapshot(); }); });
   connect(reset_choice_button_, &QPushButton::clicked, this, [this] { ResetChoice(); });
@@ -86,6 +88,8 @@ MainWindow::MainWindow(const AppEnvironment& environment, Settings& settings)
   });
   BuildFileControls();
   BuildEditActions();
+  // The designed texts, also of the menus made after the controls, until the first switch.
+  ApplyDesignedCaptions(this, "MainWindow");
   FollowRefresh();
   connect(&mission_, &OpenedMission::ModifiedChanged, this, &MainWindow::ShowMissionModified);
   ShowMissionModified();
@@ -107,6 +111,7 @@ MainWindow::~MainWindow() {
 void MainWindow::SetOtherWindows(ComposeWindow* compose_window, CreationWindow* creation_window) {
   compose_window_ = compose_window;
   creation_window_ = creation_window;
+  UsePackagesOf(compose_window);
   ConnectMissionInsert();
 }
 
@@ -180,7 +185,26 @@ void MainWindow::LoadSettingsOnFirstShow() { LoadSettings(); }
 void MainWindow::SaveSettingsOnClose() {
   // The program ends even when the settings cannot be written; the user has seen the error box.
   SaveSettings();
+  SaveWindowPlaces();
   mission_.Clear();
+}
+
+void MainWindow::SaveWindowPlaces() {
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(compose_window_),
+                          static_cast<QWidget*>(creation_window_)}) {
+    // A window never shown has no place of its own yet.
+    if (!window || !window->windowHandle()) continue;
+    SetWindowStatePreference(window->objectName(), kPlacePart, window->saveGeometry());
+  }
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("ProblemsSplitter"))) {
+    SetWindowStatePreference(objectName(), splitter->objectName(), splitter->saveState());
+  }
+}
+
+void MainWindow::RestorePanelSizes() {
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("ProblemsSplitter"))) {
+    splitter->restoreState(WindowStatePreference(objectName(), splitter->objectName()));
+  }
 }
 
 void MainWindow::LoadSettings() {
@@ -195,6 +219,8 @@ void MainWindow::LoadSettings() {
     SelectLanguage(language == 0 || language == 1 ? language : -1);
   });
   ChangeLanguage();
+  // The package library lists the object folder the settings name.
+  if (compose_window_) compose_window_->FollowObjectFolder();
 }
 
 void MainWindow::SaveSettings() {
@@ -214,18 +240,36 @@ void MainWindow::ChangeLanguage() {
   const int index = LanguageIndex();
   if (index == 0 || index == 1) {
     const Language language = index == 1 ? Language::kRussian : Language::kEnglish;
-    ApplyCaptions(this, "MainWindow", language);
+    language_ = language;
+    // tr() everywhere and Qt's own texts follow; the windows take the texts at once.
+    InstallCatalogue(language);
+    UseQtTranslation(language == Language::kRussian);
+    ApplyLanguageTexts();
     if (compose_window_) compose_window_->ApplyLanguage(language);
     if (creation_window_) creation_window_->ApplyLanguage(language);
-    messages_ = MessagesFor(language);
-    UseQtTranslation(language == Language::kRussian);
-    ApplyFileLanguage(language);
-    edit_texts_ = EditTextsFor(language);
   }
   tile_grid_->setColumnHidden(kColObject, true);
   ApplyProblemsLanguage();
   if (compose_window_) compose_window_->HideSpareColumns();
   if (creation_window_) creation_window_->SetArrowCaptions();
+}
+
+void MainWindow::ApplyLanguageTexts() {
+  if (!language_) return;
+  ApplyCaptions(this, "MainWindow", *language_);
+  messages_ = MessagesFor(*language_);
+  edit_texts_ = EditTextsFor(*language_);
+  ApplyFileLanguage(*language_);
+  package_panel_->ApplyLanguage(*language_);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed (another language's, Qt's own): the texts are taken again.
+  if (event->type() == QEvent::LanguageChange) {
+    ApplyLanguageTexts();
+    ShowProblemsTitle();
+  }
+  QWidget::changeEvent(event);
 }
 
 void MainWindow::ShowTileRow(int tile) {
@@ -238,6 +282,7 @@ void MainWindow::SwitchMode(int index) {
   table_panel_->setVisible(!extraction);
   extraction_panel_->setVisible(extraction);
   extraction_mode_ = extraction;
+  ShowPackagePanel();
   if (index == 2 || index == 3) {
     QWidget* other = index == 2 ? static_cast<QWidget*>(creation_window_)
                                 : static_cast<QWidget*>(compose_window_);

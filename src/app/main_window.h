@@ -56,6 +56,7 @@ class ViewZoom;
 class TilePicture;
 class ComposeWindow;
 class CreationWindow;
+class PackageLibraryPanel;
 class TileTableModel;
 class PictureStore;
 class ProblemListModel;
@@ -93,6 +94,11 @@ class MainWindow : public QWidget {
   // closes.
   void LoadSettingsOnFirstShow();
   void SaveSettingsOnClose();
+  // The places and sizes of the windows shown in this run and the division between the table
+  // and the Problems panel, kept per user at the close for the next run; and the division taken
+  // back.
+  void SaveWindowPlaces();
+  void RestorePanelSizes();
   // The mode tabs: main mode, extraction, and the two other windows.
   void SwitchMode(int index);
   void ChangeLanguage();
@@ -177,6 +183,11 @@ class MainWindow : public QWidget {
   // A click on an outline of the map view: the POLY's first tile row and a blink of its tiles; in
   // the extraction mode the POLY is chosen as a Poly click on one of its tiles chooses it.
   void OutlineClicked(int32_t outline);
+  // The Packages panel (main_window_packages.cpp): shown in the main mode while View → Packages is
+  // ticked.
+  PackageLibraryPanel* PackagePanel() const { return package_panel_; }
+  // A package the extraction wrote under `base_path`: the library shows it at once.
+  void PackageExtracted(const QString& base_path);
 
   // Editing the map (main_window_edit_actions.cpp): in the main mode with "table editing" ticked,
   // each action is one step of undo on the mission. Duplicate (Ctrl+D) copies the selected tiles
@@ -192,6 +203,9 @@ class MainWindow : public QWidget {
   void PasteTiles();
   void AddTile();
   void InsertObjectPackage();
+  // Inserts the code of the package whose text or picture is `file` at the map point `at`, as
+  // Insert object package does (a package dropped from the Packages panel onto the map).
+  void InsertPackageAt(const QString& file, QPoint at);
   // The compositing window's code appended to the mission (its single TILE statements, then its
   // POLY code), selected and shown; refused (with the reason) while the mission cannot take it.
   void InsertGeneratedCode(const GeneratedCode& code);
@@ -210,8 +224,10 @@ class MainWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -220,6 +236,9 @@ class MainWindow : public QWidget {
   // The File menu, the status bar, drops and the following of files on disk.
   void BuildFileControls();
   void ApplyFileLanguage(Language language);
+  // The texts of the language chosen last (none before the first switch) on this window's
+  // controls and in its messages.
+  void ApplyLanguageTexts();
   // Reads the newest mission of `path` and opens it in place of the one open, with `game_folder`.
   // When the file cannot be read, nothing of the mission open changes. `read` holds the file's
   // lines when they were read (and indexed) already.
@@ -242,6 +261,9 @@ class MainWindow : public QWidget {
   void MissionChangedOnDisk();
   // Opens the mission again from its file, keeping the views' scroll positions and zoom.
   void ReloadMission();
+  // "Reload" (F5): ReloadMission asked for by the user, who is asked first, as for a change on
+  // disk, when the table holds unsaved edits.
+  void ReloadFromDisk();
   // ReloadMission for a change on disk, which nobody asked for: what stops it is said in the
   // status bar (and by the check in the Problems panel), not in an error box. False when it
   // stopped.
@@ -276,6 +298,15 @@ class MainWindow : public QWidget {
   void ShowProblemsTitle();
   // The View menu and the Geometry check boxes beside the zoom rows.
   void BuildGeometryControls();
+  // The Packages panel, hidden until View → Packages; its menu item; the packages it shows.
+  QWidget* BuildPackagePanel();
+  void AddPackageMenuItem();
+  void UsePackagesOf(ComposeWindow* compose_window);
+  void ShowPackagePanel();
+  // A package of the Packages panel dragged over the window (a drag entering, moving or dropped):
+  // taken over the map while table editing is on, its drop inserted at the drop point. True when
+  // `event` carries a package.
+  bool TakePackageDrag(QDropEvent* event);
   void LoadSettings();
   void SaveSettings();
   void OpenMission(const QString& path);
@@ -341,6 +372,7 @@ class MainWindow : public QWidget {
   MissionFileTexts file_texts_ = MissionFileTextsFor(Language::kEnglish);
   QString pointer_readout_;
   std::optional<Language> file_language_;  // none until the language switch names one
+  std::optional<Language> language_;       // the same, for the window's texts
   // The open of the mission: its threads, the pictures of the last load or refresh (which the next
   // refresh hands out again where their files are unchanged) and the outline index.
   MissionSession session_{this};
@@ -393,6 +425,8 @@ class MainWindow : public QWidget {
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
   QAction* show_geometry_action_ = nullptr;
+  PackageLibraryPanel* package_panel_ = nullptr;
+  QAction* show_packages_action_ = nullptr;
   QMenu* recent_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
 

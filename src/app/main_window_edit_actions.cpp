@@ -40,12 +40,18 @@
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 
 namespace vesk {
 namespace {
 
 // How far a duplicate's copies stand from their tiles.
 constexpr int32_t kDuplicateOffset = 16;
+
+// The name of an undo step: the English text of the control that makes it, without a mnemonic.
+QString StepName(const char* form, const char* control) {
+  return CaptionText(form, control, Language::kEnglish).remove(QLatin1Char('&'));
+}
 
 }  // namespace
 
@@ -79,26 +85,21 @@ void MainWindow::BuildEditActions() {
   auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
   auto* edit_menu = bar->findChild<QMenu*>(QStringLiteral("EditMenu"));
   edit_menu->addSeparator();
-  const auto add_action = [&](const char* name, QKeySequence keys, void (MainWindow::*handler)()) {
-    auto* action = new QAction(this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(keys);
-    // The keys act on the map and the table; in a text field they stay the field's.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    map_view_->addAction(action);
-    tile_grid_->addAction(action);
-    edit_menu->addAction(action);
+  // The keys work anywhere in the window; a text field keeps its own Copy, Paste and Del.
+  const auto add_action = [&](const char* name, QList<QKeySequence> keys,
+                              void (MainWindow::*handler)()) {
+    QAction* action = AddMenuItem(this, edit_menu, name, std::move(keys));
     connect(action, &QAction::triggered, this,
             [this, handler] { RunGuarded(dialogs_, this, [&] { (this->*handler)(); }); });
     edit_actions_.push_back(action);
   };
-  add_action("DuplicateAction", QKeySequence(Qt::CTRL | Qt::Key_D),
+  add_action("DuplicateAction", {QKeySequence(Qt::CTRL | Qt::Key_D)},
              &MainWindow::DuplicateSelection);
-  add_action("DeleteAction", QKeySequence::Delete, &MainWindow::DeleteSelection);
-  add_action("CopyTilesAction", QKeySequence::Copy, &MainWindow::CopySelection);
-  add_action("PasteTilesAction", QKeySequence::Paste, &MainWindow::PasteTiles);
-  add_action("AddTileAction", QKeySequence(Qt::Key_Insert), &MainWindow::AddTile);
-  add_action("InsertPackageAction", QKeySequence(), &MainWindow::InsertObjectPackage);
+  add_action("DeleteAction", StandardKeys(QKeySequence::Delete), &MainWindow::DeleteSelection);
+  add_action("CopyTilesAction", StandardKeys(QKeySequence::Copy), &MainWindow::CopySelection);
+  add_action("PasteTilesAction", StandardKeys(QKeySequence::Paste), &MainWindow::PasteTiles);
+  add_action("AddTileAction", {QKeySequence(Qt::Key_Insert)}, &MainWindow::AddTile);
+  add_action("InsertPackageAction", {}, &MainWindow::InsertObjectPackage);
 
   // The figure panel: the current row's POLY, its name and X, Y, Z and h.
   figure_panel_ = new QGroupBox(table_panel_);
@@ -113,9 +114,10 @@ void MainWindow::BuildEditActions() {
   grid->addWidget(name_label, 0, 0);
   grid->addWidget(figure_name_, 0, 1, 1, 7);
   const char* const names[4] = {"FigureX", "FigureY", "FigureZ", "FigureH"};
-  const char* const labels[4] = {"X", "Y", "Z", "h"};
+  const char* const labels[4] = {"FigureXLabel", "FigureYLabel", "FigureZLabel", "FigureHLabel"};
   for (int i = 0; i < 4; ++i) {
-    auto* label = new QLabel(QString::fromLatin1(labels[i]), figure_panel_);
+    auto* label = new QLabel(figure_panel_);
+    label->setObjectName(QString::fromLatin1(labels[i]));
     label->setTextFormat(Qt::PlainText);
     figure_fields_[i] = new QLineEdit(figure_panel_);
     figure_fields_[i]->setObjectName(QString::fromLatin1(names[i]));
@@ -235,7 +237,7 @@ void MainWindow::DuplicateSelection() {
   const std::vector<int32_t> tiles = SelectedTiles();
   if (tiles.empty()) return;
   auto* command = new DuplicateTiles(mission_, tiles, kDuplicateOffset, kDuplicateOffset);
-  command->setText(CaptionText("MainWindow", "DuplicateAction", Language::kEnglish));
+  command->setText(StepName("MainWindow", "DuplicateAction"));
   mission_.UndoStack().push(command);
   SelectTiles(DuplicateTiles::CopiesOf(tiles));
 }
@@ -275,7 +277,7 @@ void MainWindow::DeleteSelection() {
     }
   }
   if (!command) command = new RemoveTiles(mission_, tiles);
-  command->setText(CaptionText("MainWindow", "DeleteAction", Language::kEnglish));
+  command->setText(StepName("MainWindow", "DeleteAction"));
   mission_.UndoStack().push(command);
   tile_grid_->selectionModel()->clearSelection();
 }
@@ -308,7 +310,7 @@ void MainWindow::PasteTiles() {
   statements = MovedToPoint(std::move(statements), at.x(), at.y());
   const size_t count = statements.size();
   InsertAndSelect(LineAfterTilesOf(doc_, CurrentPoly()), std::move(statements),
-                  CaptionText("MainWindow", "PasteTilesAction", Language::kEnglish));
+                  StepName("MainWindow", "PasteTilesAction"));
   ShowStatus(edit_texts_.tiles_pasted.arg(count));
 }
 
@@ -351,7 +353,7 @@ void MainWindow::AddTile() {
   }
   const QPoint at = PlacePoint();
   InsertAndSelect(LineAfterTilesOf(doc_, CurrentPoly()), {NewTileStatement(*bytes, at.x(), at.y())},
-                  CaptionText("MainWindow", "AddTileAction", Language::kEnglish));
+                  StepName("MainWindow", "AddTileAction"));
 }
 
 void MainWindow::InsertObjectPackage() {
@@ -366,10 +368,18 @@ void MainWindow::InsertObjectPackage() {
   const std::optional<QString> file = dialogs_.OpenFile(this, request);
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  InsertPackageAt(*file, PlacePoint());
+}
+
+void MainWindow::InsertPackageAt(const QString& file, QPoint at) {
+  if (!EditingOn()) return;
+  if (const std::optional<QString> refusal = InsertRefusal()) {
+    dialogs_.Message(this, *refusal);
+    return;
+  }
   // As the compositing window adds it: the package name is the file's name without its last four
-  // characters, and the object stands at the pointer with altitude 0.
-  const QFileInfo info(*file);
-  const QPoint at = PlacePoint();
+  // characters, and the object stands at `at` with altitude 0.
+  const QFileInfo info(file);
   CompositionRow row;
   row.name = info.fileName().chopped(std::min<qsizetype>(4, info.fileName().size()));
   row.x = QString::number(at.x());
@@ -400,8 +410,7 @@ void MainWindow::InsertGeneratedCode(const GeneratedCode& code) {
   statements.insert(statements.end(), code.poly.begin(), code.poly.end());
   const size_t polys_before = doc_.polys.size();
   const size_t tiles_before = doc_.tiles.size();
-  InsertAndSelect(-1, std::move(statements),
-                  CaptionText("ComposeWindow", "InsertIntoMission", Language::kEnglish));
+  InsertAndSelect(-1, std::move(statements), StepName("ComposeWindow", "InsertIntoMission"));
   ShowStatus(edit_texts_.inserted.arg(doc_.polys.size() - polys_before)
                  .arg(doc_.tiles.size() - tiles_before));
 }
@@ -445,7 +454,7 @@ void MainWindow::ApplyFigureFields() {
   const std::string_view line = doc_.lines[static_cast<size_t>(doc_.polys[poly].line)];
   if (ReadPolyFields(line) == fields) return;
   auto* command = new EditPolyFields(mission_, poly, fields);
-  command->setText(CaptionText("MainWindow", "FigurePanel", Language::kEnglish));
+  command->setText(StepName("MainWindow", "FigurePanel"));
   mission_.UndoStack().push(command);
   ShowCurrentFigure();
 }

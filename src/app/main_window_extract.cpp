@@ -132,6 +132,7 @@ void MainWindow::ExtractChosen() {
       return colour->rgb();
     };
     const ExtractionOutcome outcome = ExtractObjects(extraction);
+    PackageExtracted(*base);
     dialogs_.Message(this, FinishedText(messages_.files_not_copied, outcome.missing_files));
     return;
   }

@@ -37,6 +37,7 @@
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
 #include "widgets/line_memo.h"
+#include "widgets/menu_items.h"
 #include "widgets/window_title.h"
 
 namespace vesk {
@@ -64,36 +65,27 @@ QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 void MainWindow::BuildFileControls() {
   // The File menu stands first on the menu bar, before Edit and whatever follows it.
   auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
-  auto* file_menu = new QMenu(DesignedText("MainWindow", "FileMenu"), bar);
-  file_menu->setObjectName(QStringLiteral("FileMenu"));
-  bar->insertMenu(bar->actions().isEmpty() ? nullptr : bar->actions().front(), file_menu);
+  QMenu* file_menu = AddMenu(bar, "FileMenu", bar->findChild<QMenu*>(QStringLiteral("EditMenu")));
 
-  const auto add_action = [this, file_menu](const char* name, QKeySequence keys) {
-    auto* action = new QAction(this);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!keys.isEmpty()) {
-      action->setShortcut(keys);
-      action->setShortcutContext(Qt::WindowShortcut);
-      addAction(action);
-    }
-    file_menu->addAction(action);
-    return action;
-  };
-  QAction* open = add_action("OpenAction", QKeySequence::Open);
+  QAction* open = AddMenuItem(this, file_menu, "OpenAction", QKeySequence::Open);
   connect(open, &QAction::triggered, this, [this] { ChooseAndOpenMission(); });
   recent_menu_ = new QMenu(file_menu);
   recent_menu_->setObjectName(QStringLiteral("RecentMenu"));
   file_menu->addMenu(recent_menu_);
+  QAction* reload = AddMenuItem(this, file_menu, "ReloadAction", QKeySequence::Refresh,
+                                {QKeySequence(Qt::Key_F5)});
+  connect(reload, &QAction::triggered, this,
+          [this] { RunGuarded(dialogs_, this, [this] { ReloadFromDisk(); }); });
   file_menu->addSeparator();
-  // Ctrl+S already belongs to the "Save mission" button.
-  QAction* save = add_action("SaveMissionAction", QKeySequence());
+  QAction* save = AddMenuItem(this, file_menu, "SaveMissionAction", QKeySequence::Save);
   connect(save, &QAction::triggered, save_mission_button_, &QPushButton::click);
   // Enabled as the button is: while the table has unsaved edits.
   save->setEnabled(false);
   connect(&mission_, &OpenedMission::ModifiedChanged, save,
           [this, save] { save->setEnabled(HasUnsavedMissionEdits()); });
   file_menu->addSeparator();
-  QAction* quit = add_action("QuitAction", QKeySequence::Quit);
+  QAction* quit = AddMenuItem(this, file_menu, "QuitAction", QKeySequence::Quit,
+                              {QKeySequence(Qt::CTRL | Qt::Key_Q)});
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
   // A .vol file dropped anywhere on the window opens; the maps pass drops on to the window.
@@ -292,10 +284,16 @@ void MainWindow::FillRecentMenu() {
 // Drops.
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (TakePackageDrag(event)) return;
   if (DraggedMission(event->mimeData())) event->acceptProposedAction();
 }
 
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakePackageDrag(event)) QWidget::dragMoveEvent(event);
+}
+
 void MainWindow::dropEvent(QDropEvent* event) {
+  if (TakePackageDrag(event)) return;
   const std::optional<QString> mission = DraggedMission(event->mimeData());
   if (!mission) return;
   event->acceptProposedAction();
@@ -377,6 +375,20 @@ void MainWindow::MissionChangedOnDisk() {
     }
   }
   if (ReloadMissionChangedOnDisk()) ShowStatus(file_texts_.mission_reloaded.arg(name));
+}
+
+void MainWindow::ReloadFromDisk() {
+  if (doc_.path.isEmpty()) return;
+  const QString name = FileNameOf(doc_.path);
+  TakeTypedCell();
+  if (HasUnsavedMissionEdits()) {
+    const int choice = dialogs_.Choose(this, file_texts_.reload_edits_question.arg(name),
+                                       {file_texts_.reload_choice, file_texts_.keep_choice});
+    if (choice != 0) return;
+  }
+  // Asked for: what stops it is said in the error box.
+  ReloadMission();
+  ShowStatus(file_texts_.reloaded.arg(name));
 }
 
 bool MainWindow::ReloadMissionChangedOnDisk() {

@@ -19,6 +19,8 @@
 #include "platform/shown_text.h"
 #include "shared/view_preferences.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
+#include "widgets/view_zoom.h"
 
 namespace vesk {
 namespace {
@@ -46,19 +48,15 @@ void AddToZoomRow(QWidget* zoom_row, QWidget* widget) {
 }  // namespace
 
 void MainWindow::BuildGeometryControls() {
-  show_geometry_action_ = new QAction(this);
-  show_geometry_action_->setObjectName(QStringLiteral("ShowGeometryAction"));
+  // The View menu stands after the menus made before it: the zoom of the map shown (the one
+  // last pointed at in the extraction mode), then the outlines.
+  auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+  QMenu* view = AddMenu(bar, "ViewMenu");
+  ViewZoom::AddMenuItems(this, view, {map_zoom_, extraction_zoom_});
+  view->addSeparator();
+  show_geometry_action_ =
+      AddMenuItem(this, view, "ShowGeometryAction", {QKeySequence(Qt::CTRL | Qt::Key_G)});
   show_geometry_action_->setCheckable(true);
-  show_geometry_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  // The shortcut works anywhere in the window, the menu bar shown or not.
-  show_geometry_action_->setShortcutContext(Qt::WindowShortcut);
-  addAction(show_geometry_action_);
-  // Other menus go beside this one; the View menu stands after those made before it.
-  if (auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar"))) {
-    QMenu* view = bar->addMenu(QString());
-    view->setObjectName(QStringLiteral("ViewMenu"));
-    view->addAction(show_geometry_action_);
-  }
   AddToZoomRow(findChild<QWidget*>(QStringLiteral("ZoomControlsMap")),
                ActionBox(this, "ShowGeometryMap", show_geometry_action_));
   AddToZoomRow(findChild<QWidget*>(QStringLiteral("ZoomControlsExtraction")),

@@ -23,6 +23,7 @@
 #include "mission/tile_table_model.h"
 #include "shared/captions.h"
 #include "widgets/line_memo.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -42,6 +43,7 @@ constexpr int kPanelWidth = 433;
 
 void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("Form1"));
+  setWindowIcon(ProgramIcon());
   SetTitleWithModifiedMarker(this, QString::fromLatin1(kMainCaption));
   resize(1159, 809);
   setMinimumSize(825, 625);
@@ -123,6 +125,9 @@ void MainWindow::BuildControls() {
   tile_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tile_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   tile_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control (the Problems list) instead of the next cell; the arrow keys
+  // move between cells.
+  tile_grid_->setTabKeyNavigation(false);
   tile_grid_->verticalHeader()->setVisible(false);
   tile_grid_->verticalHeader()->setDefaultSectionSize(20);
   tile_grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -207,8 +212,11 @@ void MainWindow::BuildControls() {
 
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 8, 0, 0);
-  right->addWidget(table_panel_, 1);
-  right->addWidget(extraction_panel_, 1);
+  // The Packages panel, when shown, under the table panel, which keeps four fifths of the height:
+  // the figure panel and the buttons above the tile table leave it rows enough to work with.
+  right->addWidget(table_panel_, 4);
+  right->addWidget(extraction_panel_, 4);
+  right->addWidget(BuildPackagePanel(), 1);
 
   auto* window = new QVBoxLayout(this);
   window->setContentsMargins(0, 0, 0, 0);
@@ -225,8 +233,11 @@ void MainWindow::BuildControls() {
   status_bar_->setSizeGripEnabled(false);
   window->addWidget(status_bar_);
   BuildGeometryControls();
-
-  ApplyDesignedCaptions(this, "MainWindow");
+  AddPackageMenuItem();
+  const HelpItems help = AddHelpMenu(this, findChild<QMenuBar*>(QStringLiteral("MenuBar")));
+  AnswerHelp(help, this, findChild<QMenuBar*>(QStringLiteral("MenuBar")), dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  });
 }
 
 }  // namespace vesk

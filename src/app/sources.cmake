@@ -1,5 +1,5 @@
 # The folders this one includes, as the level table of src/README.md allows.
-set(VESK_FOLDER_USES recovery check compose create extract mapview imagery geometry mission shared widgets platform)
+set(VESK_FOLDER_USES recovery check compose create extract mapview library imagery geometry mission shared widgets platform)
 list(APPEND VESK_UI_SOURCES
   src/app/main_window.cpp
   src/app/main_window_layout.cpp
@@ -13,4 +13,5 @@ list(APPEND VESK_UI_SOURCES
   src/app/app_start.cpp
   src/app/command_line.cpp
   src/app/main_window_files.cpp
+  src/app/main_window_packages.cpp
 )

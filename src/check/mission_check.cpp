@@ -344,10 +344,10 @@ QString ProblemMessage(const MissionProblem& problem, Language language) {
     case ProblemKind::kTileFieldNotInteger: {
       const bool poly = problem.kind == ProblemKind::kPolyFieldNotInteger;
       const int count = poly ? kPolyIntegers : kTileIntegers;
-      const QString name = problem.field >= 0 && problem.field < count
-                               ? QString::fromUtf8(poly ? texts.poly_fields[problem.field]
-                                                        : texts.tile_fields[problem.field])
-                               : QString();
+      const QString name =
+          problem.field >= 0 && problem.field < count
+              ? (poly ? texts.poly_fields[problem.field] : texts.tile_fields[problem.field])
+              : QString();
       // The Russian message quotes the field; the English one is the reader's own.
       const bool quotes_field = language == Language::kRussian;
       return texts.field_not_integer.arg(name, quotes_field ? subject : problem.text);

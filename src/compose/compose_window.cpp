@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "compose/composition_grid.h"
 #include "compose/composition_view.h"
 #include "compose/object_picture.h"
+#include "library/package_library_panel.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -27,6 +29,7 @@
 #include "shared/settings.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/dialogs.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/one_line_cells.h"
 #include "widgets/undo.h"
@@ -84,6 +87,16 @@ ComposeWindow::ComposeWindow(Dialogs& dialogs, Settings& settings)
   connect(view_, &CompositionView::Released, this, [this](QPoint map_point) {
     RunGuarded(dialogs_, this, [&] { PointerReleased(map_point); });
   });
+  connect(view_, &CompositionView::PackagesDropped, this,
+          [this](const QStringList& text_paths, QPoint map_point) {
+            RunGuarded(dialogs_, this, [&] { DropPackages(text_paths, map_point); });
+          });
+  connect(package_panel_, &PackageLibraryPanel::PackageActivated, this,
+          [this](const QString& text_path) {
+            RunGuarded(dialogs_, this, [&] { AddPackage(text_path, view_->VisibleTopLeft()); });
+          });
+  connect(package_panel_, &PackageLibraryPanel::FolderChosen, this,
+          &ComposeWindow::SetObjectFolder);
 }
 
 ComposeWindow::~ComposeWindow() {
@@ -93,7 +106,8 @@ ComposeWindow::~ComposeWindow() {
 
 void ComposeWindow::BuildControls() {
   setObjectName(QStringLiteral("Form2"));
-  SetTitleWithModifiedMarker(this, QString());
+  setWindowIcon(ProgramIcon());
+  ShowTitle();
   resize(1121, 655);
   setMinimumSize(850, 550);
 
@@ -146,6 +160,8 @@ void ComposeWindow::BuildControls() {
   grid_->setCurrentCell(0, 0);
   grid_content_ = new CompositionGrid(grid_, composition_);
   view_->Show(composition_);
+  package_panel_ = new PackageLibraryPanel(dialogs_, this);
+  package_panel_->SetModel(&packages_);
 
   // Buttons along the top; the view takes the room the window gains.
   auto* project_column = new QVBoxLayout;
@@ -195,20 +211,52 @@ void ComposeWindow::BuildControls() {
   right_panel->setFixedWidth(kRightPanelWidth);
 
   auto* layout = new QHBoxLayout(this);
-  layout->setMenuBar(MakeEditMenuBar(this, composition_.UndoStack()));
+  QMenuBar* menu_bar = MakeWindowMenuBar(this, composition_.UndoStack(), zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  });
+  layout->setMenuBar(menu_bar);
+  auto* view_menu = menu_bar->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  view_menu->addSeparator();
+  QAction* show_packages = AddMenuItem(this, view_menu, "ShowPackagesAction");
+  show_packages->setCheckable(true);
+  show_packages->setChecked(true);
+  connect(show_packages, &QAction::toggled, package_panel_, &QWidget::setVisible);
+  // The panel's close button is the menu item's unticking.
+  connect(package_panel_, &PackageLibraryPanel::Closed, show_packages,
+          [show_packages] { show_packages->setChecked(false); });
   // Every change of the composition is a step of undo, and so is every undo of one; a save and an
   // opening set what counts as saved.
   connect(composition_.UndoStack(), &QUndoStack::indexChanged, this, &ComposeWindow::ShowModified);
   connect(&composition_, &CompositionModel::Saved, this, &ComposeWindow::ShowModified);
   connect(&composition_, &CompositionModel::Replaced, this, &ComposeWindow::ShowModified);
   layout->setContentsMargins(8, 8, 8, 8);
+  // The Packages panel at the left, the packages dragged from it to the view beside it.
+  package_panel_->setMaximumWidth(420);
+  layout->addWidget(package_panel_);
   layout->addLayout(left, 1);
   layout->addWidget(right_panel);
 }
 
 void ComposeWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "ComposeWindow", language);
   messages_ = MessagesFor(language);
+  package_panel_->ApplyLanguage(language);
+  const PackageLibraryTexts texts = PackageLibraryTextsFor(language);
+  packages_.SetFailureTexts({texts.no_header, texts.no_picture});
+  ShowTitle();
+}
+
+void ComposeWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("ComposeWindow", "Form2", *language_)
+                                 : DesignedText("ComposeWindow", "Form2");
+  SetTitleWithModifiedMarker(this, TitleWithReadout(name, readout_));
+}
+
+void ComposeWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void ComposeWindow::HideSpareColumns() {
@@ -240,20 +288,42 @@ void ComposeWindow::LoadBackground(const QString& bmp_path, bool from_snapshot) 
   composition_.UndoStack()->push(new compose::SetBackground(composition_, std::move(background)));
 }
 
+void ComposeWindow::FollowObjectFolder() { packages_.SetFolder(settings_.Folder(kObjectFolder)); }
+
+void ComposeWindow::SetObjectFolder(const QString& folder) {
+  QString with_separator = folder;
+  if (!with_separator.isEmpty() && !with_separator.endsWith(QLatin1Char('/')) &&
+      !with_separator.endsWith(QLatin1Char('\\'))) {
+    with_separator += QLatin1Char('/');
+  }
+  settings_.SetFolder(kObjectFolder, with_separator);
+  FollowObjectFolder();
+}
+
 void ComposeWindow::AddObject() {
   FileRequest request;
   request.start_folder = settings_.Folder(kObjectFolder);
   const std::optional<QString> file = dialogs_.OpenFile(this, request);
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  FollowObjectFolder();
+  AddPackage(*file, view_->VisibleTopLeft());
+}
 
+void ComposeWindow::AddPackage(const QString& file, QPoint top_left, bool placed_by_pointer) {
   // A package whose picture cannot be read leaves nothing behind: the last row stays empty.
-  const PackageRef package = PackageOfFile(*file);
+  const PackageRef package = PackageOfFile(file);
   ComposedObject object;
   object.picture = ObjectPictureCache().Get(package.folder, package.name);
   object.cells = {package.name,           QStringLiteral("0"), QStringLiteral("0"),
                   altitude_edit_->text(), package.folder,      QString()};
-  object.top_left = view_->VisibleTopLeft();
+  object.top_left = top_left;
+  if (placed_by_pointer) {
+    // Put in place by the pointer, as a drag puts it: the cells say where it lies.
+    const ObjectPlace place = DraggedPlace(top_left);
+    object.cells.x = place.x;
+    object.cells.y = place.y;
+  }
   object.stacking = composition_.NewStacking();
   // The row goes in above the empty last row, which the current row does not follow.
   const int current_row = grid_->currentRow();
@@ -263,6 +333,23 @@ void ComposeWindow::AddObject() {
   if (current_row == index && grid_->currentRow() != current_row) {
     grid_->setCurrentCell(current_row, current_column);
   }
+}
+
+void ComposeWindow::DropPackages(const QStringList& text_paths, QPoint map_point) {
+  QUndoStack* stack = composition_.UndoStack();
+  if (text_paths.size() == 1) {
+    AddPackage(text_paths.front(), map_point, true);
+    return;
+  }
+  // Several packages at once are one step of undo; the ones added before a failure stay.
+  stack->beginMacro(QStringLiteral("Add objects"));
+  try {
+    for (const QString& path : text_paths) AddPackage(path, map_point, true);
+  } catch (...) {
+    stack->endMacro();
+    throw;
+  }
+  stack->endMacro();
 }
 
 void ComposeWindow::ChooseBackground() {
@@ -320,6 +407,7 @@ void ComposeWindow::OpenProject() {
   const std::optional<QString> file = dialogs_.OpenFile(this, request);
   if (!file) return;
   settings_.SetFolder(kObjectFolder, FolderOfFile(*file));
+  FollowObjectFolder();
   // Steps undone before the opening refer to rows the project now fills.
   composition_.UndoStack()->clear();
 
@@ -399,8 +487,8 @@ void ComposeWindow::PointerPressed(QPoint map_point) {
 }
 
 void ComposeWindow::PointerMoved(QPoint map_point) {
-  SetTitleWithModifiedMarker(this,
-                             QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(map_point.x()).arg(map_point.y());
+  ShowTitle();
   if (!drag_picture_) return;
   // The grabbed point stays under the pointer; the object follows it, and the drag becomes one
   // step of undo when the button goes up.

@@ -11,6 +11,7 @@
 #include "compose/code_generation.h"
 #include "compose/composition.h"
 #include "compose/composition_model.h"
+#include "library/package_list_model.h"
 #include "shared/ui_texts.h"
 
 class QLabel;
@@ -26,6 +27,7 @@ class CompositionView;
 class Dialogs;
 class ObjectPicture;
 class ObjectPictureCache;
+class PackageLibraryPanel;
 class ViewZoom;
 struct Settings;
 
@@ -75,6 +77,18 @@ class ComposeWindow : public QWidget {
   CompositionView* View() const { return view_; }
   ViewZoom* Zoom() const { return zoom_; }
 
+  // The package library: the packages of the object folder (settings slot 4) and the Packages
+  // panel that shows them. The main window's panel shows the same packages.
+  PackageListModel& Packages() { return packages_; }
+  PackageLibraryPanel* PackagePanel() const { return package_panel_; }
+  // The library lists the object folder as the settings now hold it.
+  void FollowObjectFolder();
+  // The object folder becomes `folder` (the library's folder chooser), and the library lists it.
+  void SetObjectFolder(const QString& folder);
+  // Adds the package whose text or picture is `file` as Add object adds it, its picture's top-left
+  // at the map point `top_left`: its X and Y cells "0" as Add object leaves them, or, with
+  // `placed_by_pointer` (a drop), the place as a drag to `top_left` gives it. One step of undo.
+  void AddPackage(const QString& file, QPoint top_left, bool placed_by_pointer = false);
   // Where "Insert into mission" puts the generated code: why it cannot take code now (nothing:
   // it can), which POLY names it holds (the ordinals skip them), and the insert itself.
   struct MissionInsert {
@@ -95,6 +109,13 @@ class ComposeWindow : public QWidget {
   // mission's POLY names, shown in the memos and put into the mission; a failure puts nothing in.
   void InsertIntoMission();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The title: the window's name and the pointer's readout.
+  void ShowTitle();
+
  private:
   void BuildControls();
   // The generation into the two memos; a failure is shown and gives false.
@@ -110,11 +131,16 @@ class ComposeWindow : public QWidget {
   void PointerReleased(QPoint map_point);
   // A press and release without movement over an object: its row becomes current and it blinks.
   void ClickObject(ObjectPicture* picture);
+  // Packages dropped from the library onto the view: one step of undo.
+  void DropPackages(const QStringList& text_paths, QPoint map_point);
 
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  std::optional<Language> language_;  // none until the first language switch
+  QString readout_;                   // the pointer's place, once it has been over the surface
   CompositionModel composition_;  // what the grid and the view show
+  PackageListModel packages_;     // the package library
 
   // The drag in progress.
   QPointer<ObjectPicture> drag_picture_;
@@ -142,6 +168,7 @@ class ComposeWindow : public QWidget {
   QPlainTextEdit* poly_memo_ = nullptr;
   QTableWidget* grid_ = nullptr;
   CompositionGrid* grid_content_ = nullptr;
+  PackageLibraryPanel* package_panel_ = nullptr;
 };
 
 }  // namespace vesk

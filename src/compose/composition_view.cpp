@@ -1,12 +1,17 @@
 #include "compose/composition_view.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGraphicsScene>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
 
 #include "compose/composition_model.h"
+#include "library/package_list_model.h"
 
 namespace vesk {
 namespace {
@@ -208,6 +213,29 @@ void CompositionView::mouseReleaseEvent(QMouseEvent* event) {
 void CompositionView::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click is a press like any other.
   emit Pressed(MapPoint(event->position()));
+}
+
+// Only a package of the library is taken; the scene's items take no drops.
+void CompositionView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CompositionView::dragMoveEvent(QDragMoveEvent* event) {
+  if (PackagesOfMimeData(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void CompositionView::dropEvent(QDropEvent* event) {
+  const QStringList packages = PackagesOfMimeData(event->mimeData());
+  if (packages.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  emit PackagesDropped(packages, MapPoint(event->position()));
 }
 
 }  // namespace vesk

@@ -90,12 +90,17 @@ class CompositionView : public QGraphicsView {
   void Pressed(QPoint map_point);
   void Moved(QPoint map_point);
   void Released(QPoint map_point);
+  // Packages of the package library dropped, their pictures' top-left at `map_point`.
+  void PackagesDropped(const QStringList& text_paths, QPoint map_point);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QPoint MapPoint(const QPointF& view_point) const;

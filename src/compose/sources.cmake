@@ -1,5 +1,5 @@
 # The folders this one includes, as the level table of src/README.md allows.
-set(VESK_FOLDER_USES imagery geometry mission formats shared widgets platform)
+set(VESK_FOLDER_USES library imagery geometry mission formats shared widgets platform)
 list(APPEND VESK_CORE_SOURCES
   src/compose/composition.cpp
   src/compose/composition_model.cpp

@@ -22,6 +22,7 @@
 #include "shared/captions.h"
 #include "shared/settings.h"
 #include "widgets/dialogs.h"
+#include "widgets/window_title.h"
 
 namespace vesk {
 namespace {
@@ -141,8 +142,22 @@ void CreationWindow::ConnectControls() {
 }
 
 void CreationWindow::ApplyLanguage(Language language) {
+  language_ = language;
   ApplyCaptions(this, "CreationWindow", language);
   messages_ = MessagesFor(language);
+  ShowTitle();
+}
+
+void CreationWindow::ShowTitle() {
+  const QString name = language_ ? CaptionText("CreationWindow", "Form3", *language_)
+                                 : DesignedText("CreationWindow", "Form3");
+  setWindowTitle(TitleWithReadout(name, readout_));
+}
+
+void CreationWindow::changeEvent(QEvent* event) {
+  // A catalogue installed or changed: the texts of the language chosen are taken again.
+  if (event->type() == QEvent::LanguageChange && language_) ApplyLanguage(*language_);
+  QWidget::changeEvent(event);
 }
 
 void CreationWindow::SetArrowCaptions() {
@@ -226,7 +241,8 @@ void CreationWindow::ItemReleased(SurfaceItem* item) {
 }
 
 void CreationWindow::ShowPointer(QPoint surface_point) {
-  setWindowTitle(QStringLiteral("X: %1; Y: %2").arg(surface_point.x()).arg(surface_point.y()));
+  readout_ = QStringLiteral("X: %1; Y: %2").arg(surface_point.x()).arg(surface_point.y());
+  ShowTitle();
 }
 
 void CreationWindow::Nudge(int dx, int dy) {

@@ -98,6 +98,13 @@ class CreationWindow : public QWidget {
   // "Write": the object's code into the text box.
   void WriteCode();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // The title: the window's name and the pointer's readout.
+  void ShowTitle();
+
  private:
   void BuildControls();
   void ConnectControls();
@@ -221,6 +228,8 @@ class CreationWindow : public QWidget {
   Dialogs& dialogs_;
   Settings& settings_;  // shared with the other two windows
   MessageTexts messages_ = InitialMessages();
+  std::optional<Language> language_;  // none until the first language switch
+  QString readout_;                   // the pointer's place, once it has been over the surface
   CreationModel* model_ = nullptr;
   CreationState state_;
   QUndoStack* undo_stack_ = nullptr;  // the model's: figure, handle, picture and area edits

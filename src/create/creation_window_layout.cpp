@@ -24,6 +24,7 @@
 #include "create/point_grid_model.h"
 #include "create/spin_edit.h"
 #include "shared/captions.h"
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 #include "widgets/undo.h"
 #include "widgets/view_zoom.h"
@@ -50,7 +51,8 @@ constexpr int kPanelWidth = 201;
 
 void CreationWindow::BuildControls() {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QString());
+  setWindowIcon(ProgramIcon());
+  ShowTitle();
   resize(1017, 655);
   setMinimumSize(800, 550);
   QFont form_font = font();
@@ -332,7 +334,9 @@ void CreationWindow::BuildControls() {
 
   auto* root = new QVBoxLayout(this);
   undo_stack_ = model_->UndoStack();
-  root->setMenuBar(MakeEditMenuBar(this, undo_stack_));
+  root->setMenuBar(MakeWindowMenuBar(this, undo_stack_, zoom_, dialogs_, [this] {
+    return HelpTexts{messages_.shortcuts_title, messages_.about};
+  }));
   root->setContentsMargins(8, 6, 8, 8);
   root->setSpacing(6);
   root->addLayout(top);

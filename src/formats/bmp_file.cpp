@@ -373,6 +373,15 @@ std::optional<std::string_view> ReadBmpBytesInto(const QString& path, int64_t ma
   }
 }
 
+std::optional<QSize> ReadBmpFileSize(const QString& path, int64_t max_pixels, QString& reason) {
+  QFile file;
+  QByteArray head_bytes;
+  const std::optional<std::string_view> head = OpenWithHead(file, path, head_bytes, reason);
+  BmpHeader header;
+  if (!head || !CheckBmp(*head, file.size(), max_pixels, header, reason)) return std::nullopt;
+  return QSize(static_cast<int>(header.width), static_cast<int>(header.height));
+}
+
 std::optional<QImage> ReadBmpFile(const QString& path, int64_t max_pixels, QString& reason) {
   QFile file;
   QByteArray head_bytes;

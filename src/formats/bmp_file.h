@@ -66,6 +66,12 @@ struct BmpRowLayout {
 std::optional<BmpRowLayout> UncompressedRowLayout(std::string_view head, int64_t file_size,
                                                   int64_t max_pixels, QString* reason = nullptr);
 
+// The width and height of the BMP file at `path` from its headers alone, checked as ReadBmpFile
+// checks them before it decodes (a regular file, a BMP header that makes sense, at most
+// `max_pixels`, rows that fit in the file); nothing, with the reason, otherwise. The pixels are
+// neither read nor decoded: a fault in them alone goes unnoticed.
+std::optional<QSize> ReadBmpFileSize(const QString& path, int64_t max_pixels, QString& reason);
+
 // Reads a BMP file's bytes, weighing its header first: a picture whose header claims more than
 // `max_pixels` is refused as too large before its pixels are read. Nothing, with the reason, when
 // the file cannot be read or is too large; any other fault is left to DecodeBmp.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/processor_cores.h"
+
 namespace vesk {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kBandRows = 32;
 
 MapOverview::MapOverview(const TileStack& stack, int max_side, int threads)
     : stack_(stack), max_side_(std::max(max_side, 1)), threads_(threads) {
-  if (threads_ <= 0) threads_ = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads_ <= 0) threads_ = UsableProcessorCores();
 }
 
 double MapOverview::ScaleFor(int64_t width, int64_t height, int max_side) {

@@ -20,7 +20,7 @@ class MapOverview {
   static constexpr int kMaxSide = 2048;
 
   // Draws `stack` (made for a 32-bit format), which outlives the overview, on up to `threads`
-  // threads (0: one per processor core).
+  // threads (0: one per processor core the process may run on).
   explicit MapOverview(const TileStack& stack, int max_side = kMaxSide, int threads = 0);
 
   // The scale a picture of a map area of `size` is drawn at: the largest that keeps both sides

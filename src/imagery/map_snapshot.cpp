@@ -21,11 +21,14 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
+#include "formats/bmp_file.h"
 #include "imagery/mission_session.h"
 #include "imagery/tile_load_plan.h"
 #include "imagery/tile_placing.h"
@@ -34,8 +37,10 @@
 #include "mission/tile_table.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
+#include "platform/file_lookup.h"
 #include "platform/large_pages.h"
 #include "platform/native_files.h"
+#include "platform/processor_cores.h"
 
 namespace vesk {
 namespace {
@@ -257,7 +262,7 @@ class ParallelStrips {
 
 int ThreadCount(int wanted) {
   if (wanted > 0) return wanted;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  return std::clamp(UsableProcessorCores(), 1, 16);
 }
 
 [[noreturn]] void ThrowSnapshotError(const QString& text) {
@@ -356,6 +361,110 @@ void DrawIntoFile(const TileStack& stack, MapPictureSize size, AtomicFileWriter&
   if (const int error_number = WriteMapBmp(stack, size, file.Descriptor(), options)) {
     file.Fail(error_number);
   }
+}
+
+[[noreturn]] void ThrowTooLarge(MapPictureSize size) {
+  ThrowSnapshotError(
+      QStringLiteral("The map is %1 x %2 pixels: its BMP picture would take %3 bytes, more than "
+                     "the 4 GB a BMP file can hold. No snapshot was written.")
+          .arg(size.width)
+          .arg(size.height)
+          .arg(QString::fromStdString(SnapshotFileBytesText(size.width, size.height))));
+}
+
+// Whether the game folder holds readable files for a tile's file cell (or it names none, as a cell
+// of no picture kind), asked once per distinct cell.
+class FilesFound {
+ public:
+  explicit FilesFound(const QString& game_folder) : folder_(game_folder) {}
+
+  bool operator()(std::string_view cell) {
+    const auto known = found_.find(cell);
+    if (known != found_.end()) return known->second;
+    const PictureFiles files = PictureFilesOfTile(cell);
+    // Found, and its headers read as the decoder reads them: a file the load would leave out for
+    // that promises nothing.
+    const auto holds = [this](const std::string& name) {
+      if (name.empty() || name.size() > kMaxPathBytes) return false;
+      const std::optional<QString> path = FindInFolder(folder_, name, listings_);
+      QString reason;
+      return path && ReadBmpFileSize(*path, kMaxBmpPixels, reason).has_value();
+    };
+    // A cell of no picture kind names no file to read: its tile is placed without a picture.
+    const bool found =
+        files.kind == PictureKind::kNone ||
+        (holds(files.picture) && (files.kind != PictureKind::kRle || holds(files.mask)));
+    found_.emplace(std::string(cell), found);
+    return found;
+  }
+
+ private:
+  QString folder_;
+  FolderListings listings_;
+  std::unordered_map<std::string, bool, CellTextHash, std::equal_to<>> found_;
+};
+
+// The smallest picture that the table's rows already promise, before any picture is read: the
+// rows that will be placed (an X cell, a file cell that does not begin with "-", the files found in
+// the game folder) and whose Width and Height cells are above 0. Nothing when a row's X, Y, Width
+// or Height cell is no number (the load stops there with its own error, which comes first).
+std::optional<MapPictureSize> PromisedPictureSize(const TileTable& table, int tile_count,
+                                                  const QString& game_folder) {
+  FilesFound found(game_folder);
+  MapPictureSize size;
+  const auto add = [&](int32_t x, int32_t y, int32_t width, int32_t height, std::string_view file) {
+    if (width <= 0 || height <= 0 || file.starts_with('-') || !found(file)) return;
+    size.width = std::max(size.width, int64_t{x} + width);
+    size.height = std::max(size.height, int64_t{y} + height);
+  };
+  const int rows = std::min(tile_count, table.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) {
+    TileFieldViews fields;
+    int32_t object = 0;
+    if (table.LineFields(row, fields, object)) {
+      add(fields.x, fields.y, fields.width, fields.height, fields.file);
+      continue;
+    }
+    const TileRow cells = table.Row(row);
+    if (cells[kColX].empty()) continue;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (!TryStrToInt(cells[kColX], x) || !TryStrToInt(cells[kColY], y)) return std::nullopt;
+    const auto size_cell = [](const std::string& cell, int32_t& value) {
+      return cell.empty() || TryStrToInt(cell, value);
+    };
+    if (!size_cell(cells[kColWidth], width) || !size_cell(cells[kColHeight], height)) {
+      return std::nullopt;
+    }
+    add(x, y, width, height, cells[kColFile]);
+  }
+  return size;
+}
+
+// The picture files the rows of the table name, each once, in the order the load meets them.
+std::vector<std::string> PictureFilesOfTable(const TileTable& table, int tile_count) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string, CellTextHash, std::equal_to<>> cells;
+  std::unordered_set<std::string> named;
+  const auto add = [&](std::string_view cell) {
+    if (cell.starts_with('-') || cell.size() > kMaxPathBytes || cells.contains(cell)) return;
+    cells.emplace(cell);
+    const PictureFiles files = PictureFilesOfTile(cell);
+    if (files.kind == PictureKind::kNone) return;
+    for (const std::string* name : {&files.picture, &files.mask}) {
+      if (!name->empty() && named.insert(*name).second) names.push_back(*name);
+    }
+  };
+  const int rows = std::min(tile_count, table.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) {
+    TileFieldViews fields;
+    int32_t object = 0;
+    if (table.LineFields(row, fields, object)) {
+      add(fields.file);
+    } else {
+      add(table.Row(row)[kColFile]);
+    }
+  }
+  return names;
 }
 
 // Parts of the progress scale: the mission and its pictures, then the drawing.
@@ -457,7 +566,13 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     {
       int tile_count = 0;
       TileTable table = ReadMissionTable(mission_path, tile_count);
-      early.Start(output_path, MapPictureSizeOfTable(table, tile_count));
+      // A map too large for a BMP is refused before a picture is read.
+      const std::optional<MapPictureSize> promised =
+          PromisedPictureSize(table, tile_count, game_folder);
+      if (promised && SnapshotFileBytes(promised->width, promised->height) > kMaxBmpFileBytes) {
+        ThrowTooLarge(*promised);
+      }
+      early.Start(output_path, promised ? *promised : MapPictureSizeOfTable(table, tile_count));
       AdviseHeapGrowth();
       const auto planned = [&](int tile) {
         if (tile % 1024 == 0) AdviseHeapGrowth();
@@ -466,7 +581,8 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned);
+      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned,
+                                 PictureFilesOfTable(table, tile_count));
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();
@@ -481,14 +597,7 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
     ThrowSnapshotError(
         QStringLiteral("The map has no tile picture to draw; no snapshot was written."));
   }
-  if (SnapshotFileBytes(size.width, size.height) > kMaxBmpFileBytes) {
-    ThrowSnapshotError(
-        QStringLiteral("The map is %1 x %2 pixels: its BMP picture would take %3 bytes, more than "
-                       "the 4 GB a BMP file can hold. No snapshot was written.")
-            .arg(size.width)
-            .arg(size.height)
-            .arg(QString::fromStdString(SnapshotFileBytesText(size.width, size.height))));
-  }
+  if (SnapshotFileBytes(size.width, size.height) > kMaxBmpFileBytes) ThrowTooLarge(size);
 
   // The picture file is written atomically (see AtomicFileWriter): no half-written picture is ever
   // found at the output path and a failure leaves the old file whole and no temporary file behind.

@@ -29,7 +29,7 @@ struct SnapshotOptions {
   // About how many bytes of the picture are drawn at a time, per strip (at least one row, or a
   // piece of one when a row is longer).
   int64_t strip_bytes = int64_t{2} << 20;
-  // How many threads draw; 0: one per processor core.
+  // How many threads draw; 0: one per processor core the process may run on (at most 16).
   int threads = 0;
   // Hears how far the work has come, `done` of `total` parts, on the calling thread.
   std::function<void(int done, int total)> progress;

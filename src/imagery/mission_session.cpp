@@ -36,10 +36,20 @@ TileTable ReadMissionTable(const QString& path, int& tile_count) {
 
 TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QString& game_folder,
                                    const TileLoadMode& mode,
-                                   const std::function<void(int tile)>& progress) {
+                                   const std::function<void(int tile)>& progress,
+                                   std::vector<std::string> read_ahead) {
   PictureStore store(game_folder);
+  if (!read_ahead.empty()) store.Prefetch(std::move(read_ahead));
   return PlanTileLoad(
       table, tile_count, store, [](int) { return false; }, progress, mode);
+}
+
+std::optional<Error> FillPictureSizes(TileTable& table, int tile_count,
+                                      const QString& game_folder) {
+  TileLoadMode mode;
+  mode.sizes_only = true;
+  mode.place = [](const TilePlacement&) {};
+  return PlanMissionPictures(table, tile_count, game_folder, mode).error;
 }
 
 MissionSession::MissionSession(QObject* parent) : QObject(parent) {}

@@ -47,9 +47,18 @@ TileTable ReadMissionTable(const QString& path, int& tile_count);
 // `game_folder`, for an open without a window (no tile has its picture yet): PlanTileLoad on this
 // thread, the Width and Height cells left empty or "0" taking the pictures' sizes. `progress`
 // hears which tile the plan has reached.
+// `read_ahead`, when not empty, names the picture files in the order the plan will meet them:
+// they are read and decoded on two other threads meanwhile (PictureStore::Prefetch).
 TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QString& game_folder,
                                    const TileLoadMode& mode = {},
-                                   const std::function<void(int tile)>& progress = {});
+                                   const std::function<void(int tile)>& progress = {},
+                                   std::vector<std::string> read_ahead = {});
+
+// The Width and Height cells left empty or "0" of tiles 0 .. tile_count - 1 filled in with the
+// sizes of their pictures in `game_folder`, read from the files' headers (TileLoadMode::sizes_only;
+// no placement is kept): for an answer that needs the sizes and no pixels. The error that stopped
+// the walk, as PlanMissionPictures gives it.
+std::optional<Error> FillPictureSizes(TileTable& table, int tile_count, const QString& game_folder);
 
 class MissionSession : public QObject {
   Q_OBJECT

@@ -295,6 +295,20 @@ QImage PictureStore::ReadPicture(const QString& path, std::string_view name,
   return *std::move(image);
 }
 
+QSize PictureStore::HeaderSize(std::string_view name) {
+  if (const auto it = by_name_.find(std::string(name)); it != by_name_.end()) {
+    return pictures_[it->second].image.size();
+  }
+  // A name longer than any path, or a file that is not there, is Get's to report.
+  const std::optional<QString> path =
+      name.size() > kMaxPathBytes ? std::nullopt : FindInFolder(game_folder_, name, listings_);
+  if (!path) return Get(name).image.size();
+  QString reason;
+  const std::optional<QSize> size = ReadBmpFileSize(*path, kMaxBmpPixels, reason);
+  if (!size) ThrowPictureError(game_folder_, name, reason);
+  return *size;
+}
+
 const StoredPicture& PictureStore::Get(std::string_view name) {
   // A name longer than any path names no file; it is neither copied nor looked for, and the
   // message quotes its start.

@@ -97,6 +97,10 @@ class PictureStore {
   // is no valid BMP picture, or when its pixels would go past the store's budget. The reference
   // stays valid for the store's life.
   const StoredPicture& Get(std::string_view name);
+  // The size of the picture that Get would give for `name`, from the file's headers alone (nothing
+  // is decoded, nothing spent from the budget): the same open error as Get when the file is
+  // missing or its header is no BMP's, is too large or promises more rows than the file holds.
+  QSize HeaderSize(std::string_view name);
 
   // The picture mirrored as `mirror` asks. Past the budget, throws the open error of the picture.
   QImage Mirrored(const StoredPicture& picture, Mirror mirror);

@@ -16,4 +16,5 @@ list(APPEND VESK_CORE_SOURCES
   src/imagery/tile_refresh_plan.cpp
   src/imagery/tile_stack.cpp
   src/imagery/tile_stack_copies.cpp
+  src/imagery/tile_stack_draw_once.cpp
 )

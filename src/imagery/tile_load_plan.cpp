@@ -159,7 +159,18 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   given = nullptr;
   const bool map_only = mode.map_pictures_only;
   auto known = files_of_cells.cells.find(cells.File());
-  if (known == files_of_cells.cells.end()) {
+  if (known == files_of_cells.cells.end() && mode.sizes_only) {
+    // The sizes from the files' headers; the mask is weighed too, as it would be read.
+    const PictureFiles files = PictureFilesOfTile(cells.File());
+    FilesOfCell found{files.kind, {}, std::nullopt, 0, 0, {}};
+    if (files.kind != PictureKind::kNone) {
+      const QSize size = store.HeaderSize(files.picture);
+      if (files.kind == PictureKind::kRle) store.HeaderSize(files.mask);
+      found.width = size.width();
+      found.height = size.height();
+    }
+    known = files_of_cells.cells.emplace(std::string(cells.File()), std::move(found)).first;
+  } else if (known == files_of_cells.cells.end()) {
     const PictureFiles files = PictureFilesOfTile(cells.File());
     placement.kind = files.kind;
     TilePictures read;
@@ -193,7 +204,7 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   placement.start_y = TileStart(cells.Number(kColShiftUp), height);
 
   // A picture without pixels cannot be tiled: the tile shows nothing.
-  if (width <= 0 || height <= 0) return true;
+  if (width <= 0 || height <= 0 || mode.sizes_only) return true;
   if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
   const bool map_later = mode.extraction_pictures_later && mode.map_variants_later && !map_only;
   if (map_later) {

@@ -84,6 +84,11 @@ struct TileLoadMode {
   // by the tile pictures that show them, when they are first drawn (TilePlacement::map_later); the
   // store only counts them against its budget. A map shows a few of them at a time.
   bool map_variants_later = false;
+  // Only the size cells are filled in: the pictures' sizes come from their files' headers
+  // (PictureStore::HeaderSize), nothing is decoded and no placement gets a picture. The same
+  // errors stop the walk, but for faults in a file's pixels alone, which go unnoticed. Not with
+  // skipped_files.
+  bool sizes_only = false;
   // When given, each placement is handed here as soon as it is planned, in tile order, the one the
   // walk stopped at included, and `placements` stays empty: a caller that makes its tile pictures
   // at once holds no list of every tile's placement.

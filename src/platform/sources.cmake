@@ -14,4 +14,5 @@ list(APPEND VESK_CORE_SOURCES
   src/platform/pause.cpp
   src/platform/file_watcher.cpp
   src/platform/large_pages.cpp
+  src/platform/processor_cores.cpp
 )

@@ -17,6 +17,10 @@ void SetText(QWidget* form, const CaptionRow& row, const QString& text) {
                         ? form
                         : form->findChild<QObject*>(QString::fromLatin1(row.control));
   if (!target) return;
+  if (row.index == kAccessibleName) {
+    if (auto* widget = qobject_cast<QWidget*>(target)) widget->setAccessibleName(text);
+    return;
+  }
   if (auto* tabs = qobject_cast<QTabBar*>(target)) {
     if (row.index >= 0 && row.index < tabs->count()) tabs->setTabText(row.index, text);
   } else if (auto* view = qobject_cast<QAbstractItemView*>(target)) {

@@ -4,6 +4,7 @@ set(VESK_FOLDER_USES platform)
 # texts of both languages, and the switch that applies them to a window's controls.
 list(APPEND VESK_CORE_SOURCES
   src/shared/settings.cpp
+  src/shared/translation.cpp
   src/shared/ui_texts.cpp
   src/shared/view_preferences.cpp
   src/shared/recent_missions.cpp

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/renderer_library.h"
+#include "shared/translation.h"
 
 namespace vesk {
 namespace {
@@ -11,120 +13,162 @@ namespace {
 // clang-format off
 constexpr CaptionRow kRows[] = {
   // Main window.
-  {"MainWindow", "TabControl1", 0, "Основной режим", "Основной режим", "Main mode"},
-  {"MainWindow", "TabControl1", 1, "Извлечение объектов", "Извлечение объектов", "Object extraction"},
-  {"MainWindow", "TabControl1", 2, "Создание объектов", "Создание объектов", "Object creating"},
-  {"MainWindow", "TabControl1", 3, "Компоновка карты", "Компоновка карты", "Map compositing"},
-  {"MainWindow", "Button1", -1, "Открыть", "Открыть", "Open"},
-  {"MainWindow", "Button2", -1, "Сброс", "Сброс", "Reset"},
-  {"MainWindow", "Button7", -1, "Снимок", "Снимок", "Prt Scr"},
-  {"MainWindow", "Button4", -1, "Обновить", "Обновить", "Refresh"},
-  {"MainWindow", "Button5", -1, "Экспорт TILE", "Экспорт TILE", "Export TILE"},
-  {"MainWindow", "EditMenu", -1, "Правка", "Правка", "Edit"},
-  {"MainWindow", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
-  {"MainWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
-  {"MainWindow", "CopyAction", -1, "Копировать", "Копировать", "Copy"},
-  {"MainWindow", "SelectAllAction", -1, "Выделить все", "Выделить все", "Select All"},
-  {"MainWindow", "SaveMission", -1, "Сохранить", "Сохранить", "Save mission"},
-  {"MainWindow", "CheckBox3", -1, "редактировать табло", "редактировать табло", "table editing"},
-  {"MainWindow", "Button3", -1, "Извлечь выделенное", "Извлечь выделенное", "Extract selected"},
-  {"MainWindow", "Button8", -1, "Сброс 2", "Сброс", "Reset"},
-  {"MainWindow", "CheckBox1", -1, "скрыть", "Скрыть", "Hide"},
-  {"MainWindow", "CheckBox2", -1, "запись", "Запись", "Record"},
-  {"MainWindow", "CheckBox4", -1, "автозамена номеров", "автозамена номеров", "autochange of numbers"},
-  {"MainWindow", "StringGrid1", 0, nullptr, "X", "X"},
-  {"MainWindow", "StringGrid1", 1, nullptr, "Y", "Y"},
-  {"MainWindow", "StringGrid1", 2, nullptr, "Ширина", "Width"},
-  {"MainWindow", "StringGrid1", 3, nullptr, "Высота", "Height"},
-  {"MainWindow", "StringGrid1", 4, nullptr, "сд.влево", "sh.left"},
-  {"MainWindow", "StringGrid1", 5, nullptr, "сд.вверх", "sh.up"},
-  {"MainWindow", "StringGrid1", 6, nullptr, "яркость", "light"},
-  {"MainWindow", "StringGrid1", 7, nullptr, "файл", "file"},
-  {"MainWindow", "StringGrid1", 8, nullptr, "зеркало", "mirror"},
-  {"MainWindow", "StringGrid1", 9, nullptr, "формат", "format"},
-  {"MainWindow", "ZoomTitleMap", -1, "Увеличение:", "Увеличение:", "Zoom:"},
-  {"MainWindow", "ZoomFitMap", -1, "Целиком", "Целиком", "Fit"},
-  {"MainWindow", "ZoomTitleExtraction", -1, "Увеличение:", "Увеличение:", "Zoom:"},
-  {"MainWindow", "ZoomFitExtraction", -1, "Целиком", "Целиком", "Fit"},
-  {"MainWindow", "ViewMenu", -1, "Вид", "Вид", "View"},
-  {"MainWindow", "ShowGeometryAction", -1, "Геометрия", "Геометрия", "Geometry"},
-  {"MainWindow", "DuplicateAction", -1, "Дублировать", "Дублировать", "Duplicate"},
-  {"MainWindow", "DeleteAction", -1, "Удалить", "Удалить", "Delete"},
-  {"MainWindow", "CopyTilesAction", -1, "Копировать", "Копировать", "Copy"},
-  {"MainWindow", "PasteTilesAction", -1, "Вставить", "Вставить", "Paste"},
-  {"MainWindow", "AddTileAction", -1, "Добавить тайл…", "Добавить тайл…", "Add a tile…"},
-  {"MainWindow", "InsertPackageAction", -1, "Вставить пакет объекта…", "Вставить пакет объекта…", "Insert object package…"},
-  {"MainWindow", "FigurePanel", -1, "Фигура (POLY)", "Фигура (POLY)", "Figure (POLY)"},
-  {"MainWindow", "FigureNameLabel", -1, "имя", "имя", "name"},
-  {"MainWindow", "ShowGeometryMap", -1, "Геометрия", "Геометрия", "Geometry"},
-  {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", "Геометрия", "Geometry"},
-  // The language box names each language in itself, whichever the interface speaks.
-  {"MainWindow", "ComboBox1", 0, "English", "English", "English"},
-  {"MainWindow", "ComboBox1", 1, "Русский", "Русский", "Русский"},
-  {"MainWindow", "FileMenu", -1, "Файл", "Файл", "File"},
-  {"MainWindow", "OpenAction", -1, "Открыть...", "Открыть...", "Open..."},
-  {"MainWindow", "RecentMenu", -1, "Недавние миссии", "Недавние миссии", "Open recent"},
-  {"MainWindow", "RemoveMissingAction", -1, "Убрать отсутствующие", "Убрать отсутствующие", "Remove missing"},
-  {"MainWindow", "ClearRecentAction", -1, "Очистить список", "Очистить список", "Clear list"},
-  {"MainWindow", "SaveMissionAction", -1, "Сохранить миссию", "Сохранить миссию", "Save mission"},
-  {"MainWindow", "QuitAction", -1, "Выход", "Выход", "Quit"},
+  {"MainWindow", "TabControl1", 0, "Основной режим", QT_TRANSLATE_NOOP("MainWindow", "Main mode")},
+  {"MainWindow", "TabControl1", 1, "Извлечение объектов", QT_TRANSLATE_NOOP("MainWindow", "Object extraction")},
+  {"MainWindow", "TabControl1", 2, "Создание объектов", QT_TRANSLATE_NOOP("MainWindow", "Object creating")},
+  {"MainWindow", "TabControl1", 3, "Компоновка карты", QT_TRANSLATE_NOOP("MainWindow", "Map compositing")},
+  {"MainWindow", "Button1", -1, "Открыть", QT_TRANSLATE_NOOP("MainWindow", "Open")},
+  {"MainWindow", "Button2", -1, "Сброс", QT_TRANSLATE_NOOP("MainWindow", "Reset")},
+  {"MainWindow", "Button7", -1, "Снимок", QT_TRANSLATE_NOOP("MainWindow", "Prt Scr")},
+  {"MainWindow", "Button4", -1, "Обновить", QT_TRANSLATE_NOOP("MainWindow", "Refresh")},
+  {"MainWindow", "Button5", -1, "Экспорт TILE", QT_TRANSLATE_NOOP("MainWindow", "Export TILE")},
+  {"MainWindow", "SaveMission", -1, "Сохранить", QT_TRANSLATE_NOOP("MainWindow", "Save mission")},
+  {"MainWindow", "CheckBox3", -1, "редактировать табло", QT_TRANSLATE_NOOP("MainWindow", "table editing")},
+  {"MainWindow", "Button3", -1, "Извлечь выделенное", QT_TRANSLATE_NOOP("MainWindow", "Extract selected")},
+  {"MainWindow", "Button8", -1, "Сброс 2", QT_TRANSLATE_NOOP("MainWindow", "Reset")},
+  {"MainWindow", "CheckBox1", -1, "скрыть", QT_TRANSLATE_NOOP("MainWindow", "Hide")},
+  {"MainWindow", "CheckBox2", -1, "запись", QT_TRANSLATE_NOOP("MainWindow", "Record")},
+  {"MainWindow", "CheckBox4", -1, "автозамена номеров", QT_TRANSLATE_NOOP("MainWindow", "autochange of numbers")},
+  {"MainWindow", "StringGrid1", 0, nullptr, QT_TRANSLATE_NOOP("MainWindow", "X")},
+  {"MainWindow", "StringGrid1", 1, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Y")},
+  {"MainWindow", "StringGrid1", 2, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Width")},
+  {"MainWindow", "StringGrid1", 3, nullptr, QT_TRANSLATE_NOOP("MainWindow", "Height")},
+  {"MainWindow", "StringGrid1", 4, nullptr, QT_TRANSLATE_NOOP("MainWindow", "sh.left")},
+  {"MainWindow", "StringGrid1", 5, nullptr, QT_TRANSLATE_NOOP("MainWindow", "sh.up")},
+  {"MainWindow", "StringGrid1", 6, nullptr, QT_TRANSLATE_NOOP("MainWindow", "light")},
+  {"MainWindow", "StringGrid1", 7, nullptr, QT_TRANSLATE_NOOP("MainWindow", "file")},
+  {"MainWindow", "StringGrid1", 8, nullptr, QT_TRANSLATE_NOOP("MainWindow", "mirror")},
+  {"MainWindow", "StringGrid1", 9, nullptr, QT_TRANSLATE_NOOP("MainWindow", "format")},
+  {"MainWindow", "ZoomTitleMap", -1, "Увеличение:", QT_TRANSLATE_NOOP("MainWindow", "Zoom:")},
+  {"MainWindow", "ZoomFitMap", -1, "Целиком", QT_TRANSLATE_NOOP("MainWindow", "Fit")},
+  {"MainWindow", "ZoomTitleExtraction", -1, "Увеличение:", QT_TRANSLATE_NOOP("MainWindow", "Zoom:")},
+  {"MainWindow", "ZoomFitExtraction", -1, "Целиком", QT_TRANSLATE_NOOP("MainWindow", "Fit")},
+  {"MainWindow", "ShowGeometryMap", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
+  {"MainWindow", "ShowGeometryExtraction", -1, "Геометрия", QT_TRANSLATE_NOOP("MainWindow", "Geometry")},
+  {"MainWindow", "FigurePanel", -1, "Фигура (POLY)", QT_TRANSLATE_NOOP("MainWindow", "Figure (POLY)")},
+  {"MainWindow", "FigureNameLabel", -1, "имя", QT_TRANSLATE_NOOP("MainWindow", "name")},
+  {"MainWindow", "FigureXLabel", -1, "X", QT_TRANSLATE_NOOP("MainWindow", "X")},
+  {"MainWindow", "FigureYLabel", -1, "Y", QT_TRANSLATE_NOOP("MainWindow", "Y")},
+  {"MainWindow", "FigureZLabel", -1, "Z", QT_TRANSLATE_NOOP("MainWindow", "Z")},
+  {"MainWindow", "FigureHLabel", -1, "h", QT_TRANSLATE_NOOP("MainWindow", "h")},
+  // The language box names each language in itself, whichever the interface speaks: no catalogue
+  // translates these.
+  {"MainWindow", "ComboBox1", 0, "English", "English"},
+  {"MainWindow", "ComboBox1", 1, "Русский", "Русский"},
+  // The main window's menus.
+  {"MainWindow", "FileMenu", -1, "&Файл", QT_TRANSLATE_NOOP("MainWindow", "&File")},
+  {"MainWindow", "OpenAction", -1, "&Открыть...", QT_TRANSLATE_NOOP("MainWindow", "&Open...")},
+  {"MainWindow", "RecentMenu", -1, "&Недавние миссии", QT_TRANSLATE_NOOP("MainWindow", "Open &recent")},
+  {"MainWindow", "RemoveMissingAction", -1, "&Убрать отсутствующие", QT_TRANSLATE_NOOP("MainWindow", "&Remove missing")},
+  {"MainWindow", "ClearRecentAction", -1, "&Очистить список", QT_TRANSLATE_NOOP("MainWindow", "&Clear list")},
+  {"MainWindow", "ReloadAction", -1, "&Загрузить заново", QT_TRANSLATE_NOOP("MainWindow", "Re&load")},
+  {"MainWindow", "SaveMissionAction", -1, "&Сохранить миссию", QT_TRANSLATE_NOOP("MainWindow", "&Save mission")},
+  {"MainWindow", "QuitAction", -1, "В&ыход", QT_TRANSLATE_NOOP("MainWindow", "&Quit")},
+  {"MainWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("MainWindow", "&Edit")},
+  {"MainWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("MainWindow", "&Undo")},
+  {"MainWindow", "RedoAction", -1, "&Повторить", QT_TRANSLATE_NOOP("MainWindow", "&Redo")},
+  {"MainWindow", "DuplicateAction", -1, "&Дублировать", QT_TRANSLATE_NOOP("MainWindow", "&Duplicate")},
+  {"MainWindow", "DeleteAction", -1, "&Удалить", QT_TRANSLATE_NOOP("MainWindow", "De&lete")},
+  {"MainWindow", "CopyTilesAction", -1, "&Копировать", QT_TRANSLATE_NOOP("MainWindow", "&Copy")},
+  {"MainWindow", "PasteTilesAction", -1, "&Вставить", QT_TRANSLATE_NOOP("MainWindow", "&Paste")},
+  {"MainWindow", "AddTileAction", -1, "Добавить &тайл…", QT_TRANSLATE_NOOP("MainWindow", "&Add a tile…")},
+  {"MainWindow", "InsertPackageAction", -1, "Вставить пакет о&бъекта…", QT_TRANSLATE_NOOP("MainWindow", "&Insert object package…")},
+  {"MainWindow", "CopyAction", -1, "&Копировать", QT_TRANSLATE_NOOP("MainWindow", "&Copy")},
+  {"MainWindow", "SelectAllAction", -1, "Выделить &все", QT_TRANSLATE_NOOP("MainWindow", "Select &All")},
+  {"MainWindow", "ViewMenu", -1, "&Вид", QT_TRANSLATE_NOOP("MainWindow", "&View")},
+  {"MainWindow", "ZoomInItem", -1, "&Увеличить", QT_TRANSLATE_NOOP("MainWindow", "Zoom &in")},
+  {"MainWindow", "ZoomOutItem", -1, "У&меньшить", QT_TRANSLATE_NOOP("MainWindow", "Zoom &out")},
+  {"MainWindow", "ZoomFitItem", -1, "&Целиком", QT_TRANSLATE_NOOP("MainWindow", "&Fit")},
+  {"MainWindow", "ZoomActualItem", -1, "&Натуральный размер (1:1)", QT_TRANSLATE_NOOP("MainWindow", "&Actual size (1:1)")},
+  {"MainWindow", "ShowGeometryAction", -1, "&Геометрия", QT_TRANSLATE_NOOP("MainWindow", "&Geometry")},
+  {"MainWindow", "ShowPackagesAction", -1, "&Пакеты", QT_TRANSLATE_NOOP("MainWindow", "&Packages")},
+  {"MainWindow", "HelpMenu", -1, "&Справка", QT_TRANSLATE_NOOP("MainWindow", "&Help")},
+  {"MainWindow", "ShortcutsAction", -1, "&Клавиши", QT_TRANSLATE_NOOP("MainWindow", "&Keyboard shortcuts")},
+  {"MainWindow", "AboutAction", -1, "&О программе VeskVOL", QT_TRANSLATE_NOOP("MainWindow", "&About VeskVOL")},
+  {"MainWindow", "ScrollBox1", kAccessibleName, "Карта", QT_TRANSLATE_NOOP("MainWindow", "Map")},
+  {"MainWindow", "ScrollBox2", kAccessibleName, "Карта извлечения", QT_TRANSLATE_NOOP("MainWindow", "Extraction map")},
+  {"MainWindow", "Memo1", kAccessibleName, "Строки TILE", QT_TRANSLATE_NOOP("MainWindow", "TILE lines")},
+  {"MainWindow", "StringGrid1", kAccessibleName, "Таблица тайлов", QT_TRANSLATE_NOOP("MainWindow", "Tile table")},
   // Map compositing window.
-  {"ComposeWindow", "StringGrid1", 0, nullptr, "Объект", "Object"},
-  {"ComposeWindow", "StringGrid1", 1, nullptr, "X", "X"},
-  {"ComposeWindow", "StringGrid1", 2, nullptr, "Y", "Y"},
-  {"ComposeWindow", "StringGrid1", 3, nullptr, "Z", "Z"},
-  {"ComposeWindow", "Button1", -1, "Добавить объект", "Добавить объект", "Add object"},
-  {"ComposeWindow", "Button2", -1, "Сгенерировать VOL код", "Сгенерировать VOL код", "Generate VOL code"},
-  {"ComposeWindow", "InsertIntoMission", -1, "Вставить в миссию", "Вставить в миссию", "Insert into mission"},
-  {"ComposeWindow", "Button3", -1, "Фон", "Фон", "Background"},
-  {"ComposeWindow", "Label3", -1, "Высота:", "Высота:", "Altitude:"},
-  {"ComposeWindow", "Label1", -1, "одиночные TILE:", "Одиночные TILE:", "Single TILE:"},
-  {"ComposeWindow", "Label2", -1, "POLY:", "POLY:", "POLY:"},
-  {"ComposeWindow", "Button4", -1, "Сохранить проект", "Сохранить проект", "Save project"},
-  {"ComposeWindow", "Button5", -1, "Открыть проект", "Открыть проект", "Open project"},
-  {"ComposeWindow", "EditMenu", -1, "Правка", "Правка", "Edit"},
-  {"ComposeWindow", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
-  {"ComposeWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
-  {"ComposeWindow", "Button6", -1, "Удалить объект", "Удалить объект", "Delete object"},
-  {"ComposeWindow", "ZoomTitle", -1, "Увеличение:", "Увеличение:", "Zoom:"},
-  {"ComposeWindow", "ZoomFit", -1, "Целиком", "Целиком", "Fit"},
+  {"ComposeWindow", "StringGrid1", 0, nullptr, QT_TRANSLATE_NOOP("ComposeWindow", "Object")},
+  {"ComposeWindow", "StringGrid1", 1, nullptr, QT_TRANSLATE_NOOP("ComposeWindow", "X")},
+  {"ComposeWindow", "StringGrid1", 2, nullptr, QT_TRANSLATE_NOOP("ComposeWindow", "Y")},
+  {"ComposeWindow", "StringGrid1", 3, nullptr, QT_TRANSLATE_NOOP("ComposeWindow", "Z")},
+  {"ComposeWindow", "Button1", -1, "Добавить объект", QT_TRANSLATE_NOOP("ComposeWindow", "Add object")},
+  {"ComposeWindow", "Button2", -1, "Сгенерировать VOL код", QT_TRANSLATE_NOOP("ComposeWindow", "Generate VOL code")},
+  {"ComposeWindow", "InsertIntoMission", -1, "Вставить в миссию", QT_TRANSLATE_NOOP("ComposeWindow", "Insert into mission")},
+  {"ComposeWindow", "Button3", -1, "Фон", QT_TRANSLATE_NOOP("ComposeWindow", "Background")},
+  {"ComposeWindow", "Label3", -1, "Высота:", QT_TRANSLATE_NOOP("ComposeWindow", "Altitude:")},
+  {"ComposeWindow", "Label1", -1, "одиночные TILE:", QT_TRANSLATE_NOOP("ComposeWindow", "Single TILE:")},
+  {"ComposeWindow", "Label2", -1, "POLY:", QT_TRANSLATE_NOOP("ComposeWindow", "POLY:")},
+  {"ComposeWindow", "Button4", -1, "Сохранить проект", QT_TRANSLATE_NOOP("ComposeWindow", "Save project")},
+  {"ComposeWindow", "Button5", -1, "Открыть проект", QT_TRANSLATE_NOOP("ComposeWindow", "Open project")},
+  {"ComposeWindow", "Button6", -1, "Удалить объект", QT_TRANSLATE_NOOP("ComposeWindow", "Delete object")},
+  {"ComposeWindow", "ZoomTitle", -1, "Увеличение:", QT_TRANSLATE_NOOP("ComposeWindow", "Zoom:")},
+  {"ComposeWindow", "ZoomFit", -1, "Целиком", QT_TRANSLATE_NOOP("ComposeWindow", "Fit")},
+  {"ComposeWindow", "Form2", -1, "Компоновка карты", QT_TRANSLATE_NOOP("ComposeWindow", "Map compositing")},
+  // The compositing window's menus.
+  {"ComposeWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("ComposeWindow", "&Edit")},
+  {"ComposeWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("ComposeWindow", "&Undo")},
+  {"ComposeWindow", "RedoAction", -1, "&Повторить", QT_TRANSLATE_NOOP("ComposeWindow", "&Redo")},
+  {"ComposeWindow", "ViewMenu", -1, "&Вид", QT_TRANSLATE_NOOP("ComposeWindow", "&View")},
+  {"ComposeWindow", "ZoomInItem", -1, "&Увеличить", QT_TRANSLATE_NOOP("ComposeWindow", "Zoom &in")},
+  {"ComposeWindow", "ZoomOutItem", -1, "У&меньшить", QT_TRANSLATE_NOOP("ComposeWindow", "Zoom &out")},
+  {"ComposeWindow", "ZoomFitItem", -1, "&Целиком", QT_TRANSLATE_NOOP("ComposeWindow", "&Fit")},
+  {"ComposeWindow", "ZoomActualItem", -1, "&Натуральный размер (1:1)", QT_TRANSLATE_NOOP("ComposeWindow", "&Actual size (1:1)")},
+  {"ComposeWindow", "ShowPackagesAction", -1, "&Пакеты", QT_TRANSLATE_NOOP("ComposeWindow", "&Packages")},
+  {"ComposeWindow", "HelpMenu", -1, "&Справка", QT_TRANSLATE_NOOP("ComposeWindow", "&Help")},
+  {"ComposeWindow", "ShortcutsAction", -1, "&Клавиши", QT_TRANSLATE_NOOP("ComposeWindow", "&Keyboard shortcuts")},
+  {"ComposeWindow", "AboutAction", -1, "&О программе VeskVOL", QT_TRANSLATE_NOOP("ComposeWindow", "&About VeskVOL")},
+  {"ComposeWindow", "ScrollBox1", kAccessibleName, "Поле компоновки", QT_TRANSLATE_NOOP("ComposeWindow", "Compositing field")},
   // Object creation window.
-  {"CreationWindow", "Button6", -1, "Обновить", "Обновить", "Refresh"},
-  {"CreationWindow", "Button13", -1, "Фоновый эскиз", "Фоновый эскиз", "Backgr. image"},
-  {"CreationWindow", "Label8", -1, "Режим:", "Режим:", "Mode:"},
-  {"CreationWindow", "RadioButton3", -1, "отображение фигуры", "отображение фигуры", "view figure"},
-  {"CreationWindow", "RadioButton4", -1, "перемещение изображений", "перемещение изображений", "move images"},
-  {"CreationWindow", "CheckBox2", -1, "отображать все фигуры", "отображать все фигуры", "show all figures"},
-  {"CreationWindow", "Button19", -1, "все", "все", "all"},
-  {"CreationWindow", "Button15", -1, "все", "все", "all"},
-  {"CreationWindow", "Button20", -1, "осн.", "осн.", "base"},
-  {"CreationWindow", "Button16", -1, "осн.", "осн.", "base"},
-  {"CreationWindow", "Button21", -1, "деф.", "деф.", "dest"},
-  {"CreationWindow", "Button17", -1, "деф.", "деф.", "dest"},
-  {"CreationWindow", "Button22", -1, "скрыть", "скрыть", "hide"},
-  {"CreationWindow", "Button18", -1, "скрыть", "скрыть", "hide"},
-  {"CreationWindow", "Button7", -1, "Записать", "Записать", "Write"},
-  {"CreationWindow", "Label7", -1, "Масштаб:", "Масштаб", "Scale"},
-  {"CreationWindow", "ComboBox1", 0, "белый", "белый", "white"},
-  {"CreationWindow", "ComboBox1", 1, "серый", "серый", "gray"},
-  {"CreationWindow", "ComboBox1", 2, "чёрный", "чёрный", "black"},
-  {"CreationWindow", "Button5", -1, "Имя", "Имя", "Name"},
-  {"CreationWindow", "Label2", -1, "Координата Z:", "Координата Z:", "Coordinate Z:"},
-  {"CreationWindow", "Label3", -1, "Высота h:", "Высота h:", "Height h:"},
-  {"CreationWindow", "RadioButton1", -1, "призма", "призма", "prism"},
-  {"CreationWindow", "RadioButton2", -1, "цилиндр", "цилиндр", "cylinder"},
-  {"CreationWindow", "Label4", -1, "Точки", "Точки:", "Points:"},
-  {"CreationWindow", "Label5", -1, "Радиус:", "Радиус:", "Radius:"},
-  {"CreationWindow", "CheckBox4", -1, "прозрачн.", "прозрачн.", "transpar."},
-  {"CreationWindow", "Button8", -1, "Добавить изображение", "Добавить изображение", "Add image"},
-  {"CreationWindow", "Button14", -1, "Заменить изображение", "Заменить изображение", "Change image"},
-  {"CreationWindow", "Button4", -1, "Добавить взрыв", "Добавить взрыв", "Add explosion"},
-  {"CreationWindow", "Label9", -1, "Фаза:", "Фаза:", "Phase:"},
-  {"CreationWindow", "EditMenu", -1, "Правка", "Правка", "Edit"},
-  {"CreationWindow", "UndoAction", -1, "Отменить", "Отменить", "Undo"},
-  {"CreationWindow", "RedoAction", -1, "Повторить", "Повторить", "Redo"},
-  {"CreationWindow", "ZoomTitle", -1, "Увеличение:", "Увеличение:", "Zoom:"},
-  {"CreationWindow", "ZoomFit", -1, "Целиком", "Целиком", "Fit"},
+  {"CreationWindow", "Button6", -1, "Обновить", QT_TRANSLATE_NOOP("CreationWindow", "Refresh")},
+  {"CreationWindow", "Button13", -1, "Фоновый эскиз", QT_TRANSLATE_NOOP("CreationWindow", "Backgr. image")},
+  {"CreationWindow", "Label8", -1, "Режим:", QT_TRANSLATE_NOOP("CreationWindow", "Mode:")},
+  {"CreationWindow", "RadioButton3", -1, "отображение фигуры", QT_TRANSLATE_NOOP("CreationWindow", "view figure")},
+  {"CreationWindow", "RadioButton4", -1, "перемещение изображений", QT_TRANSLATE_NOOP("CreationWindow", "move images")},
+  {"CreationWindow", "CheckBox2", -1, "отображать все фигуры", QT_TRANSLATE_NOOP("CreationWindow", "show all figures")},
+  {"CreationWindow", "Button19", -1, "все", QT_TRANSLATE_NOOP("CreationWindow", "all")},
+  {"CreationWindow", "Button15", -1, "все", QT_TRANSLATE_NOOP("CreationWindow", "all")},
+  {"CreationWindow", "Button20", -1, "осн.", QT_TRANSLATE_NOOP("CreationWindow", "base")},
+  {"CreationWindow", "Button16", -1, "осн.", QT_TRANSLATE_NOOP("CreationWindow", "base")},
+  {"CreationWindow", "Button21", -1, "деф.", QT_TRANSLATE_NOOP("CreationWindow", "dest")},
+  {"CreationWindow", "Button17", -1, "деф.", QT_TRANSLATE_NOOP("CreationWindow", "dest")},
+  {"CreationWindow", "Button22", -1, "скрыть", QT_TRANSLATE_NOOP("CreationWindow", "hide")},
+  {"CreationWindow", "Button18", -1, "скрыть", QT_TRANSLATE_NOOP("CreationWindow", "hide")},
+  {"CreationWindow", "Button7", -1, "Записать", QT_TRANSLATE_NOOP("CreationWindow", "Write")},
+  {"CreationWindow", "Label7", -1, "Масштаб:", QT_TRANSLATE_NOOP("CreationWindow", "Scale")},
+  {"CreationWindow", "ComboBox1", 0, "белый", QT_TRANSLATE_NOOP("CreationWindow", "white")},
+  {"CreationWindow", "ComboBox1", 1, "серый", QT_TRANSLATE_NOOP("CreationWindow", "gray")},
+  {"CreationWindow", "ComboBox1", 2, "чёрный", QT_TRANSLATE_NOOP("CreationWindow", "black")},
+  {"CreationWindow", "Button5", -1, "Имя", QT_TRANSLATE_NOOP("CreationWindow", "Name")},
+  {"CreationWindow", "Label2", -1, "Координата Z:", QT_TRANSLATE_NOOP("CreationWindow", "Coordinate Z:")},
+  {"CreationWindow", "Label3", -1, "Высота h:", QT_TRANSLATE_NOOP("CreationWindow", "Height h:")},
+  {"CreationWindow", "RadioButton1", -1, "призма", QT_TRANSLATE_NOOP("CreationWindow", "prism")},
+  {"CreationWindow", "RadioButton2", -1, "цилиндр", QT_TRANSLATE_NOOP("CreationWindow", "cylinder")},
+  {"CreationWindow", "Label4", -1, "Точки", QT_TRANSLATE_NOOP("CreationWindow", "Points:")},
+  {"CreationWindow", "Label5", -1, "Радиус:", QT_TRANSLATE_NOOP("CreationWindow", "Radius:")},
+  {"CreationWindow", "CheckBox4", -1, "прозрачн.", QT_TRANSLATE_NOOP("CreationWindow", "transpar.")},
+  {"CreationWindow", "Button8", -1, "Добавить изображение", QT_TRANSLATE_NOOP("CreationWindow", "Add image")},
+  {"CreationWindow", "Button14", -1, "Заменить изображение", QT_TRANSLATE_NOOP("CreationWindow", "Change image")},
+  {"CreationWindow", "Button4", -1, "Добавить взрыв", QT_TRANSLATE_NOOP("CreationWindow", "Add explosion")},
+  {"CreationWindow", "Label9", -1, "Фаза:", QT_TRANSLATE_NOOP("CreationWindow", "Phase:")},
+  {"CreationWindow", "ZoomTitle", -1, "Увеличение:", QT_TRANSLATE_NOOP("CreationWindow", "Zoom:")},
+  {"CreationWindow", "ZoomFit", -1, "Целиком", QT_TRANSLATE_NOOP("CreationWindow", "Fit")},
+  {"CreationWindow", "Form3", -1, "Создание объектов", QT_TRANSLATE_NOOP("CreationWindow", "Object creating")},
+  // The creation window's menus.
+  {"CreationWindow", "EditMenu", -1, "&Правка", QT_TRANSLATE_NOOP("CreationWindow", "&Edit")},
+  {"CreationWindow", "UndoAction", -1, "&Отменить", QT_TRANSLATE_NOOP("CreationWindow", "&Undo")},
+  {"CreationWindow", "RedoAction", -1, "&Повторить", QT_TRANSLATE_NOOP("CreationWindow", "&Redo")},
+  {"CreationWindow", "ViewMenu", -1, "&Вид", QT_TRANSLATE_NOOP("CreationWindow", "&View")},
+  {"CreationWindow", "ZoomInItem", -1, "&Увеличить", QT_TRANSLATE_NOOP("CreationWindow", "Zoom &in")},
+  {"CreationWindow", "ZoomOutItem", -1, "У&меньшить", QT_TRANSLATE_NOOP("CreationWindow", "Zoom &out")},
+  {"CreationWindow", "ZoomFitItem", -1, "&Целиком", QT_TRANSLATE_NOOP("CreationWindow", "&Fit")},
+  {"CreationWindow", "ZoomActualItem", -1, "&Натуральный размер (1:1)", QT_TRANSLATE_NOOP("CreationWindow", "&Actual size (1:1)")},
+  {"CreationWindow", "HelpMenu", -1, "&Справка", QT_TRANSLATE_NOOP("CreationWindow", "&Help")},
+  {"CreationWindow", "ShortcutsAction", -1, "&Клавиши", QT_TRANSLATE_NOOP("CreationWindow", "&Keyboard shortcuts")},
+  {"CreationWindow", "AboutAction", -1, "&О программе VeskVOL", QT_TRANSLATE_NOOP("CreationWindow", "&About VeskVOL")},
+  {"CreationWindow", "ScrollBox1", kAccessibleName, "Поле объекта", QT_TRANSLATE_NOOP("CreationWindow", "Object surface")},
 };
 // clang-format on
 
@@ -196,274 +240,303 @@ MessageTexts InitialMessages() {
                      "проекта прочёл бы её иначе."),
       QStringLiteral("POLY \"%1\": строка %2, Z %3, h %4"),
       QStringLiteral("Нарисовать геометрию (POLY)"),
+      QStringLiteral("Клавиши:"),
+      QStringLiteral("VeskVOL %1\n\nРедактор файлов миссий игры.\n\nПрограмма распространяется "
+                     "по лицензии MIT (файл LICENSE).\nCopyright © 2027 разработчики VeskVOL."),
   };
 }
 
 MessageTexts MessagesFor(Language language) {
-  if (language == Language::kRussian) {
-    MessageTexts texts = InitialMessages();
-    texts.no_poly = QStringLiteral("Добавьте POLY!");
-    return texts;
-  }
+  const auto said = [language](const char* source) {
+    return Translate(language, "Messages", source);
+  };
   return {
-      QStringLiteral("Finished."),
-      QStringLiteral("Error!"),
-      QStringLiteral("Object is not selected!"),
-      QStringLiteral("Field must be empty. Reload application."),
-      QStringLiteral("Background image is needing."),
-      QStringLiteral("Name needing!"),
-      QStringLiteral("Add POLY!"),
-      QStringLiteral("background details"),
-      QStringLiteral("Picture files not copied:"),
-      QStringLiteral("The text \"%1\" has characters that a mission file cannot hold (code page "
-                     "1251); the cell keeps its text."),
-      QStringLiteral("Loading pictures: %1 of %2"),
-      QStringLiteral("Placing pictures: %1 of %2"),
-      QStringLiteral("The mission is saved; the previous file is kept as %1."),
-      QStringLiteral("The mission is not saved: row %1 has a cell holding a line break, which "
-                     "the mission file would read differently."),
-      QStringLiteral("The mission file %1 has been changed by another program since it was "
-                     "opened. Overwrite it with the editor's version (the version on disk is kept "
-                     "as %2), or reload it and lose the edits?"),
-      QStringLiteral("Overwrite with the editor's version"),
-      QStringLiteral("Cancel"),
-      QStringLiteral("A name may not hold a double quote or a comma: the mission file would read "
-                     "such a line differently."),
-      QStringLiteral("The name \"%1\" has characters that a mission file cannot hold (code page "
-                     "1251)."),
-      QStringLiteral("The picture \"%1\" is not taken: its file name cannot stand in a TILE line "
-                     "(a double quote, a comma or a character outside code page 1251)."),
-      QStringLiteral("Picture files not read, their tiles are not drawn:"),
-      QStringLiteral("The path is longer than 255 bytes, which the snapshot library cannot "
-                     "take:\n%1"),
-      QStringLiteral("Drawing the map: %1 % done"),
-      QStringLiteral("The table edits of the mission %1 are not saved. Save them?"),
-      QStringLiteral("The map composition is not saved. Save it?"),
-      QStringLiteral("The table edits of the mission %1 and the map composition are not saved. "
-                     "Save them?"),
-      QStringLiteral("Not every object of the project is shown as saved; all their rows are kept "
-                     "(an object without its picture stands as a framed box with its name, one "
-                     "without its place at 0, 0):"),
-      QStringLiteral("Row %1 (%2): %3"),
-      QStringLiteral("The project is not saved: row %1 (%2) has a cell holding a line break, "
-                     "which the project file would read differently."),
-      QStringLiteral("POLY \"%1\": line %2, Z %3, h %4"),
-      QStringLiteral("Draw the geometry (POLY outlines)"),
+      said(QT_TRANSLATE_NOOP("Messages", "Finished.")),
+      said(QT_TRANSLATE_NOOP("Messages", "Error!")),
+      said(QT_TRANSLATE_NOOP("Messages", "Object is not selected!")),
+      said(QT_TRANSLATE_NOOP("Messages", "Field must be empty. Reload application.")),
+      said(QT_TRANSLATE_NOOP("Messages", "Background image is needing.")),
+      said(QT_TRANSLATE_NOOP("Messages", "Name needing!")),
+      said(QT_TRANSLATE_NOOP("Messages", "Add POLY!")),
+      said(QT_TRANSLATE_NOOP("Messages", "background details")),
+      said(QT_TRANSLATE_NOOP("Messages", "Picture files not copied:")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The text \"%1\" has characters that a mission file cannot hold (code page "
+          "1251); the cell keeps its text.")),
+      said(QT_TRANSLATE_NOOP("Messages", "Loading pictures: %1 of %2")),
+      said(QT_TRANSLATE_NOOP("Messages", "Placing pictures: %1 of %2")),
+      said(QT_TRANSLATE_NOOP("Messages", "The mission is saved; the previous file is kept as %1.")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The mission is not saved: row %1 has a cell holding a line break, which "
+          "the mission file would read differently.")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The mission file %1 has been changed by another program since it was "
+          "opened. Overwrite it with the editor's version (the version on disk is kept "
+          "as %2), or reload it and lose the edits?")),
+      said(QT_TRANSLATE_NOOP("Messages", "Overwrite with the editor's version")),
+      said(QT_TRANSLATE_NOOP("Messages", "Cancel")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "A name may not hold a double quote or a comma: the mission file would read "
+          "such a line differently.")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The name \"%1\" has characters that a mission file cannot hold (code page "
+          "1251).")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The picture \"%1\" is not taken: its file name cannot stand in a TILE line "
+          "(a double quote, a comma or a character outside code page 1251).")),
+      said(QT_TRANSLATE_NOOP("Messages", "Picture files not read, their tiles are not drawn:")),
+      said(QT_TRANSLATE_NOOP("Messages",
+                             "The path is longer than 255 bytes, which the snapshot library cannot "
+                             "take:\n%1")),
+      said(QT_TRANSLATE_NOOP("Messages", "Drawing the map: %1 % done")),
+      said(QT_TRANSLATE_NOOP("Messages",
+                             "The table edits of the mission %1 are not saved. Save them?")),
+      said(QT_TRANSLATE_NOOP("Messages", "The map composition is not saved. Save it?")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The table edits of the mission %1 and the map composition are not saved. "
+          "Save them?")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "Not every object of the project is shown as saved; all their rows are kept "
+          "(an object without its picture stands as a framed box with its name, one "
+          "without its place at 0, 0):")),
+      said(QT_TRANSLATE_NOOP("Messages", "Row %1 (%2): %3")),
+      said(QT_TRANSLATE_NOOP(
+          "Messages",
+          "The project is not saved: row %1 (%2) has a cell holding a line break, "
+          "which the project file would read differently.")),
+      said(QT_TRANSLATE_NOOP("Messages", "POLY \"%1\": line %2, Z %3, h %4")),
+      said(QT_TRANSLATE_NOOP("Messages", "Draw the geometry (POLY outlines)")),
+      said(QT_TRANSLATE_NOOP("Messages", "Keyboard shortcuts:")),
+      said(QT_TRANSLATE_NOOP("Messages",
+                             "VeskVOL %1\n\nAn editor for the game's mission files.\n\n"
+                             "Released under the MIT licence (the file LICENSE).\n"
+                             "Copyright © 2027 the VeskVOL developers.")),
   };
 }
 
 MissionFileTexts MissionFileTextsFor(Language language) {
-  if (language == Language::kRussian) {
-    return {
-        QStringLiteral("Миссия %1 изменилась на диске и загружена заново."),
-        QStringLiteral("Файл миссии %1 изменился на диске, а в таблице есть несохранённые "
-                       "правки."),
-        QStringLiteral("Загрузить заново, правки пропадут"),
-        QStringLiteral("Оставить мои"),
-        QStringLiteral("Правки оставлены; файл %1 на диске отличается от них."),
-        QStringLiteral("Файла миссии %1 больше нет на диске."),
-        QStringLiteral("Перерисованы тайлы изменённых на диске изображений: %1 (%2)."),
-        QStringLiteral("Изображения изменились на диске, но не перерисованы: %1"),
-        QStringLiteral("Миссия %1 изменилась на диске, но не загружена заново: %2"),
-        QStringLiteral("Миссия %1 изменилась на диске, но не загружена заново: строка %2: %3"),
-    };
-  }
+  const auto said = [language](const char* source) {
+    return Translate(language, "MissionFiles", source);
+  };
   return {
-      QStringLiteral("The mission %1 changed on disk and was loaded again."),
-      QStringLiteral("The mission file %1 changed on disk, and the table has unsaved edits."),
-      QStringLiteral("Reload and lose the edits"),
-      QStringLiteral("Keep mine"),
-      QStringLiteral("Your edits are kept; the file %1 on disk differs from them."),
-      QStringLiteral("The mission file %1 is no longer on disk."),
-      QStringLiteral("Tiles redrawn from pictures changed on disk: %1 (%2)."),
-      QStringLiteral("Pictures changed on disk but were not redrawn: %1"),
-      QStringLiteral("The mission %1 changed on disk but could not be loaded again: %2"),
-      QStringLiteral("The mission %1 changed on disk but could not be loaded again: line %2: %3"),
+      said(QT_TRANSLATE_NOOP("MissionFiles",
+                             "The mission %1 changed on disk and was loaded again.")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionFiles", "The mission file %1 changed on disk, and the table has unsaved edits.")),
+      said(QT_TRANSLATE_NOOP("MissionFiles", "Reload and lose the edits")),
+      said(QT_TRANSLATE_NOOP("MissionFiles", "Keep mine")),
+      said(QT_TRANSLATE_NOOP("MissionFiles",
+                             "Your edits are kept; the file %1 on disk differs from them.")),
+      said(QT_TRANSLATE_NOOP("MissionFiles", "The mission file %1 is no longer on disk.")),
+      said(QT_TRANSLATE_NOOP("MissionFiles",
+                             "Tiles redrawn from pictures changed on disk: %1 (%2).")),
+      said(QT_TRANSLATE_NOOP("MissionFiles", "Pictures changed on disk but were not redrawn: %1")),
+      said(QT_TRANSLATE_NOOP("MissionFiles",
+                             "The mission %1 changed on disk but could not be loaded again: %2")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionFiles",
+          "The mission %1 changed on disk but could not be loaded again: line %2: %3")),
+      said(QT_TRANSLATE_NOOP("MissionFiles",
+                             "The table of the mission %1 has unsaved edits. Reload "
+                             "the file and lose them?")),
+      said(QT_TRANSLATE_NOOP("MissionFiles", "The mission %1 was loaded again from disk.")),
   };
 }
 
 RecoveryTexts RecoveryTextsFor(Language language) {
-  if (language == Language::kRussian) {
-    return {
-        QStringLiteral("Редактор не был закрыт как обычно. Журнал от %1 хранит несохранённую "
-                       "работу:\n%2"),
-        QStringLiteral("миссия %1: изменено тайлов %2, строк %3"),
-        QStringLiteral("файл миссии изменился на диске после журнала: правки будут восстановлены "
-                       "на ту версию, к которой они сделаны, в новый файл %1"),
-        QStringLiteral("файла миссии %1 больше нет: её правки восстановить нельзя"),
-        QStringLiteral("файл миссии %1 изменился на диске, а версии, к которой сделаны правки, "
-                       "больше нигде нет: правки миссии восстановить нельзя"),
-        QStringLiteral("компоновка: объектов %1"),
-        QStringLiteral("создание объектов: фигур %1"),
-        QStringLiteral("не читается: %1"),
-        QStringLiteral("Журнал записан более новой версией программы и не может быть прочитан."),
-        QStringLiteral("Из журнала ничего нельзя восстановить."),
-        QStringLiteral("Восстановить"),
-        QStringLiteral("Отбросить"),
-        QStringLiteral("Позже"),
-        QStringLiteral("Восстановлено:\n%1"),
-        QStringLiteral("миссия %1: тайлов %2, строк %3 (не сохранено)"),
-        QStringLiteral("миссия в новом файле %1: тайлов %2, строк %3 (не сохранено)"),
-        QStringLiteral("не восстановлено: %1: %2"),
-        QStringLiteral("Журнал восстановления не записывается: %1"),
-        QStringLiteral("миссия"),
-        QStringLiteral("компоновка"),
-        QStringLiteral("фигуры"),
-        QStringLiteral("конец журнала"),
-    };
-  }
+  const auto said = [language](const char* source) {
+    return Translate(language, "Recovery", source);
+  };
   return {
-      QStringLiteral("The editor did not close normally. Its journal of %1 holds unsaved "
-                     "work:\n%2"),
-      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3"),
-      QStringLiteral("the mission file changed on disk since: the edits will be restored onto the "
-                     "version they were made on, into a new file %1"),
-      QStringLiteral("the mission file %1 no longer exists: its edits cannot be restored"),
-      QStringLiteral("the mission file %1 changed on disk, and the version the edits were made "
-                     "on is nowhere any more: the mission's edits cannot be restored"),
-      QStringLiteral("composition objects: %1"),
-      QStringLiteral("object creation figures: %1"),
-      QStringLiteral("cannot be read: %1"),
-      QStringLiteral("The journal was written by a newer version of the program and cannot be "
-                     "read."),
-      QStringLiteral("Nothing of the journal can be restored."),
-      QStringLiteral("Restore"),
-      QStringLiteral("Discard"),
-      QStringLiteral("Later"),
-      QStringLiteral("Restored:\n%1"),
-      QStringLiteral("mission %1: tiles changed: %2, lines changed: %3 (unsaved)"),
-      QStringLiteral("mission into the new file %1: tiles changed: %2, lines changed: %3 "
-                     "(unsaved)"),
-      QStringLiteral("not restored: %1: %2"),
-      QStringLiteral("The recovery journal cannot be written: %1"),
-      QStringLiteral("mission"),
-      QStringLiteral("composition"),
-      QStringLiteral("figures"),
-      QStringLiteral("the journal's end"),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "The editor did not close normally. Its journal of %1 holds unsaved "
+                             "work:\n%2")),
+      said(QT_TRANSLATE_NOOP("Recovery", "mission %1: tiles changed: %2, lines changed: %3")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "the mission file changed on disk since: the edits will be restored onto the "
+          "version they were made on, into a new file %1")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "the mission file %1 no longer exists: its edits cannot be restored")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "the mission file %1 changed on disk, and the version the edits were made "
+          "on is nowhere any more: the mission's edits cannot be restored")),
+      said(QT_TRANSLATE_NOOP("Recovery", "composition objects: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "object creation figures: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "cannot be read: %1")),
+      said(QT_TRANSLATE_NOOP(
+          "Recovery",
+          "The journal was written by a newer version of the program and cannot be "
+          "read.")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Nothing of the journal can be restored.")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Restore")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Discard")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Later")),
+      said(QT_TRANSLATE_NOOP("Recovery", "Restored:\n%1")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "mission %1: tiles changed: %2, lines changed: %3 (unsaved)")),
+      said(QT_TRANSLATE_NOOP("Recovery",
+                             "mission into the new file %1: tiles changed: %2, lines changed: %3 "
+                             "(unsaved)")),
+      said(QT_TRANSLATE_NOOP("Recovery", "not restored: %1: %2")),
+      said(QT_TRANSLATE_NOOP("Recovery", "The recovery journal cannot be written: %1")),
+      said(QT_TRANSLATE_NOOP("Recovery", "mission")),
+      said(QT_TRANSLATE_NOOP("Recovery", "composition")),
+      said(QT_TRANSLATE_NOOP("Recovery", "figures")),
+      said(QT_TRANSLATE_NOOP("Recovery", "the journal's end")),
   };
 }
 
-const CheckTexts& CheckTextsFor(Language language) {
-  static const CheckTexts english{
-      {"X", "Y", "Z", "h", "corner count"},
-      {"X", "Y", "Width", "Height", "sh.left", "sh.up", "light"},
-      QStringLiteral("%1: %2"),
-      QStringLiteral("%1"),
-      QStringLiteral("%1"),
-      QStringLiteral("The figure's corner count (%1) differs from its number of POINT lines (%2)."),
-      QStringLiteral("The figure has corner count 0 and no RADIO line."),
-      QStringLiteral("A second POLY statement named \"%1\" (the first is on line %2)."),
-      QStringLiteral("The name \"%1\" holds a comma: the fields after it are read shifted by one."),
-      QStringLiteral("The file field %1 holds a double quote: is there a blank before its comma?"),
-      QStringLiteral("The file field is not between double quotes; it is read as %1."),
-      QStringLiteral("The mirror field %1 has %2 characters, not three."),
-      QStringLiteral("The file %1 names no picture kind (BMP or RLE after its first \".\"): the "
-                     "tile shows no picture."),
-      QStringLiteral("The picture file %1 holds no pixels: the tile shows nothing."),
-      QStringLiteral("The tile's size %1 × %2 is negative: the tile shows nothing."),
-      QStringLiteral("The tile's rectangle reaches past the 32-bit range of map coordinates, to "
-                     "x = %1, y = %2: what lies beyond 2147483647 cannot be shown."),
-      QStringLiteral("TILE statement before the first POLY statement: the tile belongs to no "
-                     "figure."),
-      QStringLiteral("Byte 0x98 in column %1 is not defined in code page 1251."),
-      QStringLiteral("Byte 26 (end of file) in column %1: the text after it is not read."),
-      QStringLiteral("%1, %2"),
-      QStringLiteral("%1 error"),
-      QStringLiteral("%1 errors"),
-      QStringLiteral("%1 warning"),
-      QStringLiteral("%1 warnings"),
-      QStringLiteral("Problems"),
-      QStringLiteral(" (checking…)"),
-      QStringLiteral("Line"),
-      QStringLiteral("Kind"),
-      QStringLiteral("Message"),
-      QStringLiteral("error"),
-      QStringLiteral("warning"),
+namespace {
+
+CheckTexts TranslatedCheckTexts(Language language) {
+  const auto said = [language](const char* source, const char* disambiguation = nullptr) {
+    return Translate(language, "MissionCheck", source, disambiguation);
   };
-  static const CheckTexts russian{
-      {"X", "Y", "Z", "h", "число углов"},
-      {"X", "Y", "Ширина", "Высота", "сд.влево", "сд.вверх", "яркость"},
-      QStringLiteral("%1: '%2' — не целое число"),
-      QStringLiteral("Файл изображения не прочитан: %1"),
-      QStringLiteral("Файл миссии не прочитан: %1"),
-      QStringLiteral("Число углов фигуры (%1) не равно числу строк POINT (%2)."),
-      QStringLiteral("У фигуры число углов 0 и нет строки RADIO."),
-      QStringLiteral("Второй оператор POLY с именем \"%1\" (первый — в строке %2)."),
-      QStringLiteral("В имени \"%1\" есть запятая: поля после него читаются со сдвигом."),
-      QStringLiteral("Поле файла %1 содержит кавычку: нет ли пробела перед запятой?"),
-      QStringLiteral("Поле файла не заключено в кавычки; оно читается как %1."),
-      QStringLiteral("В поле зеркала %1 символов %2, а не три."),
-      QStringLiteral("Файл %1 не называет вид изображения (BMP или RLE после первой точки): у "
-                     "тайла нет изображения."),
-      QStringLiteral("В файле изображения %1 нет пикселей: тайл ничего не показывает."),
-      QStringLiteral("Размер тайла %1 × %2 отрицателен: тайл ничего не показывает."),
-      QStringLiteral("Прямоугольник тайла выходит за 32-битный диапазон координат карты, до "
-                     "x = %1, y = %2: то, что лежит дальше 2147483647, не может быть показано."),
-      QStringLiteral("Оператор TILE до первого оператора POLY: тайл не принадлежит ни одной "
-                     "фигуре."),
-      QStringLiteral("Байт 0x98 в столбце %1 не определён в кодовой странице 1251."),
-      QStringLiteral("Байт 26 (конец файла) в столбце %1: текст после него не читается."),
-      QStringLiteral("%1, %2"),
-      QStringLiteral("ошибок: %1"),
-      QStringLiteral("ошибок: %1"),
-      QStringLiteral("предупреждений: %1"),
-      QStringLiteral("предупреждений: %1"),
-      QStringLiteral("Проблемы"),
-      QStringLiteral(" (проверка…)"),
-      QStringLiteral("Строка"),
-      QStringLiteral("Вид"),
-      QStringLiteral("Сообщение"),
-      QStringLiteral("ошибка"),
-      QStringLiteral("предупреждение"),
+  struct WithDisambiguation {
+    const char* source;
+    const char* comment;
   };
-  return language == Language::kRussian ? russian : english;
+  const auto said3 = [&said](WithDisambiguation text) { return said(text.source, text.comment); };
+  return {
+      {said("X"), said("Y"), said("Z"), said("h"),
+       said(QT_TRANSLATE_NOOP("MissionCheck", "corner count"))},
+      {said("X"), said("Y"), said(QT_TRANSLATE_NOOP("MissionCheck", "Width")),
+       said(QT_TRANSLATE_NOOP("MissionCheck", "Height")),
+       said(QT_TRANSLATE_NOOP("MissionCheck", "sh.left")),
+       said(QT_TRANSLATE_NOOP("MissionCheck", "sh.up")),
+       said(QT_TRANSLATE_NOOP("MissionCheck", "light"))},
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1: %2")),
+      said3(QT_TRANSLATE_NOOP3("MissionCheck", "%1", "a picture not read; %1: the load's message")),
+      said3(
+          QT_TRANSLATE_NOOP3("MissionCheck", "%1", "the mission not read; %1: the open's message")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "The figure's corner count (%1) differs from its number of POINT lines (%2).")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "The figure has corner count 0 and no RADIO line.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "A second POLY statement named \"%1\" (the first is on line %2).")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "The name \"%1\" holds a comma: the fields after it are read shifted by one.")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "The file field %1 holds a double quote: is there a blank before its comma?")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "The file field is not between double quotes; it is read as %1.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "The mirror field %1 has %2 characters, not three.")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "The file %1 names no picture kind (BMP or RLE after its first \".\"): the "
+          "tile shows no picture.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "The picture file %1 holds no pixels: the tile shows nothing.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "The tile's size %1 × %2 is negative: the tile shows nothing.")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "The tile's rectangle reaches past the 32-bit range of map coordinates, to "
+          "x = %1, y = %2: what lies beyond 2147483647 cannot be shown.")),
+      said(QT_TRANSLATE_NOOP(
+          "MissionCheck",
+          "TILE statement before the first POLY statement: the tile belongs to no "
+          "figure.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "Byte 0x98 in column %1 is not defined in code page 1251.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck",
+                             "Byte 26 (end of file) in column %1: the text after it is not read.")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1, %2")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1 error")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1 errors")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1 warning")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "%1 warnings")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "Problems")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", " (checking…)")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "Line")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "Kind")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "Message")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "error")),
+      said(QT_TRANSLATE_NOOP("MissionCheck", "warning")),
+  };
+}
+
+}  // namespace
+
+CheckTexts CheckTextsFor(Language language) {
+  // Asked for each problem shown or printed: translated once for each language and catalogue.
+  struct Cached {
+    int generation = -1;
+    CheckTexts texts;
+  };
+  static std::mutex mutex;
+  static Cached cached[2];
+  const std::lock_guard lock(mutex);
+  Cached& entry = cached[language == Language::kRussian ? 1 : 0];
+  if (entry.generation != CatalogueGeneration()) {
+    entry.texts = TranslatedCheckTexts(language);
+    entry.generation = CatalogueGeneration();
+  }
+  return entry.texts;
 }
 
 EditTexts EditTextsFor(Language language) {
-  if (language == Language::kRussian) {
-    return {
-        QStringLiteral("В буфере обмена нет строк TILE: ничего не вставлено."),
-        QStringLiteral("Вставлено тайлов: %1."),
-        QStringLiteral("Миссия открыта не целиком: открытие остановилось на строке %1 файла. "
-                       "Вставить в неё нельзя, пока она не откроется целиком."),
-        QStringLiteral("Не открыта ни одна миссия."),
-        QStringLiteral("Удалить фигуры (%1) со строками POLY, POINT, RADIO, EXTRAINFO и их "
-                       "тайлами?"),
-        QStringLiteral("Удалить фигуры"),
-        QStringLiteral("Только тайлы"),
-        QStringLiteral("Отмена"),
-        QStringLiteral("Изображение %1 лежит не в папке игры: тайл может брать изображения "
-                       "только из неё."),
-        QStringLiteral("Изображения|*.bmp;*.BMP;*.rle;*.RLE|Все файлы|*"),
-        QStringLiteral("Пакеты объектов|*.txt;*.TXT|Все файлы|*"),
-        QStringLiteral("В миссию вставлено: POLY %1, тайлов %2."),
-        QStringLiteral("Пакет объекта не прочитан, миссия не изменилась: %1"),
-        QStringLiteral("Чтобы менять миссию, отметьте «редактировать табло» в главном окне."),
-    };
-  }
+  const auto said = [language](const char* source) { return Translate(language, "Edits", source); };
   return {
-      QStringLiteral("The clipboard holds no TILE line: nothing is pasted."),
-      QStringLiteral("Tiles pasted: %1."),
-      QStringLiteral("The mission is not open whole: its open stopped at line %1 of the file. "
-                     "Nothing can be put into it until it opens whole."),
-      QStringLiteral("No mission is open."),
-      QStringLiteral("Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO lines "
-                     "and their tiles?"),
-      QStringLiteral("Delete the figures"),
-      QStringLiteral("Only the tiles"),
-      QStringLiteral("Cancel"),
-      QStringLiteral("The picture %1 is not in the game folder: a tile can take its pictures "
-                     "only from there."),
-      QStringLiteral("Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*"),
-      QStringLiteral("Object packages|*.txt;*.TXT|All files|*"),
-      QStringLiteral("Put into the mission: %1 POLY, %2 tiles."),
-      QStringLiteral("The object package was not read; the mission is unchanged: %1"),
-      QStringLiteral("Tick \"table editing\" in the main window to change the mission."),
+      said(QT_TRANSLATE_NOOP("Edits", "The clipboard holds no TILE line: nothing is pasted.")),
+      said(QT_TRANSLATE_NOOP("Edits", "Tiles pasted: %1.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The mission is not open whole: its open stopped at line %1 of the "
+                             "file. Nothing can be put into it until it opens whole.")),
+      said(QT_TRANSLATE_NOOP("Edits", "No mission is open.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "Delete the figures (%1) with their POLY, POINT, RADIO and EXTRAINFO "
+                             "lines and their tiles?")),
+      said(QT_TRANSLATE_NOOP("Edits", "Delete the figures")),
+      said(QT_TRANSLATE_NOOP("Edits", "Only the tiles")),
+      said(QT_TRANSLATE_NOOP("Edits", "Cancel")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The picture %1 is not in the game folder: a tile can take its "
+                             "pictures only from there.")),
+      said(QT_TRANSLATE_NOOP("Edits", "Pictures|*.bmp;*.BMP;*.rle;*.RLE|All files|*")),
+      said(QT_TRANSLATE_NOOP("Edits", "Object packages|*.txt;*.TXT|All files|*")),
+      said(QT_TRANSLATE_NOOP("Edits", "Put into the mission: %1 POLY, %2 tiles.")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "The object package was not read; the mission is unchanged: %1")),
+      said(QT_TRANSLATE_NOOP("Edits",
+                             "Tick \"table editing\" in the main window to change the mission.")),
   };
 }
 
 QString MissingLibraryMessage() {
   return QStringLiteral("Не найдена библиотека ") + RendererLibrary::FileName();
+}
+
+PackageLibraryTexts PackageLibraryTextsFor(Language language) {
+  const auto said = [language](const char* source) {
+    return Translate(language, "Packages", source);
+  };
+  return {
+      said(QT_TRANSLATE_NOOP("Packages", "Packages")),
+      said(QT_TRANSLATE_NOOP("Packages", "Filter by name")),
+      said(QT_TRANSLATE_NOOP("Packages", "By name")),
+      said(QT_TRANSLATE_NOOP("Packages", "By date")),
+      said(QT_TRANSLATE_NOOP("Packages", "Folder...")),
+      said(QT_TRANSLATE_NOOP("Packages", "Object folder")),
+      said(QT_TRANSLATE_NOOP("Packages", "Choose the object folder with \"Folder...\".")),
+      said(QT_TRANSLATE_NOOP("Packages", "%1 × %2, figures: %3, tiles: %4")),
+      said(QT_TRANSLATE_NOOP("Packages", "Reading...")),
+      said(QT_TRANSLATE_NOOP("Packages", "The package text's first line is no header \";X,Y,Z\".")),
+      said(QT_TRANSLATE_NOOP("Packages", "The package has no picture %1.")),
+  };
 }
 
 }  // namespace vesk

@@ -1,28 +1,32 @@
 #pragma once
 
-// The interface's vocabulary in both languages. The windows apply these rows by control name; no
-// text of the interface is spelled anywhere else.
+// The interface's vocabulary. The windows apply these rows by control name; no text of the
+// interface is spelled anywhere else. Texts are written in English and translated by the
+// language's catalogue (shared/translation.h); the designed texts, which hold before the first
+// language switch, stay here as the windows are designed with them.
 
 #include <QString>
 #include <span>
 
+#include "shared/translation.h"
+
 namespace vesk {
 
-enum class Language { kEnglish = 0, kRussian = 1 };
+// The index of a row that names a control for screen readers (its accessible name).
+inline constexpr int kAccessibleName = -2;
 
 // Where a text goes: the control's own caption (index -1), a tab of a tab strip, a column header
-// of a grid, or an item of a combo box (index = tab, column or item).
+// of a grid, or an item of a combo box (index = tab, column or item), or the control's accessible
+// name (kAccessibleName).
 struct CaptionRow {
-  const char* form;     // the window: "MainWindow", "ComposeWindow" or "CreationWindow"
+  const char* form;     // the window: "MainWindow", "ComposeWindow" or "CreationWindow", also
+                        // the translation context of its texts
   const char* control;  // object name of the control
   int index;
   const char* designed;  // the text the window is built with; nullptr: none
-  const char* russian;
-  const char* english;
+  const char* english;   // the text in the sources' language, which the catalogues translate
 
-  QString Text(Language language) const {
-    return QString::fromUtf8(language == Language::kRussian ? russian : english);
-  }
+  QString Text(Language language) const { return Translate(language, form, english); }
   QString Designed() const { return designed ? QString::fromUtf8(designed) : QString(); }
 };
 
@@ -78,6 +82,9 @@ struct MessageTexts {
   QString project_line_break;
   QString geometry_readout;   // a POLY pointed at: %1 name, %2 its line in the file, %3 Z, %4 h
   QString snapshot_geometry;  // the snapshot dialog's check box: outlines over the picture
+  // Help: the title line over the keyboard shortcuts, and the About box (%1: the version).
+  QString shortcuts_title;
+  QString about;
 
   bool operator==(const MessageTexts&) const = default;
 };
@@ -98,6 +105,10 @@ struct MissionFileTexts {
   QString pictures_failed;   // status bar; %1: the error's text
   QString reload_failed;     // status bar; %1: the file's name, %2: the error's text
   QString reload_failed_at;  // the same; %2: the file's line, %3: the error's text
+  // "Reload" asked for while the table has unsaved edits (%1: the file's name), and its status
+  // bar message once done.
+  QString reload_edits_question;
+  QString reloaded;
 };
 MissionFileTexts MissionFileTextsFor(Language language);
 
@@ -135,8 +146,8 @@ RecoveryTexts RecoveryTextsFor(Language language);
 struct CheckTexts {
   static constexpr int kPolyIntegers = 5;  // X, Y, Z, h, corner count
   static constexpr int kTileIntegers = 7;  // X, Y, Width, Height, sh.left, sh.up, light
-  const char* poly_fields[kPolyIntegers];
-  const char* tile_fields[kTileIntegers];
+  QString poly_fields[kPolyIntegers];
+  QString tile_fields[kTileIntegers];
   // %1: the field's name; %2: the field's text (Russian) or the reader's own message (English).
   QString field_not_integer;
   QString picture_not_read;  // %1: the picture load's message
@@ -172,7 +183,23 @@ struct CheckTexts {
   QString error_kind;
   QString warning_kind;
 };
-const CheckTexts& CheckTextsFor(Language language);
+CheckTexts CheckTextsFor(Language language);
+
+// The Packages panel of the compositing window and the main window.
+struct PackageLibraryTexts {
+  QString title;               // the panel's title
+  QString filter_placeholder;  // the filter box when empty
+  QString by_name;             // the orders of the list
+  QString by_date;
+  QString choose_folder;  // the folder chooser's button
+  QString folder_title;   // the folder browser's title
+  QString no_folder;      // the list's note when no folder is chosen
+  QString summary;        // %1 × %2: picture size; %3 figures; %4 tiles
+  QString reading;        // a package not read yet
+  QString no_header;      // a text whose first line is no package header
+  QString no_picture;     // a package without picture; %1: the picture's name
+};
+PackageLibraryTexts PackageLibraryTextsFor(Language language);
 
 // The texts of editing the map: pasting, deleting figures, adding tiles and putting objects into
 // the mission.

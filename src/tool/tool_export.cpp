@@ -20,11 +20,12 @@ int RunExport(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*err
   TileTable table;
   OpenMissionTable(files[0], doc, table);
   if (game) {
-    // The picture load writes the pictures' sizes into Width and Height cells left empty or "0";
-    // a load that stops leaves the export unwritten.
-    const TileLoadResult load =
-        PlanMissionPictures(table, static_cast<int>(doc.tiles.size()), PathArgument(*game));
-    if (load.error) throw FileFailure(*game, *load.error);
+    // The picture load writes the pictures' sizes into Width and Height cells left empty or "0",
+    // read from the files' headers; a load that stops leaves the export unwritten.
+    if (const std::optional<Error> error =
+            FillPictureSizes(table, static_cast<int>(doc.tiles.size()), PathArgument(*game))) {
+      throw FileFailure(*game, *error);
+    }
   }
   const std::string bytes = TileExportFileBytes(ExportTileLines(table));
   ForFile(files[1], [&] { WriteFileAtomic(OutputPathArgument(files[1]), bytes); });

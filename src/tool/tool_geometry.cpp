@@ -21,9 +21,12 @@ int RunGeometry(const ParsedArgs& args, std::ostream& /*out*/, std::ostream& /*e
   OpenMissionTable(files[0], doc, table);
   const int tile_count = static_cast<int>(doc.tiles.size());
   if (game) {
-    // Width and Height cells left empty or "0" take the pictures' sizes, as in the snapshot.
-    const TileLoadResult load = PlanMissionPictures(table, tile_count, PathArgument(*game));
-    if (load.error) throw FileFailure(*game, *load.error);
+    // Width and Height cells left empty or "0" take the pictures' sizes, as in the snapshot, read
+    // from the files' headers.
+    if (const std::optional<Error> error =
+            FillPictureSizes(table, tile_count, PathArgument(*game))) {
+      throw FileFailure(*game, *error);
+    }
   }
   const MissionGeometry geometry(doc);
   const MapPictureSize size = MapPictureSizeOfTable(table, tile_count);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "widgets/menu_items.h"
 
 namespace vesk {
 namespace {
@@ -25,8 +26,9 @@ std::optional<QString> Answer(const QString& path) {
 
 // The picture dialogs offer bitmaps when the caller names no filter of its own.
 QString PictureFilter(const FileRequest& request) {
-  return request.filter.isEmpty() ? QStringLiteral("Bitmaps (*.bmp);;All files (*)")
-                                  : ToQtFilter(request.filter);
+  return request.filter.isEmpty()
+             ? QCoreApplication::translate("Dialogs", "Bitmaps (*.bmp);;All files (*)")
+             : ToQtFilter(request.filter);
 }
 
 // Every message box is made here: its text is shown as written, never as rich text, since it may
@@ -123,7 +125,7 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
                   QMessageBox::NoButton, parent);
   std::vector<QAbstractButton*> buttons;
-  for (const QString& choice : choices) {
+  for (const QString& choice : WithMnemonics(choices)) {
     buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
   }
   // The last choice is the cautious one: Escape and Enter take it.
@@ -137,10 +139,15 @@ int QtDialogs::Choose(QWidget* parent, const QString& text, const QStringList& c
 }
 
 SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
-  // Qt's own buttons, so that their captions follow the translation the language switch loads.
-  const QMessageBox::StandardButton answer = ShowStandardBox(
-      parent, QMessageBox::Warning, text,
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  // Qt's own buttons, with mnemonics (Alt+S, Alt+D, Alt+C in English), in the language chosen.
+  box.button(QMessageBox::Save)->setText(QCoreApplication::translate("Dialogs", "&Save"));
+  box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("Dialogs", "&Discard"));
+  box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("Dialogs", "&Cancel"));
+  ShowBox(box);
+  const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
   switch (answer) {
     case QMessageBox::Save:
       return SaveChoice::kSave;
@@ -149,6 +156,13 @@ SaveChoice QtDialogs::AskToSave(QWidget* parent, const QString& text) {
     default:
       return SaveChoice::kCancel;
   }
+}
+
+void QtDialogs::About(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.setIconPixmap(ProgramIcon().pixmap(64, 64));
+  ShowBox(box);
 }
 
 bool RunGuarded(Dialogs& dialogs, QWidget* parent, const std::function<void()>& work) {

@@ -49,6 +49,8 @@ class Dialogs {
   // The question before unsaved work goes: `text` and the standard Save, Discard and Cancel
   // buttons. Closing the box answers Cancel.
   virtual SaveChoice AskToSave(QWidget* parent, const QString& text) = 0;
+  // The About box: `text` beside the program's icon. Without a box of its own, a message box.
+  virtual void About(QWidget* parent, const QString& text) { Message(parent, text); }
 };
 
 // "VOL|*.vol|...|*" -> "VOL (*.vol);;... (*)".
@@ -68,6 +70,7 @@ class QtDialogs : public Dialogs {
   void ErrorBox(QWidget* parent, const QString& text) override;
   int Choose(QWidget* parent, const QString& text, const QStringList& choices) override;
   SaveChoice AskToSave(QWidget* parent, const QString& text) override;
+  void About(QWidget* parent, const QString& text) override;
 };
 
 // Runs a handler's work; a failure shows the error box with its text and the program goes on.

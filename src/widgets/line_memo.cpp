@@ -1,5 +1,7 @@
 #include "widgets/line_memo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -83,7 +85,43 @@ bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char(
 
 }  // namespace
 
+namespace {
+
+// What a screen reader learns of the box: a read-only text of many lines, named by the language's
+// caption, whose value is the line the cursor is on.
+class LineMemoAccessible : public QAccessibleWidget {
+ public:
+  explicit LineMemoAccessible(LineMemo* memo)
+      : QAccessibleWidget(memo, QAccessible::EditableText), memo_(memo) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+    const int line = memo_->CursorPosition().line;
+    return line < memo_->LineCount() ? memo_->ShownLine(line) : QString();
+  }
+
+ private:
+  LineMemo* memo_;
+};
+
+QAccessibleInterface* MakeLineMemoAccessible(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String("vesk::LineMemo")) return nullptr;
+  auto* memo = qobject_cast<LineMemo*>(object);
+  return memo ? new LineMemoAccessible(memo) : nullptr;
+}
+
+}  // namespace
+
 LineMemo::LineMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(&MakeLineMemoAccessible);
+    return true;
+  }();
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   copy_action_ = new QAction(this);
@@ -91,11 +129,13 @@ LineMemo::LineMemo(QWidget* parent) : QAbstractScrollArea(parent) {
   copy_action_->setShortcut(QKeySequence::Copy);
   // The memo's own key handling copies; the shortcut is shown in the menu only.
   copy_action_->setShortcutContext(Qt::WidgetShortcut);
+  copy_action_->setShortcutVisibleInContextMenu(true);
   connect(copy_action_, &QAction::triggered, this, [this] { Copy(); });
   select_all_action_ = new QAction(this);
   select_all_action_->setObjectName(QStringLiteral("SelectAllAction"));
   select_all_action_->setShortcut(QKeySequence::SelectAll);
   select_all_action_->setShortcutContext(Qt::WidgetShortcut);
+  select_all_action_->setShortcutVisibleInContextMenu(true);
   connect(select_all_action_, &QAction::triggered, this, [this] { SelectAll(); });
   MeasureFont();
   UpdateScrollBars();

@@ -53,6 +53,8 @@ class LineMemo : public QAbstractScrollArea {
 
   // The text shown: the lines as decoded and cut for showing, joined by '\n'.
   QString Text() const;
+  // One line as shown.
+  QString ShownLine(int line) const;
   QString SelectedText() const;
   Position CursorPosition() const { return cursor_; }
 
@@ -82,7 +84,6 @@ class LineMemo : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  QString ShownLine(int line) const;
   int ShownLength(int line) const;
   // The columns [first, second) of `line` that the selection from `from` to `to` covers.
   std::pair<int, int> SelectedColumns(int line, Position from, Position to) const;

@@ -5,6 +5,7 @@ list(APPEND VESK_UI_SOURCES
   src/widgets/dialogs.cpp
   src/widgets/busy_cursor.cpp
   src/widgets/line_memo.cpp
+  src/widgets/menu_items.cpp
   src/widgets/one_line_cells.cpp
   src/widgets/progress.cpp
   src/widgets/qt_translation.cpp

@@ -5,25 +5,19 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "widgets/menu_items.h"
+
 namespace vesk {
 
 QMenuBar* MakeEditMenuBar(QWidget* window, QUndoStack* stack) {
   auto* bar = new QMenuBar(window);
   bar->setObjectName(QStringLiteral("MenuBar"));
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-  edit->setObjectName(QStringLiteral("EditMenu"));
-  auto* undo = new QAction(QStringLiteral("Undo"), window);
-  undo->setObjectName(QStringLiteral("UndoAction"));
-  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  auto* redo = new QAction(QStringLiteral("Redo"), window);
-  redo->setObjectName(QStringLiteral("RedoAction"));
-  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* action : {undo, redo}) {
-    // The shortcuts work anywhere in the window, the menu bar or not.
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-    edit->addAction(action);
-  }
+  QMenu* edit = AddMenu(bar, "EditMenu");
+  QAction* undo = AddMenuItem(window, edit, "UndoAction", QKeySequence::Undo);
+  // Ctrl+Y as well, which users of other systems' editors press.
+  QAction* redo = AddMenuItem(
+      window, edit, "RedoAction", QKeySequence::Redo,
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   undo->setEnabled(stack->canUndo());
   redo->setEnabled(stack->canRedo());
   QObject::connect(undo, &QAction::triggered, stack, &QUndoStack::undo);

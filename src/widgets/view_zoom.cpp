@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "widgets/menu_items.h"
 #include "widgets/named_widget.h"
 
 namespace vesk {
@@ -153,6 +154,37 @@ void ViewZoom::Fit() {
   ZoomAt(scale, QPoint(0, 0));
   view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
   view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
+}
+
+void ViewZoom::AddMenuItems(QWidget* window, QMenu* menu, std::initializer_list<ViewZoom*> zooms) {
+  std::vector<QPointer<ViewZoom>> group(zooms.begin(), zooms.end());
+  for (ViewZoom* zoom : zooms) {
+    for (QAction* action : zoom->actions_) action->setShortcuts({});
+  }
+  // The view whose keys these are: the one that has them, or else one shown.
+  const auto active = [group]() -> ViewZoom* {
+    ViewZoom* shown = nullptr;
+    for (ViewZoom* zoom : group) {
+      if (!zoom || !zoom->view_->isVisible()) continue;
+      if (zoom->actions_.front()->isEnabled()) return zoom;
+      if (!shown) shown = zoom;
+    }
+    return shown;
+  };
+  const auto add = [&](const char* name, QList<QKeySequence> keys, void (ViewZoom::*zoom)()) {
+    QAction* item = AddMenuItem(window, menu, name, std::move(keys));
+    connect(item, &QAction::triggered, window, [active, zoom] {
+      if (ViewZoom* target = active()) (target->*zoom)();
+    });
+  };
+  add("ZoomInItem",
+      StandardKeys(QKeySequence::ZoomIn,
+                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+      &ViewZoom::ZoomIn);
+  add("ZoomOutItem", StandardKeys(QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+      &ViewZoom::ZoomOut);
+  add("ZoomFitItem", {}, &ViewZoom::Fit);
+  add("ZoomActualItem", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &ViewZoom::ActualSize);
 }
 
 void ViewZoom::ShareKeys(std::initializer_list<ViewZoom*> zooms) {

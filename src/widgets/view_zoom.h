@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 
 class QGraphicsView;
 class QLabel;
@@ -54,6 +55,12 @@ class ViewZoom : public QObject {
   // Zoomed views shown together in one window share the keys: they zoom the one the pointer last
   // entered or that last took the focus, the first of them at the start.
   static void ShareKeys(std::initializer_list<ViewZoom*> zooms);
+
+  // The View menu's zoom items: "ZoomInItem" (the standard Zoom in key, Ctrl++ and Ctrl+=),
+  // "ZoomOutItem" (Ctrl+-), "ZoomFitItem" and "ZoomActualItem" (Ctrl+0), acting on the one of
+  // `zooms` that has the keys (ShareKeys) while its view is shown. The items take the keys from
+  // the views, so that the menu shows them.
+  static void AddMenuItems(QWidget* window, QMenu* menu, std::initializer_list<ViewZoom*> zooms);
 
   // The zoom as the label shows it: "1:1", "4:1", "1:3", "1:2.5".
   static QString ScaleText(double scale);

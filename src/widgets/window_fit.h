@@ -8,6 +8,7 @@
 #include <QSize>
 #include <optional>
 
+class QByteArray;
 class QWidget;
 
 namespace vesk {
@@ -31,5 +32,12 @@ WindowFit FitWindow(QSize designed, QSize minimum, QMargins frame, QRect availab
 // Fits a window not yet shown to `available` (by default its screen's available area), from its
 // present size as the designed one and its minimum size.
 void FitToScreen(QWidget* window, std::optional<QRect> available = std::nullopt);
+
+// Gives a window not yet shown the place and size it was left with (`geometry`, from
+// QWidget::saveGeometry), fitted to `available` (by default its screen's available area): made
+// smaller where the area no longer holds it, never below its minimum, and moved wholly into the
+// area. False, and the window unchanged, when `geometry` holds no place.
+bool RestoreWindowPlace(QWidget* window, const QByteArray& geometry,
+                        std::optional<QRect> available = std::nullopt);
 
 }  // namespace vesk

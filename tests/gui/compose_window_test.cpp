@@ -139,14 +139,14 @@ TEST_F(ComposeWindowTest, DragKeepsTheGrabbedPointUnderThePointerAndClickBlinks)
   EXPECT_EQ(view()->Find(1)->MapTopLeft(), QPoint(35, 2));
   EXPECT_EQ(Cell(1, 1), "36");
   EXPECT_EQ(Cell(1, 2), "3");
-  EXPECT_EQ(ShownTitle(compose()), "*X: 45; Y: 12");  // "*": the composition is unsaved
+  EXPECT_EQ(ShownTitle(compose()), "*Map compositing - X: 45; Y: 12");  // "*": unsaved
   EXPECT_TRUE(pauses_.empty());                       // a drag is no click
 
   // Over the background or the empty area the title shows the map point, whatever the scroll.
   LoadBackground();
   view()->horizontalScrollBar()->setValue(30);
   Mouse(QEvent::MouseMove, {500, 7});
-  EXPECT_EQ(ShownTitle(compose()), "*X: 500; Y: 7");
+  EXPECT_EQ(ShownTitle(compose()), "*Map compositing - X: 500; Y: 7");
 
   Add("WELL.TXT");  // lands over the house, at the visible corner (30, 0)
   Drag({31, 1}, {231, 101});
@@ -218,10 +218,10 @@ TEST_F(ComposeWindowTest, TheTitleMarksAChangedCompositionUntilSavedOrUndone) {
   };
   auto* undo = compose()->findChild<QAction*>("UndoAction");
   EXPECT_FALSE(unsaved());
-  EXPECT_EQ(ShownTitle(compose()), "");
+  EXPECT_EQ(ShownTitle(compose()), "Map compositing");
   Add("house.txt");
   EXPECT_TRUE(unsaved());
-  EXPECT_EQ(ShownTitle(compose()), "*");
+  EXPECT_EQ(ShownTitle(compose()), "*Map compositing");
   undo->trigger();
   EXPECT_FALSE(unsaved());
 
@@ -471,7 +471,7 @@ TEST_F(ComposeWindowTest, ZoomedViewKeepsDragsReadoutsAndNewObjectsInMapCoordina
     EXPECT_EQ(Cell(1, 2), QString::number(place.y() + 1));
     Mouse(QEvent::MouseMove, readout);
     EXPECT_EQ(ShownTitle(compose()),
-              QStringLiteral("*X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
+              QStringLiteral("*Map compositing - X: %1; Y: %2").arg(readout.x()).arg(readout.y()));
   };
   drag_and_point({10, 10}, {17, 13}, {7, 3}, {123, 45});  // 28 and 12 view pixels
   // A new object lands at the map point of the visible corner.

@@ -450,7 +450,7 @@ TEST_F(CreationWindowTest, SketchLockReadoutAndOverlay) {
   Drag({150, 150}, {170, 160});
   Press("Button11");
   EXPECT_EQ(Surface()->Sketch()->TopLeft(), QPoint(100, 100));
-  EXPECT_EQ(creation()->windowTitle(), "X: 170; Y: 160");
+  EXPECT_EQ(creation()->windowTitle(), "Object creating - X: 170; Y: 160");
   Control<QCheckBox>("CheckBox3")->click();
   Drag({150, 150}, {170, 160});
   Press("Button9");
@@ -724,7 +724,7 @@ TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurface
   EXPECT_EQ(creation()->Model().Figures()[0].point_x[0], 16 - 18);
   EXPECT_EQ(GridCell(0, 0), "-2");
   Mouse(QEvent::MouseMove, {110, 105});  // over the sketch, no button held
-  EXPECT_EQ(creation()->windowTitle(), "X: 110; Y: 105");
+  EXPECT_EQ(creation()->windowTitle(), "Object creating - X: 110; Y: 105");
   // Scrolled by 800 view pixels, the visible corner is surface x 200: new handles start there.
   Surface()->horizontalScrollBar()->setValue(800);
   AddFigure("Button1", QStringLiteral("B"));
@@ -738,7 +738,7 @@ TEST_F(CreationWindowTest, ZoomedSurfaceKeepsHandlesPicturesAndReadoutsInSurface
   Drag({30, 30}, {60, 45});
   EXPECT_EQ(At("imgPoly1_0"), QPoint(40, 25));
   Mouse(QEvent::MouseMove, {300, 210});
-  EXPECT_EQ(creation()->windowTitle(), "X: 300; Y: 210");
+  EXPECT_EQ(creation()->windowTitle(), "Object creating - X: 300; Y: 210");
   // The outline overlay covers all that is visible, three times the viewport's pixels, and draws
   // B's outline where the view shows it: the side to corner 4, dragged clear of the other handles
   // to (540, 340), runs from (237, 37) to (545, 345).

@@ -71,7 +71,7 @@ TEST_F(GeometryViewTest, TheSwitchStandsInTheViewMenuAndBesideBothZoomRowsAndIsR
   auto* menu = Find<QMenu>("ViewMenu");
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->actions().contains(Action()));
-  EXPECT_EQ(menu->title(), "View");
+  EXPECT_EQ(menu->title(), "&View");
   EXPECT_EQ(Find<QCheckBox>("ShowGeometryMap")->text(), "Geometry");
 
   // The key, the menu action and either box switch both maps and every box.
@@ -89,8 +89,8 @@ TEST_F(GeometryViewTest, TheSwitchStandsInTheViewMenuAndBesideBothZoomRowsAndIsR
 
   Find<QComboBox>("ComboBox1")->setCurrentIndex(1);
   emit Find<QComboBox>("ComboBox1")->activated(1);
-  EXPECT_EQ(menu->title(), "Вид");
-  EXPECT_EQ(Action()->text(), "Геометрия");
+  EXPECT_EQ(menu->title(), "&Вид");
+  EXPECT_EQ(Action()->text(), "&Геометрия");
   EXPECT_EQ(Find<QCheckBox>("ShowGeometryExtraction")->text(), "Геометрия");
 
   // The next run starts as this one ended; the settings file keeps its nine lines.

@@ -63,7 +63,9 @@ TEST_F(WindowsTest, StartsInEnglishInTheMainModeWithTheOtherWindowsHidden) {
   EXPECT_EQ(compose()->minimumSize(), QSize(850, 550));
   EXPECT_EQ(creation()->size(), QSize(1017, 655));
   EXPECT_EQ(creation()->minimumSize(), QSize(800, 550));
-  EXPECT_TRUE(ShownTitle(compose()).isEmpty());
+  // Each window's title names what it shows.
+  EXPECT_EQ(ShownTitle(compose()), "Map compositing");
+  EXPECT_EQ(ShownTitle(creation()), "Object creating");
   EXPECT_TRUE(dialogs_.History().empty());
 }
 

@@ -145,10 +145,10 @@ TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
   Start();
   auto* bar = Find<QMenuBar>("MenuBar");
   ASSERT_GE(bar->actions().size(), 2);
-  EXPECT_EQ(bar->actions()[0]->text(), "File");
-  EXPECT_EQ(bar->actions()[1]->text(), "Edit");
-  EXPECT_EQ(Action("OpenAction")->text(), "Open...");
-  EXPECT_EQ(RecentMenu()->title(), "Open recent");
+  EXPECT_EQ(bar->actions()[0]->text(), "&File");
+  EXPECT_EQ(bar->actions()[1]->text(), "&Edit");
+  EXPECT_EQ(Action("OpenAction")->text(), "&Open...");
+  EXPECT_EQ(RecentMenu()->title(), "Open &recent");
 
   std::vector<QAction*> entries = RecentEntries();
   ASSERT_EQ(entries.size(), 2u);
@@ -171,9 +171,9 @@ TEST_F(MissionFilesTest, TheFileMenuOpensRecentMissionsAndGreysMissingOnes) {
   // Russian.
   main_window()->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);
   main_window()->ChangeLanguage();
-  EXPECT_EQ(bar->actions()[0]->text(), "Файл");
-  EXPECT_EQ(RecentMenu()->title(), "Недавние миссии");
-  EXPECT_EQ(Find<QAction>("ClearRecentAction")->text(), "Очистить список");
+  EXPECT_EQ(bar->actions()[0]->text(), "&Файл");
+  EXPECT_EQ(RecentMenu()->title(), "&Недавние миссии");
+  EXPECT_EQ(Find<QAction>("ClearRecentAction")->text(), "&Очистить список");
   Find<QAction>("ClearRecentAction")->trigger();
   EXPECT_TRUE(RecentEntries().empty());
 }

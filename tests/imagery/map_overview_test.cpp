@@ -125,6 +125,34 @@ TEST_F(ScaledMapTest, DrawingEachPixelOnceGivesWhatDrawingEveryTileGives) {
   EXPECT_EQ(once(areas[0], areas[0]), FullSize(areas[0]));
 }
 
+// A wide map of many overlapping tiles, opaque, see-through and opaque on some rows only, whose
+// edges fall inside and across the blocks of columns the drawing is cut into.
+TEST_F(ScaledMapTest, DrawingEachPixelOnceAcrossAWideMapGivesWhatDrawingEveryTileGives) {
+  QImage striped = SeeThroughPicture(6, 5);
+  for (int x = 0; x < 6; ++x) striped.setPixel(x, 2, 0xff708090u + static_cast<QRgb>(x));
+  uint32_t seed = 12345;
+  const auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (int tile = 10; tile < 130; ++tile) {
+    const QRect rect(next(1100) - 50, next(90) - 10, 1 + next(300), 1 + next(60));
+    const int kind = next(3);
+    const QImage picture = kind == 0   ? DistinctPicture(1 + next(9), 1 + next(7), tile)
+                           : kind == 1 ? SeeThroughPicture(2 + next(7), 2 + next(5))
+                                       : striped;
+    Add(tile, rect, picture, next(7) - 3, next(7) - 3);
+  }
+  for (const QRect& area :
+       {QRect(-20, -5, 1100, 90), QRect(250, 3, 270, 40), QRect(511, 0, 2, 80)}) {
+    SCOPED_TRACE(area.x());
+    QImage image(area.size(), kFormat);
+    image.fill(Qt::transparent);
+    stack_.DrawOnce(DrawTarget::Of(image, area.topLeft()), area);
+    EXPECT_EQ(image, FullSize(area));
+  }
+}
+
 TEST_F(ScaledMapTest, OverviewIsTheMapSampledAtItsScaleAndFollowsEveryChange) {
   const QRect area(0, 0, 90, 62);
   MapOverview overview(stack_, /*max_side=*/30, /*threads=*/2);

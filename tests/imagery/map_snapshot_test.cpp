@@ -164,6 +164,58 @@ TEST_F(MapSnapshotTest, FailuresWriteNothingAndLeaveTheOldPictureWhole) {
   }
 }
 
+// The tile table's sizes refuse a map too large for a BMP before a picture is read (the progress
+// never passes the start); rows whose files are missing, and maps whose table a load would stop
+// in, are left to the load, which decides as before.
+TEST_F(MapSnapshotTest, RefusesAMapTooLargeForABmpFromTheTableBeforeAPictureIsRead) {
+  SaveBmp(game_, "P.BMP", p_);
+  SaveBmp(game_, "ONE.BMP", DistinctPicture(1, 1));
+  game_.Write("BAD.BMP", "not a picture");
+  struct Case {
+    const char* name;
+    const char* tiles;
+    std::string error_start;  // empty: the snapshot is written
+    int progress_before_error;
+  };
+  const std::vector<Case> cases = {
+      {"too large",
+       "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n"
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"one.BMP\",\"   \"\n",
+       "The map is 70000 x 70000 pixels: its BMP picture would take 14700000054 bytes", 0},
+      {"the large tile's file missing",
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"GONE.BMP\",\"   \"\n"
+       "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "", 0},
+      {"the large tile's file no picture",
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"BAD.BMP\",\"   \"\n"
+       "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "", 0},
+      {"a cell no number after it",
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"ONE.BMP\",\"   \"\n"
+       "TILE 0, 1q, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "'1q' is not a valid integer value", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int heard = -1;
+    SnapshotOptions options;
+    options.progress = [&heard](int done, int) { heard = std::max(heard, done); };
+    const QString mission =
+        game_.Write("m.vol", Crlf("POLY \"A\",0,0,0,0,\n" + std::string(c.tiles)));
+    try {
+      WriteMapSnapshot(mission, game_.Path(), Output(), options);
+      EXPECT_EQ(c.error_start, "");
+      EXPECT_EQ(Decoded(ReadAllBytes(Output())), p_);
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Text().toStdString().rfind(c.error_start, 0), 0u) << error.what();
+      EXPECT_NE(c.error_start, "");
+      if (c.error_start.starts_with("The map is")) {
+        EXPECT_EQ(heard, c.progress_before_error);
+      }
+    }
+  }
+}
+
 TEST(SnapshotCallTest, TheOutputNameGetsBmpUnlessItEndsSoInAnyCase) {
   struct Case {
     const char* chosen;

@@ -189,6 +189,52 @@ TEST_F(LoadPlanTest, AMissingFileStopsTheLoadWithWhatWasMade) {
   EXPECT_EQ(table.Cell(3, kColWidth), "0") << "later tiles are not reached";
 }
 
+// A load that only fills in the size cells reads the files' headers and decodes nothing: the same
+// cells as the whole load, the same errors where a header is at fault.
+TEST_F(LoadPlanTest, ASizesOnlyLoadFillsTheSameCellsFromTheHeaders) {
+  std::string empty = test::BmpBytes(a_).substr(0, 54);
+  empty[18] = 0;  // width 0
+  game_.Write("EMPTY.BMP", empty);
+  game_.Write("SHORT.BMP", test::BmpBytes(a_).substr(0, 60));
+  const std::vector<TileRow> good = {
+      Row({"10", "20", "0", "", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
+      Row({"30", "40", "120", "", "-1", "2", "0", "B.RLE", "X ", "RLE", "1"}),
+      Row({"0", "0", "", "", "0", "0", "0", "A.TGA", "", "TGA", "0"}),
+      Row({"0", "0", "0", "6", "0", "0", "0", "EMPTY.BMP", "", "BMP", "0"}),
+      Row({"1", "0", "0", "0", "0", "0", "0", "-A.BMP", "", "", "0"}),
+      Row({"2", "3", "0", "0", "0", "0", "0", "c.bmp", "", "BMP", "0"}),
+  };
+  struct Case {
+    const char* name;
+    std::vector<TileRow> rows;
+  };
+  const std::vector<Case> cases = {
+      {"readable", good},
+      {"mask missing",
+       {good[0], Row({"7", "8", "0", "0", "0", "0", "0", "A.RLE", "", "RLE", "0"})}},
+      {"truncated", {good[0], Row({"7", "8", "0", "0", "0", "0", "0", "SHORT.BMP", "", "", "0"})}},
+      {"bad cell", {good[0], Row({"7", "8", "0", "0", "1q", "0", "0", "A.BMP", "", "BMP", "0"})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileTable whole = MakeTable(c.rows);
+    TileTable sizes = MakeTable(c.rows);
+    PictureStore whole_store(game_.Path());
+    PictureStore sizes_store(game_.Path());
+    const int tiles = whole.RowCount() - 1;
+    const TileLoadResult expected = PlanTileLoad(whole, tiles, whole_store, NoneYet);
+    TileLoadMode mode;
+    mode.sizes_only = true;
+    const TileLoadResult got = PlanTileLoad(sizes, tiles, sizes_store, NoneYet, {}, mode);
+    EXPECT_EQ(ErrorText(got), ErrorText(expected));
+    EXPECT_EQ(sizes.Rows(), whole.Rows());
+    EXPECT_EQ(sizes_store.FilesRead(), 0) << "nothing decoded";
+    for (const TilePlacement& placement : got.placements) {
+      EXPECT_TRUE(placement.map_picture.isNull() && placement.picture.isNull());
+    }
+  }
+}
+
 TEST_F(LoadPlanTest, ARenderOfTheMapLeavesOutUnreadableFilesAndKeepsTheOthersOrder) {
   TileTable table = MakeTable({
       Row({"0", "0", "0", "0", "0", "0", "0", "A.BMP", "", "BMP", "5"}),
