@@ -295,7 +295,8 @@ class TileStack {
 
   // Makes the pictures still to be made (TilePicture::SetPictureLater) of the visible tile pictures
   // that meet `area`, the distinct ones shared out over `threads` threads: before several threads
-  // draw the area (a map zoomed out to fit shows every variant at once).
+  // draw the area (Draw, DrawOnce and DrawScaled make them one by one, which is safe from one
+  // thread only; a map zoomed out to fit shows every variant at once).
   void MakePendingPictures(const MapBounds& area, int threads = 1) const;
 
   // Builds the index of where the tile pictures lie now, which the next VisibleIn or drawing would
