@@ -485,7 +485,8 @@ void MainWindow::RedrawPictures(const std::unordered_set<std::string>& names) {
         [&](const TileRefresh& refresh) {
           ApplyTileRefresh(refresh);
           if (refresh.drawn) ++redrawn;
-        });
+        },
+        true);
   }
   map_view_->UpdateScrollRange();
   // A missing file that appeared is followed as a file from now on.
@@ -509,7 +510,7 @@ ExistingTile MainWindow::ExistingMapTile(int tile) const {
   if (TilePicture* image = map_view_->Find(Role::kImage, tile)) {
     existing.exists = true;
     existing.key = image->Key();
-    existing.has_picture = !image->Picture().isNull();
+    existing.has_picture = image->HasPicture();
   }
   return existing;
 }
@@ -526,7 +527,11 @@ void MainWindow::ApplyTileRefresh(const TileRefresh& refresh) {
     if (!from_picture || !refresh.drawn) continue;
     mission_.SetPictureSize(row, col, size);
   }
-  if (refresh.drawn) {
+  if (refresh.drawn && refresh.map_later) {
+    image->SetPictureLater(refresh.map_picture, refresh.mirror, refresh.key, refresh.start_x,
+                           refresh.start_y);
+    image->SetKey(refresh.key);
+  } else if (refresh.drawn) {
     image->SetPicture(refresh.map_picture, refresh.start_x, refresh.start_y);
     image->SetKey(refresh.key);
   }

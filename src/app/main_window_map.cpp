@@ -143,7 +143,7 @@ void MainWindow::RedrawMapFromTable() {
     const HeldChanges hold(&map_view_->Stack());
     result = PlanTileRefresh(
         table_, store, [this](int tile) { return ExistingMapTile(tile); },
-        [this](const TileRefresh& refresh) { ApplyTileRefresh(refresh); });
+        [this](const TileRefresh& refresh) { ApplyTileRefresh(refresh); }, true);
   }
   store.ReuseUnchanged(nullptr);
   session_.KeepPictures(pictures);

@@ -88,6 +88,14 @@ void MapOverview::Redraw(const QRect& pixels, int threads) {
   if (pixels.isEmpty()) return;
   // Unshared before the threads write into it: a detach from several threads at once would race.
   picture_.bits();
+  // The pictures the tiles still have to make are made here, not by several threads at once.
+  stack_.MakePendingPictures(
+      ScaledTarget(picture_, pixels,
+                   QPointF(static_cast<double>(area_.left), static_cast<double>(area_.top)) +
+                       QPointF(pixels.topLeft()) / scale_,
+                   scale_)
+          .MapArea(),
+      threads);
   const int bands = (pixels.height() + kBandRows - 1) / kBandRows;
   std::atomic<int> next_band{0};
   const auto work = [&] {

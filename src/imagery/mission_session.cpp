@@ -64,11 +64,11 @@ void MissionSession::Open(const MissionDocument& doc, const QString& path,
     emit Opened();
   });
   // The picture files are listed, read and decoded on the other core while the mission is
-  // indexed and the table fills, and the mirrored and colour-keyed pictures the load makes of
-  // them are made there too.
+  // indexed and the table fills; their mirrored and colour-keyed variants are made by the map
+  // where it first draws them.
   read_ahead_ = std::make_shared<PictureStore>(game_folder);
   read_ahead_->Prefetch(std::function<PicturesToRead()>(
-      [lines = doc.lines] { return PicturesOfMission(lines, true); }));
+      [lines = doc.lines] { return PicturesOfMission(lines, false); }));
   AdviseHeapGrowth();
   if (steps.index) steps.index();
   // Outlines that are not shown are indexed where they are first wanted (shown, or drawn into a
@@ -95,6 +95,8 @@ MissionSession::LoadOutcome MissionSession::LoadPictures(
   // with their own pictures when a tile is chosen for extraction.
   TileLoadMode mode;
   mode.extraction_pictures_later = true;
+  // The map makes the variants it shows when it first draws them.
+  mode.map_variants_later = true;
   mode.place = [&map, &extraction](const TilePlacement& placement) {
     PlaceTilePictures({&placement, 1}, map, &extraction);
   };

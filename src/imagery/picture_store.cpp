@@ -437,13 +437,23 @@ QImage PictureStore::KeyedTransparent(const StoredPicture& picture, Mirror mirro
 }
 
 void PictureStore::CountVariant(const StoredPicture& picture, Mirror mirror,
-                                std::optional<QRgb> key) {
+                                std::optional<QRgb> key, bool reused_free) {
   if (!key && !mirror.left_right && !mirror.top_bottom) return;  // the picture itself
   const uint64_t variant =
       key ? KeyedVariantKey(picture.id, mirror, *key) : VariantKey(picture.id, mirror);
   const auto& made = key ? keyed_ : mirrored_;
   std::unordered_set<uint64_t>& counted = key ? counted_keyed_ : counted_mirrored_;
   if (made.contains(variant) || counted.contains(variant)) return;
+  if (reused_free && previous_ && picture.previous_id >= 0) {
+    const uint64_t before = key ? KeyedVariantKey(picture.previous_id, mirror, *key)
+                                : VariantKey(picture.previous_id, mirror);
+    const auto& made_before = key ? previous_->keyed_ : previous_->mirrored_;
+    const auto& counted_before = key ? previous_->counted_keyed_ : previous_->counted_mirrored_;
+    if (made_before.contains(before) || counted_before.contains(before)) {
+      counted.insert(variant);
+      return;
+    }
+  }
   Spend(picture.name, picture.image.width(), picture.image.height());
   counted.insert(variant);
 }

@@ -111,8 +111,12 @@ class PictureStore {
 
   // Takes from the budget what the load's variant of the picture takes: KeyedTransparent's with a
   // key, else Mirrored's; once per variant, as they do, but without making its pixels. Throws as
-  // they do past the budget. For a check that reports what a load would meet.
-  void CountVariant(const StoredPicture& picture, Mirror mirror, std::optional<QRgb> key);
+  // they do past the budget. For a check that reports what a load would meet, and for a load whose
+  // tile pictures make their variants. With `reused_free`, a variant that the store given to
+  // ReuseUnchanged made or counted for the same pixels takes nothing, as Mirrored and
+  // KeyedTransparent hand such a variant out again.
+  void CountVariant(const StoredPicture& picture, Mirror mirror, std::optional<QRgb> key,
+                    bool reused_free = false);
 
   // How many files this store has read from disk.
   int FilesRead() const { return files_read_; }

@@ -206,6 +206,11 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   // A picture without pixels cannot be tiled: the tile shows nothing.
   if (width <= 0 || height <= 0 || mode.sizes_only) return true;
   if (mode.extraction_pictures_later && !map_only && read.mask) placement.mask_mirror = mirror;
+  const bool map_later = mode.extraction_pictures_later && mode.map_variants_later && !map_only;
+  if (map_later) {
+    placement.map_later = true;
+    placement.map_mirror = mirror;
+  }
   for (const GivenPictures& earlier : cell.given) {
     if (earlier.mirror == mirror && earlier.key == placement.key) {
       given = &earlier;
@@ -215,6 +220,11 @@ bool PlanTile(const SetSize& set_size, const Cells& cells, int row, PictureStore
   // Made in this order, so that a load stopped by the budget keeps what was made before.
   if (map_only && placement.key) {
     placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);
+  } else if (map_later) {
+    // Taken from the budget as the store's variant would be.
+    store.CountVariant(*read.picture, mirror, placement.key);
+    placement.map_picture = read.picture->image;
+    if (read.mask) placement.mask = read.mask->image;
   } else if (mode.extraction_pictures_later && !map_only) {
     if (placement.key) {
       placement.map_picture = store.KeyedTransparent(*read.picture, mirror, *placement.key);

@@ -44,6 +44,11 @@ struct TilePlacement {
   QImage mask;
   // With TileLoadMode::extraction_pictures_later: how `mask` is still to be mirrored.
   Mirror mask_mirror;
+  // With TileLoadMode::map_variants_later: map_picture is the picture file's picture as read, to
+  // be mirrored as `map_mirror` says and, with `key`, keyed (TilePicture::SetPictureLater), and
+  // `picture` stays null (the extraction copy shows the same).
+  bool map_later = false;
+  Mirror map_mirror;
   // False for the tile the load stopped at: it keeps its tile picture and extraction copy, with
   // whatever the load had given them when it failed.
   bool complete = false;
@@ -75,6 +80,10 @@ struct TileLoadMode {
   // be mirrored as `mask_mirror` says. Most tiles are never extracted, and this spares the memory
   // and time of two pictures per RLE picture and mirror.
   bool extraction_pictures_later = false;
+  // With extraction_pictures_later: the map pictures too are left to be made, mirrored and keyed,
+  // by the tile pictures that show them, when they are first drawn (TilePlacement::map_later); the
+  // store only counts them against its budget. A map shows a few of them at a time.
+  bool map_variants_later = false;
   // Only the size cells are filled in: the pictures' sizes come from their files' headers
   // (PictureStore::HeaderSize), nothing is decoded and no placement gets a picture. The same
   // errors stop the walk, but for faults in a file's pixels alone, which go unnoticed. Not with

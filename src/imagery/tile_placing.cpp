@@ -21,6 +21,12 @@ TilePicture* MakeTilePicture(const TilePlacement& place, TileStack& map) {
 }
 
 void ShowTilePicture(TilePicture* image, const TilePlacement& place) {
+  if (place.map_later) {
+    image->SetPictureLater(place.map_picture, place.map_mirror, place.key, place.start_x,
+                           place.start_y,
+                           place.keys ? std::optional<qint64>((*place.keys)[0]) : std::nullopt);
+    return;
+  }
   image->SetPicture(place.map_picture, place.start_x, place.start_y, QSize(),
                     place.keys ? std::optional<qint64>((*place.keys)[0]) : std::nullopt);
 }
@@ -45,6 +51,8 @@ void PlaceTilePictures(std::span<const TilePlacement> placements, TileStack& map
     copy.opaque = &place.picture;
     copy.opaque_from_key = place.picture.isNull() && !place.map_picture.isNull() && place.key;
     copy.key = place.key;
+    copy.picture_later = place.map_later;
+    copy.picture_mirror = place.map_mirror;
     copy.has_mask = place.HasMaskCopy();
     if (copy.has_mask) {
       copy.mask = &place.mask;

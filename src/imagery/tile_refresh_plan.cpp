@@ -9,7 +9,8 @@ namespace {
 
 // Draws one placed tile into `tile`. Everything is worked out before `tile` changes, so an error
 // leaves it placed but with its former picture and transparency.
-void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, TileRefresh& tile) {
+void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, bool later,
+              TileRefresh& tile) {
   // Unlike the load, the kind comes from the format cell: the user may have edited it.
   const PictureFiles files = LookUpPictureFiles(row[kColFormat], row[kColFile]);
   const TilePictures read = ReadTilePictures(store, files);
@@ -23,7 +24,12 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
   const Mirror mirror = ReadMirror(row[kColMirror]);
   const int64_t start_x = TileStart(StrToInt(row[kColShiftLeft]), tile.width);
   const int64_t start_y = TileStart(StrToInt(row[kColShiftUp]), tile.height);
-  if (picture.width() > 0 && picture.height() > 0) {
+  if (picture.width() > 0 && picture.height() > 0 && later) {
+    store.CountVariant(*read.picture, mirror, key, true);
+    tile.map_picture = picture;
+    tile.map_later = true;
+    tile.mirror = mirror;
+  } else if (picture.width() > 0 && picture.height() > 0) {
     tile.map_picture = key ? store.KeyedTransparent(*read.picture, mirror, *key)
                            : store.Mirrored(*read.picture, mirror);
   }
@@ -35,7 +41,7 @@ void DrawTile(const TileRow& row, PictureStore& store, KeyColourTracker& keys, T
 
 // Plans row r into `result`; false when the walk is to stop there.
 bool RefreshRow(const TileTable& table, int r, PictureStore& store, KeyColourTracker& keys,
-                const std::function<ExistingTile(int tile)>& existing,
+                bool later, const std::function<ExistingTile(int tile)>& existing,
                 const std::function<void(const TileRefresh&)>& apply, TileRefreshResult& result) {
   const int n = r - 1;
   const ExistingTile state = existing(n);
@@ -55,7 +61,7 @@ bool RefreshRow(const TileTable& table, int r, PictureStore& store, KeyColourTra
     tile.width = tile.width_from_picture ? 0 : StrToInt(row[kColWidth]);
     tile.height = tile.height_from_picture ? 0 : StrToInt(row[kColHeight]);
     result.tiles.push_back(std::move(tile));
-    DrawTile(row, store, keys, result.tiles.back());
+    DrawTile(row, store, keys, later, result.tiles.back());
     if (apply) {
       apply(result.tiles.back());
       result.tiles.pop_back();
@@ -75,13 +81,14 @@ bool RefreshRow(const TileTable& table, int r, PictureStore& store, KeyColourTra
 
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
                                   const std::function<ExistingTile(int tile)>& existing,
-                                  const std::function<void(const TileRefresh&)>& apply) {
+                                  const std::function<void(const TileRefresh&)>& apply,
+                                  bool variants_later) {
   TileRefreshResult result;
   // Every row may be redrawn: no copying of the list as it grows.
   if (!apply) result.tiles.reserve(static_cast<size_t>(table.RowCount() - 1));
   KeyColourTracker keys;
   for (int r = 1; r < table.RowCount(); ++r) {
-    if (!RefreshRow(table, r, store, keys, existing, apply, result)) break;
+    if (!RefreshRow(table, r, store, keys, variants_later, existing, apply, result)) break;
   }
   return result;
 }
@@ -89,12 +96,13 @@ TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
 TileRefreshResult PlanTileRefreshOf(const TileTable& table, const std::vector<int32_t>& tiles,
                                     PictureStore& store,
                                     const std::function<ExistingTile(int tile)>& existing,
-                                    const std::function<void(const TileRefresh&)>& apply) {
+                                    const std::function<void(const TileRefresh&)>& apply,
+                                    bool variants_later) {
   TileRefreshResult result;
   KeyColourTracker keys;
   for (int32_t tile : tiles) {
     if (tile < 0 || tile + 1 >= table.RowCount()) continue;
-    if (!RefreshRow(table, tile + 1, store, keys, existing, apply, result)) break;
+    if (!RefreshRow(table, tile + 1, store, keys, variants_later, existing, apply, result)) break;
   }
   return result;
 }

@@ -42,6 +42,10 @@ struct TileRefresh {
   // The picture tiled from the start point, mirrored and keyed by `key`; null when nothing is
   // drawn (a format other than BMP or RLE, or a picture without pixels).
   QImage map_picture;
+  // With variants later (PlanTileRefresh): map_picture is the picture file's picture as read,
+  // still to be mirrored as `mirror` says and keyed by `key` (TilePicture::SetPictureLater).
+  bool map_later = false;
+  Mirror mirror;
   // The transparency in force afterwards: the new key for an RLE tile, otherwise the one the tile
   // picture had (the refresh never switches transparency off).
   std::optional<QRgb> key;
@@ -66,15 +70,20 @@ struct TileRefreshResult {
 // numbers, and the error is returned.
 // `apply`, when given, hears each tile's new state as soon as it is planned, the one the walk
 // stopped at included, and `tiles` stays empty: no list of every tile's state is held.
+// With `variants_later`, the mirrored and keyed pictures are left to the tile pictures, which make
+// them when they first draw them (TileRefresh::map_later); the store counts them against its
+// budget, where it does not reuse them from the store before (ReuseUnchanged).
 TileRefreshResult PlanTileRefresh(const TileTable& table, PictureStore& store,
                                   const std::function<ExistingTile(int tile)>& existing,
-                                  const std::function<void(const TileRefresh&)>& apply = {});
+                                  const std::function<void(const TileRefresh&)>& apply = {},
+                                  bool variants_later = false);
 
 // The same for the rows of `tiles` only (tile numbers in the order to walk them), as when a few
 // picture files changed on disk: the other tile pictures are not looked at.
 TileRefreshResult PlanTileRefreshOf(const TileTable& table, const std::vector<int32_t>& tiles,
                                     PictureStore& store,
                                     const std::function<ExistingTile(int tile)>& existing,
-                                    const std::function<void(const TileRefresh&)>& apply = {});
+                                    const std::function<void(const TileRefresh&)>& apply = {},
+                                    bool variants_later = false);
 
 }  // namespace vesk

@@ -1,6 +1,9 @@
 #include "imagery/tile_stack.h"
 
 #include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
 #include <utility>
 
 #include "imagery/imagery.h"
@@ -75,13 +78,18 @@ void TilePicture::SetGeometry(int x, int y, int width, int height) {
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
                              std::optional<qint64> key) {
+  Show(picture, start_x, start_y, step, key, false);
+}
+
+void TilePicture::Show(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
+                       std::optional<qint64> key, bool later) {
   // A refresh mostly hands a tile picture the picture it already shows: the brush stays. A tile
   // picture with a brush is shown, so its picture is mirrored already and is the brush's.
   const QImage& shown = stack_->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
   if (start_x != StartX() || start_y != StartY()) stack_->PlaceChanging(*this);
-  mirror_pending_ = false;
+  SetPending(false);
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
     const uint32_t slot = stack_->TakePicture(picture, key);
@@ -102,25 +110,57 @@ void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t sta
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
-  brushed_ = periodic_ && visible_;
+  brushed_ = periodic_ && visible_ && !later;
   if (brushed_) stack_->BrushIn(picture_slot_);
   if (visible_) stack_->Changed(Bounds(), Bounds(), false);
 }
 
 void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
                                           int64_t start_y, QSize step) {
-  SetPicture(visible_ ? stack_->MirroredOf(picture, mirror) : picture, start_x, start_y, step);
+  SetPicture(visible_ ? stack_->VariantOf(picture, mirror, std::nullopt) : picture, start_x,
+             start_y, step);
   pending_mirror_ = mirror;
-  mirror_pending_ = !visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom);
+  pending_keyed_ = false;
+  SetPending(!visible_ && !picture.isNull() && (mirror.left_right || mirror.top_bottom));
+}
+
+void TilePicture::SetPictureLater(const QImage& source, Mirror mirror, std::optional<QRgb> key,
+                                  int64_t start_x, int64_t start_y,
+                                  std::optional<qint64> source_key) {
+  if (key) SetKey(key);
+  const bool as_is = source.isNull() || (!key && !mirror.left_right && !mirror.top_bottom);
+  if (!as_is) {
+    if (const QImage* made =
+            stack_->MadeVariant(source_key ? *source_key : source.cacheKey(), mirror, key)) {
+      // Shown before: the tile picture shares it, and its brush.
+      const QImage variant = *made;
+      SetPicture(variant, start_x, start_y);
+      return;
+    }
+  }
+  Show(source, start_x, start_y, QSize(), source_key, !as_is);
+  SetPending(!as_is);
+  pending_mirror_ = mirror;
+  pending_keyed_ = key.has_value();
+}
+
+void TilePicture::SetPending(bool pending) const {
+  if (pending != mirror_pending_) stack_->pending_pictures_ += pending ? 1 : -1;
+  mirror_pending_ = pending;
 }
 
 void TilePicture::MirrorNow() const {
   if (!mirror_pending_) return;
-  mirror_pending_ = false;
-  const uint32_t slot =
-      stack_->TakePicture(stack_->MirroredOf(stack_->PictureIn(picture_slot_), pending_mirror_));
+  SetPending(false);
+  const std::optional<QRgb> key = pending_keyed_ ? Key() : std::nullopt;
+  const uint32_t slot = stack_->TakePicture(
+      stack_->VariantOf(stack_->PictureIn(picture_slot_), pending_mirror_, key));
   stack_->DropPicture(picture_slot_);
   picture_slot_ = slot;
+  if (visible_ && periodic_ && !brushed_) {
+    stack_->BrushIn(picture_slot_);
+    brushed_ = true;
+  }
 }
 
 const QImage& TilePicture::Picture() const {
@@ -142,6 +182,12 @@ void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
   }
 }
 
+void TilePicture::SetOpaqueAsShown(std::optional<QRgb> key) {
+  SetKey(key);
+  stack_->own_opaque_.erase(this);
+  opaque_source_ = OpaqueSource::kPicture;
+}
+
 void TilePicture::SetOpaqueFromKey(QRgb key) {
   SetKey(key);
   stack_->own_opaque_.erase(this);
@@ -153,7 +199,7 @@ QImage TilePicture::Opaque() const {
     case OpaqueSource::kNone:
       return QImage();
     case OpaqueSource::kPicture:
-      return stack_->PictureIn(picture_slot_);
+      return Picture();
     case OpaqueSource::kFromKey:
       return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(Picture(), key_);
     case OpaqueSource::kOwn:
@@ -175,6 +221,7 @@ QImage TilePicture::Render() const {
 }
 
 void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
+  MirrorNow();
   if (brushed_) {
     DrawTiled(target, area, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
@@ -192,6 +239,7 @@ void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
 }
 
 void TilePicture::DrawScaled(const ScaledTarget& target) const {
+  MirrorNow();
   if (brushed_) {
     DrawTiledScaled(target, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
     return;
@@ -248,7 +296,9 @@ void TileStack::Clear() {
   std::deque<SharedPicture>().swap(shared_);
   std::vector<uint32_t>().swap(free_slots_);
   slot_of_key_.Clear();
-  std::map<std::pair<qint64, int>, QImage>().swap(mirrored_);
+  pending_pictures_ = 0;
+  std::map<VariantKey, QImage>().swap(variants_);
+  std::unordered_map<qint64, VariantKey>().swap(variant_of_picture_);
   std::map<std::pair<qint64, QRgb>, QImage>().swap(opaque_);
   {
     const std::lock_guard<std::mutex> lock(index_mutex_);
@@ -346,6 +396,11 @@ void TileStack::DropPicture(uint32_t slot) {
   if (--shared.users > 0) return;
   // Replaced by a refresh and shown by no tile picture any more: its memory goes back now.
   slot_of_key_.Erase(shared.key);
+  if (const auto variant = variant_of_picture_.find(shared.key);
+      variant != variant_of_picture_.end()) {
+    variants_.erase(variant->second);
+    variant_of_picture_.erase(variant);
+  }
   shared.picture = QImage();
   shared.brush.reset();
   free_slots_.push_back(slot);
@@ -359,18 +414,88 @@ const QImage& TileStack::PictureIn(uint32_t slot) const {
 const TileBrush& TileStack::BrushIn(uint32_t slot) {
   SharedPicture& shared = shared_[slot - 1];
   if (!shared.brush) {
-    shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    const auto ready = ready_brushes_.find(shared.key);
+    if (ready != ready_brushes_.end()) {
+      shared.brush = std::move(ready->second);
+      ready_brushes_.erase(ready);
+    } else {
+      shared.brush = std::make_unique<const TileBrush>(shared.picture, target_format_);
+    }
     // A stack that only draws needs the brush alone.
     if (brushes_only_) shared.picture = QImage();
   }
   return *shared.brush;
 }
 
-const QImage& TileStack::MirroredOf(const QImage& picture, Mirror mirror) {
-  const int ways = (mirror.left_right ? 1 : 0) + (mirror.top_bottom ? 2 : 0);
-  auto [it, made] = mirrored_.try_emplace({picture.cacheKey(), ways});
-  if (made) it->second = Mirrored(picture, mirror);
+TileStack::VariantKey TileStack::VariantKeyOf(qint64 source_key, Mirror mirror,
+                                              std::optional<QRgb> key) {
+  const int ways = (mirror.left_right ? 1 : 0) + (mirror.top_bottom ? 2 : 0) + (key ? 4 : 0);
+  return {source_key, ways, key.value_or(0)};
+}
+
+const QImage& TileStack::VariantOf(const QImage& source, Mirror mirror, std::optional<QRgb> key) {
+  auto [it, made] = variants_.try_emplace(VariantKeyOf(source.cacheKey(), mirror, key));
+  if (made) {
+    it->second = key ? MakeKeyTransparent(source, mirror, *key) : Mirrored(source, mirror);
+    variant_of_picture_[it->second.cacheKey()] = it->first;
+  }
   return it->second;
+}
+
+const QImage* TileStack::MadeVariant(qint64 source_key, Mirror mirror,
+                                     std::optional<QRgb> key) const {
+  const auto it = variants_.find(VariantKeyOf(source_key, mirror, key));
+  return it == variants_.end() ? nullptr : &it->second;
+}
+
+void TileStack::MakePendingPictures(const MapBounds& area, int threads) const {
+  if (pending_pictures_ == 0) return;
+  std::vector<const TilePicture*> shown;
+  for (const TilePicture& picture : pictures_) {
+    if (picture.mirror_pending_ && picture.visible_ && picture.Bounds().Intersects(area)) {
+      shown.push_back(&picture);
+    }
+  }
+  // The distinct variants still to be made: made side by side, then taken by their tile pictures.
+  struct Wanted {
+    VariantKey key;
+    QImage source;
+    Mirror mirror;
+    std::optional<QRgb> colour;
+    QImage made;
+    std::unique_ptr<const TileBrush> brush;
+  };
+  std::vector<Wanted> wanted;
+  std::set<VariantKey> listed;
+  for (const TilePicture* picture : shown) {
+    if (!picture->mirror_pending_) continue;
+    const QImage& source = PictureIn(picture->picture_slot_);
+    const std::optional<QRgb> colour = picture->pending_keyed_ ? picture->Key() : std::nullopt;
+    const VariantKey key = VariantKeyOf(source.cacheKey(), picture->pending_mirror_, colour);
+    if (variants_.contains(key) || !listed.insert(key).second) continue;
+    wanted.push_back({key, source, picture->pending_mirror_, colour, QImage()});
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < wanted.size(); i = next++) {
+      Wanted& one = wanted[i];
+      one.made = one.colour ? MakeKeyTransparent(one.source, one.mirror, *one.colour)
+                            : Mirrored(one.source, one.mirror);
+      one.brush = std::make_unique<const TileBrush>(one.made, target_format_);
+    }
+  };
+  const int helpers = std::min<int>(threads, static_cast<int>(wanted.size())) - 1;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < helpers; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  for (Wanted& one : wanted) {
+    variant_of_picture_[one.made.cacheKey()] = one.key;
+    ready_brushes_[one.made.cacheKey()] = std::move(one.brush);
+    variants_.emplace(one.key, std::move(one.made));
+  }
+  for (const TilePicture* picture : shown) picture->MirrorNow();
+  ready_brushes_.clear();
 }
 
 const QImage& TileStack::OpaqueOf(const QImage& keyed, QRgb key) {

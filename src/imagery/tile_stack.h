@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -81,9 +82,20 @@ class TilePicture {
   // and mirror: the mask copies of a load are rarely needed.
   void SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
                                int64_t start_y, QSize step);
+  // SetPicture with the picture still to be made from `source`: mirrored as `mirror` asks and, with
+  // `key`, that colour made see-through (MakeKeyTransparent), the tile picture's key from then on.
+  // It is made when the tile picture is first drawn or asked for its picture, once per stack,
+  // source, mirror and key, and taken at once where it was made already: a map then holds the
+  // variants it has shown, not those of every tile. `source_key`, when given, is the source's
+  // cache key.
+  void SetPictureLater(const QImage& source, Mirror mirror, std::optional<QRgb> key,
+                       int64_t start_x, int64_t start_y,
+                       std::optional<qint64> source_key = std::nullopt);
   // The picture as drawn (mirrored, where SetPictureMirroredLater asked for it). Not to be asked
   // from several threads at once for a tile picture that has not yet been shown or drawn.
   const QImage& Picture() const;
+  // Whether it shows a picture, without making one that is still to be made.
+  bool HasPicture() const { return picture_slot_ != 0; }
 
   // The opaque picture of an extraction copy and its colour key; the copy shows `Picture()`, which
   // has the key colour transparent.
@@ -91,9 +103,13 @@ class TilePicture {
   // The same where the opaque picture is the shown one with its see-through pixels in the key
   // colour (an RLE tile's copy): it is made when first asked for, once per stack and picture.
   void SetOpaqueFromKey(QRgb key);
+  // The same where the opaque picture is the shown one itself.
+  void SetOpaqueAsShown(std::optional<QRgb> key);
   QImage Opaque() const;
   std::optional<QRgb> Key() const { return has_key_ ? std::optional<QRgb>(key_) : std::nullopt; }
   void SetKey(std::optional<QRgb> key) {
+    // A picture still to be made with the key is made with the one it was given.
+    if (mirror_pending_ && pending_keyed_ && key != Key()) MirrorNow();
     has_key_ = key.has_value();
     key_ = key.value_or(0);
   }
@@ -112,7 +128,14 @@ class TilePicture {
   // Where Opaque() comes from.
   enum class OpaqueSource : uint8_t { kNone, kPicture, kFromKey, kOwn };
 
+  // Makes the picture still to be made (SetPictureMirroredLater, SetPictureLater), and its brush
+  // when it is shown.
   void MirrorNow() const;
+  void SetPending(bool pending) const;
+  // SetPicture; with `later`, the picture is a source whose variant is still to be made: no brush
+  // is made of it.
+  void Show(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
+            std::optional<qint64> key, bool later);
   // The distance between copies of the picture when it differs from the picture's size (invalid
   // otherwise).
   QSize Step() const;
@@ -144,9 +167,11 @@ class TilePicture {
   bool periodic_ : 1 = false;  // the picture is tiled with its own size, and drawn from a brush
   // Drawn from the shared picture's brush. False when the picture is drawn from its bitmap, and for
   // a hidden tile picture until it is shown: most extraction copies are never shown.
-  bool brushed_ : 1 = false;
+  mutable bool brushed_ : 1 = false;
   bool far_start_ : 1 = false;  // the start point is the stack's far_starts_ entry
   bool own_step_ : 1 = false;   // the step is the stack's steps_ entry
+  // The picture still to be made is keyed with the tile picture's key.
+  mutable bool pending_keyed_ : 1 = false;
   mutable bool mirror_pending_ = false;
   mutable Mirror pending_mirror_;  // what MirrorNow still has to do to the picture
 
@@ -222,6 +247,10 @@ class TileStack {
     bool has_mask = false;
     const QImage* mask = nullptr;
     Mirror mask_mirror;
+    // The copy shows `picture` mirrored as `picture_mirror` says and, with `opaque_from_key`, keyed
+    // (TilePicture::SetPictureLater); without a key its opaque picture is the one shown.
+    bool picture_later = false;
+    Mirror picture_mirror;
     // The cache keys of `picture`, `opaque` and `mask` (0 for none), when the caller knows them:
     // the pictures are then not read.
     std::optional<std::array<qint64, 3>> keys;
@@ -269,6 +298,12 @@ class TileStack {
   // nest.
   void HoldChanges();
   void ReleaseChanges();
+
+  // Makes the pictures still to be made (TilePicture::SetPictureLater) of the visible tile pictures
+  // that meet `area`, the distinct ones shared out over `threads` threads: before several threads
+  // draw the area (Draw, DrawOnce and DrawScaled make them one by one, which is safe from one
+  // thread only; a map zoomed out to fit shows every variant at once).
+  void MakePendingPictures(const MapBounds& area, int threads = 1) const;
 
   // Builds the index of where the tile pictures lie now, which the next VisibleIn or drawing would
   // build first: for a caller that has to wait anyway. Stacking keeps it; moving a tile picture
@@ -322,7 +357,13 @@ class TileStack {
   // The brush of the picture of `slot`, made when missing.
   const TileBrush& BrushIn(uint32_t slot);
   TilePicture* CreateAt(Role role, int tile, int32_t z, int32_t sequence);
-  const QImage& MirroredOf(const QImage& picture, Mirror mirror);
+  // `source` mirrored and, with `key`, keyed (MakeKeyTransparent), made once per stack.
+  const QImage& VariantOf(const QImage& source, Mirror mirror, std::optional<QRgb> key);
+  // The same when it has been made already, else null.
+  const QImage* MadeVariant(qint64 source_key, Mirror mirror, std::optional<QRgb> key) const;
+  // The cache key of a variant of the pictures of VariantOf.
+  using VariantKey = std::tuple<qint64, int, QRgb>;
+  static VariantKey VariantKeyOf(qint64 source_key, Mirror mirror, std::optional<QRgb> key);
   const QImage& OpaqueOf(const QImage& keyed, QRgb key);
   void BuildIndex() const;
   // Before the place of `picture`, a tile picture of this stack, changes or the tile picture goes:
@@ -356,7 +397,15 @@ class TileStack {
   FlatIndex<qint64, std::hash<qint64>> slot_of_key_;
   // The pictures made later (SetPictureMirroredLater, SetOpaqueFromKey), by the source picture's
   // cache key and the mirror or key colour: only those of tile pictures that were needed.
-  std::map<std::pair<qint64, int>, QImage> mirrored_;
+  mutable std::map<VariantKey, QImage> variants_;
+  // How many tile pictures have a picture still to be made.
+  mutable int64_t pending_pictures_ = 0;
+  // Each variant's cache key to its entry in variants_: it goes with the last tile picture that
+  // shows it.
+  mutable std::unordered_map<qint64, VariantKey> variant_of_picture_;
+  // Brushes MakePendingPictures made side by side for the variants it made, by their cache keys,
+  // until BrushIn takes them.
+  mutable std::unordered_map<qint64, std::unique_ptr<const TileBrush>> ready_brushes_;
   std::map<std::pair<qint64, QRgb>, QImage> opaque_;
   // The recorded copies (RecordCopies): by tile number, what each shows, each different one once
   // (a map of a million tiles shows some thousand pictures), and its stacking place; the places
@@ -381,6 +430,8 @@ class TileStack {
     QRgb key = 0;
     int32_t mask_z = 0;  // the mask copy's stacking place: the top's when recorded
     Mirror mask_mirror;
+    Mirror picture_mirror;
+    bool picture_later = false;
     bool has_key = false;
     bool opaque_from_key = false;
     bool has_mask = false;

@@ -13,6 +13,9 @@ enum LookFlag : uint8_t {
   kHasMask = 4,
   kMaskLeftRight = 8,
   kMaskTopBottom = 16,
+  kPictureLater = 32,
+  kPictureLeftRight = 64,
+  kPictureTopBottom = 128,
 };
 
 // Equal stacking places keep the order in which a load would have made the copies: tile by tile,
@@ -57,6 +60,10 @@ uint32_t TileStack::LookOf(const CopySource& source) {
   key.opaque = source.keys ? (*source.keys)[1] : opaque.cacheKey();
   key.key = source.key.value_or(0);
   key.flags = (source.key ? kHasKey : 0) | (source.opaque_from_key ? kOpaqueFromKey : 0);
+  if (source.picture_later) {
+    key.flags |= kPictureLater | (source.picture_mirror.left_right ? kPictureLeftRight : 0) |
+                 (source.picture_mirror.top_bottom ? kPictureTopBottom : 0);
+  }
   if (source.has_mask) {
     key.mask = source.keys ? (*source.keys)[2] : mask.cacheKey();
     key.mask_z = top_z_;
@@ -71,6 +78,8 @@ uint32_t TileStack::LookOf(const CopySource& source) {
     look.key = key.key;
     look.has_key = source.key.has_value();
     look.opaque_from_key = source.opaque_from_key;
+    look.picture_later = source.picture_later;
+    look.picture_mirror = source.picture_mirror;
     look.has_mask = source.has_mask;
     if (source.has_mask) {
       look.mask = mask;
@@ -214,9 +223,16 @@ void TileStack::MakeCopies(int tile) {
       CreateAt(Role::kImageM, tile, copy_records_[tile].z, CopySequence(tile, false));
   copy->hide();
   copy->SetGeometry(place.x, place.y, place.width, place.height);
-  copy->SetPicture(look.picture, place.start_x, place.start_y);
   const std::optional<QRgb> key = look.has_key ? std::optional<QRgb>(look.key) : std::nullopt;
-  if (look.opaque_from_key) {
+  if (look.picture_later) {
+    copy->SetPictureLater(look.picture, look.picture_mirror,
+                          look.opaque_from_key ? key : std::nullopt, place.start_x, place.start_y);
+  } else {
+    copy->SetPicture(look.picture, place.start_x, place.start_y);
+  }
+  if (look.picture_later && !look.opaque_from_key) {
+    copy->SetOpaqueAsShown(key);
+  } else if (look.opaque_from_key) {
     copy->SetOpaqueFromKey(look.key);
   } else {
     copy->SetOpaque(look.opaque, key);
