@@ -257,13 +257,30 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
   // The file's lines that stay in their order (the longest run of them) are kept (and edited); the
   // others are removed, and every other mission line is inserted where it stands.
   const int32_t count = static_cast<int32_t>(doc_.lines.size());
-  std::vector<int64_t> sequence;
-  sequence.reserve(static_cast<size_t>(count));
-  for (int32_t line = 0; line < count; ++line) {
-    const int64_t on_disk = DiskLineOf(line);
-    if (on_disk >= 0) sequence.push_back(on_disk);
+  // Lines only removed and inserted leave the file's lines in their order: all of them are kept.
+  // Only lines that moved ask for the longest run in order, and for the list it is found in.
+  bool in_order = true;
+  for (int64_t line = 0, last = -1; in_order && line < count; ++line) {
+    const int64_t on_disk = DiskLineOf(static_cast<int32_t>(line));
+    if (on_disk < 0) continue;
+    in_order = on_disk > last;
+    last = on_disk;
   }
-  const std::vector<char> kept = LinesInOrder(sequence, static_cast<int64_t>(disk_.size()));
+  std::vector<char> kept;
+  if (in_order) {
+    kept.assign(disk_.size(), 0);
+    for (int32_t line = 0; line < count; ++line) {
+      if (const int64_t on_disk = DiskLineOf(line); on_disk >= 0) kept[on_disk] = 1;
+    }
+  } else {
+    std::vector<int64_t> sequence;
+    sequence.reserve(static_cast<size_t>(count));
+    for (int32_t line = 0; line < count; ++line) {
+      const int64_t on_disk = DiskLineOf(line);
+      if (on_disk >= 0) sequence.push_back(on_disk);
+    }
+    kept = LinesInOrder(sequence, static_cast<int64_t>(disk_.size()));
+  }
   std::vector<std::string> pending;
   for (int32_t line = 0; line < count; ++line) {
     const int64_t on_disk = DiskLineOf(line);
@@ -274,7 +291,7 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
       pending = {};
       if (edit != edits.end()) {
         out.texts[line] = Trim(edit->second.AppliedTo(HeldLine(static_cast<size_t>(on_disk))));
-        out.changes.replaced.emplace(static_cast<int32_t>(on_disk), edit->second);
+        out.changes.replaced.emplace(static_cast<int32_t>(on_disk), std::move(edit->second));
       }
       continue;
     }
