@@ -168,8 +168,8 @@ MissionLines MissionLines::Spliced(const std::vector<Splice>& splices) const {
       const uint64_t first = old_firsts[run] + (from - old_starts[run]);
       if (first & Pieces::kAdded) {
         const uint64_t at = added->ends.Size();
-        for (uint64_t line = first & ~Pieces::kAdded; line < (first & ~Pieces::kAdded) + (end - from);
-             ++line) {
+        for (uint64_t line = first & ~Pieces::kAdded;
+             line < (first & ~Pieces::kAdded) + (end - from); ++line) {
           add_lines(LineOf(*pieces_->added, line));
         }
         add_run(at | Pieces::kAdded, end - from);

@@ -110,7 +110,9 @@ TEST(LineEndsTest, NarrowUntilAnEndPastFourGibibytesThenWideKeepingEveryEnd) {
 // Splices of splices, checked against the same splices made on a list of strings: the kept lines
 // share the bytes of the lines first split, the inserted ones are the splices' own.
 TEST(MissionLinesSplicedTest, SplicesOfSplicesShareTheKeptBytesAndGiveTheSameLines) {
-  const MissionLines opened = SplitMissionLines("\r\nA\r\n\r\nB\nC\nD\nE\n\x98" "F\n");
+  const MissionLines opened = SplitMissionLines(
+      "\r\nA\r\n\r\nB\nC\nD\nE\n\x98"
+      "F\n");
   std::vector<std::string> model(opened.begin(), opened.end());
   std::mt19937 random(7);
   MissionLines lines = opened;

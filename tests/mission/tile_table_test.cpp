@@ -3,11 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "mission/mission_text.h"
 #include "platform/errors.h"
