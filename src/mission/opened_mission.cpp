@@ -421,7 +421,7 @@ void OpenedMission::Written(const ToSave& saved, const ReadBack* read_back) {
     disk_line_.assign(static_cast<size_t>(next_line_id_), -1);
     for (int32_t line = 0; line < count; ++line) {
       const int64_t id = origin_.empty() ? line : origin_[static_cast<size_t>(line)];
-      disk_line_[static_cast<size_t>(id)] = line;
+      disk_line_[static_cast<size_t>(id)] = line;  // fewer than 2^31 lines
     }
     lines_differ_ = false;
   }

@@ -245,8 +245,10 @@ class OpenedMission : public QObject {
   // Each mission line's identity, which stays with it through inserts, removals and saves (empty:
   // line i is line i of the opened file), the line of the file on disk each identity is (empty:
   // identity k is the file's line k; -1: none), and whether the lines differ from the file's.
-  std::vector<int64_t> origin_;
-  std::vector<int64_t> disk_line_;
+  // Four bytes each: a mission file (at most 1 GiB) has fewer than 2^29 lines, and a line that
+  // comes takes a new identity only when it is new, not when it comes back.
+  std::vector<int32_t> origin_;
+  std::vector<int32_t> disk_line_;
   // The file's line numbers of disk_'s lines, where disk_ is not the file as split (after a save
   // that removed or put in lines): as ReadBack::skips; unused when disk_numbered_ is false.
   std::vector<std::pair<uint64_t, uint64_t>> disk_skips_;
