@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 
 #include "mission/mission_lines.h"
 #include "mission/mission_text.h"
@@ -109,14 +110,14 @@ class MissionSplicer {
         next_removed_(changes.removed.begin()),
         next_inserted_(changes.inserted.begin()) {}
 
-  // A line of the file before its end-of-file byte, `raw` without its LF, `lf` whether an LF ends
-  // it: its new bytes go to `write`. False when the file is not the mission.
+  // A line of the file before its end-of-file byte with its LF, `lf` whether an LF ends it: its
+  // new bytes go to `write`. False when the file is not the mission.
   template <typename Write>
-  bool Line(std::string_view raw, bool lf, Write&& write) {
+  bool Line(std::string_view ended, bool lf, Write&& write) {
+    const std::string_view raw = lf ? ended.substr(0, ended.size() - 1) : ended;
     const std::string_view text = TrimView(raw);
     if (text.empty()) {
-      write(raw);
-      if (lf) write("\n");
+      write(ended);
       return true;
     }
     if (line_ >= opened_count_) return false;
@@ -148,11 +149,10 @@ class MissionSplicer {
         write(splice.Text());
         copied = splice.to;
       }
-      write(raw.substr(copied));
+      write(ended.substr(copied));
     } else {
-      write(raw);
+      write(ended);
     }
-    if (lf) write("\n");
     return true;
   }
 
@@ -191,41 +191,44 @@ class SplicedStream {
 
   // False when the file is not the mission.
   bool Feed(std::string_view piece) {
-    while (!piece.empty()) {
-      if (after_end_) {
-        write_(piece);
-        return true;
-      }
-      const size_t stop = piece.find_first_of(std::string_view("\n\x1a", 2));
-      if (stop == std::string_view::npos) {
-        pending_ += piece;
-        return true;
-      }
-      std::string_view raw = piece.substr(0, stop);
-      if (!pending_.empty()) {
-        pending_ += raw;
-        raw = pending_;
-      }
-      const bool lf = piece[stop] == '\n';
-      if (!raw.empty()) last_ = raw.back();
-      if (lf) last_ = '\n';
-      any_ = any_ || lf || !raw.empty();
-      if (!splicer_.Line(raw, lf, write_)) return false;
-      pending_.clear();
-      piece.remove_prefix(stop + 1);
-      if (!lf) {
-        // The end-of-file byte: the lines end here, the byte and what follows it stay.
-        after_end_ = true;
-        if (!splicer_.End(last_ == '\n' || !any_, write_)) return false;
-        write_(std::string_view("\x1a", 1));
-      }
+    if (after_end_) {
+      write_(piece);
+      return true;
     }
+    // The lines end at the end-of-file byte: it is looked for once a piece.
+    const void* eof = std::memchr(piece.data(), kEndOfFile, piece.size());
+    const size_t data =
+        eof ? static_cast<size_t>(static_cast<const char*>(eof) - piece.data()) : piece.size();
+    size_t at = 0;
+    while (at < data) {
+      const void* lf = std::memchr(piece.data() + at, '\n', data - at);
+      if (lf == nullptr) {
+        pending_ += piece.substr(at, data - at);
+        break;
+      }
+      const size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - piece.data());
+      std::string_view ended = piece.substr(at, stop + 1 - at);
+      if (!pending_.empty()) {
+        pending_ += ended;
+        ended = pending_;
+      }
+      last_ = '\n';
+      any_ = true;
+      if (!splicer_.Line(ended, true, write_)) return false;
+      pending_.clear();
+      at = stop + 1;
+    }
+    if (!eof) return true;
+    // The end-of-file byte: the lines end here, the byte and what follows it stay.
+    if (!Finish()) return false;
+    write_(piece.substr(data));
     return true;
   }
 
-  // The end of the file. False when the file is not the mission.
+  // The end of the file or of its lines. False when the file is not the mission.
   bool Finish() {
     if (after_end_) return true;
+    after_end_ = true;
     if (!pending_.empty()) {
       last_ = pending_.back();
       any_ = true;
@@ -317,9 +320,17 @@ class LinesAsOpened {
   void Feed(std::string_view piece) {
     while (!ended_ && !piece.empty()) {
       const size_t stop = piece.find_first_of(std::string_view("\n\x1a", 2));
-      current_ += piece.substr(0, stop);
-      if (stop == std::string_view::npos) return;
-      Take();
+      if (stop == std::string_view::npos) {
+        current_ += piece;
+        return;
+      }
+      if (current_.empty()) {
+        Take(piece.substr(0, stop));  // a whole line of the piece: no copy
+      } else {
+        current_ += piece.substr(0, stop);
+        Take(current_);
+        current_.clear();
+      }
       if (piece[stop] == '\n') {
         ++file_line_;
       } else {
@@ -329,13 +340,13 @@ class LinesAsOpened {
     }
   }
   void Finish() {
-    if (!ended_) Take();
+    if (!ended_) Take(current_);
     ended_ = true;
   }
 
  private:
-  void Take() {
-    const std::string_view text = TrimView(current_);
+  void Take(std::string_view line) {
+    const std::string_view text = TrimView(line);
     if (!text.empty()) {
       if (text.find('\r') == std::string_view::npos) {
         line_(text, file_line_);
@@ -347,7 +358,6 @@ class LinesAsOpened {
         line_(without_cr, file_line_);
       }
     }
-    current_.clear();
   }
 
   const ReadBackLine& line_;
