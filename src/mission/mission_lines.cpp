@@ -41,7 +41,12 @@ MissionLines::MissionLines(const std::vector<std::string>& lines) {
 
 size_t MissionLines::MemoryBytes() const {
   if (!storage_) return 0;
-  return storage_->bytes.capacity() + storage_->ends.MemoryBytes();
+  size_t bytes = storage_->bytes.capacity() + storage_->ends.MemoryBytes();
+  if (pieces_) {
+    bytes += (pieces_->starts.capacity() + pieces_->firsts.capacity()) * sizeof(uint64_t) +
+             pieces_->added->bytes.capacity() + pieces_->added->ends.MemoryBytes();
+  }
+  return bytes;
 }
 
 void LineEnds::Add(uint64_t end) {
@@ -79,15 +84,15 @@ size_t LineEnds::MemoryBytes() const {
 
 const std::vector<MissionLines::Place>& MissionLines::UndefinedBytes() const {
   static const std::vector<Place> kNone;
-  return storage_ ? storage_->undefined_bytes : kNone;
+  return storage_ && !pieces_ ? storage_->undefined_bytes : kNone;
 }
 
 std::optional<MissionLines::Place> MissionLines::TextAfterEnd() const {
-  return storage_ ? storage_->text_after_end : std::nullopt;
+  return storage_ && !pieces_ ? storage_->text_after_end : std::nullopt;
 }
 
 size_t MissionLines::FileLineNumber(size_t i) const {
-  if (!storage_) return i + 1;
+  if (!storage_ || pieces_) return i + 1;
   const std::vector<Storage::Skip>& skips = storage_->skips;
   const auto after =
       std::upper_bound(skips.begin(), skips.end(), i,
@@ -95,29 +100,102 @@ size_t MissionLines::FileLineNumber(size_t i) const {
   return i + 1 + (after == skips.begin() ? 0 : std::prev(after)->skipped);
 }
 
-MissionLines MissionLines::Spliced(const std::vector<Splice>& splices) const {
-  auto storage = std::make_shared<Storage>();
-  size_t count = size();
-  size_t bytes = storage_ ? storage_->bytes.size() : 0;
-  for (const Splice& splice : splices) {
-    count = count - splice.remove + splice.insert.size();
-    for (const std::string& line : splice.insert) bytes += line.size();
-  }
-  storage->bytes.reserve(bytes);
-  storage->ends.Reserve(count);
-  const auto add = [&](std::string_view line) {
-    storage->bytes += line;
-    storage->ends.Add(storage->bytes.size());
+std::string_view MissionLines::SplicedLine(size_t i) const {
+  const Pieces& pieces = *pieces_;
+  const size_t runs = pieces.starts.size();
+  size_t run = pieces.last_run.load(std::memory_order_relaxed);
+  const auto holds = [&](size_t r) {
+    return r < runs && pieces.starts[r] <= i && (r + 1 == runs || i < pieces.starts[r + 1]);
   };
-  size_t next = 0;
-  for (const Splice& splice : splices) {
-    for (; next < splice.at; ++next) add((*this)[next]);
-    for (const std::string& line : splice.insert) add(line);
-    next += splice.remove;
+  if (!holds(run)) {
+    if (holds(run + 1)) {
+      ++run;
+    } else {
+      run = static_cast<size_t>(
+          std::upper_bound(pieces.starts.begin(), pieces.starts.end(), static_cast<uint64_t>(i)) -
+          pieces.starts.begin() - 1);
+    }
+    pieces.last_run.store(run, std::memory_order_relaxed);
   }
-  for (; next < size(); ++next) add((*this)[next]);
-  storage->bytes.shrink_to_fit();
-  return MissionLines(std::shared_ptr<const Storage>(std::move(storage)));
+  const uint64_t first = pieces.firsts[run];
+  const uint64_t at = (first & ~Pieces::kAdded) + (i - pieces.starts[run]);
+  return LineOf(first & Pieces::kAdded ? *pieces.added : *storage_, at);
+}
+
+MissionLines MissionLines::Spliced(const std::vector<Splice>& splices) const {
+  auto pieces = std::make_shared<Pieces>();
+  auto added = std::make_shared<Storage>();
+  const std::shared_ptr<const Storage> base =
+      storage_ ? storage_ : std::make_shared<const Storage>();
+  // The runs of these lines: one run of every line when they were never spliced.
+  std::vector<uint64_t> old_starts;
+  std::vector<uint64_t> old_firsts;
+  if (pieces_) {
+    old_starts = pieces_->starts;
+    old_firsts = pieces_->firsts;
+  } else if (size() > 0) {
+    old_starts = {0};
+    old_firsts = {0};
+  }
+  // Adds the run of `count` lines from `first` of its source (kAdded: lines of `added`), merged
+  // with the run before when it goes on from it.
+  const auto add_run = [&](uint64_t first, uint64_t count) {
+    if (count == 0) return;
+    if (!pieces->starts.empty()) {
+      const uint64_t previous_count = pieces->count - pieces->starts.back();
+      if (pieces->firsts.back() + previous_count == first &&
+          (pieces->firsts.back() & Pieces::kAdded) == (first & Pieces::kAdded)) {
+        pieces->count += count;
+        return;
+      }
+    }
+    pieces->starts.push_back(pieces->count);
+    pieces->firsts.push_back(first);
+    pieces->count += count;
+  };
+  const auto add_lines = [&](std::string_view line) {
+    added->bytes += line;
+    added->ends.Add(added->bytes.size());
+  };
+  // Copies lines [from, to) of these lines: runs of the first lines are shared, lines inserted
+  // before are copied into the new lines of their own.
+  size_t run = 0;
+  const auto keep = [&](uint64_t from, uint64_t to) {
+    while (from < to) {
+      while (run + 1 < old_starts.size() && old_starts[run + 1] <= from) ++run;
+      const uint64_t run_end = run + 1 < old_starts.size() ? old_starts[run + 1] : size();
+      const uint64_t end = std::min<uint64_t>(to, run_end);
+      const uint64_t first = old_firsts[run] + (from - old_starts[run]);
+      if (first & Pieces::kAdded) {
+        const uint64_t at = added->ends.Size();
+        for (uint64_t line = first & ~Pieces::kAdded;
+             line < (first & ~Pieces::kAdded) + (end - from); ++line) {
+          add_lines(LineOf(*pieces_->added, line));
+        }
+        add_run(at | Pieces::kAdded, end - from);
+      } else {
+        add_run(first, end - from);
+      }
+      from = end;
+    }
+  };
+  uint64_t next = 0;
+  for (const Splice& splice : splices) {
+    keep(next, splice.at);
+    const uint64_t at = added->ends.Size();
+    for (const std::string& line : splice.insert) add_lines(line);
+    add_run(at | Pieces::kAdded, splice.insert.size());
+    next = splice.at + splice.remove;
+  }
+  keep(next, size());
+  added->bytes.shrink_to_fit();
+  added->ends.ShrinkToFit();
+  pieces->starts.shrink_to_fit();
+  pieces->firsts.shrink_to_fit();
+  pieces->added = std::move(added);
+  MissionLines out(base);
+  out.pieces_ = std::move(pieces);
+  return out;
 }
 
 bool operator==(const MissionLines& a, const MissionLines& b) {

@@ -5,6 +5,7 @@
 // bytes a line (eight past 4 GiB of bytes), not a string object and a heap block per line; copies
 // share the bytes, so the tile table can keep views of them for as long as it needs.
 
+#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -86,12 +87,14 @@ class MissionLines {
   MissionLines(std::initializer_list<std::string_view> lines);
   MissionLines(const std::vector<std::string>& lines);  // NOLINT: converts as a list of lines does
 
-  size_t size() const { return storage_ ? storage_->ends.Size() : 0; }
+  size_t size() const {
+    if (pieces_) return pieces_->count;
+    return storage_ ? storage_->ends.Size() : 0;
+  }
   bool empty() const { return size() == 0; }
   std::string_view operator[](size_t i) const {
-    const LineEnds& ends = storage_->ends;
-    const uint64_t begin = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(storage_->bytes).substr(begin, ends[i] - begin);
+    if (pieces_) return SplicedLine(i);
+    return LineOf(*storage_, i);
   }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
@@ -106,13 +109,17 @@ class MissionLines {
     size_t remove;
     std::vector<std::string> insert;
   };
-  // These lines with the splices made (in ascending order, apart from each other), in a buffer of
-  // their own. They come from no file: a line's file line number is its number + 1, and they have
-  // neither undefined bytes nor text after an end-of-file byte.
+  // These lines with the splices made (in ascending order, apart from each other). The lines kept
+  // are not copied: the result shares their bytes and holds only the inserted lines and a list of
+  // runs of lines kept (a few bytes for each place where lines went or came). They come from no
+  // file: a line's file line number is its number + 1, and they have neither undefined bytes nor
+  // text after an end-of-file byte.
   MissionLines Spliced(const std::vector<Splice>& splices) const;
 
-  // Whether both share one buffer of bytes (one is a copy of the other).
-  bool SharesBytesWith(const MissionLines& other) const { return storage_ == other.storage_; }
+  // Whether one is a copy of the other: the same lines, from the same bytes.
+  bool SharesBytesWith(const MissionLines& other) const {
+    return storage_ == other.storage_ && pieces_ == other.pieces_;
+  }
 
   // Bytes of memory the lines hold (their buffer and the line ends), for benchmarks.
   size_t MemoryBytes() const;
@@ -154,7 +161,28 @@ class MissionLines {
   };
   explicit MissionLines(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
 
+  static std::string_view LineOf(const Storage& storage, size_t i) {
+    const LineEnds& ends = storage.ends;
+    const uint64_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(storage.bytes).substr(begin, ends[i] - begin);
+  }
+
+  // Spliced lines: runs of lines, each run a piece of the lines of storage_ (the lines spliced
+  // first) or of `added` (the lines inserted since), in order.
+  struct Pieces {
+    static constexpr uint64_t kAdded = uint64_t{1} << 63;
+    std::vector<uint64_t> starts;  // the first line of each run, ascending, from 0
+    std::vector<uint64_t> firsts;  // the run's first line in its source, | kAdded for `added`
+    std::shared_ptr<const Storage> added;
+    size_t count = 0;
+    // The run read last: lines are mostly read in order, and the next line is then found without
+    // a search. Only a hint, so threads that share the lines may overwrite each other's.
+    mutable std::atomic<size_t> last_run{0};
+  };
+  std::string_view SplicedLine(size_t i) const;
+
   std::shared_ptr<const Storage> storage_;
+  std::shared_ptr<const Pieces> pieces_;
 };
 
 // Splits file content into mission lines: a line ends at LF or CR LF, a CR not followed by LF is

@@ -100,6 +100,11 @@ bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opene
                  const LineChanges& changes);
 bool SaveMission(const QString& path, const std::vector<std::string>& mission_lines,
                  const LineReplacements& replacements);
+// What the save wrote as the open would read it back: each mission line of the new file, in order,
+// with its file line number (from 1), handed over as it is written.
+using ReadBackLine = std::function<void(std::string_view line, uint64_t file_line)>;
+bool SaveMission(const QString& path, size_t line_count, const OpenedLine& opened,
+                 const LineChanges& changes, const ReadBackLine& written);
 
 // Saves the mission the editor holds (`opened` with `replacements` made) over a file that another
 // program has changed, keeping that version under path + ".bak" as SaveMission does. Where the

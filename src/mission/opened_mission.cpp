@@ -51,6 +51,8 @@ void OpenedMission::StartOver() {
   written_ = std::make_shared<const WrittenLines>();
   unrefreshed_ = {};
   disk_ = doc_.lines;  // shares the bytes
+  disk_skips_ = {};
+  disk_numbered_ = false;
   // Fresh containers give their memory back.
   origin_ = {};
   disk_line_ = {};
@@ -209,6 +211,13 @@ std::string_view OpenedMission::ShownLine(int32_t line) const {
 std::optional<size_t> OpenedMission::FileLineNumber(int32_t line) const {
   const int64_t on_disk = DiskLineOf(line);
   if (on_disk < 0) return std::nullopt;
+  if (disk_numbered_) {
+    const auto after = std::upper_bound(
+        disk_skips_.begin(), disk_skips_.end(), static_cast<uint64_t>(on_disk),
+        [](uint64_t line, const std::pair<uint64_t, uint64_t>& skip) { return line < skip.first; });
+    return static_cast<size_t>(on_disk) + 1 +
+           (after == disk_skips_.begin() ? 0 : std::prev(after)->second);
+  }
   return disk_.FileLineNumber(static_cast<size_t>(on_disk));
 }
 
@@ -277,13 +286,30 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
   // The file's lines that stay in their order (the longest run of them) are kept (and edited); the
   // others are removed, and every other mission line is inserted where it stands.
   const int32_t count = static_cast<int32_t>(doc_.lines.size());
-  std::vector<int64_t> sequence;
-  sequence.reserve(static_cast<size_t>(count));
-  for (int32_t line = 0; line < count; ++line) {
-    const int64_t on_disk = DiskLineOf(line);
-    if (on_disk >= 0) sequence.push_back(on_disk);
+  // Lines only removed and inserted leave the file's lines in their order: all of them are kept.
+  // Only lines that moved ask for the longest run in order, and for the list it is found in.
+  bool in_order = true;
+  for (int64_t line = 0, last = -1; in_order && line < count; ++line) {
+    const int64_t on_disk = DiskLineOf(static_cast<int32_t>(line));
+    if (on_disk < 0) continue;
+    in_order = on_disk > last;
+    last = on_disk;
   }
-  const std::vector<char> kept = LinesInOrder(sequence, static_cast<int64_t>(disk_.size()));
+  std::vector<char> kept;
+  if (in_order) {
+    kept.assign(disk_.size(), 0);
+    for (int32_t line = 0; line < count; ++line) {
+      if (const int64_t on_disk = DiskLineOf(line); on_disk >= 0) kept[on_disk] = 1;
+    }
+  } else {
+    std::vector<int64_t> sequence;
+    sequence.reserve(static_cast<size_t>(count));
+    for (int32_t line = 0; line < count; ++line) {
+      const int64_t on_disk = DiskLineOf(line);
+      if (on_disk >= 0) sequence.push_back(on_disk);
+    }
+    kept = LinesInOrder(sequence, static_cast<int64_t>(disk_.size()));
+  }
   std::vector<std::string> pending;
   for (int32_t line = 0; line < count; ++line) {
     const int64_t on_disk = DiskLineOf(line);
@@ -294,7 +320,7 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
       pending = {};
       if (edit != edits.end()) {
         out.texts[line] = Trim(edit->second.AppliedTo(HeldLine(static_cast<size_t>(on_disk))));
-        out.changes.replaced.emplace(static_cast<int32_t>(on_disk), edit->second);
+        out.changes.replaced.emplace(static_cast<int32_t>(on_disk), std::move(edit->second));
       }
       continue;
     }
@@ -314,10 +340,38 @@ OpenedMission::ToSave OpenedMission::ChangesToSave() const {
 bool OpenedMission::Save() {
   // The file holds what earlier saves wrote; the mission lines still hold what was opened. Both
   // are read where they stand, without a copy of the mission.
-  const ToSave to_save = ChangesToSave();
+  ToSave to_save = ChangesToSave();
   const auto held = [this](size_t line) { return HeldLine(line); };
-  if (!vesk::SaveMission(doc_.path, disk_.size(), held, to_save.changes)) return false;
-  Written(to_save);
+  if (!lines_differ_) {
+    if (!vesk::SaveMission(doc_.path, disk_.size(), held, to_save.changes)) return false;
+    Written(to_save);
+    return true;
+  }
+  // Lines removed or put in: the file's line numbers change. The new file is read back as it is
+  // written, for them and to see that it holds the mission's lines.
+  ReadBack read_back;
+  auto saved = to_save.texts.begin();  // the lines come in order
+  const ReadBackLine check = [&](std::string_view text, uint64_t file_line) {
+    const size_t line = read_back.count++;
+    if (!read_back.same) return;
+    if (line >= doc_.lines.size()) {
+      read_back.same = false;
+      return;
+    }
+    while (saved != to_save.texts.end() && saved->first < static_cast<int32_t>(line)) ++saved;
+    const bool has_text =
+        saved != to_save.texts.end() && saved->first == static_cast<int32_t>(line);
+    read_back.same = text == (has_text ? std::string_view(saved->second)
+                                       : ShownLine(static_cast<int32_t>(line)));
+    const uint64_t skipped = file_line - line - 1;
+    if (skipped != (read_back.skips.empty() ? 0 : read_back.skips.back().second)) {
+      read_back.skips.emplace_back(line, skipped);
+    }
+  };
+  if (!vesk::SaveMission(doc_.path, disk_.size(), held, to_save.changes, check)) return false;
+  read_back.same = read_back.same && read_back.count == doc_.lines.size();
+  to_save.changes = {};  // its memory is free for what follows
+  Written(to_save, &read_back);
   return true;
 }
 
@@ -337,7 +391,7 @@ void OpenedMission::Overwrite() {
   Written(to_save);
 }
 
-void OpenedMission::Written(const ToSave& saved) {
+void OpenedMission::Written(const ToSave& saved, const ReadBack* read_back) {
   const bool was_modified = IsModified();
   if (!lines_differ_) {
     auto written = std::make_shared<WrittenLines>(*written_);
@@ -353,29 +407,41 @@ void OpenedMission::Written(const ToSave& saved) {
       const std::string_view held = text != saved.texts.end() ? text->second : ShownLine(line);
       if (held != doc_.lines[line]) (*written)[line] = std::string(held);
     }
-    MissionLines on_disk;
-    try {
-      on_disk = SplitMissionLines(ReadFileBytes(doc_.path));
-    } catch (...) {
-      // Not read back: the lines as written stand for the file's.
-    }
-    bool same = on_disk.size() == doc_.lines.size();
-    for (int32_t line = 0; same && line < count; ++line) {
-      const auto text = written->find(line);
-      same = on_disk[line] ==
-             (text != written->end() ? std::string_view(text->second) : doc_.lines[line]);
-    }
-    if (same) {
-      disk_ = std::move(on_disk);
-      written_ = std::make_shared<const WrittenLines>();
-    } else {
+    disk_numbered_ = false;
+    disk_skips_ = {};
+    if (read_back) {
+      // Read back as it was written: the mission's lines with the saved texts are the file's.
       disk_ = doc_.lines;
       written_ = std::move(written);
+      if (read_back->same) {
+        disk_skips_ = read_back->skips;
+        disk_numbered_ = true;
+      }
+    } else {
+      MissionLines on_disk;
+      try {
+        on_disk = SplitMissionLines(ReadFileBytes(doc_.path));
+      } catch (...) {
+        // Not read back: the lines as written stand for the file's.
+      }
+      bool same = on_disk.size() == doc_.lines.size();
+      for (int32_t line = 0; same && line < count; ++line) {
+        const auto text = written->find(line);
+        same = on_disk[line] ==
+               (text != written->end() ? std::string_view(text->second) : doc_.lines[line]);
+      }
+      if (same) {
+        disk_ = std::move(on_disk);
+        written_ = std::make_shared<const WrittenLines>();
+      } else {
+        disk_ = doc_.lines;
+        written_ = std::move(written);
+      }
     }
     disk_line_.assign(static_cast<size_t>(next_line_id_), -1);
     for (int32_t line = 0; line < count; ++line) {
       const int64_t id = origin_.empty() ? line : origin_[static_cast<size_t>(line)];
-      disk_line_[static_cast<size_t>(id)] = line;
+      disk_line_[static_cast<size_t>(id)] = line;  // fewer than 2^31 lines
     }
     lines_differ_ = false;
   }

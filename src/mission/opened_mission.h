@@ -219,7 +219,14 @@ class OpenedMission : public QObject {
     std::map<int32_t, std::string> texts;
   };
   ToSave ChangesToSave() const;
-  void Written(const ToSave& saved);
+  // The file as a save wrote it, read back as it was written: whether its lines are the mission's
+  // lines as saved, and where its empty lines push them down (as MissionLines keeps it).
+  struct ReadBack {
+    bool same = true;
+    size_t count = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> skips;  // from line `first` on, `skipped` more
+  };
+  void Written(const ToSave& saved, const ReadBack* read_back = nullptr);
   // The edits of the edited rows' TILE lines, by mission line.
   std::map<int32_t, LineEdit> RowEdits() const;
   // The rows' edit state: of one row, taken out (the rows after it move up), put in.
@@ -244,8 +251,14 @@ class OpenedMission : public QObject {
   // Each mission line's identity, which stays with it through inserts, removals and saves (empty:
   // line i is line i of the opened file), the line of the file on disk each identity is (empty:
   // identity k is the file's line k; -1: none), and whether the lines differ from the file's.
-  std::vector<int64_t> origin_;
-  std::vector<int64_t> disk_line_;
+  // Four bytes each: a mission file (at most 1 GiB) has fewer than 2^29 lines, and a line that
+  // comes takes a new identity only when it is new, not when it comes back.
+  std::vector<int32_t> origin_;
+  std::vector<int32_t> disk_line_;
+  // The file's line numbers of disk_'s lines, where disk_ is not the file as split (after a save
+  // that removed or put in lines): as ReadBack::skips; unused when disk_numbered_ is false.
+  std::vector<std::pair<uint64_t, uint64_t>> disk_skips_;
+  bool disk_numbered_ = false;
   int64_t next_line_id_ = 0;
   bool lines_differ_ = false;
   int64_t DiskLineOf(int32_t line) const;

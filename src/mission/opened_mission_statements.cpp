@@ -200,7 +200,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
   }
   if (origin_.empty()) {
     origin_.resize(old_count);
-    std::iota(origin_.begin(), origin_.end(), int64_t{0});
+    std::iota(origin_.begin(), origin_.end(), int32_t{0});
   }
 
   // What undoes the change: the removed lines put back as they stand, with their rows.
@@ -240,7 +240,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
 
   // The new lines, where each line comes from, and the statements' identities in their new order.
   std::vector<MissionLines::Splice> splices;
-  std::vector<int64_t> origin;
+  std::vector<int32_t> origin;
   origin.reserve(old_count + change.inserted.size());
   std::vector<StatementId> tile_ids;
   std::vector<StatementId> poly_ids;
@@ -261,7 +261,7 @@ LineChange OpenedMission::ApplyLineChange(const LineChange& asked) {
     if (inserted < change.inserted.size() && change.inserted[inserted].line == after) {
       const PlacedLine& placed = change.inserted[inserted++];
       splice_at(line).insert.push_back(placed.text);
-      origin.push_back(placed.origin >= 0 ? placed.origin : next_line_id_++);
+      origin.push_back(static_cast<int32_t>(placed.origin >= 0 ? placed.origin : next_line_id_++));
       const StatementId id = placed.id != kNewStatement ? placed.id : next_id_++;
       switch (StatementKind(placed.text)) {
         case Statement::kTile:

@@ -114,18 +114,42 @@ auto TileTable::WithCells(int row, Read read) const {
       if (place.value[0] != kUnsetSize) parsed_.cells[kColX] = std::to_string(place.value[0]);
       if (place.value[1] != kUnsetSize) parsed_.cells[kColY] = std::to_string(place.value[1]);
     }
+    for (auto set = set_cells_.lower_bound(CellKey(source.index, 0));
+         set != set_cells_.end() && (set->first >> 4) == source.index; ++set) {
+      const int col = static_cast<int>(set->first & 15);
+      if (col == kColFile) {
+        parsed_.file = set->second;
+      } else if (col == kColMirror) {
+        parsed_.mirror = set->second;
+      } else {
+        parsed_.cells[col] = set->second;
+      }
+    }
     parsed_.version = version_;
     parsed_.row = row;
   }
   return read(CellsOfRow{parsed_.cells, parsed_.file, parsed_.mirror});
 }
 
+void TileTable::EraseSetCells(uint32_t line) {
+  if (set_cells_.empty()) return;
+  set_cells_.erase(set_cells_.lower_bound(CellKey(line, 0)),
+                   set_cells_.lower_bound(CellKey(line + 1, 0)));
+}
+
+bool TileTable::HasSetCells(uint32_t line) const {
+  const auto set = set_cells_.lower_bound(CellKey(line, 0));
+  return set != set_cells_.end() && (set->first >> 4) == line;
+}
+
 TileRow& TileTable::Own(int row) {
   if (!((*rows_)[row - 1].index & kOwned)) {
     TileRow cells = WithCells(row, [](const CellsOfRow& parsed) { return parsed.Copy(); });
     owned_.push_back(std::move(cells));
+    const uint32_t line = (*rows_)[row - 1].index;
     ChangedRows()[row - 1].index = kOwned | static_cast<uint32_t>(owned_.size() - 1);
     ClearSizeCells(row);
+    EraseSetCells(line);
   }
   version_ = NextVersion();
   return owned_[(*rows_)[row - 1].index & ~kOwned];
@@ -156,6 +180,7 @@ bool TileTable::SetSizeCell(int row, int col, const std::string& value) {
 void TileTable::StoreSizeCell(int row, int col, int32_t value) {
   std::vector<SizeCells>& beside = col == kColX || col == kColY ? places_ : sizes_;
   if (beside.size() < rows_->size()) beside.resize(rows_->size());
+  if (!set_cells_.empty()) set_cells_.erase(CellKey((*rows_)[row - 1].index, col));
   beside[row - 1].value[col == kColWidth || col == kColX ? 0 : 1] = value;
   version_ = NextVersion();
 }
@@ -177,7 +202,20 @@ std::string TileTable::CellStart(int row, int col, size_t most) const {
 
 void TileTable::SetCell(int row, int col, std::string value) {
   if (SetSizeCell(row, col, value)) return;
-  Own(row)[col] = std::move(value);
+  const uint32_t index = (*rows_)[row - 1].index;
+  if (index & kOwned) {
+    owned_[index & ~kOwned][col] = std::move(value);
+  } else {
+    // A size or place cell set to other text than a number is no longer the number kept for it.
+    if ((col == kColWidth || col == kColHeight) && static_cast<size_t>(row - 1) < sizes_.size()) {
+      sizes_[row - 1].value[col == kColWidth ? 0 : 1] = kUnsetSize;
+    }
+    if ((col == kColX || col == kColY) && static_cast<size_t>(row - 1) < places_.size()) {
+      places_[row - 1].value[col == kColX ? 0 : 1] = kUnsetSize;
+    }
+    set_cells_.insert_or_assign(CellKey(index, col), std::move(value));
+  }
+  version_ = NextVersion();
 }
 
 void TileTable::SetSize(int row, int col, int32_t value) {
@@ -194,6 +232,7 @@ bool TileTable::LineFields(int row, TileFieldViews& fields, int32_t& object) con
   if (source.index & kOwned) return false;
   if (static_cast<size_t>(row - 1) < sizes_.size() && sizes_[row - 1].Any()) return false;
   if (static_cast<size_t>(row - 1) < places_.size() && places_[row - 1].Any()) return false;
+  if (!set_cells_.empty() && HasSetCells(source.index)) return false;
   // Only lines that read as a TILE statement become rows (SetLastRowFromLine).
   fields = ReadTileFieldViews(lines_[source.index]);
   object = source.object;
@@ -213,7 +252,12 @@ size_t TileTable::CellBytesBound(int row) const {
   }
   // The file and the mirror are parts of the line; the seven numbers and the Object value take at
   // most eleven characters each in decimal, the format three.
-  return lines_[source.index].size() + 8 * 11 + 3;
+  size_t set = 0;
+  for (auto it = set_cells_.lower_bound(CellKey(source.index, 0));
+       it != set_cells_.end() && (it->first >> 4) == source.index; ++it) {
+    set += it->second.size();
+  }
+  return lines_[source.index].size() + 8 * 11 + 3 + set;
 }
 
 std::vector<TileRow> TileTable::Rows() const {
@@ -239,6 +283,7 @@ void TileTable::RemoveLastRow() {
   if ((rows.back().index & kOwned) && (rows.back().index & ~kOwned) + 1 == owned_.size()) {
     owned_.pop_back();
   }
+  if (!(rows.back().index & kOwned)) EraseSetCells(rows.back().index);
   rows.pop_back();
   version_ = NextVersion();
 }
@@ -271,7 +316,11 @@ void TileTable::RemoveRows(int row, int count) {
   const auto first = rows.begin() + (row - 1);
   for (auto it = first; it != first + count; ++it) {
     // The cells of an owned row go; its place in owned_ stays unused until the table is reset.
-    if (it->index & kOwned) owned_[it->index & ~kOwned] = TileRow();
+    if (it->index & kOwned) {
+      owned_[it->index & ~kOwned] = TileRow();
+    } else {
+      EraseSetCells(it->index);
+    }
   }
   rows.erase(first, first + count);
   for (std::vector<SizeCells>* beside : {&sizes_, &places_}) {
@@ -295,7 +344,11 @@ void TileTable::RemoveRowSet(const std::vector<int>& rows) {
   for (size_t i = 0; i < all.size(); ++i) {
     if (next < rows.size() && static_cast<size_t>(rows[next] - 1) == i) {
       ++next;
-      if (all[i].index & kOwned) owned_[all[i].index & ~kOwned] = TileRow();
+      if (all[i].index & kOwned) {
+        owned_[all[i].index & ~kOwned] = TileRow();
+      } else {
+        EraseSetCells(all[i].index);
+      }
       continue;
     }
     all[kept] = all[i];
@@ -352,6 +405,7 @@ void TileTable::SetRows(std::vector<TileRow> rows) {
   lines_ = {};
   sizes_ = {};
   places_ = {};
+  set_cells_ = {};
   version_ = NextVersion();
 }
 
@@ -365,7 +419,9 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
   }
   RowSource& last = ChangedRows().back();
   if ((last.index & kOwned) && (last.index & ~kOwned) + 1 == owned_.size()) owned_.pop_back();
+  if (!(last.index & kOwned)) EraseSetCells(last.index);
   last = RowSource{static_cast<uint32_t>(line), object};
+  EraseSetCells(static_cast<uint32_t>(line));
   ClearSizeCells(RowCount() - 1);
   version_ = NextVersion();
 }
@@ -373,6 +429,10 @@ void TileTable::SetLastRowFromLine(const MissionLines& lines, int32_t line, int3
 size_t TileTable::MemoryBytes() const {
   size_t bytes = rows_->capacity() * sizeof(RowSource) + owned_.capacity() * sizeof(TileRow) +
                  (sizes_.capacity() + places_.capacity()) * sizeof(SizeCells);
+  for (const auto& [key, cell] : set_cells_) {
+    // A tree node: its links and colour, then the key and the cell.
+    bytes += 32 + sizeof(key) + sizeof(cell) + (cell.capacity() > 15 ? cell.capacity() + 1 : 0);
+  }
   for (const TileRow& row : owned_) {
     for (const std::string& cell : row) {
       if (cell.capacity() > 15) bytes += cell.capacity() + 1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,11 +42,12 @@ inline constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
 //
 // A row filled from the mission is kept as the number of its TILE line and its Object value: its
 // cells are read from the mission's bytes, which the table shares with the mission lines, when they
-// are asked for. A row is copied into cells of its own only when one of its cells is set (a table
-// edit) or when it is added empty. A Width or Height cell set to a plain decimal number (the sizes
-// the picture load fills in), and an X or Y cell set so (a move on the map), is kept beside such a
-// row instead. A table of a million tiles thus costs eight bytes a tile until it is edited, and
-// twelve more once the load has filled in sizes.
+// are asked for. A cell set on such a row (a table edit) is kept beside it, the row's other cells
+// still read from its line; a row has cells of its own only when it is added. A Width or Height
+// cell set to a plain decimal number (the sizes the picture load fills in), and an X or Y cell set
+// so (a move on the map), is kept beside such a row as a number. A table of a million tiles thus
+// costs eight bytes a tile until it is edited, twelve more once the load has filled in sizes, and
+// a cell's text for each cell edited.
 class TileTable {
  public:
   // The header row and one empty data row: RowCount() is 2.
@@ -150,6 +152,14 @@ class TileTable {
   // Sets a size cell of a row read from its line to `value`.
   void StoreSizeCell(int row, int col, int32_t value);
   void ClearSizeCells(int row);
+
+  // The cells set on rows read from their lines, by the line's number and the column (line * 16 +
+  // column): a row keeps reading its other cells from its line, so an edit of two cells of many
+  // rows costs those two cells, not a copy of each row.
+  static uint64_t CellKey(uint32_t line, int col) { return uint64_t{line} << 4 | uint64_t(col); }
+  void EraseSetCells(uint32_t line);
+  bool HasSetCells(uint32_t line) const;
+  std::map<uint64_t, std::string> set_cells_;
 
   MissionLines lines_;
   // Shared by the copies of the table until one of them changes its rows: the picture load's

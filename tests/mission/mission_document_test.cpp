@@ -107,6 +107,58 @@ TEST(LineEndsTest, NarrowUntilAnEndPastFourGibibytesThenWideKeepingEveryEnd) {
   EXPECT_EQ(ends.MemoryBytes(), expected.size() * sizeof(uint64_t));
 }
 
+// Splices of splices, checked against the same splices made on a list of strings: the kept lines
+// share the bytes of the lines first split, the inserted ones are the splices' own.
+TEST(MissionLinesSplicedTest, SplicesOfSplicesShareTheKeptBytesAndGiveTheSameLines) {
+  const MissionLines opened = SplitMissionLines(
+      "\r\nA\r\n\r\nB\nC\nD\nE\n\x98"
+      "F\n");
+  std::vector<std::string> model(opened.begin(), opened.end());
+  std::mt19937 random(7);
+  MissionLines lines = opened;
+  int inserted = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<MissionLines::Splice> splices;
+    size_t at = 0;
+    while (at <= model.size() && splices.size() < 4) {
+      at += random() % 3;
+      if (at > model.size()) break;
+      const size_t remove = std::min<size_t>(random() % 3, model.size() - at);
+      std::vector<std::string> insert(random() % 3);
+      for (std::string& line : insert) line = "new " + std::to_string(inserted++);
+      splices.push_back({at, remove, insert});
+      at += remove + 1;
+    }
+    for (auto it = splices.rbegin(); it != splices.rend(); ++it) {
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(it->at),
+                  model.begin() + static_cast<std::ptrdiff_t>(it->at + it->remove));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(it->at), it->insert.begin(),
+                   it->insert.end());
+    }
+    lines = lines.Spliced(splices);
+    ASSERT_EQ(lines, model) << "round " << round;
+    // Read out of order too: the run read last is only a hint.
+    for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(lines[i], model[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines.FileLineNumber(i), i + 1);
+      const auto kept = std::find(opened.begin(), opened.end(), lines[i]);
+      if (kept != opened.end()) EXPECT_EQ(lines[i].data(), (*kept).data()) << lines[i];
+    }
+    EXPECT_TRUE(lines.UndefinedBytes().empty());
+    EXPECT_FALSE(lines.SharesBytesWith(opened));
+    EXPECT_TRUE(MissionLines(lines).SharesBytesWith(lines));
+  }
+}
+
+TEST(MissionLinesSplicedTest, EmptyLinesSplicedAndEverythingRemoved) {
+  const MissionLines none;
+  EXPECT_EQ(none.Spliced({{0, 0, {"A", "B"}}}), (std::vector<std::string>{"A", "B"}));
+  const MissionLines two = SplitMissionLines("A\nB\n");
+  const MissionLines emptied = two.Spliced({{0, 2, {}}});
+  EXPECT_TRUE(emptied.empty());
+  EXPECT_EQ(emptied.Spliced({{0, 0, {"C"}}}), (std::vector<std::string>{"C"}));
+}
+
 TEST(ReadMissionFileTest, ReadsTheFileIntoTrimmedLines) {
   test::TempFolder folder;
   const QString path = folder.Write("m.vol", test::Crlf("\nPOLY \"A\",1,2,3,4,5\n\n\tTILE 1\n"));

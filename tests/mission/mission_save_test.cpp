@@ -284,6 +284,56 @@ TEST(MissionSaveTest, AMissionOfManyWriteBlocksIsSavedWhole) {
   }
 }
 
+// The save reads the file in pieces of a mebibyte: lines that run across pieces (one of several
+// pieces among them), lone CRs, empty lines and text after the end-of-file byte come out as the
+// in-memory change makes them, and the lines read back as they are written are the open's lines of
+// the new file, with its line numbers.
+TEST(MissionSaveTest, AFileReadInPiecesIsChangedAsAWholeOneIs) {
+  test::TempFolder folder;
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 80000; ++i) {
+    std::string line = "TILE " + std::to_string(i) + ", 2, 3, 4, 5, 6, 7, \"a.bmp\",\"   \"";
+    if (i % 7 == 0) line += std::string(i % 50, 'y');
+    if (i == 40000) line += std::string(size_t{3} << 20, 'z');
+    lines.push_back(line);
+    text += (i % 5 == 0 ? "\t" : "") + line.substr(0, 6) + (i % 11 == 0 ? "\r" : "") +
+            line.substr(6) + (i % 3 == 0 ? "\r\n" : "\n") + (i % 13 == 0 ? "  \r\n" : "");
+  }
+  text += "\x1a trailing text\r\n";
+  LineChanges changes;
+  for (int32_t line = 3; line < 80000; line += 89)
+    changes.replaced[line] = "TILE " + std::to_string(-line);
+  for (int32_t line = 5; line < 80000; line += 101) changes.removed.insert(line);
+  changes.removed.insert(40000);
+  changes.inserted[0] = {"POLY \"first\""};
+  changes.inserted[26000] = {"TILE 1", "TILE 2"};
+  changes.inserted[80000] = {"TILE last"};
+  const OpenedLine opened = [&lines](size_t line) { return std::string_view(lines[line]); };
+  const QString path = folder.Write("m.vol", text);
+  std::vector<std::pair<std::string, uint64_t>> read_back;
+  ASSERT_TRUE(SaveMission(
+      path, lines.size(), opened, changes,
+      [&](std::string_view line, uint64_t file_line) { read_back.emplace_back(line, file_line); }));
+  const std::string saved = test::ReadAllBytes(path);
+  EXPECT_EQ(saved, ChangeMissionLines(text, lines.size(), opened, changes));
+  EXPECT_EQ(test::ReadAllBytes(path + ".bak"), text);
+  const MissionLines read = SplitMissionLines(saved);
+  ASSERT_EQ(read_back.size(), read.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    ASSERT_EQ(read_back[i].first, read[i]) << i;
+    ASSERT_EQ(read_back[i].second, read.FileLineNumber(i)) << i;
+  }
+  // A line found changed in a later piece: nothing is written, and no scratch file is left.
+  std::vector<std::string> changed = lines;
+  changed[70000] = "TILE changed";
+  EXPECT_FALSE(SaveMission(path, changed.size(),
+                           [&](size_t line) { return std::string_view(changed[line]); }, changes,
+                           {}));
+  EXPECT_EQ(test::ReadAllBytes(path), saved);
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 2);
+}
+
 // Overwriting a file that another program changed writes every line as the editor holds it and
 // keeps the other program's version as the backup.
 TEST(MissionSaveTest, OverwriteWritesTheEditorsLinesOverAChangedFile) {

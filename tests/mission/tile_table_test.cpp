@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "mission/mission_text.h"
 #include "platform/errors.h"
@@ -253,6 +254,61 @@ TEST(TileTableTest, SizeCellsSetOnRowsReadFromTheirLines) {
   table.SetLastRowFromLine(doc.lines, 2, 40);
   EXPECT_EQ(table.Cell(2, kColWidth), "0");
   EXPECT_EQ(table.Cell(2, kColObject), "40");
+}
+
+// Cells set on rows read from their lines are kept beside the rows: each row reads the same as a
+// row of its own with those cells set, whatever cells and in whatever order, and costs the cells,
+// not a copy of the row.
+TEST(TileTableTest, CellsSetOnRowsReadFromTheirLinesReadAsRowsOfTheirOwn) {
+  const MissionDocument doc = Indexed({
+      "POLY \"A\",1,2,10,40,0",
+      "TILE 1,2,0,0,5,6,7,\"A.BMP\",\"   \"",
+      "TILE 3,4,0,0,0,0,0,\"B.BMP\",\"   \"",
+      "TILE 5,6,0,0,0,0,0,\"C.RLE\",\"XY \"",
+  });
+  const std::vector<std::vector<std::tuple<int, int, std::string>>> sequences = {
+      {{1, kColX, "41"}, {1, kColY, "42"}, {3, kColX, "9"}},
+      {{2, kColFile, "D.BMP"}, {2, kColMirror, "X  "}, {2, kColFormat, "RLE"}},
+      {{1, kColWidth, "x"}, {1, kColWidth, "12"}, {1, kColHeight, "7"}, {1, kColHeight, "+7"}},
+      {{3, kColObject, "3"}, {3, kColObject, "40"}, {3, kColLight, ""}},
+      // A place kept as a number (a move) and a place typed as text replace each other.
+      {{1, kColX, "abc"}, {1, kColX, "41"}, {1, kColX, "+41"}, {1, kColY, "7"}, {1, kColY, ""}},
+  };
+  for (size_t s = 0; s < sequences.size(); ++s) {
+    SCOPED_TRACE(s);
+    TileTable table;
+    FillTileTable(doc, table);
+    std::vector<TileRow> model = table.Rows();
+    for (const auto& [row, col, value] : sequences[s]) {
+      table.SetCell(row, col, value);
+      model[static_cast<size_t>(row - 1)][col] = value;
+      ASSERT_EQ(table.Rows(), model);
+      ASSERT_GE(table.CellBytesBound(row), value.size());
+    }
+    table.SetSize(1, kColWidth, 30);
+    model[0][kColWidth] = "30";
+    EXPECT_EQ(table.Rows(), model) << "a size set as a number replaces a cell set as text";
+    // A removed row takes its cells with it; the line read again gives its own cells.
+    table.RemoveRows(1, 1);
+    model.erase(model.begin());
+    EXPECT_EQ(table.Rows(), model);
+    table.AddRow();
+    table.SetLastRowFromLine(doc.lines, 1, 40);
+    EXPECT_EQ(table.Row(table.RowCount() - 1), TileRowOfStatement(doc.lines[1], 40));
+  }
+  // Two cells edited on each of many rows cost those cells, less than half a copy of each row.
+  std::vector<std::string> lines = {"POLY \"A\",1,2,10,40,0"};
+  for (int i = 0; i < 1000; ++i) lines.push_back("TILE 1,2,0,0,0,0,0,\"A.BMP\",\"   \"");
+  const MissionDocument many = Indexed(lines);
+  TileTable table;
+  FillTileTable(many, table);
+  const size_t unedited = table.MemoryBytes();
+  for (int row = 1; row < table.RowCount(); ++row) {
+    table.SetCell(row, kColX, "41");
+    table.SetCell(row, kColY, "42");
+  }
+  EXPECT_LT(table.MemoryBytes() - unedited, 1000 * sizeof(TileRow) / 2);
+  EXPECT_EQ(table.Cell(1000, kColY), "42");
 }
 
 // A copy of a table (the picture load's thread reads one) shares the rows until one of the two
