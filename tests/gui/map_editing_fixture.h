@@ -19,6 +19,19 @@
 
 namespace vesk::test {
 
+// A house with an outline and two tiles (its near bottom edge runs at y = 154 from x = 100 to
+// 160), and a well without one.
+inline const char kFigure[] =
+    "POLY \"HOUSE\",100,200,0,20,4,0\n"
+    "POINT 0,0\n"
+    "POINT 60,0\n"
+    "POINT 60,39\n"
+    "POINT 0,39\n"
+    "TILE 100, 100, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
+    "TILE 300, 300, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
+    "POLY \"WELL\",400,200,-4,6,0,0\n"
+    "TILE 380, 120, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n";
+
 using Tiles = std::vector<int32_t>;
 
 class MapEditingTest : public MapViewTest {

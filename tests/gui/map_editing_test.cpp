@@ -175,17 +175,6 @@ TEST_F(MapEditingTest, AltClickCyclesThroughTheStackTopFirst) {
   EXPECT_EQ(status(), "1 of 1 here: G.BMP, row 1, POLY \"LOW\"");
 }
 
-const char kFigure[] =
-    "POLY \"HOUSE\",100,200,0,20,4,0\n"
-    "POINT 0,0\n"
-    "POINT 60,0\n"
-    "POINT 60,39\n"
-    "POINT 0,39\n"
-    "TILE 100, 100, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
-    "TILE 300, 300, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
-    "POLY \"WELL\",400,200,-4,6,0,0\n"
-    "TILE 380, 120, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n";
-
 TEST_F(MapEditingTest, AFigureSelectedByItsOutlineMovesItsPolyWithItsTiles) {
   OpenForEditing(kFigure);
   Find<QAction>("ShowGeometryAction")->setChecked(true);

@@ -89,19 +89,9 @@ TEST_F(MapEditingViewsTest, TheProblemsPanelFollowsDeletesMovesAndTheirUndoing) 
   EXPECT_EQ(Problem(0, 0), "4");
 }
 
-const char kHouse[] =
-    "POLY \"HOUSE\",100,200,0,20,4,0\n"
-    "POINT 0,0\n"
-    "POINT 60,0\n"
-    "POINT 60,39\n"
-    "POINT 0,39\n"
-    "TILE 100, 100, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n"
-    "TILE 300, 300, 8, 8, 0, 0, 0, \"G.BMP\",\"   \"\n";
-
 TEST_F(MapEditingViewsTest, AFigureDraggedByItsOutlineIsDrawnAtItsNewPlace) {
-  OpenForEditing(kHouse);
+  OpenForEditing(kFigure);
   Find<QAction>("ShowGeometryAction")->setChecked(true);
-  // The house's near bottom edge runs at y = 154 from x = 100 to 160.
   EXPECT_EQ(Shown({130, 154}), kOutlineLight);
   EXPECT_NE(Shown({175, 154}), kOutlineLight);
   Drag({130, 154}, {30, 0});
