@@ -40,6 +40,7 @@ class QRadioButton;
 class QStatusBar;
 class QTabBar;
 class QTableView;
+class QTimer;
 class QUndoStack;
 class QVBoxLayout;
 
@@ -162,8 +163,10 @@ class MainWindow : public QWidget {
   // window's thread and lists every problem when the check is done (a check still running is
   // stopped first). Runs after every open, refresh and save. The check of an open takes the lines
   // just read, sharing their bytes; after a refresh or a save the file is read as it is on disk,
-  // which edits, saves and other programs may have changed since.
-  enum class CheckOf { kFileOnDisk, kLinesAsRead };
+  // which edits, saves and other programs may have changed since. An edit, an action on the map,
+  // an undo or a redo checks again once the changes settle (kCheckAfterEditMs after the last):
+  // the mission as Save would write it now, while it has unsaved changes.
+  enum class CheckOf { kFileOnDisk, kLinesAsRead, kLinesAsEdited };
   void CheckMission(CheckOf what = CheckOf::kFileOnDisk);
   // A double-click on a problem: selects its tile's row and shows the tile on the map.
   void ShowProblem(int row);
@@ -455,6 +458,8 @@ class MainWindow : public QWidget {
     void operator()(MissionCheckRun* run) const;  // stops the check and waits for its thread
   };
   std::unique_ptr<MissionCheckRun, CheckRunStop> check_run_;
+  static constexpr int kCheckAfterEditMs = 300;
+  QTimer* check_after_edit_ = nullptr;
   QAction* show_geometry_action_ = nullptr;
   PackageLibraryPanel* package_panel_ = nullptr;
   QAction* show_packages_action_ = nullptr;

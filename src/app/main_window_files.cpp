@@ -110,10 +110,11 @@ void MainWindow::BuildFileControls() {
   // The file on disk is the editor's own after a save: no change to follow.
   connect(&mission_, &OpenedMission::Saved, this, &MainWindow::MissionSaved);
   connect(&mission_, &OpenedMission::Replaced, this, &MainWindow::MissionReplaced);
-  // Statements inserted or removed: the TILE lines box and the outlines follow.
+  // Statements inserted, removed or rewritten (a figure moved): the TILE lines box and the
+  // outlines follow; hidden outlines are built when next wanted, not at every step of a drag.
   connect(&mission_, &OpenedMission::LinesChanged, this, [this] {
     ShowHeldTileLines(true);
-    IndexGeometry();
+    IndexGeometry(!show_geometry_action_->isChecked());
   });
 
   LoadRecentMissions();

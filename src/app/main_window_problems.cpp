@@ -1,10 +1,12 @@
 // The main window's Problems panel: the mission check's list below the tile table, filled off the
-// window's thread after every open, refresh and save.
+// window's thread after every open, refresh and save, and once the edits settle.
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -66,6 +68,17 @@ QWidget* MainWindow::BuildProblemsPanel(QWidget* above) {
     RunGuarded(dialogs_, this, [&] { ShowProblem(index.row()); });
   });
   ShowProblemsTitle();
+
+  // Every step of the history (an edit, an action on the map, an undo, a redo) checks again once
+  // the steps settle; a run of them checks once.
+  check_after_edit_ = new QTimer(this);
+  check_after_edit_->setSingleShot(true);
+  check_after_edit_->setInterval(kCheckAfterEditMs);
+  connect(check_after_edit_, &QTimer::timeout, this,
+          [this] { CheckMission(CheckOf::kLinesAsEdited); });
+  connect(&mission_.UndoStack(), &QUndoStack::indexChanged, check_after_edit_,
+          qOverload<>(&QTimer::start));
+  connect(&mission_, &OpenedMission::Replaced, check_after_edit_, &QTimer::stop);
   return splitter;
 }
 
@@ -93,11 +106,23 @@ void MainWindow::ShowProblemsTitle() {
 
 void MainWindow::CheckMission(CheckOf what) {
   check_run_.reset();
+  check_after_edit_->stop();
   if (doc_.path.isEmpty()) return;
   const QString game_folder = settings_.Folder(kGameFolder);
+  MissionCheckRun::LinesToCheck lines;
+  if (what == CheckOf::kLinesAsRead) {
+    lines = [read = doc_.lines] { return std::optional<MissionLines>(read); };
+  } else if (what == CheckOf::kLinesAsEdited && mission_.IsModified()) {
+    // The bytes Save would write, made and split on the check's thread; a file another program
+    // changed is checked as it is.
+    lines = [make = mission_.BytesToSave()]() -> std::optional<MissionLines> {
+      std::optional<std::string> bytes = make();
+      if (!bytes) return std::nullopt;
+      return SplitMissionLines(std::move(*bytes));
+    };
+  }
   check_run_.reset(new MissionCheckRun(
-      doc_.path,
-      what == CheckOf::kLinesAsRead ? std::optional<MissionLines>(doc_.lines) : std::nullopt,
+      doc_.path, std::move(lines),
       game_folder.isEmpty() ? std::nullopt : std::optional<QString>(game_folder),
       session_.Pictures()));
   // The list keeps the last result until the new one is there: no flicker on a refresh. A check

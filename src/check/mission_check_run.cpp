@@ -7,14 +7,15 @@
 
 namespace vesk {
 
-MissionCheckRun::MissionCheckRun(QString path, std::optional<MissionLines> lines,
+MissionCheckRun::MissionCheckRun(QString path, LinesToCheck lines,
                                  std::optional<QString> game_folder, PicturesShown shown,
                                  QObject* parent)
     : QObject(parent) {
   thread_.reset(QThread::create([this, path = std::move(path), lines = std::move(lines),
                                  game = std::move(game_folder), shown = std::move(shown)] {
     try {
-      result_ = lines ? CheckMissionLines(*lines, game, &cancel_, shown)
+      const std::optional<MissionLines> given = lines ? lines() : std::nullopt;
+      result_ = given ? CheckMissionLines(*given, game, &cancel_, shown)
                       : CheckMissionFile(path, game, &cancel_, shown);
     } catch (const Error& error) {
       result_ = MissionNotRead(error.Text());

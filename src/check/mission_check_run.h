@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,17 +18,18 @@ class QThread;
 
 namespace vesk {
 
-// One check on its own thread: of the lines given, which it shares, or else of the file at `path`
-// as it is on disk; a picture file that still holds what the map shows is not decoded into a second
-// copy. Destroying it stops the check and waits for the thread, so the thread never outlives what
-// it writes to; a Finished still on its way is then not told.
+// One check on its own thread: of the lines that `lines` gives there (lines it shares, or lines it
+// makes), or else (no `lines`, or none given) of the file at `path` as it is on disk; a picture
+// file that still holds what the map shows is not decoded into a second copy. Destroying it stops
+// the check and waits for the thread, so the thread never outlives what it writes to; a Finished
+// still on its way is then not told.
 class MissionCheckRun : public QObject {
   Q_OBJECT
 
  public:
-  MissionCheckRun(QString path, std::optional<MissionLines> lines,
-                  std::optional<QString> game_folder, PicturesShown shown,
-                  QObject* parent = nullptr);
+  using LinesToCheck = std::function<std::optional<MissionLines>()>;
+  MissionCheckRun(QString path, LinesToCheck lines, std::optional<QString> game_folder,
+                  PicturesShown shown, QObject* parent = nullptr);
   ~MissionCheckRun() override;
   MissionCheckRun(const MissionCheckRun&) = delete;
   MissionCheckRun& operator=(const MissionCheckRun&) = delete;

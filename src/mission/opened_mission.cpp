@@ -375,6 +375,17 @@ bool OpenedMission::Save() {
   return true;
 }
 
+std::function<std::optional<std::string>()> OpenedMission::BytesToSave() const {
+  return [changes = ChangesToSave().changes, path = doc_.path, disk = disk_,
+          written = written_]() -> std::optional<std::string> {
+    const auto held = [&](size_t line) -> std::string_view {
+      const auto saved = written->find(static_cast<int32_t>(line));
+      return saved != written->end() ? std::string_view(saved->second) : disk[line];
+    };
+    return ChangeMissionLines(ReadFileBytes(path), disk.size(), held, changes);
+  };
+}
+
 void OpenedMission::Overwrite() {
   const ToSave to_save = ChangesToSave();
   if (!lines_differ_) {

@@ -176,6 +176,11 @@ class OpenedMission : public QObject {
   // editor's version over it (OverwriteMission). Both emit Saved once the file is written.
   bool Save();
   void Overwrite();
+  // What Save would write now, made later (on another thread, say): the maker holds copies of what
+  // it reads and gives the file's bytes with the edits made as Save makes them, from the file as
+  // it then is on disk; nothing when that file no longer holds the mission (another program
+  // changed it). Throws what reading the file throws.
+  std::function<std::optional<std::string>()> BytesToSave() const;
 
  signals:
   // The whole document was replaced (cleared, read, indexed, taken): whatever shows it starts over.

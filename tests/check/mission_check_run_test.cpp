@@ -20,17 +20,26 @@ TEST(MissionCheckRunTest, HandsOverWhatTheCheckFinds) {
   const std::string text =
       Crlf("POLY \"A\",0,0,0,0,\nTILE 0, 1q, 0, 0, 0, 0, 0, \"P.BMP\",\"   \"\n");
   const QString path = folder.Write("m.vol", text);
+  const std::string clean = Crlf("POLY \"A\",1,2,3,4,0,1\nRADIO 3\n");
+  using Lines = MissionCheckRun::LinesToCheck;
   struct Case {
     const char* name;
-    bool with_lines;
+    Lines lines;
+    bool of_file;  // the file's problems, else none
   };
-  for (const Case& c : std::vector<Case>{{"the lines given", true}, {"the file on disk", false}}) {
+  const std::vector<Case> cases = {
+      {"the lines given", [&] { return std::optional(SplitMissionLines(text)); }, true},
+      {"lines other than the file's", [&] { return std::optional(SplitMissionLines(clean)); },
+       false},
+      {"the file on disk", Lines(), true},
+      {"no lines made: the file on disk", [] { return std::optional<MissionLines>(); }, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const MissionCheck expected = CheckMissionFile(path, std::nullopt, nullptr, nullptr);
-    MissionCheckRun run(
-        path, c.with_lines ? std::optional<MissionLines>(SplitMissionLines(text)) : std::nullopt,
-        std::nullopt, nullptr);
-    MissionCheckRun other(path, std::nullopt, std::nullopt, nullptr);
+    const MissionCheck expected =
+        c.of_file ? CheckMissionFile(path, std::nullopt, nullptr, nullptr) : MissionCheck();
+    MissionCheckRun run(path, c.lines, std::nullopt, nullptr);
+    MissionCheckRun other(path, {}, std::nullopt, nullptr);
     EXPECT_NE(run.Id(), other.Id());
     run.Start();
     const MissionCheck check = run.TakeResult();
@@ -38,10 +47,10 @@ TEST(MissionCheckRunTest, HandsOverWhatTheCheckFinds) {
     EXPECT_EQ(check.errors, expected.errors);
     EXPECT_EQ(check.warnings, expected.warnings);
     EXPECT_EQ(check.problems.size(), expected.problems.size());
-    EXPECT_GT(check.errors, 0);
+    EXPECT_EQ(check.errors > 0, c.of_file);
   }
   // A missing file is one error, the open's.
-  MissionCheckRun missing(folder.File("none.vol"), std::nullopt, std::nullopt, nullptr);
+  MissionCheckRun missing(folder.File("none.vol"), {}, std::nullopt, nullptr);
   missing.Start();
   EXPECT_EQ(missing.TakeResult().errors, 1);
 }

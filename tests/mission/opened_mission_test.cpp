@@ -174,6 +174,7 @@ TEST(OpenedMissionTest, SaveWritesTheEditsKeepsEveryOtherByteAndHoldsWhatItWrote
   file.write(theirs.data(), static_cast<qint64>(theirs.size()));
   file.close();
   EXPECT_FALSE(mission.Save());
+  EXPECT_EQ(mission.BytesToSave()(), std::nullopt);
   EXPECT_EQ(notices.saved, 2);
   EXPECT_EQ(FileBytes(mission), theirs);
   EXPECT_TRUE(mission.IsModified());
@@ -408,7 +409,6 @@ TEST(OpenedMissionStatementsTest, SaveWritesInsertedAndRemovedLinesAndKeepsEvery
   EXPECT_EQ(mission.UndoStack().count(), 1);
   // A row edited after its tile was inserted is saved with its edit.
   mission.EditCell(3, kColX, "13");
-  ASSERT_TRUE(mission.Save());
   const std::string saved =
       "POLY \"A\",1,2,3,7,0\r\n"
       "\n"
@@ -416,7 +416,14 @@ TEST(OpenedMissionStatementsTest, SaveWritesInsertedAndRemovedLinesAndKeepsEvery
       "POLY \"B\",1,2,3,8,0\r\n"
       "TILE 5, 6, 0, 0, 0, 0, 0, \"C.BMP\",\"   \"\r\n"
       "TILE  13, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"\r\n";
+  // What Save would write is made from what the mission held when asked, whatever follows.
+  const auto bytes_to_save = mission.BytesToSave();
+  mission.EditCell(3, kColX, "14");
+  EXPECT_EQ(bytes_to_save(), saved);
+  mission.UndoStack().undo();
+  ASSERT_TRUE(mission.Save());
   EXPECT_EQ(ReadFileBytes(mission.Path()), saved);
+  EXPECT_EQ(mission.BytesToSave()(), saved);
   EXPECT_FALSE(mission.IsModified());
   EXPECT_EQ(mission.ShownLine(mission.Indexed().tiles[2].line),
             "TILE  13, 9, 0, 0, 0, 0, 0, \"N.BMP\",\"   \"");
