@@ -27,9 +27,13 @@ void ReadMissionTable(MissionDocument& doc, const QString& path, std::string byt
 }
 
 TileTable ReadMissionTable(const QString& path, int& tile_count) {
+  return ReadMissionTable(path, ReadFileOrOpenError(path), tile_count);
+}
+
+TileTable ReadMissionTable(const QString& path, std::string bytes, int& tile_count) {
   MissionDocument doc;
   TileTable table;
-  ReadMissionTable(doc, path, ReadFileOrOpenError(path), table);
+  ReadMissionTable(doc, path, std::move(bytes), table);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
 }

@@ -42,6 +42,8 @@ void ReadMissionTable(MissionDocument& doc, const QString& path, std::string byt
 // The tile table of the mission file at `path` (read, indexed and filled) and its number of tiles,
 // for an open without a window: the mission's lines and index are gone once the table is filled.
 TileTable ReadMissionTable(const QString& path, int& tile_count);
+// The same from the mission `bytes` already read from `path`.
+TileTable ReadMissionTable(const QString& path, std::string bytes, int& tile_count);
 
 // The pictures of tiles 0 .. tile_count - 1 of `table` planned from the picture files of
 // `game_folder`, for an open without a window (no tile has its picture yet): PlanTileLoad on this
