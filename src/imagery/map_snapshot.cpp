@@ -30,6 +30,7 @@
 
 #include "formats/bmp_file.h"
 #include "imagery/mission_session.h"
+#include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
 #include "imagery/tile_placing.h"
 #include "imagery/tile_text_extents.h"
@@ -462,6 +463,23 @@ MapPictureSize PromisedPictureSize(std::vector<CellExtent> extents, const QStrin
   return size;
 }
 
+// The picture files of the mission text's file cells, each once, in the order the load meets them.
+std::vector<std::string> PictureFilesOfCells(std::vector<CellExtent> cells) {
+  std::sort(cells.begin(), cells.end(),
+            [](const CellExtent& a, const CellExtent& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  std::unordered_set<std::string> named;
+  for (const CellExtent& cell : cells) {
+    if (cell.cell.size() > kMaxPathBytes) continue;
+    const PictureFiles files = PictureFilesOfTile(cell.cell);
+    if (files.kind == PictureKind::kNone) continue;
+    for (const std::string* name : {&files.picture, &files.mask}) {
+      if (!name->empty() && named.insert(*name).second) names.push_back(*name);
+    }
+  }
+  return names;
+}
+
 // The picture files the rows of the table name, each once, in the order the load meets them.
 std::vector<std::string> PictureFilesOfTable(const TileTable& table, int tile_count) {
   std::vector<std::string> names;
@@ -590,12 +608,19 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       // where it reads as the table would, else from the table.
       std::string text = ReadFileOrOpenError(mission_path);
       std::optional<MapPictureSize> promised;
+      // The pictures are read and decoded on two other threads from there on, while the table is
+      // filled and the tiles are planned.
+      PictureStore store(game_folder);
+      bool extents_read = false;
       if (std::optional<std::vector<CellExtent>> extents =
               TileExtentsOfText(text, ThreadCount(options.threads))) {
-        promised = PromisedPictureSize(std::move(*extents), game_folder);
+        promised = PromisedPictureSize(*extents, game_folder);
         if (SnapshotFileBytes(promised->width, promised->height) > kMaxBmpFileBytes) {
           ThrowTooLarge(*promised);
         }
+        std::vector<std::string> names = PictureFilesOfCells(std::move(*extents));
+        if (!names.empty()) store.Prefetch(std::move(names));
+        extents_read = true;
       }
       int tile_count = 0;
       TileTable table = ReadMissionTable(mission_path, std::move(text), tile_count);
@@ -612,8 +637,11 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned,
-                                 PictureFilesOfTable(table, tile_count));
+      if (!extents_read) {
+        std::vector<std::string> names = PictureFilesOfTable(table, tile_count);
+        if (!names.empty()) store.Prefetch(std::move(names));
+      }
+      plan = PlanMissionPictures(table, tile_count, store, mode, planned);
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();

@@ -44,6 +44,12 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
                                    std::vector<std::string> read_ahead) {
   PictureStore store(game_folder);
   if (!read_ahead.empty()) store.Prefetch(std::move(read_ahead));
+  return PlanMissionPictures(table, tile_count, store, mode, progress);
+}
+
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, PictureStore& store,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress) {
   return PlanTileLoad(
       table, tile_count, store, [](int) { return false; }, progress, mode);
 }

@@ -55,6 +55,11 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
                                    const TileLoadMode& mode = {},
                                    const std::function<void(int tile)>& progress = {},
                                    std::vector<std::string> read_ahead = {});
+// The same from the pictures of `store`, whose read-ahead may have started before the table was
+// read.
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, PictureStore& store,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress);
 
 // The Width and Height cells left empty or "0" of tiles 0 .. tile_count - 1 filled in with the
 // sizes of their pictures in `game_folder`, read from the files' headers (TileLoadMode::sizes_only;

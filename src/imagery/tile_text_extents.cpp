@@ -25,7 +25,7 @@ const char* Find(const char* from, const char* end, char c) {
   return found ? static_cast<const char*>(found) : end;
 }
 
-void ReadLine(std::string_view line, Extents& cells) {
+void ReadLine(const char* text, std::string_view line, Extents& cells) {
   switch (StatementKind(line)) {
     case Statement::kPoly:
       // The fill reads the Z and h of every POLY that has tiles; one that fails is left to it.
@@ -33,8 +33,10 @@ void ReadLine(std::string_view line, Extents& cells) {
       return;
     case Statement::kTile: {
       const TileFieldViews fields = ReadTileFieldViews(line);
-      if (fields.width <= 0 || fields.height <= 0 || fields.file.starts_with('-')) return;
+      if (fields.file.starts_with('-')) return;
       CellExtent& extent = cells.try_emplace(fields.file, CellExtent{fields.file}).first->second;
+      extent.first = std::min(extent.first, static_cast<size_t>(line.data() - text));
+      if (fields.width <= 0 || fields.height <= 0) return;
       extent.right = std::max(extent.right, int64_t{fields.x} + fields.width);
       extent.bottom = std::max(extent.bottom, int64_t{fields.y} + fields.height);
       return;
@@ -45,7 +47,7 @@ void ReadLine(std::string_view line, Extents& cells) {
 }
 
 // Reads the lines of [begin, end), which starts at a line's start.
-void ReadPart(const char* begin, const char* end, PartResult& result) {
+void ReadPart(const char* text, const char* begin, const char* end, PartResult& result) {
   const char* const stop = Find(begin, end, kEndOfFile);
   result.ends_text = stop != end;
   try {
@@ -59,7 +61,7 @@ void ReadPart(const char* begin, const char* end, PartResult& result) {
         result.sure = false;
         return;
       }
-      ReadLine(line, result.cells);
+      ReadLine(text, line, result.cells);
     }
   } catch (...) {
     result.sure = false;
@@ -87,9 +89,10 @@ std::optional<std::vector<CellExtent>> TileExtentsOfText(std::string_view bytes,
   {
     std::vector<std::jthread> workers;
     for (size_t part = 1; part < parts; ++part) {
-      workers.emplace_back([&, part] { ReadPart(starts[part], starts[part + 1], results[part]); });
+      workers.emplace_back(
+          [&, part] { ReadPart(text, starts[part], starts[part + 1], results[part]); });
     }
-    ReadPart(starts[0], starts[1], results[0]);
+    ReadPart(text, starts[0], starts[1], results[0]);
   }
 
   Extents all;
@@ -97,6 +100,7 @@ std::optional<std::vector<CellExtent>> TileExtentsOfText(std::string_view bytes,
     if (!result.sure) return std::nullopt;
     for (const auto& [cell, extent] : result.cells) {
       CellExtent& merged = all.try_emplace(cell, CellExtent{cell}).first->second;
+      merged.first = std::min(merged.first, extent.first);
       merged.right = std::max(merged.right, extent.right);
       merged.bottom = std::max(merged.bottom, extent.bottom);
     }

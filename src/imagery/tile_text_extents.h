@@ -11,11 +11,12 @@
 
 namespace vesk {
 
-// The farthest right (X + Width) and bottom (Y + Height) edges of the tiles that name one file
-// cell, over the tiles a map's picture would draw from: Width and Height above 0, a file cell that
-// does not begin with "-".
+// One file cell that does not begin with "-", as the tiles that name it place it: the farthest
+// right (X + Width) and bottom (Y + Height) edges of those whose Width and Height are above 0, and
+// where in the bytes the first of them stands.
 struct CellExtent {
   std::string_view cell;  // a part of the bytes scanned
+  size_t first = std::numeric_limits<size_t>::max();
   int64_t right = std::numeric_limits<int64_t>::min();
   int64_t bottom = std::numeric_limits<int64_t>::min();
 };

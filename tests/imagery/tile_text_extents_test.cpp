@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -38,6 +39,7 @@ TEST(TileExtentsOfTextTest, PartsOnAnyNumberOfThreadsGiveTheSameExtents) {
   }
   text += "TILE 5,5,0,900000,0,0,0,\"A1.BMP\",\"   \"\r\n";   // no width: not drawn
   text += "TILE 5,5,900000,9,0,0,0,\"-A1.BMP\",\"   \"\r\n";  // "-": not drawn
+  text += "TILE 5,5,0,0,0,0,0,\"B.BMP\",\"   \"\r\n";         // its picture's size, not known here
   ASSERT_GT(text.size(), size_t{5} << 20);
   Found expected;
   for (int cell = 0; cell < 7; ++cell) {
@@ -45,9 +47,19 @@ TEST(TileExtentsOfTextTest, PartsOnAnyNumberOfThreadsGiveTheSameExtents) {
     expected["A" + std::to_string(cell) + ".BMP"] = {last + (cell + 1) * 10,
                                                      last + (cell + 1) * 10};
   }
+  constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+  expected["B.BMP"] = {kNone, kNone};
   for (int threads : {1, 2, 3, 5, 16}) {
     SCOPED_TRACE(threads);
     EXPECT_EQ(ExtentsOf(text, threads), expected);
+    // Where each cell is first named: A0 .. A6 in the first lines, B.BMP in the last.
+    std::vector<CellExtent> cells = TileExtentsOfText(text, threads).value();
+    std::sort(cells.begin(), cells.end(),
+              [](const CellExtent& a, const CellExtent& b) { return a.first < b.first; });
+    std::string order;
+    for (const CellExtent& cell : cells) order += std::string(cell.cell) + " ";
+    EXPECT_EQ(order, "A0.BMP A1.BMP A2.BMP A3.BMP A4.BMP A5.BMP A6.BMP B.BMP ");
+    EXPECT_EQ(text.substr(cells.back().first, 6), "TILE 5");
   }
   // A Ctrl+Z in the middle ends the text for every part after it.
   std::string cut = text;
