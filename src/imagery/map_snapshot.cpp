@@ -30,13 +30,16 @@
 
 #include "formats/bmp_file.h"
 #include "imagery/mission_session.h"
+#include "imagery/picture_store.h"
 #include "imagery/tile_load_plan.h"
 #include "imagery/tile_placing.h"
+#include "imagery/tile_text_extents.h"
 #include "mission/mission_document.h"
 #include "mission/mission_text.h"
 #include "mission/tile_table.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "platform/large_pages.h"
 #include "platform/native_files.h"
@@ -440,6 +443,43 @@ std::optional<MapPictureSize> PromisedPictureSize(const TileTable& table, int ti
   return size;
 }
 
+// The same smallest picture from the extents of the mission text's file cells: in each direction,
+// the farthest edge of a cell whose files are found. Each file is looked for only until the
+// farthest found edge is known.
+MapPictureSize PromisedPictureSize(std::vector<CellExtent> extents, const QString& game_folder) {
+  FilesFound found(game_folder);
+  const auto farthest = [&](int64_t CellExtent::*edge) {
+    std::sort(extents.begin(), extents.end(),
+              [edge](const CellExtent& a, const CellExtent& b) { return a.*edge > b.*edge; });
+    for (const CellExtent& extent : extents) {
+      if (extent.*edge <= 0) break;
+      if (found(extent.cell)) return extent.*edge;
+    }
+    return int64_t{0};
+  };
+  MapPictureSize size;
+  size.width = farthest(&CellExtent::right);
+  size.height = farthest(&CellExtent::bottom);
+  return size;
+}
+
+// The picture files of the mission text's file cells, each once, in the order the load meets them.
+std::vector<std::string> PictureFilesOfCells(std::vector<CellExtent> cells) {
+  std::sort(cells.begin(), cells.end(),
+            [](const CellExtent& a, const CellExtent& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  std::unordered_set<std::string> named;
+  for (const CellExtent& cell : cells) {
+    if (cell.cell.size() > kMaxPathBytes) continue;
+    const PictureFiles files = PictureFilesOfTile(cell.cell);
+    if (files.kind == PictureKind::kNone) continue;
+    for (const std::string* name : {&files.picture, &files.mask}) {
+      if (!name->empty() && named.insert(*name).second) names.push_back(*name);
+    }
+  }
+  return names;
+}
+
 // The picture files the rows of the table name, each once, in the order the load meets them.
 std::vector<std::string> PictureFilesOfTable(const TileTable& table, int tile_count) {
   std::vector<std::string> names;
@@ -564,11 +604,27 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
   {
     TileLoadResult plan;
     {
+      // A map too large for a BMP is refused before a picture is read, from the mission's text
+      // where it reads as the table would, else from the table.
+      std::string text = ReadFileOrOpenError(mission_path);
+      std::optional<MapPictureSize> promised;
+      // The pictures are read and decoded on two other threads from there on, while the table is
+      // filled and the tiles are planned.
+      PictureStore store(game_folder);
+      bool extents_read = false;
+      if (std::optional<std::vector<CellExtent>> extents =
+              TileExtentsOfText(text, ThreadCount(options.threads))) {
+        promised = PromisedPictureSize(*extents, game_folder);
+        if (SnapshotFileBytes(promised->width, promised->height) > kMaxBmpFileBytes) {
+          ThrowTooLarge(*promised);
+        }
+        std::vector<std::string> names = PictureFilesOfCells(std::move(*extents));
+        if (!names.empty()) store.Prefetch(std::move(names));
+        extents_read = true;
+      }
       int tile_count = 0;
-      TileTable table = ReadMissionTable(mission_path, tile_count);
-      // A map too large for a BMP is refused before a picture is read.
-      const std::optional<MapPictureSize> promised =
-          PromisedPictureSize(table, tile_count, game_folder);
+      TileTable table = ReadMissionTable(mission_path, std::move(text), tile_count);
+      if (!promised) promised = PromisedPictureSize(table, tile_count, game_folder);
       if (promised && SnapshotFileBytes(promised->width, promised->height) > kMaxBmpFileBytes) {
         ThrowTooLarge(*promised);
       }
@@ -581,8 +637,11 @@ SnapshotOutcome WriteMapSnapshot(const QString& mission_path, const QString& gam
       TileLoadMode mode;
       mode.map_pictures_only = true;
       mode.skipped_files = &outcome.skipped_files;
-      plan = PlanMissionPictures(table, tile_count, game_folder, mode, planned,
-                                 PictureFilesOfTable(table, tile_count));
+      if (!extents_read) {
+        std::vector<std::string> names = PictureFilesOfTable(table, tile_count);
+        if (!names.empty()) store.Prefetch(std::move(names));
+      }
+      plan = PlanMissionPictures(table, tile_count, store, mode, planned);
       if (plan.error) throw *plan.error;
     }
     AdviseHeapGrowth();

@@ -27,9 +27,13 @@ void ReadMissionTable(MissionDocument& doc, const QString& path, std::string byt
 }
 
 TileTable ReadMissionTable(const QString& path, int& tile_count) {
+  return ReadMissionTable(path, ReadFileOrOpenError(path), tile_count);
+}
+
+TileTable ReadMissionTable(const QString& path, std::string bytes, int& tile_count) {
   MissionDocument doc;
   TileTable table;
-  ReadMissionTable(doc, path, ReadFileOrOpenError(path), table);
+  ReadMissionTable(doc, path, std::move(bytes), table);
   tile_count = static_cast<int>(doc.tiles.size());
   return table;
 }
@@ -40,6 +44,12 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
                                    std::vector<std::string> read_ahead) {
   PictureStore store(game_folder);
   if (!read_ahead.empty()) store.Prefetch(std::move(read_ahead));
+  return PlanMissionPictures(table, tile_count, store, mode, progress);
+}
+
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, PictureStore& store,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress) {
   return PlanTileLoad(
       table, tile_count, store, [](int) { return false; }, progress, mode);
 }

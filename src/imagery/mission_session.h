@@ -42,6 +42,8 @@ void ReadMissionTable(MissionDocument& doc, const QString& path, std::string byt
 // The tile table of the mission file at `path` (read, indexed and filled) and its number of tiles,
 // for an open without a window: the mission's lines and index are gone once the table is filled.
 TileTable ReadMissionTable(const QString& path, int& tile_count);
+// The same from the mission `bytes` already read from `path`.
+TileTable ReadMissionTable(const QString& path, std::string bytes, int& tile_count);
 
 // The pictures of tiles 0 .. tile_count - 1 of `table` planned from the picture files of
 // `game_folder`, for an open without a window (no tile has its picture yet): PlanTileLoad on this
@@ -53,6 +55,11 @@ TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, const QStri
                                    const TileLoadMode& mode = {},
                                    const std::function<void(int tile)>& progress = {},
                                    std::vector<std::string> read_ahead = {});
+// The same from the pictures of `store`, whose read-ahead may have started before the table was
+// read.
+TileLoadResult PlanMissionPictures(TileTable& table, int tile_count, PictureStore& store,
+                                   const TileLoadMode& mode,
+                                   const std::function<void(int tile)>& progress);
 
 // The Width and Height cells left empty or "0" of tiles 0 .. tile_count - 1 filled in with the
 // sizes of their pictures in `game_folder`, read from the files' headers (TileLoadMode::sizes_only;

@@ -18,4 +18,5 @@ list(APPEND VESK_CORE_SOURCES
   src/imagery/tile_stack_copies.cpp
   src/imagery/tile_stack_draw_once.cpp
   src/imagery/tile_stack_renumber.cpp
+  src/imagery/tile_text_extents.cpp
 )

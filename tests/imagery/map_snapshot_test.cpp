@@ -164,7 +164,7 @@ TEST_F(MapSnapshotTest, FailuresWriteNothingAndLeaveTheOldPictureWhole) {
   }
 }
 
-// The tile table's sizes refuse a map too large for a BMP before a picture is read (the progress
+// The mission's sizes refuse a map too large for a BMP before a picture is read (the progress
 // never passes the start); rows whose files are missing, and maps whose table a load would stop
 // in, are left to the load, which decides as before.
 TEST_F(MapSnapshotTest, RefusesAMapTooLargeForABmpFromTheTableBeforeAPictureIsRead) {
@@ -194,6 +194,25 @@ TEST_F(MapSnapshotTest, RefusesAMapTooLargeForABmpFromTheTableBeforeAPictureIsRe
        "TILE 0, 0, 70000, 70000, 0, 0, 0, \"ONE.BMP\",\"   \"\n"
        "TILE 0, 1q, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
        "'1q' is not a valid integer value", 0},
+      {"a figure's Z no number after it",
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"ONE.BMP\",\"   \"\n"
+       "POLY \"B\",0,0,7z,0,\nTILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "'7z' is not a valid integer value", 0},
+      // The open drops a CR inside a line: 700<CR>00 reads as 70000.
+      {"a CR inside a size", "TILE 0, 0, 700\r00, 70000, 0, 0, 0, \"ONE.BMP\",\"   \"\n",
+       "The map is 70000 x 70000 pixels", 0},
+      // Nothing after a Ctrl+Z is read.
+      {"the large tile after the text's end",
+       "TILE 0, 0, 3, 2, 0, 0, 0, \"P.BMP\",\"   \"\n\x1a\n"
+       "TILE 0, 0, 70000, 70000, 0, 0, 0, \"ONE.BMP\",\"   \"\n",
+       "", 0},
+      // Each direction takes the farthest edge whose files are found.
+      {"the farthest edges from two files, a missing one past them",
+       "TILE 0, 0, 70000, 2, 0, 0, 0, \"one.BMP\",\"   \"\n"
+       "TILE 0, 0, 3, 60000, 0, 0, 0, \"P.BMP\",\"   \"\n"
+       "TILE 0, 0, 90000, 90000, 0, 0, 0, \"GONE.BMP\",\"   \"\n"
+       "TILE 0, 0, -5, 99999, 0, 0, 0, \"P.BMP\",\"   \"\n",
+       "The map is 70000 x 60000 pixels", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
