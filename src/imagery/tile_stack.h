@@ -182,6 +182,9 @@ class TilePicture {
     CreationKey() = default;
   };
   TilePicture(CreationKey, Role role, int tile, int32_t sequence);
+  // Never copied: a tile picture finds its stack from where it lies (Stack()).
+  TilePicture(const TilePicture&) = delete;
+  TilePicture& operator=(const TilePicture&) = delete;
 };
 
 // The tile pictures of one map, found by role and tile number, with their stacking and a grid index
