@@ -35,45 +35,47 @@ int64_t FloorDiv(int64_t a, int64_t d) {
 
 }  // namespace
 
-TilePicture::TilePicture(CreationKey, TileStack* stack, Role role, int tile, int32_t sequence)
-    : stack_(stack), tile_(tile), sequence_(sequence), role_(role) {}
+TilePicture::TilePicture(CreationKey, Role role, int tile, int32_t sequence)
+    : tile_(tile), sequence_(sequence), role_(role) {}
+
+TileStack* TilePicture::Stack() const { return OwnedBlocks<TilePicture, TileStack>::OwnerOf(this); }
 
 QString TilePicture::Name() const {
   return QString::fromLatin1(Prefix(role_)) + QString::number(tile_);
 }
 
 // A map of a million tiles holds a million of these and more.
-static_assert(sizeof(TilePicture) <= 64);
+static_assert(sizeof(TilePicture) <= 48);
 
 int64_t TilePicture::StartX() const {
-  return far_start_ ? stack_->far_starts_.at(this).first : start_x_;
+  return far_start_ ? Stack()->far_starts_.at(this).first : start_x_;
 }
 
 int64_t TilePicture::StartY() const {
-  return far_start_ ? stack_->far_starts_.at(this).second : start_y_;
+  return far_start_ ? Stack()->far_starts_.at(this).second : start_y_;
 }
 
-QSize TilePicture::Step() const { return own_step_ ? stack_->steps_.at(this) : QSize(); }
+QSize TilePicture::Step() const { return own_step_ ? Stack()->steps_.at(this) : QSize(); }
 
 void TilePicture::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (visible_) MirrorNow();
   if (visible_ && periodic_ && !brushed_) {
-    stack_->BrushIn(picture_slot_);
+    Stack()->BrushIn(picture_slot_);
     brushed_ = true;
   }
-  stack_->Changed(Bounds(), Bounds(), false);
+  Stack()->Changed(Bounds(), Bounds(), false);
 }
 
 void TilePicture::SetGeometry(int x, int y, int width, int height) {
-  if (x != x_ || y != y_ || width != width_ || height != height_) stack_->PlaceChanging(*this);
+  if (x != x_ || y != y_ || width != width_ || height != height_) Stack()->PlaceChanging(*this);
   const MapBounds old_rect = Bounds();
   x_ = x;
   y_ = y;
   width_ = width;
   height_ = height;
-  if (!(Bounds() == old_rect)) stack_->Changed(old_rect, Bounds(), true);
+  if (!(Bounds() == old_rect)) Stack()->Changed(old_rect, Bounds(), true);
 }
 
 void TilePicture::SetPicture(const QImage& picture, int64_t start_x, int64_t start_y, QSize step,
@@ -85,39 +87,39 @@ void TilePicture::Show(const QImage& picture, int64_t start_x, int64_t start_y, 
                        std::optional<qint64> key, bool later) {
   // A refresh mostly hands a tile picture the picture it already shows: the brush stays. A tile
   // picture with a brush is shown, so its picture is mirrored already and is the brush's.
-  const QImage& shown = stack_->PictureIn(picture_slot_);
+  const QImage& shown = Stack()->PictureIn(picture_slot_);
   const bool same_picture =
       !shown.isNull() && (key ? *key : picture.cacheKey()) == shown.cacheKey();
-  if (start_x != StartX() || start_y != StartY()) stack_->PlaceChanging(*this);
+  if (start_x != StartX() || start_y != StartY()) Stack()->PlaceChanging(*this);
   SetPending(false);
   if (!same_picture) {
     // Taken before the old one is dropped: the picture may be the old one's own copy.
-    const uint32_t slot = stack_->TakePicture(picture, key);
-    stack_->DropPicture(picture_slot_);
+    const uint32_t slot = Stack()->TakePicture(picture, key);
+    Stack()->DropPicture(picture_slot_);
     picture_slot_ = slot;
   }
   const bool near =
       start_x == static_cast<int32_t>(start_x) && start_y == static_cast<int32_t>(start_y);
-  if (far_start_ && near) stack_->far_starts_.erase(this);
-  if (!near) stack_->far_starts_[this] = {start_x, start_y};
+  if (far_start_ && near) Stack()->far_starts_.erase(this);
+  if (!near) Stack()->far_starts_[this] = {start_x, start_y};
   far_start_ = !near;
   start_x_ = near ? static_cast<int32_t>(start_x) : 0;
   start_y_ = near ? static_cast<int32_t>(start_y) : 0;
   const bool own_step = step.isValid();
-  if (own_step_ && !own_step) stack_->steps_.erase(this);
-  if (own_step) stack_->steps_[this] = step;
+  if (own_step_ && !own_step) Stack()->steps_.erase(this);
+  if (own_step) Stack()->steps_[this] = step;
   own_step_ = own_step;
   // A picture tiled with its own size is drawn straight from a shared brush; a mask copy tiled
   // with its picture's size may overlap or leave gaps, and is drawn from its bitmap.
   periodic_ = !picture.isNull() && (!step.isValid() || step == picture.size());
   brushed_ = periodic_ && visible_ && !later;
-  if (brushed_) stack_->BrushIn(picture_slot_);
-  if (visible_) stack_->Changed(Bounds(), Bounds(), false);
+  if (brushed_) Stack()->BrushIn(picture_slot_);
+  if (visible_) Stack()->Changed(Bounds(), Bounds(), false);
 }
 
 void TilePicture::SetPictureMirroredLater(const QImage& picture, Mirror mirror, int64_t start_x,
                                           int64_t start_y, QSize step) {
-  SetPicture(visible_ ? stack_->VariantOf(picture, mirror, std::nullopt) : picture, start_x,
+  SetPicture(visible_ ? Stack()->VariantOf(picture, mirror, std::nullopt) : picture, start_x,
              start_y, step);
   pending_mirror_ = mirror;
   pending_keyed_ = false;
@@ -131,7 +133,7 @@ void TilePicture::SetPictureLater(const QImage& source, Mirror mirror, std::opti
   const bool as_is = source.isNull() || (!key && !mirror.left_right && !mirror.top_bottom);
   if (!as_is) {
     if (const QImage* made =
-            stack_->MadeVariant(source_key ? *source_key : source.cacheKey(), mirror, key)) {
+            Stack()->MadeVariant(source_key ? *source_key : source.cacheKey(), mirror, key)) {
       // Shown before: the tile picture shares it, and its brush.
       const QImage variant = *made;
       SetPicture(variant, start_x, start_y);
@@ -145,7 +147,7 @@ void TilePicture::SetPictureLater(const QImage& source, Mirror mirror, std::opti
 }
 
 void TilePicture::SetPending(bool pending) const {
-  if (pending != mirror_pending_) stack_->pending_pictures_ += pending ? 1 : -1;
+  if (pending != mirror_pending_) Stack()->pending_pictures_ += pending ? 1 : -1;
   mirror_pending_ = pending;
 }
 
@@ -153,44 +155,45 @@ void TilePicture::MirrorNow() const {
   if (!mirror_pending_) return;
   SetPending(false);
   const std::optional<QRgb> key = pending_keyed_ ? Key() : std::nullopt;
-  const uint32_t slot = stack_->TakePicture(
-      stack_->VariantOf(stack_->PictureIn(picture_slot_), pending_mirror_, key));
-  stack_->DropPicture(picture_slot_);
+  const uint32_t slot = Stack()->TakePicture(
+      Stack()->VariantOf(Stack()->PictureIn(picture_slot_), pending_mirror_, key));
+  Stack()->DropPicture(picture_slot_);
   picture_slot_ = slot;
   if (visible_ && periodic_ && !brushed_) {
-    stack_->BrushIn(picture_slot_);
+    Stack()->BrushIn(picture_slot_);
     brushed_ = true;
   }
 }
 
 const QImage& TilePicture::Picture() const {
   MirrorNow();
-  return stack_->PictureIn(picture_slot_);
+  return Stack()->PictureIn(picture_slot_);
 }
 
 void TilePicture::SetOpaque(const QImage& opaque, std::optional<QRgb> key) {
   SetKey(key);
-  stack_->own_opaque_.erase(this);
+  Stack()->own_opaque_.erase(this);
   // Most copies show their opaque picture itself: it is not held twice.
   if (opaque.isNull()) {
     opaque_source_ = OpaqueSource::kNone;
-  } else if (!mirror_pending_ && opaque.cacheKey() == stack_->PictureIn(picture_slot_).cacheKey()) {
+  } else if (!mirror_pending_ &&
+             opaque.cacheKey() == Stack()->PictureIn(picture_slot_).cacheKey()) {
     opaque_source_ = OpaqueSource::kPicture;
   } else {
     opaque_source_ = OpaqueSource::kOwn;
-    stack_->own_opaque_[this] = opaque;
+    Stack()->own_opaque_[this] = opaque;
   }
 }
 
 void TilePicture::SetOpaqueAsShown(std::optional<QRgb> key) {
   SetKey(key);
-  stack_->own_opaque_.erase(this);
+  Stack()->own_opaque_.erase(this);
   opaque_source_ = OpaqueSource::kPicture;
 }
 
 void TilePicture::SetOpaqueFromKey(QRgb key) {
   SetKey(key);
-  stack_->own_opaque_.erase(this);
+  Stack()->own_opaque_.erase(this);
   opaque_source_ = OpaqueSource::kFromKey;
 }
 
@@ -201,9 +204,9 @@ QImage TilePicture::Opaque() const {
     case OpaqueSource::kPicture:
       return Picture();
     case OpaqueSource::kFromKey:
-      return Picture().isNull() || !has_key_ ? QImage() : stack_->OpaqueOf(Picture(), key_);
+      return Picture().isNull() || !has_key_ ? QImage() : Stack()->OpaqueOf(Picture(), key_);
     case OpaqueSource::kOwn:
-      return stack_->own_opaque_.at(this);
+      return Stack()->own_opaque_.at(this);
   }
   return QImage();
 }
@@ -223,29 +226,29 @@ QImage TilePicture::Render() const {
 void TilePicture::Draw(const DrawTarget& target, const QRect& area) const {
   MirrorNow();
   if (brushed_) {
-    DrawTiled(target, area, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiled(target, area, Rect(), StartX(), StartY(), *Stack()->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
   if (periodic_) {
     // A hidden tile picture drawn all the same: its brush is made for the occasion.
     DrawTiled(target, area, Rect(), StartX(), StartY(),
-              TileBrush(Picture(), stack_->TargetFormat()));
+              TileBrush(Picture(), Stack()->TargetFormat()));
     return;
   }
   // Only a shown mask copy comes here: its bitmap is made for the occasion.
-  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  const TileBrush bitmap(Render(), Stack()->TargetFormat());
   DrawTiled(target, area, Rect(), 0, 0, bitmap);
 }
 
 void TilePicture::DrawScaled(const ScaledTarget& target) const {
   MirrorNow();
   if (brushed_) {
-    DrawTiledScaled(target, Rect(), StartX(), StartY(), *stack_->shared_[picture_slot_ - 1].brush);
+    DrawTiledScaled(target, Rect(), StartX(), StartY(), *Stack()->shared_[picture_slot_ - 1].brush);
     return;
   }
   if (picture_slot_ == 0 || width_ <= 0 || height_ <= 0) return;
-  const TileBrush bitmap(Render(), stack_->TargetFormat());
+  const TileBrush bitmap(Render(), Stack()->TargetFormat());
   DrawTiledScaled(target, Rect(), 0, 0, bitmap);
 }
 
@@ -262,8 +265,7 @@ TilePicture* TileStack::Create(Role role, int tile) {
 }
 
 TilePicture* TileStack::CreateAt(Role role, int tile, int32_t z, int32_t sequence) {
-  TilePicture* picture =
-      &pictures_.emplace_back(TilePicture::CreationKey(), this, role, tile, sequence);
+  TilePicture* picture = &pictures_.emplace_back(TilePicture::CreationKey(), role, tile, sequence);
   picture->z_ = z;
   index_dirty_ = true;
   auto& items = by_role_[static_cast<int>(role)];
@@ -281,7 +283,7 @@ void TileStack::Clear() {
   AllPlacesChanging();
   const MapBounds old_extent = pictures_.empty() ? MapBounds() : Extent();
   // Swapped with empty containers, so that their memory goes back now, not at the next growth.
-  std::deque<TilePicture>().swap(pictures_);
+  pictures_.Clear();
   for (auto& items : by_role_) std::vector<TilePicture*>().swap(items);
   top_z_ = 0;
   copy_records_prepared_.Wait();
@@ -545,8 +547,6 @@ void TileStack::BuildIndex() const {
     const auto c1 = static_cast<int>((rect.right() - grid_left_) / cell_);
     const auto r0 = static_cast<int>((rect.top() - grid_top_) / cell_);
     const auto r1 = static_cast<int>((rect.bottom() - grid_top_) / cell_);
-    picture.index_column_ = static_cast<uint16_t>(c0);
-    picture.index_row_ = static_cast<uint16_t>(r0);
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c) visit(static_cast<size_t>(r) * columns_ + c);
     }
@@ -604,8 +604,8 @@ std::vector<TilePicture*> TileStack::VisibleInAnyOrder(const MapBounds& area) co
         // The stack's tile pictures are its callers' to change; the index only lists them.
         TilePicture* picture = const_cast<TilePicture*>(&pictures_[cell_items_[i]]);
         // A tile picture listed in several cells is taken in the first of them that the area meets.
-        if (c != std::max<int>(c0, picture->index_column_) ||
-            r != std::max<int>(r0, picture->index_row_)) {
+        if (c != std::max<int>(c0, static_cast<int>((picture->x_ - grid_left_) / cell_)) ||
+            r != std::max<int>(r0, static_cast<int>((picture->y_ - grid_top_) / cell_))) {
           continue;
         }
         if (picture->visible_ && MapBounds::Of(picture->Rect()).Intersects(area)) {

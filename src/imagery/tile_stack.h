@@ -24,6 +24,7 @@
 #include "formats/map_bounds.h"
 #include "imagery/flat_index.h"
 #include "imagery/imagery.h"
+#include "imagery/owned_blocks.h"
 #include "imagery/tile_drawing.h"
 #include "platform/large_pages.h"
 
@@ -140,11 +141,13 @@ class TilePicture {
   // otherwise).
   QSize Step() const;
 
-  // The fields are packed into 64 bytes, eight to a block of the stack's deque: a map of a million
-  // tiles has a million tile pictures and more. The picture and its brush are the stack's, shared
-  // by every tile picture that shows the same picture; a start point past the 32-bit range and a
-  // step of its own (a mask copy's) are kept by the stack too, for the few that have one.
-  TileStack* stack_;
+  // The stack that holds it, found from its address (OwnedBlocks): no pointer of its own.
+  TileStack* Stack() const;
+
+  // The fields are packed into 48 bytes: a map of a million tiles has a million tile pictures and
+  // more. The picture and its brush are the stack's, shared by every tile picture that shows the
+  // same picture; a start point past the 32-bit range and a step of its own (a mask copy's) are
+  // kept by the stack too, for the few that have one.
   int tile_;
   int32_t sequence_;  // creation order, for equal stacking values
   int x_ = 0;
@@ -155,13 +158,10 @@ class TilePicture {
   int32_t start_y_ = 0;
   // The stack's shared picture shown (see TileStack::SharedPicture); 0 for none.
   mutable uint32_t picture_slot_ = 0;
-  // The first grid cell of the stack's index that the tile picture meets (at most 256 a side).
-  mutable uint16_t index_column_ = 0;
-  mutable uint16_t index_row_ = 0;
   int32_t z_ = 0;
   QRgb key_ = 0;
-  Role role_;
-  OpaqueSource opaque_source_ = OpaqueSource::kNone;
+  Role role_ : 2;
+  OpaqueSource opaque_source_ : 2 = OpaqueSource::kNone;
   bool has_key_ : 1 = false;
   bool visible_ : 1 = true;
   bool periodic_ : 1 = false;  // the picture is tiled with its own size, and drawn from a brush
@@ -172,7 +172,7 @@ class TilePicture {
   bool own_step_ : 1 = false;   // the step is the stack's steps_ entry
   // The picture still to be made is keyed with the tile picture's key.
   mutable bool pending_keyed_ : 1 = false;
-  mutable bool mirror_pending_ = false;
+  mutable bool mirror_pending_ : 1 = false;
   mutable Mirror pending_mirror_;  // what MirrorNow still has to do to the picture
 
  public:
@@ -181,7 +181,10 @@ class TilePicture {
     friend class TileStack;
     CreationKey() = default;
   };
-  TilePicture(CreationKey, TileStack* stack, Role role, int tile, int32_t sequence);
+  TilePicture(CreationKey, Role role, int tile, int32_t sequence);
+  // Never copied: a tile picture finds its stack from where it lies (Stack()).
+  TilePicture(const TilePicture&) = delete;
+  TilePicture& operator=(const TilePicture&) = delete;
 };
 
 // The tile pictures of one map, found by role and tile number, with their stacking and a grid index
@@ -382,7 +385,7 @@ class TileStack {
   QImage::Format target_format_;
   bool brushes_only_ = false;
   std::function<void(const QRect&)> changed_;
-  std::deque<TilePicture> pictures_;  // a deque: tile pictures never move
+  OwnedBlocks<TilePicture, TileStack> pictures_{this};  // tile pictures never move
   std::vector<TilePicture*> by_role_[3];
   int32_t top_z_ = 0;
   // The opaque pictures of the tile pictures that were given one of their own (OpaqueSource::kOwn).
