@@ -158,6 +158,10 @@ void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, i
   const bool was_modified = IsModified();
   const size_t rows = static_cast<size_t>(table_.RowCount() - 1);
   if (moved_from_.size() < rows) moved_from_.resize(rows);
+  std::vector<int32_t> placed;
+  std::vector<std::pair<int32_t, int32_t>> places;
+  placed.reserve(tiles.size());
+  places.reserve(tiles.size());
   for (const int32_t tile : tiles) {
     const int row = tile + 1;
     int32_t x = 0;
@@ -165,6 +169,8 @@ void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, i
     if (!ReadPlace(table_, row, x, y)) continue;
     const auto new_x = static_cast<int32_t>(x + dx);
     const auto new_y = static_cast<int32_t>(y + dy);
+    placed.push_back(tile);
+    places.emplace_back(new_x, new_y);
     std::optional<Place>& from = moved_from_[static_cast<size_t>(tile)];
     const bool kept_whole = !from && !rows_before_edits_.empty() && rows_before_edits_.count(row);
     if (!from && !kept_whole) {
@@ -194,7 +200,7 @@ void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, i
   const TileCells cells{tiles.front(), tiles.back(),
                         (dx != 0 ? ColumnBit(kColX) : 0) | (dy != 0 ? ColumnBit(kColY) : 0)};
   CellsSet(cells, was_modified);
-  emit TilesPlaced(tiles);
+  if (!placed.empty()) emit TilesPlaced(placed, places);
 }
 
 void OpenedMission::Refresh() {

@@ -192,8 +192,10 @@ class OpenedMission : public QObject {
   // Cells changed in place: an edit, its undo or redo, sizes taken from the pictures.
   void CellsChanged(vesk::TileCells cells);
   // Tiles moved on the map: their X and Y cells changed and are to be shown now (ascending tile
-  // numbers).
-  void TilesPlaced(const std::vector<int32_t>& tiles);
+  // numbers). `places` holds their X and Y, tile by tile, where the move knows them (the cells are
+  // their decimal texts); empty, they are to be read from the cells.
+  void TilesPlaced(const std::vector<int32_t>& tiles,
+                   const std::vector<std::pair<int32_t, int32_t>>& places = {});
   // IsModified() changed.
   void ModifiedChanged(bool modified);
   // The file was written with the edits; they are now the file's.
