@@ -1,6 +1,7 @@
 #include "mission/opened_mission.h"
 
 #include <QFileInfo>
+#include <tuple>
 
 #include "mission/commands/edit_tile_cells.h"
 #include "mission/lines_in_order.h"
@@ -153,7 +154,8 @@ bool ReadPlace(const TileTable& table, int row, int32_t& x, int32_t& y) {
 
 }  // namespace
 
-void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy) {
+void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy,
+                                const std::vector<std::pair<int32_t, int32_t>>& known) {
   if (tiles.empty()) return;
   const bool was_modified = IsModified();
   const size_t rows = static_cast<size_t>(table_.RowCount() - 1);
@@ -162,11 +164,16 @@ void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, i
   std::vector<std::pair<int32_t, int32_t>> places;
   placed.reserve(tiles.size());
   places.reserve(tiles.size());
-  for (const int32_t tile : tiles) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const int32_t tile = tiles[i];
     const int row = tile + 1;
     int32_t x = 0;
     int32_t y = 0;
-    if (!ReadPlace(table_, row, x, y)) continue;
+    if (!known.empty()) {
+      std::tie(x, y) = known[i];
+    } else if (!ReadPlace(table_, row, x, y)) {
+      continue;
+    }
     const auto new_x = static_cast<int32_t>(x + dx);
     const auto new_y = static_cast<int32_t>(y + dy);
     placed.push_back(tile);

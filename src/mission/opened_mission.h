@@ -153,7 +153,10 @@ class OpenedMission : public QObject {
   // (dx, dy), as a move's undo step does (the offset keeps them within 32 bits); their new places
   // are shown at once (TilesPlaced). A row that only moves keeps its place before the first move
   // (two numbers) as its edit state, not its cells.
-  void ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy);
+  // `places`, when given, holds the tiles' X and Y as they stand, tile by tile (read by the caller
+  // already).
+  void ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy,
+                   const std::vector<std::pair<int32_t, int32_t>>& places = {});
 
   // Whether the edits made the table or the lines differ from the file as last opened or saved. A
   // cell edited back to its saved text, or a line put back, by hand or by undo, no longer counts.

@@ -152,9 +152,11 @@ OffsetTiles::OffsetTiles(OpenedMission& mission, std::span<const int32_t> tiles,
   std::tie(dx_, dy_) = CutPlaces(mission.Indexed(), places, polys, dx, dy);
   if (dx_ == 0 && dy_ == 0) return;
   offset_tiles_.reserve(places.size());
+  first_places_.reserve(places.size());
   for (TilePlace& place : places) {
     if (place.plain) {
       offset_tiles_.push_back(place.row - 1);
+      first_places_.emplace_back(place.x, place.y);
       continue;
     }
     if (dx_ != 0) {
@@ -179,7 +181,8 @@ OffsetTiles::OffsetTiles(OpenedMission& mission, std::span<const int32_t> tiles,
 }
 
 void OffsetTiles::redo() {
-  mission_.ApplyOffset(offset_tiles_, dx_, dy_);
+  mission_.ApplyOffset(offset_tiles_, dx_, dy_, first_places_);
+  first_places_ = {};
   mission_.ApplyMovedCells(cells_, false);
   if (!poly_lines_.removed.empty()) poly_lines_back_ = mission_.ApplyLineChange(poly_lines_);
 }

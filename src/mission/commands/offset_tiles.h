@@ -57,6 +57,7 @@ class OffsetTiles : public QUndoCommand {
   // The tiles whose X and Y cells are the decimal texts of their numbers move by the offset, and
   // come back by it; the cells of the others (a typed "007") are kept as they were.
   std::vector<int32_t> offset_tiles_;
+  std::vector<std::pair<int32_t, int32_t>> first_places_;  // theirs as read, for the first redo
   std::vector<CellChange> cells_;
   LineChange poly_lines_;  // the POLY lines replaced by their moved texts
   LineChange poly_lines_back_;
