@@ -1,5 +1,5 @@
-// Save mission after editing the map, on the open mission document: the X and Y cells of every
-// tenth tile moved (one step, as a move of a selection makes it), every hundredth tile deleted (one
+// Save mission after editing the map, on the open mission document: every tenth tile moved by 40
+// right and down (one step, the move of a selection), every hundredth tile deleted (one
 // step), then the save. open_ms and open_peak_MB are the open's (read, index, table), edit_ms the
 // two steps', save_ms the save's; moved_peak_MB is the peak after the move, edit_peak_MB after the
 // deletion too, peak_MB the peak of the edits and the save together, and peak_vs_open_percent how
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mission/commands/edit_tile_cells.h"
+#include "mission/commands/offset_tiles.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/opened_mission.h"
 
@@ -51,17 +51,11 @@ void BM_SaveAfterEdits(benchmark::State& state, const MissionSize* size) {
 
     ResetPeakMemory();
     timer.restart();
-    std::vector<CellChange> moves;
+    std::vector<int32_t> moved;
     const int tiles = static_cast<int>(mission.Indexed().tiles.size());
-    moves.reserve(static_cast<size_t>(tiles / 10) * 2);
-    for (int tile = 0; tile < tiles; tile += 10) {
-      for (const int column : {kColX, kColY}) {
-        std::string before = mission.Table().Cell(tile + 1, column);
-        std::string after = std::to_string(std::stoll(before) + 40);
-        moves.push_back({tile + 1, column, std::move(before), std::move(after)});
-      }
-    }
-    mission.UndoStack().push(new EditTileCells(mission, std::move(moves)));
+    moved.reserve(static_cast<size_t>(tiles / 10) + 1);
+    for (int tile = 0; tile < tiles; tile += 10) moved.push_back(tile);
+    mission.UndoStack().push(new OffsetTiles(mission, moved, {}, 40, 40));
     moved_peak = PeakMemoryBytes();
     std::vector<int32_t> deleted;
     for (int tile = 5; tile < tiles; tile += 100) deleted.push_back(tile);

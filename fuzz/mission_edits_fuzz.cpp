@@ -1,11 +1,12 @@
 // Editing the open mission: the first bytes choose a run of actions (cell edits, duplicates,
-// removals of tiles and figures, statements put in, a figure's fields, undo and redo), the rest is
-// the mission file. Undoing every action gives the mission as opened, and Save then writes the
-// file's own bytes; redone, Save writes a file that, read back, gives the mission's lines as the
-// editor shows them, its index and its table.
+// removals of tiles and figures, statements put in, a figure's fields, moves, undo and redo), the
+// rest is the mission file. Undoing every action gives the mission as opened, and Save then writes
+// the file's own bytes; redone, Save writes a file that, read back, gives the mission's lines as
+// the editor shows them, its index and its table.
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "mission/commands/duplicate_tiles.h"
 #include "mission/commands/edit_poly_fields.h"
 #include "mission/commands/insert_statements.h"
+#include "mission/commands/offset_tiles.h"
 #include "mission/commands/remove_figures.h"
 #include "mission/commands/remove_tiles.h"
 #include "mission/mission_edits.h"
@@ -79,7 +81,7 @@ void Act(vesk::OpenedMission& mission, const Action& action) {
   const auto tiles = static_cast<int32_t>(doc.tiles.size());
   const auto polys = static_cast<int32_t>(doc.polys.size());
   QUndoStack& undo = mission.UndoStack();
-  switch (action.kind % 11) {
+  switch (action.kind % 12) {
     case 0:
     case 1:
       if (tiles > 0) {
@@ -137,6 +139,16 @@ void Act(vesk::OpenedMission& mission, const Action& action) {
       }
       break;
     }
+    case 11:
+      // A move of a few tiles (and a figure), in a run that merges with the moves before it of the
+      // same tiles when its number is not 0.
+      if (tiles > 0) {
+        auto move = std::make_unique<vesk::OffsetTiles>(
+            mission, SomeOf(tiles, action.a, action.b), SomeOf(polys, action.c, action.c),
+            action.a % 41 - 20, action.b % 41 - 20, static_cast<uint64_t>(action.c % 3));
+        if (move->Moves()) undo.push(move.release());
+      }
+      break;
   }
 }
 

@@ -261,7 +261,8 @@ class MainWindow : public QWidget {
   void TakeTableSelection();
   // The map follows the document: moved tiles' places, tiles renumbered by inserts, removals and
   // moves, new tiles' pictures once the lines have changed.
-  void PlaceMovedTiles(const std::vector<int32_t>& tiles);
+  void PlaceMovedTiles(const std::vector<int32_t>& tiles,
+                       const std::vector<std::pair<int32_t, int32_t>>& places);
   void RenumberMapTiles(const std::vector<int32_t>& new_number, int32_t count);
   void FollowChangedLines();
   // The identities of the tiles the map's pictures stand for, by tile number, as the map last

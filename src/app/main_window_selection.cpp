@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/main_window.h"
@@ -261,14 +262,19 @@ void MainWindow::TakeTableSelection() {
   showing_selection_ = was;
 }
 
-void MainWindow::PlaceMovedTiles(const std::vector<int32_t>& tiles) {
+void MainWindow::PlaceMovedTiles(const std::vector<int32_t>& tiles,
+                                 const std::vector<std::pair<int32_t, int32_t>>& places) {
   const HeldChanges hold(&map_view_->Stack());
-  for (const int32_t tile : tiles) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const int32_t tile = tiles[i];
     TilePicture* picture = map_view_->Find(Role::kImage, tile);
+    if (!picture) continue;
     int32_t x = 0;
     int32_t y = 0;
-    if (!picture || !TryStrToInt(table_.Cell(tile + 1, kColX), x) ||
-        !TryStrToInt(table_.Cell(tile + 1, kColY), y)) {
+    if (!places.empty()) {
+      std::tie(x, y) = places[i];
+    } else if (!TryStrToInt(table_.Cell(tile + 1, kColX), x) ||
+               !TryStrToInt(table_.Cell(tile + 1, kColY), y)) {
       continue;
     }
     picture->SetGeometry(x, y, picture->Width(), picture->Height());

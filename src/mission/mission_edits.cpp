@@ -46,8 +46,8 @@ std::string TileStatementNow(const OpenedMission& mission, int32_t tile) {
   const int32_t line = mission.Indexed().tiles[static_cast<size_t>(tile)].line;
   const std::string_view statement = mission.ShownLine(line);
   const int row = tile + 1;
-  const TileRow* before = mission.RowBeforeEdits(row);
-  if (before == nullptr) return Trim(statement);
+  const std::optional<TileRow> before = mission.RowBeforeEdits(row);
+  if (!before) return Trim(statement);
   const TileRow after = mission.Table().Row(row);
   if (*before == after) return Trim(statement);
   return Trim(EditTileStatement(statement, *before, after).value_or(TileExportLine(after)));

@@ -1,12 +1,14 @@
 #include "mission/opened_mission.h"
 
 #include <QFileInfo>
+#include <tuple>
 
 #include "mission/commands/edit_tile_cells.h"
 #include "mission/lines_in_order.h"
 #include "mission/mission_text.h"
 #include "mission/tile_export.h"
 #include "platform/file_access.h"
+#include "platform/integer_text.h"
 
 namespace vesk {
 
@@ -65,6 +67,7 @@ void OpenedMission::StartOver() {
 }
 
 void OpenedMission::FillTable(const std::function<void()>& tile_lines_ready) {
+  KeepEveryMovedRowsCells();
   emit TableResetStarting();
   struct Done {
     OpenedMission* mission;
@@ -113,6 +116,10 @@ void OpenedMission::ApplyCells(const std::vector<CellChange>& changes, bool undo
     cells.last = std::max(cells.last, change.row - 1);
     cells.columns |= ColumnBit(change.column);
   }
+  CellsSet(cells, was_modified);
+}
+
+void OpenedMission::CellsSet(TileCells cells, bool was_modified) {
   unrefreshed_ = unrefreshed_.columns == 0 ? cells
                                            : TileCells{std::min(unrefreshed_.first, cells.first),
                                                        std::max(unrefreshed_.last, cells.last),
@@ -131,6 +138,78 @@ void OpenedMission::ApplyMovedCells(const std::vector<CellChange>& changes, bool
   if (!tiles.empty()) emit TilesPlaced(tiles);
 }
 
+namespace {
+
+// A row's X and Y as numbers: false when either is no number.
+bool ReadPlace(const TileTable& table, int row, int32_t& x, int32_t& y) {
+  TileFieldViews fields;
+  int32_t object = 0;
+  if (table.LineFields(row, fields, object)) {
+    x = fields.x;
+    y = fields.y;
+    return true;
+  }
+  return TryStrToInt(table.Cell(row, kColX), x) && TryStrToInt(table.Cell(row, kColY), y);
+}
+
+}  // namespace
+
+void OpenedMission::ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy,
+                                const std::vector<std::pair<int32_t, int32_t>>& known) {
+  if (tiles.empty()) return;
+  const bool was_modified = IsModified();
+  const size_t rows = static_cast<size_t>(table_.RowCount() - 1);
+  if (moved_from_.size() < rows) moved_from_.resize(rows);
+  std::vector<int32_t> placed;
+  std::vector<std::pair<int32_t, int32_t>> places;
+  placed.reserve(tiles.size());
+  places.reserve(tiles.size());
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const int32_t tile = tiles[i];
+    const int row = tile + 1;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!known.empty()) {
+      std::tie(x, y) = known[i];
+    } else if (!ReadPlace(table_, row, x, y)) {
+      continue;
+    }
+    const auto new_x = static_cast<int32_t>(x + dx);
+    const auto new_y = static_cast<int32_t>(y + dy);
+    placed.push_back(tile);
+    places.emplace_back(new_x, new_y);
+    std::optional<Place>& from = moved_from_[static_cast<size_t>(tile)];
+    const bool kept_whole = !from && !rows_before_edits_.empty() && rows_before_edits_.count(row);
+    if (!from && !kept_whole) {
+      from = Place{x, y, false};
+      if (edited_rows_.empty() || row > *edited_rows_.rbegin()) {
+        edited_rows_.insert(edited_rows_.end(), row);
+      } else {
+        edited_rows_.insert(row);
+      }
+    }
+    if (dx != 0) {
+      std::string text = std::to_string(new_x);
+      if (kept_whole) NoteCellChange(row, kColX, std::to_string(x), text);
+      table_.SetCell(row, kColX, std::move(text));
+    }
+    if (dy != 0) {
+      std::string text = std::to_string(new_y);
+      if (kept_whole) NoteCellChange(row, kColY, std::to_string(y), text);
+      table_.SetCell(row, kColY, std::move(text));
+    }
+    if (from) {
+      const bool away = from->x != new_x || from->y != new_y;
+      moved_away_ += int64_t{away} - int64_t{from->away};
+      from->away = away;
+    }
+  }
+  const TileCells cells{tiles.front(), tiles.back(),
+                        (dx != 0 ? ColumnBit(kColX) : 0) | (dy != 0 ? ColumnBit(kColY) : 0)};
+  CellsSet(cells, was_modified);
+  if (!placed.empty()) emit TilesPlaced(placed, places);
+}
+
 void OpenedMission::Refresh() {
   const TileCells since = unrefreshed_;
   unrefreshed_ = {};
@@ -139,15 +218,79 @@ void OpenedMission::Refresh() {
 
 bool OpenedMission::IsModified() const {
   return !doc_.path.isEmpty() && (!doc_.lines.empty() || !disk_.empty()) &&
-         (!saved_cells_.empty() || lines_differ_);
+         (!saved_cells_.empty() || moved_away_ > 0 || lines_differ_);
 }
 
-const TileRow* OpenedMission::RowBeforeEdits(int row) const {
+bool OpenedMission::OnlyMoved(int row) const {
+  const size_t at = static_cast<size_t>(row - 1);
+  return at < moved_from_.size() && moved_from_[at].has_value();
+}
+
+std::optional<TileRow> OpenedMission::RowBeforeEdits(int row) const {
+  if (OnlyMoved(row)) {
+    // Only the place changed since the first edit.
+    const Place& from = *moved_from_[static_cast<size_t>(row - 1)];
+    TileRow before = table_.Row(row);
+    before[kColX] = std::to_string(from.x);
+    before[kColY] = std::to_string(from.y);
+    return before;
+  }
   const auto it = rows_before_edits_.find(row);
-  return it == rows_before_edits_.end() ? nullptr : &it->second;
+  if (it == rows_before_edits_.end()) return std::nullopt;
+  return it->second;
+}
+
+void OpenedMission::AddMovedSavedCells(int row,
+                                       std::vector<std::pair<int, std::string>>& saved) const {
+  if (!OnlyMoved(row)) return;
+  const Place& from = *moved_from_[static_cast<size_t>(row - 1)];
+  for (const auto [column, value] : {std::pair(kColX, from.x), std::pair(kColY, from.y)}) {
+    std::string text = std::to_string(value);
+    if (table_.Cell(row, column) != text) saved.emplace_back(column, std::move(text));
+  }
+}
+
+void OpenedMission::KeepCellsBeforeEdits(int row) {
+  std::optional<TileRow> before = RowBeforeEdits(row);
+  std::vector<std::pair<int, std::string>> saved;
+  AddMovedSavedCells(row, saved);
+  if (moved_from_[static_cast<size_t>(row - 1)]->away) --moved_away_;
+  for (auto& [column, text] : saved) saved_cells_.emplace(std::make_pair(row, column), text);
+  rows_before_edits_.emplace(row, std::move(*before));
+  moved_from_[static_cast<size_t>(row - 1)].reset();
+}
+
+void OpenedMission::KeepEveryMovedRowsCells() {
+  for (size_t at = 0; at < moved_from_.size(); ++at) {
+    if (moved_from_[at]) KeepCellsBeforeEdits(static_cast<int>(at) + 1);
+  }
+  moved_from_ = {};
+  moved_away_ = 0;
+}
+
+void OpenedMission::EraseMovedRows(const std::vector<int>& rows) {
+  // `rows` ascending: those of them that only moved leave the count of those away.
+  if (moved_from_.empty()) return;
+  for (const int row : rows) {
+    if (OnlyMoved(row) && moved_from_[static_cast<size_t>(row - 1)]->away) --moved_away_;
+  }
+  size_t out = 0;
+  size_t next = 0;
+  for (size_t at = 0; at < moved_from_.size(); ++at) {
+    if (next < rows.size() && static_cast<size_t>(rows[next] - 1) == at) {
+      ++next;
+      continue;
+    }
+    moved_from_[out++] = moved_from_[at];
+  }
+  moved_from_.resize(out);
 }
 
 void OpenedMission::NoteEdit(int row) {
+  if (OnlyMoved(row)) {
+    KeepCellsBeforeEdits(row);
+    return;
+  }
   // Edits of many rows (a move of the whole map) come in ascending order: each goes at the end.
   if (edited_rows_.empty() || row > *edited_rows_.rbegin()) {
     edited_rows_.insert(edited_rows_.end(), row);
@@ -180,6 +323,8 @@ void OpenedMission::ForgetEdits() {
   edited_rows_.clear();
   rows_before_edits_.clear();
   saved_cells_.clear();
+  moved_from_ = {};
+  moved_away_ = 0;
 }
 
 std::string_view OpenedMission::HeldLine(size_t line) const {
@@ -261,8 +406,8 @@ std::map<int32_t, LineEdit> OpenedMission::RowEdits() const {
   std::map<int32_t, LineEdit> edits;
   for (const int row : edited_rows_) {
     const size_t tile = static_cast<size_t>(row - 1);
-    const TileRow* before = RowBeforeEdits(row);
-    if (tile >= doc_.tiles.size() || before == nullptr) continue;
+    const std::optional<TileRow> before = RowBeforeEdits(row);
+    if (tile >= doc_.tiles.size() || !before) continue;
     const TileRow after = table_.Row(row);
     if (*before == after) continue;
     const int32_t line = doc_.tiles[tile].line;

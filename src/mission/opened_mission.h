@@ -149,14 +149,22 @@ class OpenedMission : public QObject {
   // The same for X and Y cells of tiles moved on the map: their new places are to be shown at
   // once (TilesPlaced), without waiting for a refresh.
   void ApplyMovedCells(const std::vector<CellChange>& changes, bool undoing);
+  // Moves the X and Y cells of tiles (ascending), each cell the decimal text of its number, by
+  // (dx, dy), as a move's undo step does (the offset keeps them within 32 bits); their new places
+  // are shown at once (TilesPlaced). A row that only moves keeps its place before the first move
+  // (two numbers) as its edit state, not its cells.
+  // `places`, when given, holds the tiles' X and Y as they stand, tile by tile (read by the caller
+  // already).
+  void ApplyOffset(const std::vector<int32_t>& tiles, int64_t dx, int64_t dy,
+                   const std::vector<std::pair<int32_t, int32_t>>& places = {});
 
   // Whether the edits made the table or the lines differ from the file as last opened or saved. A
   // cell edited back to its saved text, or a line put back, by hand or by undo, no longer counts.
   bool IsModified() const;
   // The rows (from 1) edited since the open or the last save, and each one's cells before its
-  // first edit since then.
+  // first edit since then (none for a row not edited), made when asked for.
   const std::set<int>& EditedRows() const { return edited_rows_; }
-  const TileRow* RowBeforeEdits(int row) const;
+  std::optional<TileRow> RowBeforeEdits(int row) const;
 
   // A line of the file on disk (numbered as the file was opened or last saved with lines inserted
   // or removed): as the last save wrote it, else as it was opened.
@@ -192,8 +200,10 @@ class OpenedMission : public QObject {
   // Cells changed in place: an edit, its undo or redo, sizes taken from the pictures.
   void CellsChanged(vesk::TileCells cells);
   // Tiles moved on the map: their X and Y cells changed and are to be shown now (ascending tile
-  // numbers).
-  void TilesPlaced(const std::vector<int32_t>& tiles);
+  // numbers). `places` holds their X and Y, tile by tile, where the move knows them (the cells are
+  // their decimal texts); empty, they are to be read from the cells.
+  void TilesPlaced(const std::vector<int32_t>& tiles,
+                   const std::vector<std::pair<int32_t, int32_t>>& places = {});
   // IsModified() changed.
   void ModifiedChanged(bool modified);
   // The file was written with the edits; they are now the file's.
@@ -244,6 +254,16 @@ class OpenedMission : public QObject {
   void InsertRowStateSet(const std::vector<int>& rows, std::vector<TileRowState> states);
   void StartOver();  // a new document: the file's lines are its lines, identities from scratch
   void NoteEdit(int row);
+  // Cells set: they count as not refreshed, and the views and the modified marker hear of it.
+  void CellsSet(TileCells cells, bool was_modified);
+  // A row that only moved since its first edit: its cells before, and its cells' saved texts that
+  // differ now (X, Y), as the other edited rows keep them; KeepCellsBeforeEdits turns it into such
+  // a row.
+  bool OnlyMoved(int row) const;
+  void AddMovedSavedCells(int row, std::vector<std::pair<int, std::string>>& saved) const;
+  void KeepCellsBeforeEdits(int row);
+  void KeepEveryMovedRowsCells();
+  void EraseMovedRows(const std::vector<int>& rows);
   void NoteCellChange(int row, int column, const std::string& before, const std::string& after);
   void ForgetEdits();
   void SetModifiedState(bool was_modified);
@@ -276,6 +296,15 @@ class OpenedMission : public QObject {
   std::shared_ptr<const WrittenLines> written_;
   std::set<int> edited_rows_;
   std::map<int, TileRow> rows_before_edits_;
+  // The place (X, Y) before the first edit of each row that has only moved since, by row - 1
+  // (empty until a move), and how many of them are away from it now.
+  struct Place {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool away = false;  // the row's place now is another
+  };
+  std::vector<std::optional<Place>> moved_from_;
+  int64_t moved_away_ = 0;
   // The saved text of every cell (row, column) that differs from it now.
   std::map<std::pair<int, int>, std::string> saved_cells_;
   QUndoStack undo_{this};  // a child, so that it is found among the document's owner's children

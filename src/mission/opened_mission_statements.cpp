@@ -43,7 +43,8 @@ void ForEachRun(const std::vector<int32_t>& numbers, Run run) {
 TileRowState OpenedMission::RowState(int row) const {
   TileRowState state;
   state.cells = table_.Row(row);
-  if (const TileRow* before = RowBeforeEdits(row)) state.before_edits = *before;
+  state.before_edits = RowBeforeEdits(row);
+  AddMovedSavedCells(row, state.saved_cells);
   for (auto it = saved_cells_.lower_bound({row, 0});
        it != saved_cells_.end() && it->first.first == row; ++it) {
     state.saved_cells.emplace_back(it->first.second, it->second);
@@ -53,6 +54,11 @@ TileRowState OpenedMission::RowState(int row) const {
 
 void OpenedMission::EraseRowStates(int first_row, int count) {
   const int end = first_row + count;
+  if (!moved_from_.empty()) {
+    std::vector<int> rows(static_cast<size_t>(count));
+    std::iota(rows.begin(), rows.end(), first_row);
+    EraseMovedRows(rows);
+  }
   std::set<int> edited;
   for (const int row : edited_rows_) {
     if (row < first_row) edited.insert(row);
@@ -76,6 +82,10 @@ void OpenedMission::EraseRowStates(int first_row, int count) {
 
 void OpenedMission::InsertRowStates(int first_row, std::vector<TileRowState> states) {
   const int count = static_cast<int>(states.size());
+  if (static_cast<size_t>(first_row - 1) <= moved_from_.size() && !moved_from_.empty()) {
+    moved_from_.insert(moved_from_.begin() + (first_row - 1), static_cast<size_t>(count),
+                       std::nullopt);
+  }
   std::set<int> edited;
   for (const int row : edited_rows_) edited.insert(row >= first_row ? row + count : row);
   std::map<int, TileRow> before;
@@ -146,6 +156,7 @@ void OpenedMission::EraseRowStateSet(const std::vector<int>& rows) {
     if (at != rows.end() && *at == row) return std::nullopt;
     return row - static_cast<int>(at - rows.begin());
   };
+  EraseMovedRows(rows);
   RenumberRows(edited_rows_, renumbered);
   RenumberRows(rows_before_edits_, renumbered);
   RenumberRows(saved_cells_, renumbered);
@@ -170,6 +181,20 @@ void OpenedMission::InsertRowStateSet(const std::vector<int>& rows,
     }
     return row + low;
   };
+  if (!moved_from_.empty()) {
+    // Each new row stands at its place after the insert; the old ones move down around them.
+    std::vector<std::optional<Place>> moved(moved_from_.size() + rows.size());
+    size_t old = 0;
+    size_t next = 0;
+    for (size_t at = 0; at < moved.size(); ++at) {
+      if (next < rows.size() && static_cast<size_t>(rows[next] - 1) == at) {
+        ++next;
+      } else if (old < moved_from_.size()) {
+        moved[at] = moved_from_[old++];
+      }
+    }
+    moved_from_ = std::move(moved);
+  }
   RenumberRows(edited_rows_, renumbered);
   RenumberRows(rows_before_edits_, renumbered);
   RenumberRows(saved_cells_, renumbered);

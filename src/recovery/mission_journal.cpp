@@ -44,7 +44,7 @@ MissionJournal CaptureMissionEdits(const OpenedMission& mission, const MissionBa
       piece.text = std::string(doc.lines[line]);
       if (tile < doc.tiles.size() && doc.tiles[tile].line == line) {
         const int row = static_cast<int>(tile) + 1;
-        const TileRow* before = mission.RowBeforeEdits(row);
+        const std::optional<TileRow> before = mission.RowBeforeEdits(row);
         piece.row = before ? *before : table.Row(row);
       }
       journal.order.push_back(std::move(piece));
@@ -55,8 +55,8 @@ MissionJournal CaptureMissionEdits(const OpenedMission& mission, const MissionBa
   }
   for (const int row : mission.EditedRows()) {
     const size_t tile = static_cast<size_t>(row - 1);
-    const TileRow* before = mission.RowBeforeEdits(row);
-    if (tile >= doc.tiles.size() || before == nullptr) continue;
+    const std::optional<TileRow> before = mission.RowBeforeEdits(row);
+    if (tile >= doc.tiles.size() || !before) continue;
     const TileRow after = table.Row(row);
     JournalRow edited{row, {}};
     for (int column = 0; column < kTileColumnCount; ++column) {

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <climits>
 
+#include "mission/commands/remove_tiles.h"
 #include "platform/file_access.h"
 #include "test_support.h"
 
@@ -138,6 +139,53 @@ TEST_F(OffsetTilesMissionTest, ACellThatIsNoNumberKeepsIt) {
   mission_.UndoStack().push(new OffsetTiles(mission_, Tiles{0, 2}, {}, 5, 5));
   EXPECT_EQ(Place(0), (std::pair<std::string, std::string>{"abc", "2"}));
   EXPECT_EQ(Place(2), (std::pair<std::string, std::string>{"10", "11"}));
+}
+
+// A moved row keeps its place before the move as its edit state: a typed cell, a removal of a tile
+// before it and its undo, a merge with a typed "007" and the save each see the row as it was.
+TEST_F(OffsetTilesMissionTest, MovedRowsKeepTheirStateThroughTypedEditsRemovalsAndSave) {
+  QUndoStack& undo = mission_.UndoStack();
+  mission_.EditCell(1, kColX, "007");
+  undo.push(new OffsetTiles(mission_, Tiles{0, 2}, {}, 1, 0, 3));
+  undo.push(new OffsetTiles(mission_, Tiles{0, 2}, {}, 0, 1, 3));
+  EXPECT_EQ(undo.count(), 2);
+  EXPECT_EQ(Place(0), (std::pair<std::string, std::string>{"8", "3"}));
+  EXPECT_EQ(Place(2), (std::pair<std::string, std::string>{"6", "7"}));
+  EXPECT_EQ(mission_.RowBeforeEdits(3)->at(kColX), "5");
+  EXPECT_EQ(mission_.RowBeforeEdits(2), std::nullopt);
+  undo.undo();
+  EXPECT_EQ(Place(0), (std::pair<std::string, std::string>{"007", "2"}));
+  EXPECT_EQ(Place(2), (std::pair<std::string, std::string>{"5", "6"}));
+  undo.redo();
+  EXPECT_EQ(Place(0), (std::pair<std::string, std::string>{"8", "3"}));
+  // The tile before the moved one goes and comes back; the moved row goes with its number.
+  undo.push(new RemoveTiles(mission_, Tiles{1}));
+  EXPECT_EQ(Place(1), (std::pair<std::string, std::string>{"6", "7"}));
+  EXPECT_EQ(mission_.RowBeforeEdits(2)->at(kColY), "6");
+  undo.undo();
+  EXPECT_EQ(mission_.RowBeforeEdits(3)->at(kColY), "6");
+  // The moved tile itself goes and comes back, then gets a typed cell.
+  undo.push(new RemoveTiles(mission_, Tiles{2}));
+  undo.undo();
+  EXPECT_EQ(Place(2), (std::pair<std::string, std::string>{"6", "7"}));
+  mission_.EditCell(3, kColLight, "9");
+  EXPECT_EQ(mission_.RowBeforeEdits(3)->at(kColX), "5");
+  ASSERT_TRUE(mission_.Save());
+  EXPECT_FALSE(mission_.IsModified());
+  EXPECT_EQ(ReadFileBytes(path_),
+            "POLY \"A\", 10,20,3,7,0\r\n"
+            "POINT 5,5\r\n"
+            "  TILE 8, 3, 0, 0, 0, 0, 0, \"A.BMP\",\"   \"\r\n"
+            "TILE 2147483600, -2147483600, 0, 0, 0, 0, 0, \"B.BMP\",\"   \"\r\n"
+            "TILE 6, 7, 0, 0, 0, 0, 9, \"C.BMP\",\"   \"\r\n");
+  // Undone back to the file as opened: modified, and the save writes it back.
+  undo.undo();
+  undo.undo();
+  EXPECT_TRUE(mission_.IsModified());
+  EXPECT_EQ(Place(2), (std::pair<std::string, std::string>{"5", "6"}));
+  undo.redo();
+  undo.redo();
+  EXPECT_FALSE(mission_.IsModified());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <tuple>
 
 #include "mission/mission_text.h"
@@ -47,8 +48,9 @@ struct TilePlace {
   int row = 0;
   int32_t x = 0;
   int32_t y = 0;
-  std::string x_text;
+  std::string x_text;  // kept only for a tile whose cells are not their numbers' decimal texts
   std::string y_text;
+  bool plain = true;  // both cells are their numbers' decimal texts
 };
 
 std::vector<TilePlace> ReadPlaces(const TileTable& table, std::span<const int32_t> tiles) {
@@ -62,12 +64,16 @@ std::vector<TilePlace> ReadPlaces(const TileTable& table, std::span<const int32_
     if (table.LineFields(place.row, fields, object)) {
       place.x = fields.x;
       place.y = fields.y;
-      place.x_text = std::to_string(fields.x);
-      place.y_text = std::to_string(fields.y);
     } else {
       place.x_text = table.Cell(place.row, kColX);
       place.y_text = table.Cell(place.row, kColY);
       if (!TryStrToInt(place.x_text, place.x) || !TryStrToInt(place.y_text, place.y)) continue;
+      place.plain =
+          place.x_text == std::to_string(place.x) && place.y_text == std::to_string(place.y);
+      if (place.plain) {
+        place.x_text = {};
+        place.y_text = {};
+      }
     }
     places.push_back(std::move(place));
   }
@@ -145,8 +151,14 @@ OffsetTiles::OffsetTiles(OpenedMission& mission, std::span<const int32_t> tiles,
   std::vector<TilePlace> places = ReadPlaces(mission.Table(), tiles);
   std::tie(dx_, dy_) = CutPlaces(mission.Indexed(), places, polys, dx, dy);
   if (dx_ == 0 && dy_ == 0) return;
-  cells_.reserve(places.size() * 2);
+  offset_tiles_.reserve(places.size());
+  first_places_.reserve(places.size());
   for (TilePlace& place : places) {
+    if (place.plain) {
+      offset_tiles_.push_back(place.row - 1);
+      first_places_.emplace_back(place.x, place.y);
+      continue;
+    }
     if (dx_ != 0) {
       cells_.push_back({place.row, kColX, std::move(place.x_text), std::to_string(place.x + dx_)});
     }
@@ -169,6 +181,8 @@ OffsetTiles::OffsetTiles(OpenedMission& mission, std::span<const int32_t> tiles,
 }
 
 void OffsetTiles::redo() {
+  mission_.ApplyOffset(offset_tiles_, dx_, dy_, first_places_);
+  first_places_ = {};
   mission_.ApplyMovedCells(cells_, false);
   if (!poly_lines_.removed.empty()) poly_lines_back_ = mission_.ApplyLineChange(poly_lines_);
 }
@@ -176,6 +190,7 @@ void OffsetTiles::redo() {
 void OffsetTiles::undo() {
   if (!poly_lines_.removed.empty()) poly_lines_ = mission_.ApplyLineChange(poly_lines_back_);
   mission_.ApplyMovedCells(cells_, true);
+  mission_.ApplyOffset(offset_tiles_, -dx_, -dy_);
 }
 
 int OffsetTiles::id() const { return run_ != 0 ? kOffsetTilesId : -1; }
@@ -184,7 +199,9 @@ bool OffsetTiles::mergeWith(const QUndoCommand* other) {
   const auto* next = dynamic_cast<const OffsetTiles*>(other);
   if (!next || next->run_ != run_ || next->tiles_ != tiles_ || next->polys_ != polys_) return false;
   // Both were made from the same tiles, ascending, each tile's X before its Y: cell by cell, the
-  // first's before and the second's after, where both moved the cell.
+  // first's before and the second's after, where both moved the cell. A tile the first kept by
+  // its cells and the second moves by the offset (the first made them decimal texts) takes the
+  // second's offset; the second's tiles moved by the offset are the first's and those.
   std::vector<CellChange> merged;
   merged.reserve(std::max(cells_.size(), next->cells_.size()));
   const auto key = [](const CellChange& change) { return std::pair(change.row, change.column); };
@@ -193,12 +210,37 @@ bool OffsetTiles::mergeWith(const QUndoCommand* other) {
   while (i < cells_.size() || j < next->cells_.size()) {
     if (j == next->cells_.size() || (i < cells_.size() && key(cells_[i]) < key(next->cells_[j]))) {
       merged.push_back(std::move(cells_[i++]));
+      const int64_t by = merged.back().column == kColX ? next->dx_ : next->dy_;
+      if (by != 0) merged.back().after = std::to_string(StrToInt(merged.back().after) + by);
     } else if (i == cells_.size() || key(next->cells_[j]) < key(cells_[i])) {
       merged.push_back(next->cells_[j++]);
     } else {
       merged.push_back(std::move(cells_[i++]));
       merged.back().after = next->cells_[j++].after;
     }
+  }
+  // A cell of such a tile that the first left alone: as the second found it, and where it is now.
+  std::vector<int32_t> newly_offset;
+  std::set_difference(next->offset_tiles_.begin(), next->offset_tiles_.end(), offset_tiles_.begin(),
+                      offset_tiles_.end(), std::back_inserter(newly_offset));
+  const auto has_cell = [&merged, &key](int row, int column) {
+    return std::binary_search(
+        merged.begin(), merged.end(), CellChange{row, column, {}, {}},
+        [&key](const CellChange& a, const CellChange& b) { return key(a) < key(b); });
+  };
+  std::vector<CellChange> added;
+  for (const int32_t tile : newly_offset) {
+    for (const auto [column, by] : {std::pair(kColX, next->dx_), std::pair(kColY, next->dy_)}) {
+      if (by == 0 || has_cell(tile + 1, column)) continue;
+      const int32_t now = StrToInt(mission_.Table().Cell(tile + 1, column));
+      added.push_back({tile + 1, column, std::to_string(now - by), std::to_string(now)});
+    }
+  }
+  if (!added.empty()) {
+    merged.insert(merged.end(), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    std::sort(merged.begin(), merged.end(),
+              [&key](const CellChange& a, const CellChange& b) { return key(a) < key(b); });
   }
   cells_ = std::move(merged);
   // The lines as the second left them; undone, back to what the first found.

@@ -12,7 +12,7 @@ namespace vesk {
 
 // Moves tiles and figures on the map by (dx, dy) pixels: each tile's X and Y cells, and each
 // figure's X and Y fields in its POLY statement (its POINT and RADIO lines are relative to them and
-// stay). The tiles' new places are shown on the map at once (OpenedMission::ApplyMovedCells). A
+// stay). The tiles' new places are shown on the map at once (OpenedMission::ApplyOffset). A
 // tile whose X or Y cell is no number keeps it. The move stops at the 32-bit range: the offset is
 // cut so that no field leaves it, and the selection keeps its shape.
 //
@@ -36,7 +36,9 @@ class OffsetTiles : public QUndoCommand {
                                                        int64_t dy);
 
   // Whether the move changes anything (false once cut to nothing).
-  bool Moves() const { return !cells_.empty() || !poly_lines_.removed.empty(); }
+  bool Moves() const {
+    return !offset_tiles_.empty() || !cells_.empty() || !poly_lines_.removed.empty();
+  }
   int64_t Dx() const { return dx_; }
   int64_t Dy() const { return dy_; }
 
@@ -52,6 +54,10 @@ class OffsetTiles : public QUndoCommand {
   int64_t dx_ = 0;
   int64_t dy_ = 0;
   uint64_t run_ = 0;
+  // The tiles whose X and Y cells are the decimal texts of their numbers move by the offset, and
+  // come back by it; the cells of the others (a typed "007") are kept as they were.
+  std::vector<int32_t> offset_tiles_;
+  std::vector<std::pair<int32_t, int32_t>> first_places_;  // theirs as read, for the first redo
   std::vector<CellChange> cells_;
   LineChange poly_lines_;  // the POLY lines replaced by their moved texts
   LineChange poly_lines_back_;
