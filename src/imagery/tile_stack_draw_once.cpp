@@ -215,7 +215,9 @@ void TileStack::DrawOnce(const DrawTarget& target, const QRect& area) const {
       if (group_bottom <= group_top) continue;
       const int64_t y = area_top + group_top;
       covered.Reset(block_right - block_left);
-      for (const uint32_t* i = last; i-- != first;) {
+      // Top first: from the block's last part back to its first (a block may have none).
+      for (size_t k = static_cast<size_t>(last - first); k-- > 0;) {
+        const uint32_t* const i = first + k;
         const DrawnPart& part = parts[*i];
         if (y < part.top || y >= part.bottom) continue;
         const int64_t left = std::max(part.left - area_left, block_left) - block_left;
