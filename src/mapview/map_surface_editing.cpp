@@ -175,42 +175,65 @@ void MapSurface::PaintSelectionFrames(QPainter* painter, const QRectF& exposed) 
   const MapBounds area = MapBounds::Covering(exposed);
   // Found from the selection, not from the pictures in the area: no stacking order is needed, and
   // zoomed far out the area holds the whole map.
-  std::vector<const TilePicture*> framed;
-  for (const int32_t tile : selection_->Tiles()) {
-    const TilePicture* picture = Find(TilePicture::Role::kImage, tile);
-    if (picture && picture->isVisible() && !picture->Bounds().Intersected(area).IsEmpty()) {
-      framed.push_back(picture);
-    }
-  }
-  if (framed.empty()) return;
   // Drawn in the viewport's pixels, so that a frame is one pixel wide, and seen, at every zoom: a
   // frame of a tile smaller than a few pixels is a dot, each dot painted once.
   const QTransform to_view = painter->worldTransform();
-  painter->save();
-  painter->resetTransform();
-  painter->setPen(QPen(kFrameColour, 1));
-  painter->setBrush(Qt::NoBrush);
   const QSize size = viewport()->size();
-  QImage dots(size, QImage::Format_ARGB32_Premultiplied);
-  bool has_dots = false;
+  const QRect near_view(QPoint(-2, -2), size + QSize(4, 4));
+  // The view only scrolls and zooms: a tile's rectangle in the viewport is worked out here as
+  // QTransform::mapRect and QRectF::toAlignedRect give it, without their calls per tile (a whole
+  // selected 1M map has a million).
+  const bool scrolls_and_zooms =
+      to_view.type() <= QTransform::TxScale && to_view.m11() > 0 && to_view.m22() > 0;
+  const auto in_view = [&](const MapBounds& bounds) {
+    if (!scrolls_and_zooms) return to_view.mapRect(QRectF(bounds.ToRectF())).toAlignedRect();
+    const QRectF shown(bounds.ToRectF());
+    const double x = to_view.m11() * shown.x() + to_view.dx();
+    const double y = to_view.m22() * shown.y() + to_view.dy();
+    const double w = to_view.m11() * shown.width();
+    const double h = to_view.m22() * shown.height();
+    const int left = static_cast<int>(std::floor(x));
+    const int top = static_cast<int>(std::floor(y));
+    return QRect(left, top, static_cast<int>(std::ceil(x + w)) - left,
+                 static_cast<int>(std::ceil(y + h)) - top);
+  };
+  QImage dots;
+  QRgb* dot_pixels = nullptr;
+  qsizetype dot_line = 0;
   std::vector<QRect> frames;
-  for (const TilePicture* picture : framed) {
-    const QRectF shown = to_view.mapRect(QRectF(picture->Bounds().ToRectF()));
-    const QRect pixels = shown.toAlignedRect() & QRect(QPoint(-2, -2), size + QSize(4, 4));
+  // Found from the selection, not from the pictures in the area: no stacking order is needed, and
+  // zoomed far out the area holds the whole map.
+  for (const int32_t tile : selection_->Tiles()) {
+    const TilePicture* picture = Find(TilePicture::Role::kImage, tile);
+    if (!picture || !picture->isVisible()) continue;
+    const MapBounds bounds = picture->Bounds();
+    if (bounds.Intersected(area).IsEmpty()) continue;
+    const QRect pixels = in_view(bounds) & near_view;
     if (pixels.isEmpty()) continue;
     if (pixels.width() <= 3 && pixels.height() <= 3) {
-      if (!has_dots) {
+      if (dots.isNull()) {
+        dots = QImage(size, QImage::Format_ARGB32_Premultiplied);
         dots.fill(Qt::transparent);
-        has_dots = true;
+        dot_pixels = reinterpret_cast<QRgb*>(dots.bits());
+        dot_line = dots.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
       }
+      // Written straight into the picture's memory, without QImage::setPixel's checks per dot.
       const QPoint centre = pixels.center();
-      if (dots.rect().contains(centre)) dots.setPixel(centre, kFrameColour.rgba());
+      if (centre.x() >= 0 && centre.y() >= 0 && centre.x() < size.width() &&
+          centre.y() < size.height()) {
+        dot_pixels[centre.y() * dot_line + centre.x()] = kFrameColour.rgba();
+      }
       continue;
     }
     frames.push_back(pixels.adjusted(0, 0, -1, -1));
   }
+  if (frames.empty() && dots.isNull()) return;
+  painter->save();
+  painter->resetTransform();
+  painter->setPen(QPen(kFrameColour, 1));
+  painter->setBrush(Qt::NoBrush);
   if (!frames.empty()) painter->drawRects(frames.data(), static_cast<int>(frames.size()));
-  if (has_dots) painter->drawImage(0, 0, dots);
+  if (!dots.isNull()) painter->drawImage(0, 0, dots);
   painter->restore();
 }
 
