@@ -6,6 +6,7 @@ list(APPEND VESK_CORE_SOURCES
   src/mission/commands/edit_poly_fields.cpp
   src/mission/commands/edit_tile_cells.cpp
   src/mission/commands/insert_polys.cpp
+  src/mission/commands/placed_statement.cpp
   src/mission/commands/insert_statements.cpp
   src/mission/commands/insert_tiles.cpp
   src/mission/commands/mission_transaction.cpp

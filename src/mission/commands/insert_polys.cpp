@@ -1,5 +1,6 @@
 #include "mission/commands/insert_polys.h"
 
+#include "mission/commands/placed_statement.h"
 #include "mission/mission_text.h"
 #include "platform/errors.h"
 
@@ -22,20 +23,7 @@ LineChange InsertPolys::Change(const OpenedMission& mission, int32_t at,
   LineChange change;
   int32_t object = 0;
   for (std::string& text : statements) {
-    PlacedLine placed;
-    placed.line = line++;
-    switch (StatementKind(text)) {
-      case Statement::kPoly:
-        object = ReadObjectValue(text);
-        break;
-      case Statement::kTile:
-        placed.row = TileRowState{TileRowOfStatement(text, object), std::nullopt, {}};
-        break;
-      case Statement::kOther:
-        break;
-    }
-    placed.text = std::move(text);
-    change.inserted.push_back(std::move(placed));
+    change.inserted.push_back(PlacedStatement(std::move(text), line++, object));
   }
   return change;
 }
